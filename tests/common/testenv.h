@@ -1,0 +1,84 @@
+#pragma once
+
+// Shared fixtures of the tests: a private program folder per test and a
+// recorder that answers the message boxes and dialogs of the Prompt seam.
+
+#include "core/prompt.h"
+
+#include <QDir>
+#include <QFile>
+#include <QList>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// Gives the test its own empty program folder through TAVRIN_APPDIR.
+class TestAppDir
+{
+public:
+    TestAppDir()
+    {
+        QVERIFY2(m_dir.isValid(), "no temporary folder");
+        qputenv("TAVRIN_APPDIR", m_dir.path().toUtf8());
+    }
+    ~TestAppDir() { qunsetenv("TAVRIN_APPDIR"); }
+
+    // The folder with a trailing "/", as the program uses it.
+    QString path() const { return m_dir.path() + '/'; }
+
+    // Writes a file into the folder (sub-folders are created).
+    void write(const QString& name, const QByteArray& bytes) const
+    {
+        const QString full = path() + name;
+        QDir().mkpath(QFileInfo(full).absolutePath());
+        QFile f(full);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(bytes), qint64(bytes.size()));
+    }
+
+    QByteArray read(const QString& name) const
+    {
+        QFile f(path() + name);
+        if (!f.open(QIODevice::ReadOnly))
+            return QByteArray();
+        return f.readAll();
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Records every message box shown through Prompt and answers it with the
+// queued answers (or the default button when none is queued).
+class PromptRecorder
+{
+public:
+    PromptRecorder()
+    {
+        Prompt::setMessageResponder([this](const Prompt::Message& m) {
+            messages.append(m);
+            if (!answers.isEmpty())
+                return answers.takeFirst();
+            if (m.defaultButton != QMessageBox::NoButton)
+                return m.defaultButton;
+            for (uint b = QMessageBox::FirstButton; b <= QMessageBox::LastButton; b <<= 1) {
+                if (m.buttons & b)
+                    return QMessageBox::StandardButton(b);
+            }
+            return QMessageBox::NoButton;
+        });
+        Prompt::setFileResponder([this](const Prompt::FileRequest& r) {
+            fileRequests.append(r);
+            return files.isEmpty() ? QStringList() : files.takeFirst();
+        });
+    }
+    ~PromptRecorder()
+    {
+        Prompt::setMessageResponder(nullptr);
+        Prompt::setFileResponder(nullptr);
+    }
+
+    QList<Prompt::Message> messages;
+    QList<QMessageBox::StandardButton> answers;
+    QList<Prompt::FileRequest> fileRequests;
+    QList<QStringList> files;
+};
