@@ -103,11 +103,7 @@ CmdConfig::Check CmdConfig::CheckShortcut(const QVariant& value)
         return AltFunctionKey;
     if (key.isEmpty())
         return NotAKey;
-    for (const QString& reserved : reservedKeys) {
-        if (normalizedKeyText(reserved) == key)
-            return Taken;
-    }
-    if (usedKeys.contains(key))
+    if (reservedKeys.contains(key) || usedKeys.contains(key))
         return Taken;
     usedKeys.append(key);
     return Accepted;

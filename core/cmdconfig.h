@@ -35,7 +35,7 @@ public:
     QHash<QString, QString> shortcuts;
     // Error lines of the load; empty when neither key file gave one.
     QStringList errors;
-    // The keys that no command may take.
+    // The keys that no command may take (portable text).
     QStringList reservedKeys;
     // The keys accepted so far (portable text), in acceptance order.
     QStringList usedKeys;
