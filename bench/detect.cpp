@@ -24,9 +24,9 @@ int runDetect(const QStringList& files)
     timer.start();
     for (const QString& file : files) {
         CodesetDetection detection;
-        int lineBreak = newFileLineBreak();
+        // As on loading: a binary-looking file gets the new-file code and CRLF.
+        int lineBreak = 2;
         int codeset = detection.DetectFile(file, lineBreak);
-        // Binary-looking files are opened in the new-file code, as on loading.
         if (codeset < 0)
             codeset = newFileCodeset();
         out << codesetNames[codeset] << '\t' << lineBreakNames[lineBreak] << '\t' << file << '\n';

@@ -4,12 +4,10 @@
 #include "core/settings.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QFile>
 #include <QThread>
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -36,8 +34,8 @@ struct Range {
     quint32 last;
 };
 
-// Code points a text is expected to use. Some ranges start one below their
-// block on purpose; the table is kept as it has always been.
+// Code points a text is expected to use. Several ranges start one below the
+// first code point of their block; the bounds are exact as they stand.
 const Range knownCodePoints[] = {
     {0x0000, 0x083F}, {0x0900, 0x1AAF}, {0x1B00, 0x1BBF}, {0x1C00, 0x1C7F},
     {0x1CD0, 0x2FDF}, {0x2FF0, 0xA9DF}, {0xAA00, 0xAADF}, {0xABC0, 0x101FF},

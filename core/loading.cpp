@@ -16,7 +16,7 @@ namespace {
 // at most one UTF-16 unit.
 constexpr qint64 HardSizeLimit = qint64(1000) * 1048576;
 
-// Files are decoded piece by piece as they are read: no second copy of a
+// Files are decoded chunk by chunk as they are read: no second copy of a
 // large file in memory.
 constexpr int ChunkSize = 256 * 1024;
 

@@ -18,9 +18,9 @@ public:
     // Decodes a whole text.
     static QString decode(const char* data, int length);
 
-    // Decodes a text that comes in pieces. Every byte or byte pair gives one
+    // Decodes a text that comes in chunks. Every byte or byte pair gives one
     // UTF-16 unit: out needs room for length + 1 units. A lead byte that ends
-    // a piece waits for the next one. Both return the end of what was written.
+    // a chunk waits for the next one. Both return the end of what was written.
     ushort* decode(const char* data, int length, ushort* out);
     ushort* finish(ushort* out);
 

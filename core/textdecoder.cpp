@@ -45,9 +45,10 @@ QString TextDecoder::decodeAll(const QByteArray& bytes, int codeset)
 void TextDecoder::reserve(qint64 bytes)
 {
     // Every byte gives at most one UTF-16 unit, with one more for a lead
-    // byte left from an earlier piece.
+    // byte left from an earlier chunk.
     const qint64 units = bytes + 2;
-    if (units > text.capacity() && units < qint64(INT_MAX / 2)) {
+    constexpr qint64 largestString = (qint64(INT_MAX) - 64) / 2;
+    if (units > text.capacity() && units <= largestString) {
         text.reserve(int(units));
         adviseHugePages(text.data(), units * 2);
     }

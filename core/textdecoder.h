@@ -1,6 +1,6 @@
 #pragma once
 
-// Decodes a file's bytes into the editor's text, piece by piece as they are
+// Decodes a file's bytes into the editor's text, chunk by chunk as they are
 // read, the way a text stream with Unicode detection would: a UTF-8, UTF-16
 // or UTF-32 byte-order mark at the start chooses the code and is dropped;
 // otherwise the codec of the codeset decodes (the locale's codec for 0 and

@@ -25,11 +25,11 @@ QString japanese(const QString& lineBreak, int lines = 4)
     return text;
 }
 
-QByteArray repeated(const QByteArray& piece, int times)
+QByteArray repeated(const QByteArray& part, int times)
 {
     QByteArray out;
     for (int i = 0; i < times; ++i)
-        out += piece;
+        out += part;
     return out;
 }
 

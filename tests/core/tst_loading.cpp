@@ -204,7 +204,7 @@ private slots:
 
     void largeShiftJisFile()
     {
-        // Several read pieces, with characters cut at their edges.
+        // Several read chunks, with characters cut at their edges.
         QString text;
         while (text.size() < 600000)
             text += japanese;

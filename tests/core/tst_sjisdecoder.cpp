@@ -102,7 +102,7 @@ private slots:
         QCOMPARE(SjisDecoder::decode(bytes.constData(), bytes.size()), text);
     }
 
-    void piecesKeepALeadByte()
+    void chunksKeepALeadByte()
     {
         const QByteArray bytes("\x82\xa0x\x82\xa2");
         for (int cut = 0; cut <= bytes.size(); ++cut) {

@@ -54,8 +54,8 @@ private slots:
         QCOMPARE(TextDecoder::decodeAll(bytes, codeset), text);
     }
 
-    // A file arrives in pieces; a character may be cut at any byte.
-    void piecesGiveTheSameText_data()
+    // A file arrives in chunks; a character may be cut at any byte.
+    void chunksGiveTheSameText_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("codeset");
@@ -67,16 +67,16 @@ private slots:
         QTest::newRow("UTF-32BE with mark") << QByteArray("\0\0\xFE\xFF", 4) + encoded("UTF-32BE", longer) << 11;
     }
 
-    void piecesGiveTheSameText()
+    void chunksGiveTheSameText()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(int, codeset);
         const QString whole = TextDecoder::decodeAll(bytes, codeset);
         QVERIFY(!whole.contains(QChar::ReplacementCharacter));
-        for (int piece = 1; piece <= 7; ++piece) {
+        for (int chunk = 1; chunk <= 7; ++chunk) {
             TextDecoder decoder(codeset);
-            for (int at = 0; at < bytes.size(); at += piece)
-                decoder.add(bytes.constData() + at, std::min(piece, bytes.size() - at));
+            for (int at = 0; at < bytes.size(); at += chunk)
+                decoder.add(bytes.constData() + at, std::min(chunk, bytes.size() - at));
             QCOMPARE(decoder.finish(), whole);
         }
     }
