@@ -5,6 +5,7 @@
 #include <QLockFile>
 #include <QSaveFile>
 #include <QSettings>
+#include <QTemporaryFile>
 #include <QtDebug>
 
 QString IniWriteResult::message() const
@@ -59,14 +60,48 @@ QString backupName(const QString& path, int n)
 }
 
 // Held around a whole write frame, so that a read-modify-write of another
-// program (mekkel beside tavrin) cannot fall between our read and our write.
-// QSettings takes path + ".lock" itself while it syncs, so ours is another.
+// program (mekkel beside tavrin) cannot fall between our read and our
+// commit. It is the lock QSettings itself takes on the file while it writes,
+// so plain QSettings writers of the file are kept out as well; our own
+// QSettings works on a copy and never asks for it.
 QString frameLockName(const QString& path)
 {
-    return path + QStringLiteral(".writelock");
+    return path + QStringLiteral(".lock");
 }
 
 const int FrameLockTimeoutMs = 10000;
+
+const QByteArray Bom("\xEF\xBB\xBF");
+
+bool readAll(const QString& path, QByteArray& bytes, QString& error)
+{
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        bytes = file.readAll();
+        if (file.error() == QFileDevice::NoError)
+            return true;
+    }
+    error = file.errorString();
+    return false;
+}
+
+// UTF-8 with one byte-order mark and LF line ends; a lone CR stays.
+QByteArray normalized(const QByteArray& original)
+{
+    QByteArray text = original.startsWith(Bom) ? original.mid(Bom.size()) : original;
+    text.replace("\r\n", "\n");
+    text.prepend(Bom);
+    return text;
+}
+
+// Replaces the file atomically; the previous content stays whole on failure.
+IniWriteResult commit(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+        return IniWriteResult::failure(IniWriteResult::WriteFailed, path, out.errorString());
+    return IniWriteResult();
+}
 
 }  // namespace
 
@@ -103,8 +138,10 @@ Backup rotateBackups(const QString& path, int backupCount)
 
     if (!fileDay.isValid())
         return Backup::NoFile;
-    // QFile::copy never replaces an existing file, so a ".bak1" that could not
-    // be moved on (or a backupCount below 2) keeps the older backup.
+    // The copy never replaces a ".bak1" that was not moved on: with a
+    // backupCount below 2 the first backup is kept for good.
+    if (QFileInfo::exists(first))
+        return Backup::FirstKept;
     if (!QFile::copy(path, first)) {
         qWarning() << "ini backup: cannot copy" << path << "to" << first;
         return Backup::CopyFailed;
@@ -122,26 +159,14 @@ Backup rotateBackups(const QString& path, int backupCount)
 
 IniWriteResult normalize(const QString& path)
 {
-    static const QByteArray bom("\xEF\xBB\xBF");
-
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly))
-        return IniWriteResult::failure(IniWriteResult::ReadFailed, path, in.errorString());
-    const QByteArray original = in.readAll();
-    if (in.error() != QFileDevice::NoError)
-        return IniWriteResult::failure(IniWriteResult::ReadFailed, path, in.errorString());
-    in.close();
-
-    QByteArray text = original.startsWith(bom) ? original.mid(bom.size()) : original;
-    text.replace("\r\n", "\n");
-    text.prepend(bom);
+    QByteArray original;
+    QString error;
+    if (!readAll(path, original, error))
+        return IniWriteResult::failure(IniWriteResult::ReadFailed, path, error);
+    const QByteArray text = normalized(original);
     if (text == original)
         return IniWriteResult();
-
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit())
-        return IniWriteResult::failure(IniWriteResult::WriteFailed, path, out.errorString());
-    return IniWriteResult();
+    return commit(path, text);
 }
 
 IniWriteResult write(const QString& path, const WriteOptions& options, const std::function<void(QSettings&)>& setKeys)
@@ -158,21 +183,41 @@ IniWriteResult write(const QString& path, const WriteOptions& options, const std
     if (options.rotate)
         rotateBackups(path, options.backupCount);
 
+    QByteArray current;
+    QString error;
+    if (QFileInfo::exists(path) && !readAll(path, current, error))
+        return IniWriteResult::failure(IniWriteResult::ReadFailed, path, error);
+    // QSettings takes a byte-order mark for text of the first line (and
+    // flags the file as malformed, which hides its write errors): it works
+    // on a copy without one, beside the file.
+    const QByteArray clean = current.startsWith(Bom) ? current.mid(Bom.size()) : current;
+    QTemporaryFile work(path + QStringLiteral(".XXXXXX"));
+    if (!work.open() || work.write(clean) != clean.size() || !work.flush())
+        return IniWriteResult::failure(IniWriteResult::WriteFailed, path, work.errorString());
+    work.close();
+
+    bool readClean = true;
     {
-        QSettings ini(path, QSettings::IniFormat);
+        QSettings ini(work.fileName(), QSettings::IniFormat);
         if (options.utf8)
             ini.setIniCodec("UTF-8");
+        readClean = ini.status() == QSettings::NoError;
         setKeys(ini);
         ini.sync();
-        if (ini.status() != QSettings::NoError)
-            return IniWriteResult::failure(IniWriteResult::WriteFailed, path,
-                ini.status() == QSettings::FormatError ? QStringLiteral("形式が正しくありません")
-                                                       : QStringLiteral("書き込みできません"));
+        if (ini.status() == QSettings::AccessError)
+            return IniWriteResult::failure(IniWriteResult::WriteFailed, path, QStringLiteral("書き込みできません"));
     }
 
-    if (options.normalize)
-        return normalize(path);
-    return IniWriteResult();
+    QByteArray written;
+    if (!readAll(work.fileName(), written, error))
+        return IniWriteResult::failure(IniWriteResult::WriteFailed, path, error);
+    // After a format error (lines QSettings cannot parse) QSettings reports
+    // nothing else; a successful write drops those lines, so an unchanged
+    // copy is a failed one.
+    if (!readClean && written == clean)
+        return IniWriteResult::failure(IniWriteResult::WriteFailed, path, QStringLiteral("書き込みできません"));
+
+    return commit(path, options.normalize ? normalized(written) : written);
 }
 
 }  // namespace IniFile

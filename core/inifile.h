@@ -44,7 +44,8 @@ enum class Backup {
     AlreadyBackedUp,  // ".bak1" already holds this state of the file
     Copied,           // older backups moved on and a new ".bak1" made
     NoFile,           // no file to back up; existing backups moved on
-    CopyFailed,       // ".bak1" could not be made; the older ones stay
+    FirstKept,        // ".bak1" was not moved on (backupCount below 2, or a rename failed): it stays
+    CopyFailed,       // ".bak1" could not be made
 };
 
 // The clock that decides "today" for the rotation. Tests set their own;

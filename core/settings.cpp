@@ -70,7 +70,14 @@ void Settings::Load()
     {
         QSettings ini(appDir + QStringLiteral("tavrin.ini"), Ini);
         ini.setIniCodec("UTF-8");
-        ReadKeys([&ini](const QString& key) { return ini.contains(key) ? ini.value(key) : QVariant(); });
+        ReadKeys([&ini](const QString& key) {
+            if (ini.contains(key))
+                return ini.value(key);
+            // QSettings reads a byte-order mark right before a key of the
+            // general section (a file saved by hand) as part of that key.
+            const QString marked = QString::fromLatin1("\xEF\xBB\xBF") + key;
+            return ini.contains(marked) ? ini.value(marked) : QVariant();
+        });
 
         ini.beginGroup(QStringLiteral("langlist"));
         langlistNames = ini.childKeys();
