@@ -197,12 +197,22 @@ IniWriteResult write(const QString& path, const WriteOptions& options, const std
     work.close();
 
     bool readClean = true;
+    bool anyKeys = true;
     {
         QSettings ini(work.fileName(), QSettings::IniFormat);
         if (options.utf8)
             ini.setIniCodec("UTF-8");
+        const QStringList existing = ini.allKeys();
         readClean = ini.status() == QSettings::NoError;
+        if (!readClean) {
+            // Lines QSettings cannot parse make it report a format error and
+            // then no write error at all. Have it rewrite every key, which
+            // drops those lines, so that an unchanged copy means a failed write.
+            for (const QString& key : existing)
+                ini.setValue(key, ini.value(key));
+        }
         setKeys(ini);
+        anyKeys = !ini.allKeys().isEmpty();
         ini.sync();
         if (ini.status() == QSettings::AccessError)
             return IniWriteResult::failure(IniWriteResult::WriteFailed, path, QStringLiteral("書き込みできません"));
@@ -211,10 +221,7 @@ IniWriteResult write(const QString& path, const WriteOptions& options, const std
     QByteArray written;
     if (!readAll(work.fileName(), written, error))
         return IniWriteResult::failure(IniWriteResult::WriteFailed, path, error);
-    // After a format error (lines QSettings cannot parse) QSettings reports
-    // nothing else; a successful write drops those lines, so an unchanged
-    // copy is a failed one.
-    if (!readClean && written == clean)
+    if (!readClean && anyKeys && written == clean)
         return IniWriteResult::failure(IniWriteResult::WriteFailed, path, QStringLiteral("書き込みできません"));
 
     return commit(path, options.normalize ? normalized(written) : written);

@@ -137,8 +137,7 @@ public:
     // ---- Text reshaping ----
 
     int byreturn, byretcolum;
-    // Which character reshaping fills with (full-width space or space) is
-    // decided by the reshaping code; the record only carries the switch.
+    // Reshaping's fill character: spaces when true, U+3000 when false.
     bool zenspcwhite;
     bool chk_blocktop, chk_format, grp_format, grp_linemerge;
     QString lineTopChar, lineEndChar;
@@ -154,8 +153,8 @@ public:
 
     // ---- Find, replace and keyword inputs ----
 
-    // The case switch of the find options as the find code reads it (its
-    // menu text is "大／小同一視"); the record only carries the value.
+    // The find options' case switch "大／小同一視": true makes searches
+    // ignore letter case.
     bool replace_case;
     bool replace_word, replace_regexp, replace_top;
     bool find_case, find_word, find_regexp;

@@ -231,18 +231,37 @@ private slots:
         QVERIFY(QFileInfo(dir.path() + "folder").isDir());
     }
 
+    void writeOfAFileWithUnparsableLines_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("setKey");
+        QTest::addColumn<QStringList>("keys");
+
+        QTest::newRow("a key set") << QByteArray("junk line\nkeep=1\n") << true << QStringList{"k", "keep"};
+        QTest::newRow("nothing set") << QByteArray("junk line\nkeep=1\n") << false << QStringList{"keep"};
+        QTest::newRow("nothing set, no keys") << QByteArray("junk line\n") << false << QStringList();
+        QTest::newRow("stray byte-order mark line") << QByteArray("keep=1\n\xEF\xBB\xBF\n") << true
+                                                    << QStringList{"k", "keep"};
+    }
+
     // QSettings flags a file with lines it cannot parse and then reports no
     // write error of its own; the frame still tells success from failure.
     void writeOfAFileWithUnparsableLines()
     {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, setKey);
+        QFETCH(QStringList, keys);
         TestAppDir dir;
-        dir.write("t.ini", "junk line\nkeep=1\n");
-        const IniWriteResult r =
-            IniFile::write(dir.path() + "t.ini", IniFile::WriteOptions(), [](QSettings& ini) { ini.setValue("k", 2); });
+        dir.write("t.ini", file);
+        const IniWriteResult r = IniFile::write(dir.path() + "t.ini", IniFile::WriteOptions(), [setKey](QSettings& ini) {
+            if (setKey)
+                ini.setValue("k", 2);
+        });
         QVERIFY(r.ok());
         QSettings ini(dir.path() + "t.ini", QSettings::IniFormat);
-        QCOMPARE(ini.value("keep").toInt(), 1);
-        QCOMPARE(ini.value("k").toInt(), 2);
+        QCOMPARE(ini.allKeys(), keys);
+        if (keys.contains("keep"))
+            QCOMPARE(ini.value("keep").toInt(), 1);
     }
 
     // A file we rewrote starts with a byte-order mark, which QSettings does

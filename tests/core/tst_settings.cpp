@@ -595,35 +595,37 @@ private slots:
         QCOMPARE(ini->value("zz/foreign").toString(), QString("keep"));
     }
 
-    void saveOptionsKeys_data()
-    {
-        QTest::addColumn<QString>("key");
-        QTest::addColumn<bool>("written");
-
-        for (const char* key : {"tabcolm", "chk_linenumber", "tab", "font/text_family", "font/inp_bold",
-                 "font/print_pointSize", "font/grep_family", "color/backcolor", "color/readonlybackcolor",
-                 "color/maxLinecnt", "palette/Window", "assistWinTextColor", "visualEOF", "smallview/fontsize",
-                 "maxfhist", "newfile/codeset", "codechksize", "backuppath", "browser", "zenspcwhite",
-                 "kinsokutop", "replace/case", "chk_key3_regexp", "LineInputWidget/cursorLast", "maxsrchhist",
-                 "chk_subdir", "bigsize", "excusiondir", "macro/list", "macro/max", "sort/history",
-                 "define/insertstr", "exec/curpath3", "tags/headeropen", "cols/add", "cols/grp_plusminus",
-                 "chk_emptyline"})
-            QTest::newRow(key) << QString(key) << true;
-        for (const char* key : {"filehistmax", "backupcnt", "newfile/detectsize", "compression", "searchHistorymax",
-                 "cursorhistmax", "editor/editor", "editor/editor_para", "bakslenwick", "grep/definelist",
-                 "define/srchptn2", "script/WinWidth", "script/WinHight", "color/fnamecolor", "font/assit_family",
-                 "font/assit_pointSize", "font/assist_bold", "geometry", "grepsize", "replacehist", "uniq/history",
-                 "swapend", "print/head_left", "print/lineno", "sort/sort_name", "uniq/uniq_name"})
-            QTest::newRow(key) << QString(key) << false;
-    }
-
+    // The options writer stores the option keys, and none of the read-only
+    // keys or the keys of the other writers.
     void saveOptionsKeys()
     {
-        QFETCH(QString, key);
-        QFETCH(bool, written);
+        const QStringList written{"tabcolm", "chk_linenumber", "tab", "font/text_family", "font/inp_bold",
+            "font/print_pointSize", "font/grep_family", "color/backcolor", "color/readonlybackcolor",
+            "color/maxLinecnt", "palette/Window", "assistWinTextColor", "visualEOF", "smallview/fontsize", "maxfhist",
+            "newfile/codeset", "codechksize", "backuppath", "browser", "zenspcwhite", "kinsokutop", "replace/case",
+            "chk_key3_regexp", "LineInputWidget/cursorLast", "maxsrchhist", "chk_subdir", "bigsize", "excusiondir",
+            "macro/list", "macro/max", "sort/history", "define/insertstr", "exec/curpath3", "tags/headeropen",
+            "cols/add", "cols/grp_plusminus", "chk_emptyline"};
+        const QStringList notWritten{"filehistmax", "backupcnt", "newfile/detectsize", "compression",
+            "searchHistorymax", "cursorhistmax", "editor/editor", "editor/editor_para", "bakslenwick",
+            "grep/definelist", "define/srchptn2", "script/WinWidth", "script/WinHight", "color/fnamecolor",
+            "font/assit_family", "font/assit_pointSize", "font/assist_bold", "geometry", "grepsize", "replacehist",
+            "uniq/history", "swapend", "print/head_left", "print/lineno", "sort/sort_name", "uniq/uniq_name"};
         TestAppDir dir;
         QVERIFY(loaded()->SaveOptions().ok());
-        QCOMPARE(allKeys(dir).contains(key), written);
+        const QStringList keys = allKeys(dir);
+        QStringList missing;
+        for (const QString& key : written) {
+            if (!keys.contains(key))
+                missing << key;
+        }
+        QStringList unexpected;
+        for (const QString& key : notWritten) {
+            if (keys.contains(key))
+                unexpected << key;
+        }
+        QCOMPARE(missing, QStringList());
+        QCOMPARE(unexpected, QStringList());
     }
 
     void savedValuesReadBack()
