@@ -72,10 +72,12 @@ struct WriteOptions {
     bool utf8 = true;         // ini codec "UTF-8"; off for files written with escapes
 };
 
-// The frame of every ini write. Under a lock shared with the other programs
-// of the suite, it rotates the backups, opens the file as it is on disk now,
-// lets setKeys change only the writer's own keys (all other keys keep what
-// the file holds), writes it atomically and rewrites it.
+// The frame of every ini write. Under the file's lock (path + ".lock", the
+// one QSettings takes, so the other program of the suite and plain QSettings
+// writers wait for it), it rotates the backups, reads the file as it is on
+// disk now, lets setKeys change only the writer's own keys (all other keys
+// keep what the file holds) and replaces the file atomically, rewritten when
+// asked. On failure the file stays as it was.
 IniWriteResult write(const QString& path, const WriteOptions& options, const std::function<void(QSettings&)>& setKeys);
 
 }  // namespace IniFile

@@ -19,7 +19,8 @@ const int LineBreakCount = 3;
 // their order.
 bool isPosition(const QString& key)
 {
-    return !key.isEmpty() && std::all_of(key.begin(), key.end(), [](QChar c) { return c.isDigit(); });
+    return !key.isEmpty()
+        && std::all_of(key.begin(), key.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
 // The digits of a position without its leading zeros ("0" stays "0").
