@@ -13,7 +13,7 @@ class UserAssistWindow;
 // pressed, connects UserAssistClose() to its own handler and, to close it,
 // disconnects, calls AllClose() and deletes the set:
 //
-//     m_assist = new UserAssist(Settings::Instance()->appDir + "/help/fontselect.help", this);
+//     m_assist = new UserAssist(Settings::Instance()->appDir + "help/fontselect.help", this);
 //     connect(m_assist, &UserAssist::UserAssistClose, this, &FontSelectDialog::onAssistClose);
 //     ...
 //     void FontSelectDialog::onAssistClose() {

@@ -13,7 +13,6 @@
 UserAssistWindow::UserAssistWindow(const QString& helpFile, const UserAssistItem& item, const QFont& font,
     QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
-    , m_owner(owner)
     , m_helpFile(helpFile)
     , m_group(item.group)
 {
@@ -69,7 +68,6 @@ UserAssistWindow::UserAssistWindow(const QString& helpFile, const UserAssistItem
     m_height = g.height;
     UpdateConnector();
     m_frame->resize(m_width, m_height);
-    m_dragging = false;
 
     QTimer::singleShot(0, this, &UserAssistWindow::showBesideOwner);
 }

@@ -65,7 +65,6 @@ private:
     UserAssistConnector* m_connector = nullptr;
     bool m_closed = false;
     QPoint m_ownerPos;
-    QPointer<QWidget> m_owner;
     QPointer<QWidget> m_watched;  // the owner's window, whose moves and resizes count
     QWidget* m_frame = nullptr;
     AssistTextEdit* m_text = nullptr;

@@ -154,11 +154,10 @@ private slots:
     {
         TestAppDir dir;
         dir.write("help/t.help", "[lineEdit]\nwindow=0,0,100,50\n");
-        Settings* settings = Settings::Instance();
-        settings->assistWinBorderColor = QColor("#123456");
-        settings->assistWinBackColor = QColor("#654321");
-        settings->assistWinTextColor = QColor("#0000ff");
-        settings->font_assit = QFont("Serif", 13);
+        dir.write("tavrin.ini",
+            "[General]\nassistWinBorderColor=#123456\nassistWinBackColor=#654321\nassistWinTextColor=blue\n"
+            "[font]\nassit_family=Serif\nassit_pointSize=13\nassist_bold=true\n");
+        Settings::Instance()->Load();
         Owner owner;
         showOwner(owner);
         owner.assist = new UserAssist(dir.path() + "help/t.help", &owner);
@@ -166,6 +165,7 @@ private slots:
         QVERIFY(w);
         QVERIFY(w->textEdit()->parentWidget()->styleSheet().contains("border-color: #123456;background-color: #654321;"));
         QVERIFY(w->textEdit()->styleSheet().contains("color: #0000ff;"));
+        QCOMPARE(w->textEdit()->font().family(), QString("Serif"));
         QCOMPARE(w->textEdit()->font().pointSize(), 13);
     }
 
