@@ -56,6 +56,9 @@ public slots:
     }
 };
 
+// One window beside the line, one on top of the table.
+const char kTwoWindows[] = "[lineEdit]\nwindow=250, -10, 120, 60\n[tableView]\nwindow=0, 0, 100, 40\n";
+
 class TestUserAssist : public QObject
 {
     Q_OBJECT
@@ -68,6 +71,28 @@ class TestUserAssist : public QObject
         s.textColor = QColor("#dddddd");
         s.font = QFont("Monospace", 11);
         return s;
+    }
+
+    // Writes help/t.help, shows the dialog and opens its help windows.
+    QString open(const TestAppDir& dir, Owner& owner, const QByteArray& file) const
+    {
+        const QString path = dir.path() + "help/t.help";
+        dir.write("help/t.help", file);
+        owner.show();
+        if (!QTest::qWaitForWindowExposed(&owner))
+            qWarning("the dialog was not shown");
+        owner.openHelp(path, style());
+        return path;
+    }
+
+    // Window number index of the open set once it has shown itself; null
+    // when there is none or it does not show.
+    static UserAssistWindow* shown(Owner& owner, int index = 0)
+    {
+        UserAssistWindow* w = owner.assist ? owner.assist->windows().value(index) : nullptr;
+        if (w && !QTest::qWaitFor([w] { return w->isVisible(); }))
+            return nullptr;
+        return w;
     }
 
     static void settle()
@@ -139,10 +164,8 @@ private slots:
     void coloursReachTheStyleSheets()
     {
         TestAppDir dir;
-        dir.write("help/t.help", "[lineEdit]\nwindow=0,0,100,50\ntextColor=#aabbcc\nborderColor=nocolour\n");
         Owner owner;
-        showOwner(owner);
-        owner.openHelp(dir.path() + "help/t.help", style());
+        open(dir, owner, "[lineEdit]\nwindow=0,0,100,50\ntextColor=#aabbcc\nborderColor=nocolour\n");
         UserAssistWindow* w = owner.assist->windows().value(0);
         QVERIFY(w);
         const QWidget* frame = w->textEdit()->parentWidget();
@@ -163,7 +186,8 @@ private slots:
         owner.assist = new UserAssist(dir.path() + "help/t.help", &owner);
         UserAssistWindow* w = owner.assist->windows().value(0);
         QVERIFY(w);
-        QVERIFY(w->textEdit()->parentWidget()->styleSheet().contains("border-color: #123456;background-color: #654321;"));
+        const QString frameStyle = w->textEdit()->parentWidget()->styleSheet();
+        QVERIFY(frameStyle.contains("border-color: #123456;background-color: #654321;"));
         QVERIFY(w->textEdit()->styleSheet().contains("color: #0000ff;"));
         QCOMPARE(w->textEdit()->font().family(), QString("Serif"));
         QCOMPARE(w->textEdit()->font().pointSize(), 13);
@@ -172,13 +196,10 @@ private slots:
     void groupWithoutWidgetUsesScreenCoordinates()
     {
         TestAppDir dir;
-        dir.write("help/t.help", "[noSuchWidget]\nwindow=300, 200, 100, 50\n");
         Owner owner;
-        showOwner(owner);
-        owner.openHelp(dir.path() + "help/t.help", style());
-        UserAssistWindow* w = owner.assist->windows().value(0);
+        open(dir, owner, "[noSuchWidget]\nwindow=300, 200, 100, 50\n");
+        UserAssistWindow* w = shown(owner);
         QVERIFY(w);
-        QTRY_VERIFY(w->isVisible());
         QVERIFY(w->anchorRect().isNull());
         QCOMPARE(w->pos(), QPoint(300, 200));
         QVERIFY(w->connector());
@@ -188,16 +209,13 @@ private slots:
     void shortWindowListStillGivesAWindow()
     {
         TestAppDir dir;
-        dir.write("help/t.help", "[lineEdit]\nwindow=30\n");
         Owner owner;
-        showOwner(owner);
-        owner.openHelp(dir.path() + "help/t.help", style());
-        UserAssistWindow* w = owner.assist->windows().value(0);
+        const QString help = open(dir, owner, "[lineEdit]\nwindow=30\n");
+        UserAssistWindow* w = shown(owner);
         QVERIFY(w);
-        QTRY_VERIFY(w->isVisible());
         QCOMPARE(w->pos(), globalTopLeft(owner.line) + QPoint(30, 0));
         QCOMPARE(w->size(), QSize(400, 200));
-        QCOMPARE(storedWindow(dir.path() + "help/t.help", "lineEdit"), (QStringList{"30", "0", "400", "200"}));
+        QCOMPARE(storedWindow(help, "lineEdit"), (QStringList{"30", "0", "400", "200"}));
     }
 
     void groupWithoutWindowShowsTheMessage()
@@ -230,13 +248,10 @@ private slots:
     void draggingMovesTheWindowAndStoresIt()
     {
         TestAppDir dir;
-        dir.write("help/t.help", "[lineEdit]\nwindow=10, 5, 120, 60\n");
         Owner owner;
-        showOwner(owner);
-        owner.openHelp(dir.path() + "help/t.help", style());
-        UserAssistWindow* w = owner.assist->windows().value(0);
+        const QString help = open(dir, owner, "[lineEdit]\nwindow=10, 5, 120, 60\n");
+        UserAssistWindow* w = shown(owner);
         QVERIFY(w);
-        QTRY_VERIFY(w->isVisible());
         const QPoint start = w->pos();
         QVERIFY(!w->connector());  // on top of its widget
 
@@ -247,7 +262,7 @@ private slots:
         QVERIFY(w->connector());  // away from its widget: a line appears
         // Moves without a pressed text do nothing.
         sendMouse(w, QEvent::MouseButtonRelease, QPoint(10, 10));
-        QCOMPARE(storedWindow(dir.path() + "help/t.help", "lineEdit"), (QStringList{"410", "25", "120", "60"}));
+        QCOMPARE(storedWindow(help, "lineEdit"), (QStringList{"410", "25", "120", "60"}));
         sendMouse(w, QEvent::MouseMove, QPoint(60, 60));
         QCOMPARE(w->pos(), start + QPoint(400, 20));
 
@@ -257,31 +272,26 @@ private slots:
         QCOMPARE(w->pos(), start);
         QVERIFY(!w->connector());
         sendMouse(w, QEvent::MouseButtonRelease, QPoint(10, 10));
-        QCOMPARE(storedWindow(dir.path() + "help/t.help", "lineEdit"), (QStringList{"10", "5", "120", "60"}));
+        QCOMPARE(storedWindow(help, "lineEdit"), (QStringList{"10", "5", "120", "60"}));
     }
 
     void resizingTheWindowStoresItsSize()
     {
         TestAppDir dir;
-        dir.write("help/t.help", "[lineEdit]\nwindow=250, 0, 120, 60\n");
         Owner owner;
-        showOwner(owner);
-        owner.openHelp(dir.path() + "help/t.help", style());
-        UserAssistWindow* w = owner.assist->windows().value(0);
+        const QString help = open(dir, owner, "[lineEdit]\nwindow=250, 0, 120, 60\n");
+        UserAssistWindow* w = shown(owner);
         QVERIFY(w);
-        QTRY_VERIFY(w->isVisible());
         w->resize(180, 75);
-        QTRY_COMPARE(storedWindow(dir.path() + "help/t.help", "lineEdit"), (QStringList{"250", "0", "180", "75"}));
+        QTRY_COMPARE(storedWindow(help, "lineEdit"), (QStringList{"250", "0", "180", "75"}));
         QCOMPARE(w->textEdit()->parentWidget()->size(), QSize(180, 75));
     }
 
     void movingTheDialogTakesTheWindowsAlong()
     {
         TestAppDir dir;
-        dir.write("help/t.help", "[lineEdit]\nwindow=250, -10, 120, 60\n[tableView]\nwindow=0, 0, 100, 40\n");
         Owner owner;
-        showOwner(owner);
-        owner.openHelp(dir.path() + "help/t.help", style());
+        const QString help = open(dir, owner, kTwoWindows);
         const QList<UserAssistWindow*> windows = owner.assist->windows();
         QTRY_VERIFY(windows[0]->isVisible() && windows[1]->isVisible());
         const QPoint before0 = windows[0]->pos();
@@ -297,7 +307,7 @@ private slots:
 
         // Stored geometry stays relative to the widget where it is now.
         windows[0]->resize(130, 60);
-        QTRY_COMPARE(storedWindow(dir.path() + "help/t.help", "lineEdit"), (QStringList{"250", "-10", "130", "60"}));
+        QTRY_COMPARE(storedWindow(help, "lineEdit"), (QStringList{"250", "-10", "130", "60"}));
         // And a drag after the move draws the line to the widget, not to where it was.
         sendMouse(windows[0], QEvent::MouseButtonPress, QPoint(5, 5));
         sendMouse(windows[0], QEvent::MouseMove, QPoint(6, 5));
@@ -305,16 +315,14 @@ private slots:
         const ConnectorGeometry expected = ConnectorGeometry::between(
             windows[0]->geometry(), QRect(globalTopLeft(owner.line), owner.line->size()));
         QCOMPARE(windows[0]->connector()->pos(), expected.rect.topLeft());
-        QCOMPARE(storedWindow(dir.path() + "help/t.help", "lineEdit"), (QStringList{"251", "-10", "130", "60"}));
+        QCOMPARE(storedWindow(help, "lineEdit"), (QStringList{"251", "-10", "130", "60"}));
     }
 
     void resizingTheDialogClosesTheSetFromInsideTheFilter()
     {
         TestAppDir dir;
-        dir.write("help/t.help", "[lineEdit]\nwindow=250, -10, 120, 60\n[tableView]\nwindow=0, 0, 100, 40\n");
         Owner owner;
-        showOwner(owner);
-        owner.openHelp(dir.path() + "help/t.help", style());
+        const QString help = open(dir, owner, kTwoWindows);
         QList<QPointer<UserAssistWindow>> windows;
         for (UserAssistWindow* w : owner.assist->windows())
             windows << w;
@@ -330,7 +338,7 @@ private slots:
         QVERIFY(!windows[1]);
 
         // The help button works again afterwards.
-        owner.openHelp(dir.path() + "help/t.help", style());
+        owner.openHelp(help, style());
         QCOMPARE(owner.assist->windows().size(), 2);
         owner.onAssistClose();
         settle();
@@ -340,10 +348,8 @@ private slots:
     void closedWindowIsSkippedByAllClose()
     {
         TestAppDir dir;
-        dir.write("help/t.help", "[lineEdit]\nwindow=250, -10, 120, 60\n[tableView]\nwindow=0, 0, 100, 40\n");
         Owner owner;
-        showOwner(owner);
-        owner.openHelp(dir.path() + "help/t.help", style());
+        open(dir, owner, kTwoWindows);
         QPointer<UserAssistWindow> first = owner.assist->windows().value(0);
         QPointer<UserAssistWindow> second = owner.assist->windows().value(1);
         QTRY_VERIFY(first->isVisible());
@@ -365,16 +371,14 @@ private slots:
     void closingBeforeTheFirstShowShowsNothing()
     {
         TestAppDir dir;
-        dir.write("help/t.help", "[lineEdit]\nwindow=250, -10, 120, 60\n");
         Owner owner;
-        showOwner(owner);
-        owner.openHelp(dir.path() + "help/t.help", style());
+        const QString help = open(dir, owner, "[lineEdit]\nwindow=250, -10, 120, 60\n");
         QPointer<UserAssistWindow> w = owner.assist->windows().value(0);
         owner.onAssistClose();  // the help key pressed twice in a row
         QVERIFY(w && !w->isVisible());
         settle();
         QVERIFY(!w);
-        QCOMPARE(storedWindow(dir.path() + "help/t.help", "lineEdit"), (QStringList{"250", "-10", "120", "60"}));
+        QCOMPARE(storedWindow(help, "lineEdit"), (QStringList{"250", "-10", "120", "60"}));
     }
 
     void deletingTheDialogTakesEverythingAlong()
@@ -397,10 +401,8 @@ private slots:
     void setIsNeverShownWithItsDialog()
     {
         TestAppDir dir;
-        dir.write("help/t.help", "[lineEdit]\nwindow=250, -10, 120, 60\n");
         Owner owner;
-        showOwner(owner);
-        owner.openHelp(dir.path() + "help/t.help", style());
+        open(dir, owner, "[lineEdit]\nwindow=250, -10, 120, 60\n");
         owner.hide();
         owner.show();
         QVERIFY(!owner.assist->isVisible());
