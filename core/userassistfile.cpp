@@ -5,11 +5,6 @@
 
 namespace {
 
-void openIni(QSettings& ini)
-{
-    ini.setIniCodec("UTF-8");
-}
-
 QColor namedColor(const QVariant& value)
 {
     QColor color;
@@ -71,7 +66,7 @@ UserAssistFileContent read(const QString& path, const QColor& borderColor, const
         return content;
 
     QSettings ini(path, QSettings::IniFormat);
-    openIni(ini);
+    ini.setIniCodec("UTF-8");
     const QStringList groups = ini.childGroups();
     for (const QString& group : groups) {
         UserAssistItem item;
@@ -110,7 +105,7 @@ UserAssistFileContent read(const QString& path, const QColor& borderColor, const
 bool writeGeometry(const QString& path, const QString& group, const UserAssistGeometry& geometry)
 {
     QSettings ini(path, QSettings::IniFormat);
-    openIni(ini);
+    ini.setIniCodec("UTF-8");
     ini.setValue(group + QStringLiteral("/window"), geometry.toWindowValues());
     ini.sync();
     return ini.status() == QSettings::NoError;
