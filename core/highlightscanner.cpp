@@ -73,6 +73,29 @@ int findStringEnd(const QString& text, int from, QChar quote)
     return -1;
 }
 
+// A word character as regular expressions see it at a word boundary.
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c.isMark() || c == QLatin1Char('_');
+}
+
+// The word of a pattern that matches exactly one whole word: "\\b", word
+// characters, "\\b", case-sensitive. Empty for any other pattern.
+QString plainWord(const QRegExp& pattern)
+{
+    const QString text = pattern.pattern();
+    if (pattern.caseSensitivity() != Qt::CaseSensitive
+        || (pattern.patternSyntax() != QRegExp::RegExp && pattern.patternSyntax() != QRegExp::RegExp2)
+        || text.length() < 5 || !text.startsWith("\\b") || !text.endsWith("\\b"))
+        return QString();
+    const QString word = text.mid(2, text.length() - 4);
+    for (QChar c : word) {
+        if (!isWordChar(c))
+            return QString();
+    }
+    return word;
+}
+
 const QChar doubleQuote = QLatin1Char('"');
 const QChar apostrophe = QLatin1Char('\'');
 
@@ -136,6 +159,7 @@ struct HighlightScanner::Line {
 
 void HighlightScanner::SetRule(const QString& name, const QRegExp& pattern, int slot)
 {
+    m_groupsValid = false;
     if (pattern.isEmpty()) {
         m_rules.remove(name);
         return;
@@ -145,12 +169,31 @@ void HighlightScanner::SetRule(const QString& name, const QRegExp& pattern, int 
 
 void HighlightScanner::RemoveRule(const QString& name)
 {
+    m_groupsValid = false;
     m_rules.remove(name);
 }
 
 void HighlightScanner::ClearRules()
 {
+    m_groupsValid = false;
     m_rules.clear();
+}
+
+void HighlightScanner::BuildGroups()
+{
+    m_groups.clear();
+    for (auto it = m_rules.cbegin(); it != m_rules.cend(); ++it) {
+        if (m_groups.isEmpty() || m_groups.last().slot != it->slot) {
+            m_groups.append(Group());
+            m_groups.last().slot = it->slot;
+        }
+        const QString word = plainWord(it->pattern);
+        if (word.isEmpty())
+            m_groups.last().patterns.append(it->pattern);
+        else
+            m_groups.last().words.insert(word);
+    }
+    m_groupsValid = true;
 }
 
 void HighlightScanner::SetSingleLineComment(const QString& pattern)
@@ -239,16 +282,45 @@ HighlightScanner::Result HighlightScanner::Scan(const QString& text, int depth)
 void HighlightScanner::ApplyRules(Line& line, bool commentPass)
 {
     const QString& text = line.text;
-    for (auto it = m_rules.begin(); it != m_rules.end(); ++it) {
-        QRegExp& pattern = it->pattern;
-        int i = pattern.indexIn(text, 0);
-        while (i >= 0) {
-            const int length = pattern.matchedLength();
-            line.format(i, length, it->slot);
-            if (i + length >= text.length())
-                break;
-            // An empty match moves on by one character.
-            i = pattern.indexIn(text, i + qMax(1, length));
+    if (!m_groupsValid)
+        BuildGroups();
+
+    // The words of the line (runs of word characters), found once.
+    QVector<QPair<int, int>> words;
+    bool wordsFound = false;
+
+    for (Group& group : m_groups) {
+        if (!group.words.isEmpty()) {
+            if (!wordsFound) {
+                wordsFound = true;
+                int i = 0;
+                while (i < text.length()) {
+                    if (!isWordChar(text.at(i))) {
+                        ++i;
+                        continue;
+                    }
+                    int j = i + 1;
+                    while (j < text.length() && isWordChar(text.at(j)))
+                        ++j;
+                    words.append(qMakePair(i, j - i));
+                    i = j;
+                }
+            }
+            for (const auto& word : words) {
+                if (group.words.contains(QString::fromRawData(text.constData() + word.first, word.second)))
+                    line.format(word.first, word.second, group.slot);
+            }
+        }
+        for (QRegExp& pattern : group.patterns) {
+            int i = pattern.indexIn(text, 0);
+            while (i >= 0) {
+                const int length = pattern.matchedLength();
+                line.format(i, length, group.slot);
+                if (i + length >= text.length())
+                    break;
+                // An empty match moves on by one character.
+                i = pattern.indexIn(text, i + qMax(1, length));
+            }
         }
     }
 

@@ -7,6 +7,7 @@
 
 #include <QMap>
 #include <QRegExp>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -69,14 +70,26 @@ private:
         QRegExp pattern;
         int slot = NoFormat;
     };
+    // Rules next to each other in the order of application that share a
+    // slot: their order among themselves shows nowhere, so their plain
+    // words (\bword\b) are looked up at once for each word of a line
+    // instead of being searched for one by one.
+    struct Group {
+        int slot = NoFormat;
+        QSet<QString> words;
+        QVector<QRegExp> patterns;
+    };
     struct Line;
 
+    void BuildGroups();
     void ApplyRules(Line& line, bool commentPass);
     void HighlightStrings(Line& line, QChar quote);
     int FindCommentStart(Line& line, int from);
     int FindMultiLine(Line& line, bool end, int from, int* length);
 
     QMap<QString, Rule> m_rules;
+    QVector<Group> m_groups;
+    bool m_groupsValid = false;
     QRegExp m_singleLine;
     QRegExp m_multiLineStart;
     QRegExp m_multiLineEnd;

@@ -4,6 +4,7 @@
 #include "common/testenv.h"
 #include "highlightreadback.h"
 
+#include <QRandomGenerator>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QtTest>
@@ -581,6 +582,43 @@ private slots:
         QCOMPARE(kinds(document.begin(), testColors()), QString(".V."));
         highlighter.SetRule("Value", QString(), format);
         QVERIFY(!highlighter.RuleNames().contains("Value"));
+    }
+
+    void plainWordsMatchLikeTheirPatterns()
+    {
+        // Whole-word rules are looked up per word of a line; the result must
+        // be that of the same words written as general patterns.
+        const QStringList reserved{"if", "for", "x1", "_t", "関数", "e\u0301t", "both"};
+        const QStringList keywords{"int", "both", "u8", "ｶﾅ"};
+        QByteArray plain = "[WordReserve]\n";
+        QByteArray general = "[reserve]\n";
+        for (const QString& w : reserved) {
+            plain += w.toUtf8() + "\n";
+            general += "\\b(?:" + w.toUtf8() + ")\\b\n";
+        }
+        plain += "[WordKeywords]\n";
+        general += "[keywords]\n";
+        for (const QString& w : keywords) {
+            plain += w.toUtf8() + "\n";
+            general += "\\b(?:" + w.toUtf8() + ")\\b\n";
+        }
+
+        const QStringList pieces = reserved + keywords
+            + QStringList{" ", "  ", "_", "1", "a", "(", ".", "-", "é", "\u0301", "関", "数", "　", "\t", "ー", "0x1"};
+        QRandomGenerator random(20240611);
+        QStringList lines;
+        for (int i = 0; i < 300; ++i) {
+            QString line;
+            const int count = random.bounded(1, 12);
+            for (int j = 0; j < count; ++j)
+                line += pieces.at(random.bounded(pieces.size()));
+            lines << line;
+        }
+        const QStringList expected = highlight(general, lines);
+        QCOMPARE(highlight(plain, lines), expected);
+        // The lines do contain words of both kinds.
+        QVERIFY(expected.join("").contains('R'));
+        QVERIFY(expected.join("").contains('K'));
     }
 
     void wordsAreWrappedAndNumberedPerFamily()
