@@ -1,6 +1,7 @@
 #include "core/highlighter.h"
 #include "core/highlightsettings.h"
 #include "core/languageconfig.h"
+#include "core/utilities.h"
 #include "common/testenv.h"
 #include "highlightreadback.h"
 
@@ -366,6 +367,10 @@ private slots:
         QTest::newRow("escaped keyword is literal")
             << "a.b axb f(x)" << QRegExp(QRegExp::escape("a.b") + "|" + QRegExp::escape("(")) << QRegExp()
             << "FFF......F..";
+        QString backslashKeyword = "C:\\d";
+        escapeRegExp(backslashKeyword);
+        QTest::newRow("keyword escaped by the shared utility")
+            << "C:\\d C:1" << QRegExp(backslashKeyword) << QRegExp() << "FFFF...V";
         QTest::newRow("regular expression keyword") << "a.b axb" << QRegExp("a.b") << QRegExp() << "FFF.FFF";
         QTest::newRow("invalid pattern matches nothing") << "f(x)" << QRegExp("(") << QRegExp() << "....";
     }
