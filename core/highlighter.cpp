@@ -113,28 +113,19 @@ void Highlighter::SetLanguage(const QString& suffix, const QString& name)
         return;
     }
 
+    // Rules of one family are numbered on from the words to the patterns.
+    auto addRules = [this](const QStringList& entries, bool words, const QString& family, int* counter, int slot) {
+        for (const QString& entry : entries) {
+            if (!entry.isEmpty())
+                m_scanner.SetRule(family.arg((*counter)++), QRegExp(words ? "\\b" + entry + "\\b" : entry), slot);
+        }
+    };
     int reserveCount = 0;
-    for (const QString& word : def->WordReserve) {
-        if (!word.isEmpty())
-            m_scanner.SetRule(QString("Reserve_%1").arg(reserveCount++), QRegExp("\\b" + word + "\\b"),
-                HighlightScanner::ReserveSlot);
-    }
-    for (const QString& pattern : def->reserve) {
-        if (!pattern.isEmpty())
-            m_scanner.SetRule(QString("Reserve_%1").arg(reserveCount++), QRegExp(pattern),
-                HighlightScanner::ReserveSlot);
-    }
+    addRules(def->WordReserve, true, "Reserve_%1", &reserveCount, HighlightScanner::ReserveSlot);
+    addRules(def->reserve, false, "Reserve_%1", &reserveCount, HighlightScanner::ReserveSlot);
     int keywordCount = 0;
-    for (const QString& word : def->WordKeywords) {
-        if (!word.isEmpty())
-            m_scanner.SetRule(QString("KeyWord_%1").arg(keywordCount++), QRegExp("\\b" + word + "\\b"),
-                HighlightScanner::KeywordSlot);
-    }
-    for (const QString& pattern : def->keywords) {
-        if (!pattern.isEmpty())
-            m_scanner.SetRule(QString("KeyWord_%1").arg(keywordCount++), QRegExp(pattern),
-                HighlightScanner::KeywordSlot);
-    }
+    addRules(def->WordKeywords, true, "KeyWord_%1", &keywordCount, HighlightScanner::KeywordSlot);
+    addRules(def->keywords, false, "KeyWord_%1", &keywordCount, HighlightScanner::KeywordSlot);
 
     SetValueRule();
 

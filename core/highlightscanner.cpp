@@ -79,8 +79,8 @@ bool isWordChar(QChar c)
     return c.isLetterOrNumber() || c.isMark() || c == QLatin1Char('_');
 }
 
-// The word of a pattern that matches exactly one whole word: "\\b", word
-// characters, "\\b", case-sensitive. Empty for any other pattern.
+// The word of a pattern that matches exactly one whole word: \b, word
+// characters, \b, case-sensitive. Empty for any other pattern.
 QString plainWord(const QRegExp& pattern)
 {
     const QString text = pattern.pattern();
