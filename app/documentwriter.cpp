@@ -33,23 +33,65 @@ QString withLineBreaks(const QString& text, int lineBreak)
     return converted;
 }
 
-QByteArray byteOrderMark(QTextCodec* codec)
+bool isUtf32(int codeset)
 {
-    const QChar bom(QChar::ByteOrderMark);
-    QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
-    return codec->fromUnicode(&bom, 1, &state);
+    return codeset >= 10 && codeset <= 13;
 }
 
-// The bytes of a text whose line breaks are already in place. A pending
-// half of a surrogate pair at the end is lost by the codec; the read-back
-// check finds it.
+// Qt's UTF-32 encoder writes an extra zero unit for every character outside
+// the BMP, so the UTF-32 codes are written here. A lone surrogate becomes
+// U+FFFD, as the codec would write it; the read-back check reports it.
+QByteArray encodeUtf32(QStringView text, bool bigEndian)
+{
+    QByteArray bytes;
+    bytes.reserve(int(text.size()) * 4);
+    const auto put = [&](uint code) {
+        const char b[4] = {char(code >> 24), char(code >> 16), char(code >> 8), char(code)};
+        if (bigEndian)
+            bytes.append(b, 4);
+        else
+            bytes.append(b[3]).append(b[2]).append(b[1]).append(b[0]);
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            put(QChar::surrogateToUcs4(c, text.at(i + 1)));
+            ++i;
+        } else {
+            put(c.isSurrogate() ? uint(QChar::ReplacementCharacter) : uint(c.unicode()));
+        }
+    }
+    return bytes;
+}
+
+// The bytes of a piece of text in the codeset, without a byte-order mark.
+// complete is false when the codec kept back half of a surrogate pair at
+// the end, which it then never writes.
+QByteArray encodePiece(QStringView piece, int codeset, bool* complete = nullptr)
+{
+    if (complete)
+        *complete = true;
+    if (isUtf32(codeset))
+        return encodeUtf32(piece, codeset <= 11);
+    QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
+    const QByteArray bytes = codecForCodeset(codeset)->fromUnicode(piece.data(), int(piece.size()), &state);
+    if (complete)
+        *complete = state.remainingChars == 0;
+    return bytes;
+}
+
+QByteArray byteOrderMark(int codeset)
+{
+    const QChar bom(QChar::ByteOrderMark);
+    return encodePiece(QStringView(&bom, 1), codeset);
+}
+
+// The bytes of a text whose line breaks are already in place.
 QByteArray encodeConverted(const QString& converted, int codeset)
 {
-    QTextCodec* codec = codecForCodeset(codeset);
-    QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
-    QByteArray bytes = codec->fromUnicode(converted.constData(), converted.size(), &state);
+    QByteArray bytes = encodePiece(converted, codeset);
     if (codesetHasBom(codeset))
-        bytes.prepend(byteOrderMark(codec));
+        bytes.prepend(byteOrderMark(codeset));
     return bytes;
 }
 
@@ -59,19 +101,18 @@ QByteArray encodeConverted(const QString& converted, int codeset)
 // reads it without looking for a mark.
 bool survives(QStringView piece, bool atStart, int codeset)
 {
-    QTextCodec* codec = codecForCodeset(codeset);
-    QTextCodec::ConverterState out(QTextCodec::IgnoreHeader);
-    QByteArray bytes = codec->fromUnicode(piece.data(), int(piece.size()), &out);
-    if (out.remainingChars > 0)
+    bool complete = true;
+    QByteArray bytes = encodePiece(piece, codeset, &complete);
+    if (!complete)
         return false;
     QString back;
     if (atStart) {
         if (codesetHasBom(codeset))
-            bytes.prepend(byteOrderMark(codec));
+            bytes.prepend(byteOrderMark(codeset));
         back = TextDecoder::decodeAll(bytes, codeset);
     } else {
         QTextCodec::ConverterState in(QTextCodec::IgnoreHeader);
-        back = codec->toUnicode(bytes.constData(), bytes.size(), &in);
+        back = codecForCodeset(codeset)->toUnicode(bytes.constData(), bytes.size(), &in);
         if (in.remainingChars > 0)
             return false;
     }
