@@ -26,10 +26,19 @@ constexpr int ChunkUnits = 64 * 1024;
 QString withLineBreaks(const QString& text, int lineBreak)
 {
     QString converted = text;
-    if (lineBreak == 0)
+    if (lineBreak == 0) {
         converted.replace(QLatin1Char('\n'), QLatin1Char('\r'));
-    else if (lineBreak == 2)
-        converted.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    } else if (lineBreak == 2) {
+        // QString::replace moves the rest of a large text for every break.
+        const int breaks = int(text.count(QLatin1Char('\n')));
+        converted = QString(text.size() + breaks, Qt::Uninitialized);
+        QChar* out = converted.data();
+        for (const QChar c : text) {
+            if (c == QLatin1Char('\n'))
+                *out++ = QLatin1Char('\r');
+            *out++ = c;
+        }
+    }
     return converted;
 }
 
@@ -43,24 +52,23 @@ bool isUtf32(int codeset)
 // U+FFFD, as the codec would write it; the read-back check reports it.
 QByteArray encodeUtf32(QStringView text, bool bigEndian)
 {
-    QByteArray bytes;
-    bytes.reserve(int(text.size()) * 4);
-    const auto put = [&](uint code) {
-        const char b[4] = {char(code >> 24), char(code >> 16), char(code >> 8), char(code)};
-        if (bigEndian)
-            bytes.append(b, 4);
-        else
-            bytes.append(b[3]).append(b[2]).append(b[1]).append(b[0]);
-    };
+    QByteArray bytes(int(text.size()) * 4, Qt::Uninitialized);
+    uchar* out = reinterpret_cast<uchar*>(bytes.data());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            put(QChar::surrogateToUcs4(c, text.at(i + 1)));
-            ++i;
+        uint code = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            code = QChar::surrogateToUcs4(c, text.at(++i));
+        else if (c.isSurrogate())
+            code = QChar::ReplacementCharacter;
+        if (bigEndian) {
+            out[0] = uchar(code >> 24), out[1] = uchar(code >> 16), out[2] = uchar(code >> 8), out[3] = uchar(code);
         } else {
-            put(c.isSurrogate() ? uint(QChar::ReplacementCharacter) : uint(c.unicode()));
+            out[0] = uchar(code), out[1] = uchar(code >> 8), out[2] = uchar(code >> 16), out[3] = uchar(code >> 24);
         }
+        out += 4;
     }
+    bytes.truncate(int(out - reinterpret_cast<uchar*>(bytes.data())));
     return bytes;
 }
 
@@ -185,7 +193,11 @@ private:
 // Characters of text lost by the bytes, which were made from converted.
 UnencodableReport checkReadBack(const QString& text, const QString& converted, const QByteArray& bytes, int codeset)
 {
-    if (TextDecoder::decodeAll(bytes, codeset) == converted)
+    // As the loader reads it, without decodeAll's room for one unit per
+    // byte, which is four times the text for UTF-32.
+    TextDecoder decoder(codeset);
+    decoder.add(bytes.constData(), bytes.size());
+    if (decoder.finish() == converted)
         return UnencodableReport();
     UnencodableReport report = UnencodableSearch(text, codeset).run();
     // Something did not read back even where no single piece shows it.
