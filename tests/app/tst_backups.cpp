@@ -1,6 +1,7 @@
 #include "app/backups.h"
 #include "app/documentwriter.h"
 #include "core/settings.h"
+#include "common/files.h"
 #include "common/testenv.h"
 
 #include <QDateTime>
@@ -12,22 +13,6 @@
 
 namespace {
 
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray("<missing>");
-    return f.readAll();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
-    QCOMPARE(f.write(bytes), qint64(bytes.size()));
-}
-
 // Sets a file's modification time, so that "newest" does not depend on
 // how fast the test runs.
 void setTime(const QString& path, const QDateTime& time)
@@ -35,11 +20,6 @@ void setTime(const QString& path, const QDateTime& time)
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadWrite));
     QVERIFY(f.setFileTime(time, QFileDevice::FileModificationTime));
-}
-
-QStringList entries(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 BackupSettings settings(bool numbered, const QString& subfolder = QString(), int max = 50)

@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "core/codesets.h"
 #include "core/textdecoder.h"
+#include "common/files.h"
 #include "common/testenv.h"
 #include "common/textbytes.h"
 
@@ -77,26 +78,6 @@ QString withBreaks(QString text, int lineBreak)
     return text.replace(QLatin1Char('\n'), QString::fromLatin1(lineBreakNames[lineBreak + 3]));
 }
 
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray("<unreadable>");
-    return f.readAll();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
-    QCOMPARE(f.write(bytes), qint64(bytes.size()));
-}
-
-QStringList entries(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
 mode_t modeOf(const QString& path)
 {
     struct stat st;
@@ -110,6 +91,18 @@ mode_t currentUmask()
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return mask;
+}
+
+// A request with the fields most cases set.
+SaveRequest requestFor(const QString& path, const QString& text, int codeset = 4, int lineBreak = 1, bool backup = false)
+{
+    SaveRequest request;
+    request.path = path;
+    request.text = text;
+    request.codeset = codeset;
+    request.lineBreak = lineBreak;
+    request.backup = backup;
+    return request;
 }
 
 BackupSettings numberedBesideFile()
@@ -220,12 +213,7 @@ private slots:
                                  .arg(at < text.size() ? text[at].unicode() : 0, 4, 16)));
         }
 
-        SaveRequest request;
-        request.path = path;
-        request.text = DocumentWriter::documentText(&document);
-        request.codeset = codeset;
-        request.lineBreak = detectedBreak;
-        request.backup = true;
+        SaveRequest request = requestFor(path, DocumentWriter::documentText(&document), codeset, detectedBreak, true);
         const SaveResult result = DocumentWriter(numberedBesideFile()).save(request);
         QVERIFY2(result.saved(), qPrintable(result.message()));
 
@@ -277,11 +265,7 @@ private slots:
         QFETCH(int, lineBreak);
         QFETCH(QByteArray, bytes);
         const QString path = fresh(QStringLiteral("new.txt"));
-        SaveRequest request;
-        request.path = path;
-        request.text = text;
-        request.codeset = codeset;
-        request.lineBreak = lineBreak;
+        SaveRequest request = requestFor(path, text, codeset, lineBreak);
         const SaveResult result = DocumentWriter(numberedBesideFile()).save(request);
         QVERIFY2(result.saved(), qPrintable(result.message()));
         QCOMPARE(readFile(path).toHex(' '), bytes.toHex(' '));
@@ -335,12 +319,7 @@ private slots:
 
         const QString path = fresh(QStringLiteral("u.txt"));
         writeFile(path, "previous content\n");
-        SaveRequest request;
-        request.path = path;
-        request.text = text;
-        request.codeset = codeset;
-        request.lineBreak = 2;
-        request.backup = true;
+        SaveRequest request = requestFor(path, text, codeset, 2, true);
         const DocumentWriter writer(numberedBesideFile());
         const SaveResult refused = writer.save(request);
         QCOMPARE(refused.status, SaveResult::Unencodable);
@@ -389,10 +368,7 @@ private slots:
         QFETCH(QString, text);
         QVERIFY(!DocumentWriter::findUnencodable(text, codeset, 1).any());
         const QString path = fresh(QStringLiteral("e.txt"));
-        SaveRequest request;
-        request.path = path;
-        request.text = text;
-        request.codeset = codeset;
+        SaveRequest request = requestFor(path, text, codeset);
         const SaveResult result = DocumentWriter(numberedBesideFile()).save(request);
         QVERIFY2(result.saved(), qPrintable(result.message()));
         QCOMPARE(TextDecoder::decodeAll(readFile(path), codeset), text);
@@ -426,12 +402,7 @@ private slots:
         QFETCH(int, lineBreak);
         const QString path = fresh(QStringLiteral("i.txt"));
         writeFile(path, "kept");
-        SaveRequest request;
-        request.path = path;
-        request.text = QStringLiteral("new");
-        request.codeset = codeset;
-        request.lineBreak = lineBreak;
-        request.backup = true;
+        SaveRequest request = requestFor(path, QStringLiteral("new"), codeset, lineBreak, true);
         const SaveResult result = DocumentWriter(numberedBesideFile()).save(request);
         QCOMPARE(result.status, SaveResult::InvalidEncoding);
         QVERIFY(!result.message().isEmpty());
@@ -470,11 +441,7 @@ private slots:
             QVERIFY(QFile::link(path, base + QStringLiteral("/b.txt")));
         }
         const QStringList before = entries(base);
-        SaveRequest request;
-        request.path = path;
-        request.text = QStringLiteral("text");
-        request.codeset = 4;
-        request.backup = true;
+        SaveRequest request = requestFor(path, QStringLiteral("text"), 4, 1, true);
         const SaveResult result = DocumentWriter(numberedBesideFile()).save(request);
         QCOMPARE(result.status, SaveResult::WriteFailed);
         QVERIFY2(result.message().contains(reason), qPrintable(result.message()));
@@ -497,11 +464,7 @@ private slots:
             struct rlimit limit = {64 * 1024, 64 * 1024};
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
                 return 91;
-            SaveRequest request;
-            request.path = path;
-            request.text = text;
-            request.codeset = 4;
-            request.backup = true;
+            SaveRequest request = requestFor(path, text, 4, 1, true);
             const SaveResult result = DocumentWriter(numberedBesideFile()).save(request);
             if (result.status != SaveResult::WriteFailed)
                 return 10 + int(result.status);
@@ -542,11 +505,7 @@ private slots:
 
         const int code = inChild(
             [&] {
-                SaveRequest request;
-                request.path = path;
-                request.text = QStringLiteral("new");
-                request.codeset = 4;
-                request.backup = true;
+                SaveRequest request = requestFor(path, QStringLiteral("new"), 4, 1, true);
                 const SaveResult result = DocumentWriter(numberedBesideFile()).save(request);
                 if (result.status != SaveResult::WriteFailed)
                     return 10 + int(result.status);
@@ -574,11 +533,7 @@ private slots:
         BackupSettings settings;
         settings.numbered = false;
         settings.subfolder = QStringLiteral("bak");
-        SaveRequest request;
-        request.path = path;
-        request.text = QStringLiteral("new");
-        request.codeset = 4;
-        request.backup = true;
+        SaveRequest request = requestFor(path, QStringLiteral("new"), 4, 1, true);
         const DocumentWriter writer(settings);
         const SaveResult refused = writer.save(request);
         QCOMPARE(refused.status, SaveResult::BackupFailed);
@@ -610,11 +565,7 @@ private slots:
         const QString path = fresh(QStringLiteral("p.sh"));
         writeFile(path, "old");
         QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
-        SaveRequest request;
-        request.path = path;
-        request.text = QStringLiteral("new");
-        request.codeset = 4;
-        request.backup = true;
+        SaveRequest request = requestFor(path, QStringLiteral("new"), 4, 1, true);
         const SaveResult result = DocumentWriter(numberedBesideFile()).save(request);
         QVERIFY2(result.saved(), qPrintable(result.message()));
         QCOMPARE(int(modeOf(path)), mode);
@@ -624,10 +575,7 @@ private slots:
     void newFileGetsTheDefaultBits()
     {
         const QString path = fresh(QStringLiteral("n.txt"));
-        SaveRequest request;
-        request.path = path;
-        request.text = QStringLiteral("x");
-        request.codeset = 4;
+        SaveRequest request = requestFor(path, QStringLiteral("x"));
         QVERIFY(DocumentWriter(numberedBesideFile()).save(request).saved());
         QCOMPARE(int(modeOf(path)), int(0666 & ~currentUmask()));
     }
@@ -639,10 +587,7 @@ private slots:
         const QString path = fresh(QStringLiteral("r.txt"));
         writeFile(path, "old");
         QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0644), 0);
-        SaveRequest request;
-        request.path = path;
-        request.text = QStringLiteral("new");
-        request.codeset = 4;
+        SaveRequest request = requestFor(path, QStringLiteral("new"));
         request.attributes = FileAttributes::Normal | FileAttributes::ReadOnly;
         QVERIFY(DocumentWriter(numberedBesideFile()).save(request).saved());
         QCOMPARE(int(modeOf(path)), 0444);
@@ -665,11 +610,7 @@ private slots:
         const QString link = folder + QStringLiteral("/link.txt");
         QCOMPARE(::symlink("real/target.txt", QFile::encodeName(link).constData()), 0);
 
-        SaveRequest request;
-        request.path = link;
-        request.text = QStringLiteral("through the link");
-        request.codeset = 4;
-        request.backup = true;
+        SaveRequest request = requestFor(link, QStringLiteral("through the link"), 4, 1, true);
         const SaveResult result = DocumentWriter(numberedBesideFile()).save(request);
         QVERIFY2(result.saved(), qPrintable(result.message()));
         QCOMPARE(result.path, target);
@@ -685,11 +626,7 @@ private slots:
         const QString folder = QFileInfo(fresh(QStringLiteral("x"))).path();
         const QString link = folder + QStringLiteral("/link.txt");
         QCOMPARE(::symlink("made.txt", QFile::encodeName(link).constData()), 0);
-        SaveRequest request;
-        request.path = link;
-        request.text = QStringLiteral("made");
-        request.codeset = 4;
-        request.backup = true;
+        SaveRequest request = requestFor(link, QStringLiteral("made"), 4, 1, true);
         QVERIFY(DocumentWriter(numberedBesideFile()).save(request).saved());
         QVERIFY(QFileInfo(link).isSymLink());
         QCOMPARE(readFile(folder + QStringLiteral("/made.txt")), QByteArray("made"));
@@ -701,11 +638,7 @@ private slots:
     {
         const QString path = fresh(QStringLiteral("e.txt"));
         writeFile(path, QByteArray());
-        SaveRequest request;
-        request.path = path;
-        request.text = QStringLiteral("first");
-        request.codeset = 4;
-        request.backup = true;
+        SaveRequest request = requestFor(path, QStringLiteral("first"), 4, 1, true);
         const DocumentWriter writer(numberedBesideFile());
         QVERIFY(writer.save(request).saved());
         request.backup = false;

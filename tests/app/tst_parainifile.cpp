@@ -1,4 +1,5 @@
 #include "app/parainifile.h"
+#include "common/files.h"
 #include "common/testenv.h"
 
 #include <QFile>
@@ -7,18 +8,6 @@
 #include <QtTest>
 
 #include <unistd.h>
-
-namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray("<missing>");
-    return f.readAll();
-}
-
-}  // namespace
 
 class TestParaIniFile : public QObject
 {
