@@ -17,6 +17,7 @@
 // The caller keeps the document modified unless the result is saved().
 
 #include "app/backups.h"
+#include "app/fileattributes.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -52,7 +53,7 @@ struct SaveRequest {
     int lineBreak = 1;       // 0 CR, 1 LF, 2 CRLF
     bool backup = false;     // a document save: back up an existing non-empty file first
     bool allowUnencodable = false;  // the user agreed to lose unencodable characters
-    uint attributes = 0x20;  // the document's attribute word (FileAttributes)
+    uint attributes = FileAttributes::Normal;  // the document's attribute word
 };
 
 struct SaveResult {
