@@ -19,7 +19,7 @@ namespace {
 // one codec call per character.
 constexpr int MaxCounted = 1000;
 
-// Pieces of about this many units are checked whole first; only a piece
+// Spans of about this many units are checked whole first; only a span
 // that does not read back is searched line by line.
 constexpr int ChunkUnits = 64 * 1024;
 
@@ -72,17 +72,17 @@ QByteArray encodeUtf32(QStringView text, bool bigEndian)
     return bytes;
 }
 
-// The bytes of a piece of text in the codeset, without a byte-order mark.
+// The bytes of a span of text in the codeset, without a byte-order mark.
 // complete is false when the codec kept back half of a surrogate pair at
 // the end, which it then never writes.
-QByteArray encodePiece(QStringView piece, int codeset, bool* complete = nullptr)
+QByteArray encodeSpan(QStringView span, int codeset, bool* complete = nullptr)
 {
     if (complete)
         *complete = true;
     if (isUtf32(codeset))
-        return encodeUtf32(piece, codeset <= 11);
+        return encodeUtf32(span, codeset <= 11);
     QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
-    const QByteArray bytes = codecForCodeset(codeset)->fromUnicode(piece.data(), int(piece.size()), &state);
+    const QByteArray bytes = codecForCodeset(codeset)->fromUnicode(span.data(), int(span.size()), &state);
     if (complete)
         *complete = state.remainingChars == 0;
     return bytes;
@@ -91,26 +91,26 @@ QByteArray encodePiece(QStringView piece, int codeset, bool* complete = nullptr)
 QByteArray byteOrderMark(int codeset)
 {
     const QChar bom(QChar::ByteOrderMark);
-    return encodePiece(QStringView(&bom, 1), codeset);
+    return encodeSpan(QStringView(&bom, 1), codeset);
 }
 
 // The bytes of a text whose line breaks are already in place.
 QByteArray encodeConverted(const QString& converted, int codeset)
 {
-    QByteArray bytes = encodePiece(converted, codeset);
+    QByteArray bytes = encodeSpan(converted, codeset);
     if (codesetHasBom(codeset))
         bytes.prepend(byteOrderMark(codeset));
     return bytes;
 }
 
-// Whether a piece of text reads back unchanged after writing it alone. At
+// Whether a span of text reads back unchanged after writing it alone. At
 // the start of the file the load's own decoder reads it (it takes a leading
 // byte-order mark for the code's mark and drops it); elsewhere the codec
 // reads it without looking for a mark.
-bool survives(QStringView piece, bool atStart, int codeset)
+bool survives(QStringView span, bool atStart, int codeset)
 {
     bool complete = true;
-    QByteArray bytes = encodePiece(piece, codeset, &complete);
+    QByteArray bytes = encodeSpan(span, codeset, &complete);
     if (!complete)
         return false;
     QString back;
@@ -124,7 +124,7 @@ bool survives(QStringView piece, bool atStart, int codeset)
         if (in.remainingChars > 0)
             return false;
     }
-    return back == piece;
+    return back == span;
 }
 
 class UnencodableSearch
@@ -159,8 +159,8 @@ private:
             int lineEnd = text.indexOf(QLatin1Char('\n'), start);
             if (lineEnd < 0 || lineEnd > end)
                 lineEnd = end;
-            const QStringView piece = QStringView(text).mid(start, lineEnd - start);
-            if (!piece.isEmpty() && !survives(piece, start == 0, codeset))
+            const QStringView span = QStringView(text).mid(start, lineEnd - start);
+            if (!span.isEmpty() && !survives(span, start == 0, codeset))
                 searchCharacters(start, lineEnd, line);
             start = lineEnd + 1;
             ++line;
@@ -200,7 +200,7 @@ UnencodableReport checkReadBack(const QString& text, const QString& converted, c
     if (decoder.finish() == converted)
         return UnencodableReport();
     UnencodableReport report = UnencodableSearch(text, codeset).run();
-    // Something did not read back even where no single piece shows it.
+    // Something did not read back even where no single span shows it.
     if (!report.any())
         report.countIsLowerBound = true;
     return report;
