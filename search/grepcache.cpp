@@ -1,0 +1,166 @@
+#include "search/grepcache.h"
+
+#include <QMutexLocker>
+#include <QtEndian>
+
+#include <zlib.h>
+
+namespace {
+
+// qCompress and qUncompress set up a new zlib stream (a few hundred KB that
+// zlib clears) for every call; with thousands of small files on several
+// threads that allocating costs more than the compressing. Each thread
+// keeps one stream of each kind and resets it instead. The blobs keep the
+// qCompress layout: the length as 4 bytes big-endian, then a zlib stream.
+struct Deflater {
+    z_stream zs{};
+    int level = 0;
+    bool ready = false;
+    ~Deflater()
+    {
+        if (ready)
+            deflateEnd(&zs);
+    }
+    bool reset(int wanted)
+    {
+        if (ready && level == wanted)
+            return deflateReset(&zs) == Z_OK;
+        if (ready)
+            deflateEnd(&zs);
+        zs = z_stream{};
+        ready = deflateInit(&zs, wanted) == Z_OK;
+        level = wanted;
+        return ready;
+    }
+};
+
+struct Inflater {
+    z_stream zs{};
+    bool ready = false;
+    ~Inflater()
+    {
+        if (ready)
+            inflateEnd(&zs);
+    }
+    bool reset()
+    {
+        if (ready)
+            return inflateReset(&zs) == Z_OK;
+        zs = z_stream{};
+        ready = inflateInit(&zs) == Z_OK;
+        return ready;
+    }
+};
+
+QByteArray compress(const QByteArray& raw, int level)
+{
+    thread_local Deflater deflater;
+    thread_local QByteArray buffer;
+    if (!deflater.reset(level))
+        return qCompress(raw, level);
+    const uLong bound = deflateBound(&deflater.zs, uLong(raw.size()));
+    if (buffer.size() < int(bound) + 4)
+        buffer.resize(int(bound) + 4);
+    qToBigEndian<quint32>(quint32(raw.size()), buffer.data());
+    deflater.zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(raw.constData()));
+    deflater.zs.avail_in = uInt(raw.size());
+    deflater.zs.next_out = reinterpret_cast<Bytef*>(buffer.data() + 4);
+    deflater.zs.avail_out = uInt(bound);
+    if (deflate(&deflater.zs, Z_FINISH) != Z_STREAM_END)
+        return qCompress(raw, level);
+    return QByteArray(buffer.constData(), int(4 + deflater.zs.total_out));
+}
+
+QByteArray uncompress(const QByteArray& blob)
+{
+    thread_local Inflater inflater;
+    if (blob.size() < 4 || !inflater.reset())
+        return qUncompress(blob);
+    const quint32 size = qFromBigEndian<quint32>(blob.constData());
+    QByteArray raw(int(size), Qt::Uninitialized);
+    inflater.zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(blob.constData() + 4));
+    inflater.zs.avail_in = uInt(blob.size() - 4);
+    inflater.zs.next_out = reinterpret_cast<Bytef*>(raw.data());
+    inflater.zs.avail_out = uInt(size);
+    const int result = inflate(&inflater.zs, Z_FINISH);
+    if (result != Z_STREAM_END || inflater.zs.total_out != size)
+        return QByteArray();
+    return raw;
+}
+
+}  // namespace
+
+bool GrepCache::lookup(const QString& path, GrepCacheEntry* out) const
+{
+    QMutexLocker lock(&m_lock);
+    auto it = m_index.constFind(path);
+    if (it == m_index.constEnd())
+        return false;
+    *out = it.value();
+    return true;
+}
+
+void GrepCache::store(const QString& path, const GrepCacheEntry& entry)
+{
+    QMutexLocker lock(&m_lock);
+    m_index.insert(path, entry);
+}
+
+void GrepCache::removeIfSame(const QString& path, const QByteArray& blob)
+{
+    QMutexLocker lock(&m_lock);
+    auto it = m_index.find(path);
+    if (it != m_index.end() && it.value().blob.constData() == blob.constData())
+        m_index.erase(it);
+}
+
+int GrepCache::count() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_index.size();
+}
+
+void GrepCache::clear()
+{
+    QMutexLocker lock(&m_lock);
+    m_index.clear();
+}
+
+void GrepCache::forEach(const std::function<void(const QString&, const GrepCacheEntry&)>& f) const
+{
+    QMutexLocker lock(&m_lock);
+    for (auto it = m_index.constBegin(); it != m_index.constEnd(); ++it)
+        f(it.key(), it.value());
+}
+
+namespace GrepBlob {
+
+QByteArray make(const QString& path, qint64 size, const QDateTime& time,
+                const QString& text, int level, qint64* rawSize)
+{
+    QByteArray raw = path.toUtf8();
+    raw += '\n';
+    raw += QByteArray::number(size);
+    raw += '\n';
+    raw += time.toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")).toUtf8();
+    raw += '\n';
+    raw += text.toUtf8();
+    if (rawSize)
+        *rawSize = raw.size();
+    return compress(raw, qBound(-1, level, 9));
+}
+
+QString text(const QByteArray& blob)
+{
+    const QByteArray raw = uncompress(blob);
+    int pos = 0;
+    for (int i = 0; i < 3; ++i) {
+        pos = raw.indexOf('\n', pos);
+        if (pos < 0)
+            return QString();
+        ++pos;
+    }
+    return QString::fromUtf8(raw.constData() + pos, raw.size() - pos);
+}
+
+}  // namespace GrepBlob

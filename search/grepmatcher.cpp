@@ -1,0 +1,110 @@
+#include "search/grepmatcher.h"
+
+GrepMatcher::GrepMatcher(const QString& keyword, bool ignoreCase, bool word, bool regexp,
+                         int tabWidth)
+    : m_keyword(keyword)
+    , m_cs(ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive)
+    , m_word(word)
+    , m_regexp(regexp)
+    , m_tabWidth(qMax(1, tabWidth))
+    , m_wordBreak(QStringLiteral("\\b"))
+{
+    if (m_regexp) {
+        const QString pattern = m_word ? QStringLiteral("\\b") + keyword + QStringLiteral("\\b")
+                                       : keyword;
+        m_pattern = QRegExp(pattern, m_cs, QRegExp::RegExp);
+    }
+}
+
+int GrepMatcher::hitColumn(QStringView line, int pos, int tabWidth)
+{
+    const int width = qMax(1, tabWidth);
+    int cells = 0;
+    for (int i = 0; i < pos && i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (c == QLatin1Char('\t')) {
+            cells = (cells / width + 1) * width;
+        } else if (c.unicode() >= 0x80) {
+            cells += 2;
+            // A surrogate pair is one character.
+            if (c.isHighSurrogate() && i + 1 < pos && line.at(i + 1).isLowSurrogate())
+                ++i;
+        } else {
+            ++cells;
+        }
+    }
+    return cells + 1;
+}
+
+QString GrepMatcher::hitLine(int lineNumber, int column, QStringView line)
+{
+    QString s = QStringLiteral("  %1:%2:").arg(lineNumber, 5).arg(column, 5);
+    s.append(line.data(), int(line.size()));
+    return s;
+}
+
+bool GrepMatcher::isWholeWord(const QString& line)
+{
+    const QStringList parts = line.split(m_wordBreak);
+    for (const QString& part : parts) {
+        if (part.compare(m_keyword, m_cs) == 0)
+            return true;
+    }
+    return false;
+}
+
+int GrepMatcher::firstMatch(const QString& line)
+{
+    if (m_regexp)
+        return m_pattern.indexIn(line, 0);
+    const int pos = line.indexOf(m_keyword, 0, m_cs);
+    if (pos >= 0 && m_word && !isWholeWord(line))
+        return -1;
+    return pos;
+}
+
+QStringList GrepMatcher::hitLines(const QString& text)
+{
+    QStringList hits;
+    const int size = text.size();
+    if (!m_regexp && !m_keyword.isEmpty() && !m_keyword.contains(QLatin1Char('\n'))) {
+        // A plain keyword is looked for in the whole text at once; only the
+        // lines that hold it are looked at one by one.
+        int lineNumber = 1;
+        int counted = 0;    // line breaks before this position are in lineNumber
+        int from = 0;
+        while (from < size) {
+            const int pos = text.indexOf(m_keyword, from, m_cs);
+            if (pos < 0)
+                break;
+            const int start = text.lastIndexOf(QLatin1Char('\n'), pos) + 1;
+            int end = text.indexOf(QLatin1Char('\n'), pos);
+            if (end < 0)
+                end = size;
+            for (const QChar* c = text.constData() + counted, *e = text.constData() + start; c < e; ++c)
+                lineNumber += (*c == QLatin1Char('\n'));
+            counted = start;
+            const QStringView line = QStringView(text).mid(start, end - start);
+            if (!m_word || isWholeWord(line.toString()))
+                hits.append(hitLine(lineNumber, hitColumn(line, pos - start, m_tabWidth), line));
+            from = end + 1;
+        }
+        return hits;
+    }
+    int lineNumber = 0;
+    int start = 0;
+    while (start <= size) {
+        int end = text.indexOf(QLatin1Char('\n'), start);
+        if (end < 0)
+            end = size;
+        ++lineNumber;
+        if (end > start) {
+            const QString line = text.mid(start, end - start);
+            const int pos = firstMatch(line);
+            if (pos >= 0)
+                hits.append(hitLine(lineNumber, hitColumn(line, pos, m_tabWidth), line));
+        }
+        start = end + 1;
+    }
+    return hits;
+}

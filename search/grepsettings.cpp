@@ -1,0 +1,16 @@
+#include "search/grepsettings.h"
+
+#include "core/settings.h"
+
+GrepSettings GrepSettings::fromRecord(const Settings& record)
+{
+    GrepSettings s;
+    s.bigsize = record.bigsize;
+    s.compression = record.compression;
+    s.codechksize = record.codechksize;
+    s.tabcolm = record.tabcolm;
+    s.excusionfile = record.excusionfile;
+    s.excusiondir = record.excusiondir;
+    s.backuppath = record.backuppath;
+    return s;
+}

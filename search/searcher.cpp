@@ -1,0 +1,162 @@
+#include "search/searcher.h"
+
+#include "search/grepcache.h"
+#include "search/grepmatcher.h"
+#include "search/threadpooltask.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QThread>
+#include <QThreadPool>
+
+namespace {
+
+QString normalFolder(const QString& path)
+{
+    QString folder = path;
+    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    folder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+
+int currentThreadNumber()
+{
+    return int(qHash(quintptr(QThread::currentThreadId())));
+}
+
+}  // namespace
+
+Searcher::Searcher(QObject* parent)
+    : QObject(parent)
+    , m_pool(new QThreadPool(this))
+{
+    qRegisterMetaType<GrepSearchJob>();
+    qRegisterMetaType<QVector<GrepFileHits>>();
+}
+
+Searcher::~Searcher()
+{
+    abort();
+    m_pool->waitForDone();
+}
+
+void Searcher::setAbort(bool on)
+{
+    m_abort.storeRelease(on ? 1 : 0);
+}
+
+bool Searcher::isAbort() const
+{
+    return m_abort.loadAcquire() != 0;
+}
+
+void Searcher::abort()
+{
+    setAbort(true);
+}
+
+void Searcher::abortBlocking()
+{
+    setAbort(true);
+    m_pool->waitForDone();
+    setAbort(false);
+}
+
+bool Searcher::inFolders(const QString& path, const QStringList& folders, bool subdir)
+{
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    const QStringRef folder = path.leftRef(slash + 1);
+    for (const QString& f : folders) {
+        if (subdir ? folder.startsWith(f) : folder == f)
+            return true;
+    }
+    return false;
+}
+
+void Searcher::search(const GrepSearchJob& job)
+{
+    abortBlocking();
+    m_job = job;
+    m_folders.clear();
+    for (const QString& entry : job.pathlist) {
+        if (!entry.isEmpty())
+            m_folders.append(normalFolder(entry));
+    }
+    m_mask.setMask(job.mask);
+    m_next.storeRelaxed(0);
+
+    const int id = job.id;
+    auto* task = new ThreadPoolTask(m_pool, true);
+    connect(task, &ThreadPoolTask::start, this, &Searcher::doSearch, Qt::DirectConnection);
+    connect(task, &QObject::destroyed, this, [this, id] { emit finished(id); });
+    m_pool->start(task);
+}
+
+int Searcher::next()
+{
+    if (isAbort())
+        return -1;
+    const int m = m_next.fetchAndAddRelaxed(1);
+    return m < m_job.items.size() ? m : -1;
+}
+
+void Searcher::doSearch()
+{
+    const GrepSettings& settings = m_job.settings;
+    GrepMatcher matcher(m_job.keyword, m_job.fcase, m_job.fword, m_job.regexp, settings.tabcolm);
+    const FileNameCheck mask = m_mask;    // QRegExp is not shared between threads
+    const int thread = currentThreadNumber();
+    int count = 0;
+    int unreported = 0;
+    QVector<GrepFileHits> found;
+    // Counts and hits go out in batches: one event per small file would
+    // cost more than searching it.
+    auto report = [&] {
+        if (unreported > 0) {
+            emit progressSrchCount(m_job.id, unreported);
+            emit ThreadCount(thread, count);
+            unreported = 0;
+        }
+        if (!found.isEmpty()) {
+            emit foundAtList(m_job.id, found);
+            found.clear();
+        }
+    };
+    for (int m = next(); m >= 0; m = next()) {
+        const GrepSearchItem& item = m_job.items.at(m);
+        if (!inFolders(item.path, m_folders, m_job.subdir))
+            continue;
+        const QString name = item.path.mid(item.path.lastIndexOf(QLatin1Char('/')) + 1);
+        bool excluded = false;
+        for (const QString& part : settings.excusionfile) {
+            if (!part.isEmpty() && name.contains(part)) {
+                excluded = true;
+                break;
+            }
+        }
+        if (excluded) {
+            emit WarningMsg(QStringLiteral("Warning exclution file:") + name);
+            continue;
+        }
+        if (!mask.match(name))
+            continue;
+        ++count;
+        if (++unreported == 32)
+            report();
+        const QStringList hits = matcher.hitLines(item.blob.isEmpty() ? item.text
+                                                                      : GrepBlob::text(item.blob));
+        if (!hits.isEmpty()) {
+            // A file deleted since it was cached is no hit; its entry goes.
+            if (item.onDisk && !QFileInfo::exists(item.path)) {
+                if (m_cache)
+                    m_cache->removeIfSame(item.path, item.blob);
+            } else {
+                found.append({item.path, hits});
+            }
+        }
+        QThread::yieldCurrentThread();
+    }
+    report();
+}
