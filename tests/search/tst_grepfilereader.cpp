@@ -1,0 +1,119 @@
+#include "greptestutil.h"
+
+#include "search/grepfilereader.h"
+
+#include <QTextCodec>
+
+class TestGrepFileReader : public QObject
+{
+    Q_OBJECT
+private slots:
+    void lineBreaks_data();
+    void lineBreaks();
+    void codes_data();
+    void codes();
+    void sizeLimitAtTheBoundary();
+    void binaryRefused();
+    void zerosAfterTheSampleAreRead();
+    void missingFile();
+};
+
+void TestGrepFileReader::lineBreaks_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("LF") << QByteArray("one\ntwo\n") << "one\ntwo\n";
+    QTest::newRow("CRLF") << QByteArray("one\r\ntwo\r\n") << "one\ntwo\n";
+    QTest::newRow("CR only") << QByteArray("one\rtwo\rthree") << "one\ntwo\nthree";
+    QTest::newRow("mixed") << QByteArray("a\r\nb\rc\nd") << "a\nb\nc\nd";
+    QTest::newRow("CR CR LF is two breaks") << QByteArray("a\r\r\nb") << "a\n\nb";
+}
+
+void TestGrepFileReader::lineBreaks()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, expected);
+    TestTree tree;
+    tree.write("f.txt", bytes);
+    const GrepFileText file = readGrepFile(tree.path("f.txt"), testSettings());
+    QCOMPARE(file.status, GrepFileText::ReadSuccess);
+    QCOMPARE(file.text, expected);
+    QCOMPARE(file.size, qint64(bytes.size()));
+}
+
+void TestGrepFileReader::codes_data()
+{
+    QTest::addColumn<QByteArray>("codec");
+    QTest::addColumn<QByteArray>("prefix");
+    QTest::addColumn<QString>("text");
+    const QString japanese = QString::fromUtf8("日本語のテキスト、検索する行。\r\n二行目もあります。\r\n");
+    QTest::newRow("UTF-8") << QByteArray("UTF-8") << QByteArray() << japanese;
+    QTest::newRow("UTF-8 with mark") << QByteArray("UTF-8") << QByteArray("\xEF\xBB\xBF") << japanese;
+    QTest::newRow("Shift-JIS") << QByteArray("Shift-JIS") << QByteArray() << japanese;
+    QTest::newRow("UTF-16LE with mark") << QByteArray("UTF-16LE") << QByteArray("\xFF\xFE")
+                                        << japanese;
+    QTest::newRow("UTF-16BE with mark") << QByteArray("UTF-16BE") << QByteArray("\xFE\xFF")
+                                        << japanese;
+}
+
+void TestGrepFileReader::codes()
+{
+    QFETCH(QByteArray, codec);
+    QFETCH(QByteArray, prefix);
+    QFETCH(QString, text);
+    QTextCodec* c = QTextCodec::codecForName(codec);
+    QVERIFY(c);
+    QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
+    QByteArray bytes = prefix + c->fromUnicode(text.constData(), text.size(), &state);
+    TestTree tree;
+    tree.write("f.txt", bytes);
+    const GrepFileText file = readGrepFile(tree.path("f.txt"), testSettings());
+    QCOMPARE(file.status, GrepFileText::ReadSuccess);
+    QString expected = text;
+    expected.replace("\r\n", "\n");
+    QCOMPARE(file.text, expected);
+}
+
+void TestGrepFileReader::sizeLimitAtTheBoundary()
+{
+    TestTree tree;
+    const QByteArray exact(1048576, 'a');
+    tree.write("exact.txt", exact);
+    tree.write("over.txt", exact + 'a');
+    GrepSettings settings = testSettings();
+    settings.bigsize = 1;
+    QCOMPARE(readGrepFile(tree.path("exact.txt"), settings).status, GrepFileText::ReadSuccess);
+    QCOMPARE(readGrepFile(tree.path("over.txt"), settings).status, GrepFileText::ReadTooBig);
+    settings.bigsize = 2;
+    QCOMPARE(readGrepFile(tree.path("over.txt"), settings).status, GrepFileText::ReadSuccess);
+}
+
+void TestGrepFileReader::binaryRefused()
+{
+    TestTree tree;
+    tree.write("bin.dat", QByteArray("text") + QByteArray(4, '\0') + QByteArray("more"));
+    tree.write("three.dat", QByteArray("text") + QByteArray(3, '\0') + QByteArray("more"));
+    QCOMPARE(readGrepFile(tree.path("bin.dat"), testSettings()).status, GrepFileText::ReadBinary);
+    QCOMPARE(readGrepFile(tree.path("three.dat"), testSettings()).status,
+             GrepFileText::ReadSuccess);
+}
+
+void TestGrepFileReader::zerosAfterTheSampleAreRead()
+{
+    // Only the detection sample is looked at for zero bytes.
+    TestTree tree;
+    GrepSettings settings = testSettings();
+    settings.codechksize = 16;
+    tree.write("late.dat", QByteArray(16, 'a') + QByteArray(4, '\0'));
+    QCOMPARE(readGrepFile(tree.path("late.dat"), settings).status, GrepFileText::ReadSuccess);
+}
+
+void TestGrepFileReader::missingFile()
+{
+    TestTree tree;
+    QCOMPARE(readGrepFile(tree.path("none.txt"), testSettings()).status, GrepFileText::ReadIOError);
+    QCOMPARE(readGrepFile(tree.root(), testSettings()).status, GrepFileText::ReadIOError);
+}
+
+QTEST_GUILESS_MAIN(TestGrepFileReader)
+#include "tst_grepfilereader.moc"
