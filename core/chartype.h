@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QChar>
+
+// Character classes for word moves and the display-width rule that turns
+// characters into display columns. Stateless: the editor and column mode
+// hold one as a member, and every function may also be called statically
+// from any thread.
+class CharType
+{
+public:
+    // The classes returned by CharClass. A word ends where the class changes.
+    enum Class {
+        Word = 0,          // letters, digits, space, "_", "`", DEL
+        Hiragana = 1,
+        Katakana = 2,
+        HalfKatakana = 3,  // U+FF67..U+FF9F
+        Other = 4,         // kanji, Latin-1 letters, unlisted symbols
+        WideSymbol = 5,    // the full-width symbols and U+3000
+        AsciiSymbol = 6,
+        Control = 7,       // below U+0020
+    };
+
+    // The class of c; context is the class of the previous character of the
+    // walk (0 for the first one). The prolonged sound mark U+30FC and U+FF0D
+    // continue a hiragana or katakana run, "-" continues a half-width
+    // katakana run.
+    static int CharClass(QChar c, int context);
+
+    // The display column after a character with the given code that starts
+    // at column (1-based). Codes from 0x80 up take two cells except U+2423
+    // and the half-width range U+FF66..U+FF9F; a tab advances to the next
+    // stop at 1, 1 + w, 1 + 2w ... for tab width w; the rest take one cell.
+    // A tab width below 1 counts as 1.
+    static int NextColumn(int code, int column, int tabWidth);
+
+    // True for U+0020 (space) through U+007A ("z").
+    static bool IsAsciiChar(QChar c);
+};
