@@ -50,6 +50,9 @@ void TestGrepFileReader::codes_data()
     QTest::newRow("UTF-8") << QByteArray("UTF-8") << QByteArray() << japanese;
     QTest::newRow("UTF-8 with mark") << QByteArray("UTF-8") << QByteArray("\xEF\xBB\xBF") << japanese;
     QTest::newRow("Shift-JIS") << QByteArray("Shift-JIS") << QByteArray() << japanese;
+    const QString lf = QString::fromUtf8("日本語のテキスト、検索する行。\n二行目もあります。\n");
+    QTest::newRow("EUC-JP") << QByteArray("EUC-JP") << QByteArray() << lf;
+    QTest::newRow("ISO 2022-JP") << QByteArray("ISO-2022-JP") << QByteArray() << lf;
     QTest::newRow("UTF-16LE with mark") << QByteArray("UTF-16LE") << QByteArray("\xFF\xFE")
                                         << japanese;
     QTest::newRow("UTF-16BE with mark") << QByteArray("UTF-16BE") << QByteArray("\xFE\xFF")
