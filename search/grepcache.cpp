@@ -150,17 +150,22 @@ QByteArray make(const QString& path, qint64 size, const QDateTime& time,
     return compress(raw, qBound(-1, level, 9));
 }
 
-QString text(const QByteArray& blob)
+QByteArray utf8Text(const QByteArray& blob)
 {
-    const QByteArray raw = uncompress(blob);
+    QByteArray raw = uncompress(blob);
     int pos = 0;
     for (int i = 0; i < 3; ++i) {
         pos = raw.indexOf('\n', pos);
         if (pos < 0)
-            return QString();
+            return QByteArray();
         ++pos;
     }
-    return QString::fromUtf8(raw.constData() + pos, raw.size() - pos);
+    return raw.remove(0, pos);
+}
+
+QString text(const QByteArray& blob)
+{
+    return QString::fromUtf8(utf8Text(blob));
 }
 
 }  // namespace GrepBlob

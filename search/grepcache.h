@@ -49,4 +49,6 @@ QByteArray make(const QString& path, qint64 size, const QDateTime& time,
 // The text part of a blob (everything after the three header lines); an
 // empty string for a damaged blob.
 QString text(const QByteArray& blob);
+// The same as UTF-8 bytes.
+QByteArray utf8Text(const QByteArray& blob);
 }  // namespace GrepBlob

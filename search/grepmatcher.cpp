@@ -1,5 +1,21 @@
 #include "search/grepmatcher.h"
 
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Characters that no other character equals when case is ignored: kana,
+// kanji and CJK symbols, half-width katakana, ASCII digits and symbols.
+bool isCaseless(QChar c)
+{
+    const ushort u = c.unicode();
+    return (u < 0x80 && !c.isLetter()) || (u >= 0x3000 && u <= 0x9FFF)
+        || (u >= 0xFF61 && u <= 0xFF9F);
+}
+
+}  // namespace
+
 GrepMatcher::GrepMatcher(const QString& keyword, bool ignoreCase, bool word, bool regexp,
                          int tabWidth)
     : m_keyword(keyword)
@@ -9,6 +25,13 @@ GrepMatcher::GrepMatcher(const QString& keyword, bool ignoreCase, bool word, boo
     , m_tabWidth(qMax(1, tabWidth))
     , m_wordBreak(QStringLiteral("\\b"))
 {
+    // As bytes, a plain keyword matches exactly where it matches as text
+    // when case counts or when no character of it has a case.
+    if (!m_regexp && !keyword.isEmpty() && !keyword.contains(QLatin1Char('\n'))
+        && (m_cs == Qt::CaseSensitive || std::all_of(keyword.begin(), keyword.end(), isCaseless))) {
+        m_keywordUtf8 = keyword.toUtf8();
+        m_byteMatcher.setPattern(m_keywordUtf8);
+    }
     if (m_regexp) {
         const QString pattern = m_word ? QStringLiteral("\\b") + keyword + QStringLiteral("\\b")
                                        : keyword;
@@ -105,6 +128,37 @@ QStringList GrepMatcher::hitLines(const QString& text)
                 hits.append(hitLine(lineNumber, hitColumn(line, pos, m_tabWidth), line));
         }
         start = end + 1;
+    }
+    return hits;
+}
+
+QStringList GrepMatcher::hitLinesUtf8(const QByteArray& text)
+{
+    if (m_keywordUtf8.isEmpty())
+        return hitLines(QString::fromUtf8(text));
+    QStringList hits;
+    const char* const data = text.constData();
+    const int size = text.size();
+    int lineNumber = 1;
+    int counted = 0;    // line breaks before this offset are in lineNumber
+    int from = 0;
+    while (from < size) {
+        const int pos = m_byteMatcher.indexIn(data, size, from);
+        if (pos < 0)
+            break;
+        int start = pos;
+        while (start > 0 && data[start - 1] != '\n')
+            --start;
+        const void* lineEnd = std::memchr(data + pos, '\n', size_t(size - pos));
+        const int end = lineEnd ? int(static_cast<const char*>(lineEnd) - data) : size;
+        lineNumber += int(std::count(data + counted, data + start, '\n'));
+        counted = start;
+        const QString line = QString::fromUtf8(data + start, end - start);
+        if (!m_word || isWholeWord(line)) {
+            const int column = line.indexOf(m_keyword, 0, m_cs);
+            hits.append(hitLine(lineNumber, hitColumn(line, qMax(0, column), m_tabWidth), line));
+        }
+        from = end + 1;
     }
     return hits;
 }

@@ -4,6 +4,7 @@
 // the result views read them back: "  LLLLL:CCCCC:" and the line, the line
 // number and display column each right-aligned in five places.
 
+#include <QByteArrayMatcher>
 #include <QRegExp>
 #include <QString>
 #include <QStringList>
@@ -19,6 +20,9 @@ public:
     // The hit lines of a text whose lines are separated by "\n"; a line is
     // listed once, at its first match, and an empty line never.
     QStringList hitLines(const QString& text);
+    // The same for a text in UTF-8. A plain keyword is looked for in the
+    // bytes, and only the lines that hold it are decoded.
+    QStringList hitLinesUtf8(const QByteArray& text);
 
     // Display column (from 1) of position pos in line: every character from
     // U+0080 up takes two cells, a tab advances to the next multiple of the
@@ -31,6 +35,8 @@ private:
     bool isWholeWord(const QString& line);
 
     QString m_keyword;
+    QByteArray m_keywordUtf8;   // set when the keyword can be matched as bytes
+    QByteArrayMatcher m_byteMatcher;
     Qt::CaseSensitivity m_cs;
     bool m_word;
     bool m_regexp;

@@ -145,8 +145,9 @@ void Searcher::doSearch()
         ++count;
         if (++unreported == 32)
             report();
-        const QStringList hits = matcher.hitLines(item.blob.isEmpty() ? item.text
-                                                                      : GrepBlob::text(item.blob));
+        const QStringList hits = item.blob.isEmpty()
+                                     ? matcher.hitLines(item.text)
+                                     : matcher.hitLinesUtf8(GrepBlob::utf8Text(item.blob));
         if (!hits.isEmpty()) {
             // A file deleted since it was cached is no hit; its entry goes.
             if (item.onDisk && !QFileInfo::exists(item.path)) {

@@ -105,6 +105,17 @@ void TestGrepMatcher::hits_data()
         << "ab\ncd\n" << "b\nc" << false << false << false << QStringList{};
     QTest::newRow("no trailing line break")
         << "one\ntwo" << "two" << false << false << false << QStringList{"      2:    1:two"};
+    const QString japanese = QString::fromUtf8("一行目\n\t検索と検索\nｶﾀｶﾅの検索\n検\n索\n");
+    QTest::newRow("japanese, ignore case")
+        << japanese << QString::fromUtf8("検索") << true << false << false
+        << QStringList{QString::fromUtf8("      2:    5:\t検索と検索"),
+                       QString::fromUtf8("      3:   11:ｶﾀｶﾅの検索")};
+    QTest::newRow("half-width katakana keyword")
+        << japanese << QString::fromUtf8("ﾀｶ") << true << false << false
+        << QStringList{QString::fromUtf8("      3:    3:ｶﾀｶﾅの検索")};
+    QTest::newRow("digits, ignore case")
+        << "a1\nb2\n12\n" << "2" << true << false << false
+        << QStringList{"      2:    2:b2", "      3:    2:12"};
     QTest::newRow("keyword with regexp characters is plain")
         << "a.b\naxb\n" << "a.b" << false << false << false << QStringList{"      1:    1:a.b"};
 }
@@ -119,6 +130,8 @@ void TestGrepMatcher::hits()
     QFETCH(QStringList, expected);
     GrepMatcher matcher(keyword, ignoreCase, word, regexp, 4);
     QCOMPARE(matcher.hitLines(text), expected);
+    // Cached texts are searched as UTF-8, plain keywords in the bytes.
+    QCOMPARE(matcher.hitLinesUtf8(text.toUtf8()), expected);
 }
 
 void TestGrepMatcher::lineNumbersCountFromOne()
