@@ -71,21 +71,23 @@ QByteArray compress(const QByteArray& raw, int level)
     return QByteArray(buffer.constData(), int(4 + deflater.zs.total_out));
 }
 
-QByteArray uncompress(const QByteArray& blob)
+bool uncompress(const QByteArray& blob, QByteArray* raw)
 {
     thread_local Inflater inflater;
-    if (blob.size() < 4 || !inflater.reset())
-        return qUncompress(blob);
+    if (blob.size() < 4 || !inflater.reset()) {
+        *raw = qUncompress(blob);
+        return !raw->isEmpty();
+    }
     const quint32 size = qFromBigEndian<quint32>(blob.constData());
-    QByteArray raw(int(size), Qt::Uninitialized);
+    if (size > quint32(INT_MAX))
+        return false;
+    raw->resize(int(size));
     inflater.zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(blob.constData() + 4));
     inflater.zs.avail_in = uInt(blob.size() - 4);
-    inflater.zs.next_out = reinterpret_cast<Bytef*>(raw.data());
+    inflater.zs.next_out = reinterpret_cast<Bytef*>(raw->data());
     inflater.zs.avail_out = uInt(size);
     const int result = inflate(&inflater.zs, Z_FINISH);
-    if (result != Z_STREAM_END || inflater.zs.total_out != size)
-        return QByteArray();
-    return raw;
+    return result == Z_STREAM_END && inflater.zs.total_out == size;
 }
 
 }  // namespace
@@ -150,22 +152,25 @@ QByteArray make(const QString& path, qint64 size, const QDateTime& time,
     return compress(raw, qBound(-1, level, 9));
 }
 
-QByteArray utf8Text(const QByteArray& blob)
+int utf8Text(const QByteArray& blob, QByteArray* buffer)
 {
-    QByteArray raw = uncompress(blob);
+    if (!uncompress(blob, buffer))
+        return -1;
     int pos = 0;
     for (int i = 0; i < 3; ++i) {
-        pos = raw.indexOf('\n', pos);
+        pos = buffer->indexOf('\n', pos);
         if (pos < 0)
-            return QByteArray();
+            return -1;
         ++pos;
     }
-    return raw.remove(0, pos);
+    return pos;
 }
 
 QString text(const QByteArray& blob)
 {
-    return QString::fromUtf8(utf8Text(blob));
+    QByteArray raw;
+    const int pos = utf8Text(blob, &raw);
+    return pos < 0 ? QString() : QString::fromUtf8(raw.constData() + pos, raw.size() - pos);
 }
 
 }  // namespace GrepBlob

@@ -49,6 +49,8 @@ QByteArray make(const QString& path, qint64 size, const QDateTime& time,
 // The text part of a blob (everything after the three header lines); an
 // empty string for a damaged blob.
 QString text(const QByteArray& blob);
-// The same as UTF-8 bytes.
-QByteArray utf8Text(const QByteArray& blob);
+// The same as UTF-8 bytes, uncompressed into buffer (kept by the caller
+// for the next blob); returns the offset of the text in it, or -1 for a
+// damaged blob.
+int utf8Text(const QByteArray& blob, QByteArray* buffer);
 }  // namespace GrepBlob

@@ -132,13 +132,11 @@ QStringList GrepMatcher::hitLines(const QString& text)
     return hits;
 }
 
-QStringList GrepMatcher::hitLinesUtf8(const QByteArray& text)
+QStringList GrepMatcher::hitLinesUtf8(const char* data, int size)
 {
     if (m_keywordUtf8.isEmpty())
-        return hitLines(QString::fromUtf8(text));
+        return hitLines(QString::fromUtf8(data, size));
     QStringList hits;
-    const char* const data = text.constData();
-    const int size = text.size();
     int lineNumber = 1;
     int counted = 0;    // line breaks before this offset are in lineNumber
     int from = 0;

@@ -22,7 +22,7 @@ public:
     QStringList hitLines(const QString& text);
     // The same for a text in UTF-8. A plain keyword is looked for in the
     // bytes, and only the lines that hold it are decoded.
-    QStringList hitLinesUtf8(const QByteArray& text);
+    QStringList hitLinesUtf8(const char* text, int size);
 
     // Display column (from 1) of position pos in line: every character from
     // U+0080 up takes two cells, a tab advances to the next multiple of the

@@ -110,6 +110,7 @@ void Searcher::doSearch()
     const int thread = currentThreadNumber();
     int count = 0;
     int unreported = 0;
+    QByteArray buffer;      // uncompressed text, reused from file to file
     QVector<GrepFileHits> found;
     // Counts and hits go out in batches: one event per small file would
     // cost more than searching it.
@@ -145,9 +146,14 @@ void Searcher::doSearch()
         ++count;
         if (++unreported == 32)
             report();
-        const QStringList hits = item.blob.isEmpty()
-                                     ? matcher.hitLines(item.text)
-                                     : matcher.hitLinesUtf8(GrepBlob::utf8Text(item.blob));
+        QStringList hits;
+        if (item.blob.isEmpty()) {
+            hits = matcher.hitLines(item.text);
+        } else {
+            const int start = GrepBlob::utf8Text(item.blob, &buffer);
+            if (start >= 0)
+                hits = matcher.hitLinesUtf8(buffer.constData() + start, buffer.size() - start);
+        }
         if (!hits.isEmpty()) {
             // A file deleted since it was cached is no hit; its entry goes.
             if (item.onDisk && !QFileInfo::exists(item.path)) {

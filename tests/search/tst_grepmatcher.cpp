@@ -131,7 +131,8 @@ void TestGrepMatcher::hits()
     GrepMatcher matcher(keyword, ignoreCase, word, regexp, 4);
     QCOMPARE(matcher.hitLines(text), expected);
     // Cached texts are searched as UTF-8, plain keywords in the bytes.
-    QCOMPARE(matcher.hitLinesUtf8(text.toUtf8()), expected);
+    const QByteArray utf8 = text.toUtf8();
+    QCOMPARE(matcher.hitLinesUtf8(utf8.constData(), utf8.size()), expected);
 }
 
 void TestGrepMatcher::lineNumbersCountFromOne()
