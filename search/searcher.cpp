@@ -2,24 +2,14 @@
 
 #include "search/grepcache.h"
 #include "search/grepmatcher.h"
+#include "search/greppath.h"
 #include "search/threadpooltask.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QThread>
 #include <QThreadPool>
 
 namespace {
-
-QString normalFolder(const QString& path)
-{
-    QString folder = path;
-    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    folder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder;
-}
 
 int currentThreadNumber()
 {
@@ -82,7 +72,7 @@ void Searcher::search(const GrepSearchJob& job)
     m_folders.clear();
     for (const QString& entry : job.pathlist) {
         if (!entry.isEmpty())
-            m_folders.append(normalFolder(entry));
+            m_folders.append(grepFolder(entry));
     }
     m_mask.setMask(job.mask);
     m_next.storeRelaxed(0);

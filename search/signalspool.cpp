@@ -127,9 +127,8 @@ QStringList SignalSpool::warnings() const
     return m_warnings;
 }
 
-void SignalSpool::scan(const QStringList& pathlist, const QString& mask, bool subdir)
+void SignalSpool::resetSearchState()
 {
-    m_cachedFileCount.storeRelaxed(0);
     m_searchedCount.storeRelaxed(0);
     m_foundFileCount.storeRelaxed(0);
     m_foundLineCount.storeRelaxed(0);
@@ -141,14 +140,19 @@ void SignalSpool::scan(const QStringList& pathlist, const QString& mask, bool su
         QMutexLocker lock(&m_resultsLock);
         m_results.clear();
     }
+    m_threadCounts.clear();
+}
+
+void SignalSpool::scan(const QStringList& pathlist, const QString& mask, bool subdir)
+{
+    m_cachedFileCount.storeRelaxed(0);
+    resetSearchState();
     {
         QMutexLocker lock(&m_errorsLock);
         m_errors.clear();
     }
-    m_pathlist = pathlist;
-    m_mask = mask;
+    // The warnings of earlier loads stay.
     m_subdir = subdir;
-    m_threadCounts.clear();
     QMetaObject::invokeMethod(m_loader, "scan", Qt::QueuedConnection,
                               Q_ARG(QStringList, pathlist), Q_ARG(QString, mask),
                               Q_ARG(bool, subdir), Q_ARG(GrepSettings, settingsCopy()));
@@ -157,18 +161,7 @@ void SignalSpool::scan(const QStringList& pathlist, const QString& mask, bool su
 void SignalSpool::search(const QStringList& pathlist, const QString& mask, const QString& keyword,
                          bool fcase, bool fword, bool regexp)
 {
-    m_searchedCount.storeRelaxed(0);
-    m_foundFileCount.storeRelaxed(0);
-    m_foundLineCount.storeRelaxed(0);
-    {
-        QMutexLocker lock(&m_currentFileLock);
-        m_currentFile.clear();
-    }
-    {
-        QMutexLocker lock(&m_resultsLock);
-        m_results.clear();
-    }
-    m_threadCounts.clear();
+    resetSearchState();
 
     GrepSearchJob job;
     job.id = ++m_jobId;     // the end of an earlier search no longer counts

@@ -83,6 +83,7 @@ private slots:
 
 private:
     GrepSettings settingsCopy() const;
+    void resetSearchState();
 
     TextLoader* m_loader;
     Searcher* m_searcher;
@@ -108,9 +109,7 @@ private:
     QStringList m_warnings;
     QHash<int, int> m_threadCounts;
 
-    QStringList m_pathlist;
-    QString m_mask;
-    bool m_subdir = true;
+    bool m_subdir = true;       // of the last scan; a search without it leaves subfolders out
     int m_jobId = 0;
     QStringList m_openNames;
     QStringList m_openTexts;

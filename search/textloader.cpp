@@ -2,12 +2,12 @@
 
 #include "search/grepcache.h"
 #include "search/grepfilereader.h"
+#include "search/greppath.h"
 #include "search/threadpooltask.h"
 
 #include <QDateTime>
 #include <QDebug>
 #include <QFile>
-#include <QDir>
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QThread>
@@ -38,17 +38,6 @@ QDateTime fileTimeUtc(qint64 ns)
         duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count()
         - duration_cast<nanoseconds>(fs::file_time_type::clock::now().time_since_epoch()).count();
     return QDateTime::fromMSecsSinceEpoch((ns + offsetNs) / 1000000, Qt::UTC);
-}
-
-// "\" to "/", absolute, clean, with a trailing "/".
-QString normalFolder(const QString& path)
-{
-    QString folder = path;
-    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    folder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder;
 }
 
 bool isReadableFolder(const QString& folder)
@@ -134,7 +123,7 @@ void TextLoader::doWalkDirs()
     for (const QString& entry : qAsConst(m_pathlist)) {
         if (entry.isEmpty())
             continue;
-        const QString folder = normalFolder(entry);
+        const QString folder = grepFolder(entry);
         // A folder that is missing or cannot be read is reported; the others
         // are still loaded.
         if (!isReadableFolder(folder)) {
