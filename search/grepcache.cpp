@@ -52,22 +52,28 @@ struct Inflater {
     }
 };
 
-QByteArray compress(const QByteArray& raw, int level)
+// Compresses head followed by body, without joining them first.
+QByteArray compress(const QByteArray& head, const QByteArray& body, int level)
 {
     thread_local Deflater deflater;
     thread_local QByteArray buffer;
-    if (!deflater.reset(level))
-        return qCompress(raw, level);
-    const uLong bound = deflateBound(&deflater.zs, uLong(raw.size()));
+    const uLong rawSize = uLong(head.size()) + uLong(body.size());
+    if (!deflater.reset(level) || rawSize > uLong(INT_MAX) / 2)
+        return qCompress(head + body, level);
+    const uLong bound = deflateBound(&deflater.zs, rawSize) + 16;
     if (buffer.size() < int(bound) + 4)
         buffer.resize(int(bound) + 4);
-    qToBigEndian<quint32>(quint32(raw.size()), buffer.data());
-    deflater.zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(raw.constData()));
-    deflater.zs.avail_in = uInt(raw.size());
+    qToBigEndian<quint32>(quint32(rawSize), buffer.data());
     deflater.zs.next_out = reinterpret_cast<Bytef*>(buffer.data() + 4);
     deflater.zs.avail_out = uInt(bound);
+    deflater.zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(head.constData()));
+    deflater.zs.avail_in = uInt(head.size());
+    if (deflate(&deflater.zs, Z_NO_FLUSH) != Z_OK)
+        return qCompress(head + body, level);
+    deflater.zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body.constData()));
+    deflater.zs.avail_in = uInt(body.size());
     if (deflate(&deflater.zs, Z_FINISH) != Z_STREAM_END)
-        return qCompress(raw, level);
+        return qCompress(head + body, level);
     return QByteArray(buffer.constData(), int(4 + deflater.zs.total_out));
 }
 
@@ -140,16 +146,16 @@ namespace GrepBlob {
 QByteArray make(const QString& path, qint64 size, const QDateTime& time,
                 const QString& text, int level, qint64* rawSize)
 {
-    QByteArray raw = path.toUtf8();
-    raw += '\n';
-    raw += QByteArray::number(size);
-    raw += '\n';
-    raw += time.toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")).toUtf8();
-    raw += '\n';
-    raw += text.toUtf8();
+    QByteArray head = path.toUtf8();
+    head += '\n';
+    head += QByteArray::number(size);
+    head += '\n';
+    head += time.toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")).toUtf8();
+    head += '\n';
+    const QByteArray body = text.toUtf8();
     if (rawSize)
-        *rawSize = raw.size();
-    return compress(raw, qBound(-1, level, 9));
+        *rawSize = head.size() + body.size();
+    return compress(head, body, qBound(-1, level, 9));
 }
 
 int utf8Text(const QByteArray& blob, QByteArray* buffer)
