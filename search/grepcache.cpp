@@ -144,7 +144,7 @@ void GrepCache::forEach(const std::function<void(const QString&, const GrepCache
 namespace GrepBlob {
 
 QByteArray make(const QString& path, qint64 size, const QDateTime& time,
-                const QString& text, int level, qint64* rawSize)
+                const QByteArray& utf8Text, int level, qint64* rawSize)
 {
     QByteArray head = path.toUtf8();
     head += '\n';
@@ -152,10 +152,9 @@ QByteArray make(const QString& path, qint64 size, const QDateTime& time,
     head += '\n';
     head += time.toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")).toUtf8();
     head += '\n';
-    const QByteArray body = text.toUtf8();
     if (rawSize)
-        *rawSize = head.size() + body.size();
-    return compress(head, body, qBound(-1, level, 9));
+        *rawSize = head.size() + utf8Text.size();
+    return compress(head, utf8Text, qBound(-1, level, 9));
 }
 
 int utf8Text(const QByteArray& blob, QByteArray* buffer)

@@ -45,7 +45,7 @@ private:
 namespace GrepBlob {
 // rawSize, when given, receives the length before compression.
 QByteArray make(const QString& path, qint64 size, const QDateTime& time,
-                const QString& text, int level, qint64* rawSize = nullptr);
+                const QByteArray& utf8Text, int level, qint64* rawSize = nullptr);
 // The text part of a blob (everything after the three header lines); an
 // empty string for a damaged blob.
 QString text(const QByteArray& blob);

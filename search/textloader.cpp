@@ -298,7 +298,7 @@ TextLoader::Loaded TextLoader::doLoadFile(const QString& path)
     qint64 raw = 0;
     entry.size = file.size;
     entry.lastModified = modified;
-    entry.blob = GrepBlob::make(path, entry.size, fileTimeUtc(modified), file.text,
+    entry.blob = GrepBlob::make(path, entry.size, fileTimeUtc(modified), file.utf8,
                                 m_settings.compression, &raw);
     m_cache->store(path, entry);
     loaded.chars = qulonglong(raw);

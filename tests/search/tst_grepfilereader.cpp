@@ -12,6 +12,9 @@ private slots:
     void lineBreaks();
     void codes_data();
     void codes();
+    void strictUtf8_data();
+    void strictUtf8();
+    void damagedUtf8DecodesAsQtDoes();
     void sizeLimitAtTheBoundary();
     void binaryRefused();
     void zerosAfterTheSampleAreRead();
@@ -27,6 +30,10 @@ void TestGrepFileReader::lineBreaks_data()
     QTest::newRow("CR only") << QByteArray("one\rtwo\rthree") << "one\ntwo\nthree";
     QTest::newRow("mixed") << QByteArray("a\r\nb\rc\nd") << "a\nb\nc\nd";
     QTest::newRow("CR CR LF is two breaks") << QByteArray("a\r\r\nb") << "a\n\nb";
+    QTest::newRow("UTF-8, CR only") << QByteArray("\xE6\x97\xA5\xE3\x80\x81\r\xE6\x9C\xAC\r")
+                                    << QString::fromUtf8("日、\n本\n");
+    QTest::newRow("UTF-8 with mark, CRLF") << QByteArray("\xEF\xBB\xBF\xE3\x80\x81" "a\r\nb\r\n")
+                                           << QString::fromUtf8("、a\nb\n");
 }
 
 void TestGrepFileReader::lineBreaks()
@@ -37,7 +44,7 @@ void TestGrepFileReader::lineBreaks()
     tree.write("f.txt", bytes);
     const GrepFileText file = readGrepFile(tree.path("f.txt"), testSettings());
     QCOMPARE(file.status, GrepFileText::ReadSuccess);
-    QCOMPARE(file.text, expected);
+    QCOMPARE(QString::fromUtf8(file.utf8), expected);
     QCOMPARE(file.size, qint64(bytes.size()));
 }
 
@@ -74,7 +81,45 @@ void TestGrepFileReader::codes()
     QCOMPARE(file.status, GrepFileText::ReadSuccess);
     QString expected = text;
     expected.replace("\r\n", "\n");
-    QCOMPARE(file.text, expected);
+    QCOMPARE(QString::fromUtf8(file.utf8), expected);
+}
+
+void TestGrepFileReader::strictUtf8_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("ascii") << QByteArray("plain text");
+    QTest::newRow("japanese") << QByteArray("\xE6\x97\xA5\xE6\x9C\xAC\xE3\x80\x81");
+    QTest::newRow("four bytes") << QByteArray("\xF0\xA0\xAE\xB7");
+    QTest::newRow("overlong two") << QByteArray("\xC0\x80");
+    QTest::newRow("overlong three") << QByteArray("\xE0\x80\xAF");
+    QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80");
+    QTest::newRow("past U+10FFFF") << QByteArray("\xF4\x90\x80\x80");
+    QTest::newRow("lone continuation") << QByteArray("a\x80" "b");
+    QTest::newRow("cut at the end") << QByteArray("a\xE6\x97");
+    QTest::newRow("lead without continuation") << QByteArray("\xE6" "a\x97\xA5");
+    QTest::newRow("FE byte") << QByteArray("\xFE");
+}
+
+void TestGrepFileReader::strictUtf8()
+{
+    // Strict means: Qt's decoder and encoder give the same bytes back.
+    QFETCH(QByteArray, bytes);
+    const bool roundTrips = QString::fromUtf8(bytes).toUtf8() == bytes;
+    QCOMPARE(isStrictUtf8(bytes.constData(), bytes.size()), roundTrips);
+}
+
+void TestGrepFileReader::damagedUtf8DecodesAsQtDoes()
+{
+    TestTree tree;
+    const QByteArray bytes("\xE6\x97\xA5\xE3\x80\x81 text\n\xED\xA0\x80 and \xC0\x80\n"
+                           "more\xE3\x80\x81 lines\r\nend\n");
+    tree.write("f.txt", bytes);
+    const GrepFileText file = readGrepFile(tree.path("f.txt"), testSettings());
+    QCOMPARE(file.status, GrepFileText::ReadSuccess);
+    QCOMPARE(file.codeset, 4);
+    QString expected = QString::fromUtf8(bytes);
+    expected.replace("\r\n", "\n");
+    QCOMPARE(QString::fromUtf8(file.utf8), expected);
 }
 
 void TestGrepFileReader::sizeLimitAtTheBoundary()
