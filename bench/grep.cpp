@@ -116,7 +116,7 @@ int runGrep(const QStringList& args)
         // A repeated search reloads first, as the panel does; unchanged
         // files come from the cache.
         loadAndSearch(spool, a, &loadMs, &searchMs);
-        err << "warm search ms: " << loadMs + searchMs << " (" << loadMs << "+" << searchMs << ")\n";
+        err << "warm search ms: " << loadMs + searchMs << '\n';
     }
     err.flush();
 
