@@ -14,3 +14,12 @@ GrepSettings GrepSettings::fromRecord(const Settings& record)
     s.backuppath = record.backuppath;
     return s;
 }
+
+bool GrepSettings::isExcludedFile(const QString& name) const
+{
+    for (const QString& part : excusionfile) {
+        if (!part.isEmpty() && name.contains(part))
+            return true;
+    }
+    return false;
+}

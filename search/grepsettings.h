@@ -20,6 +20,8 @@ struct GrepSettings {
     QString backuppath;         // the backup folder, never walked
 
     static GrepSettings fromRecord(const Settings& record);
+    // True when a non-empty entry of excusionfile occurs in the file name.
+    bool isExcludedFile(const QString& name) const;
 };
 
 Q_DECLARE_METATYPE(GrepSettings)

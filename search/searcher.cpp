@@ -5,6 +5,7 @@
 #include "search/greppath.h"
 #include "search/threadpooltask.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QThread>
 #include <QThreadPool>
@@ -102,9 +103,12 @@ void Searcher::doSearch()
     int unreported = 0;
     QByteArray buffer;      // uncompressed text, reused from file to file
     QVector<GrepFileHits> found;
-    // Counts and hits go out in batches: one event per small file would
-    // cost more than searching it.
+    QElapsedTimer sinceReport;
+    sinceReport.start();
+    // Counts and hits go out in batches (32 files, or what 100 ms gave):
+    // one event per small file would cost more than searching it.
     auto report = [&] {
+        sinceReport.restart();
         if (unreported > 0) {
             emit progressSrchCount(m_job.id, unreported);
             emit ThreadCount(thread, count);
@@ -120,21 +124,14 @@ void Searcher::doSearch()
         if (!inFolders(item.path, m_folders, m_job.subdir))
             continue;
         const QString name = item.path.mid(item.path.lastIndexOf(QLatin1Char('/')) + 1);
-        bool excluded = false;
-        for (const QString& part : settings.excusionfile) {
-            if (!part.isEmpty() && name.contains(part)) {
-                excluded = true;
-                break;
-            }
-        }
-        if (excluded) {
+        if (settings.isExcludedFile(name)) {
             emit WarningMsg(QStringLiteral("Warning exclution file:") + name);
             continue;
         }
         if (!mask.match(name))
             continue;
         ++count;
-        if (++unreported == 32)
+        if (++unreported == 32 || sinceReport.elapsed() >= 100)
             report();
         QStringList hits;
         if (item.blob.isEmpty()) {

@@ -253,7 +253,7 @@ void TextLoader::doWalkSubDirs(const QString& folder, const FileNameCheck& mask)
             else
                 folders.append(folder + name + '/');
         } else if (entry.is_regular_file(typeError)) {
-            if (isExcludedFile(name))
+            if (m_settings.isExcludedFile(name))
                 emit WarningMsg(QStringLiteral("Warning exclution file:") + name);
             else if (mask.match(name))
                 files.append(folder + name);
@@ -304,13 +304,4 @@ TextLoader::Loaded TextLoader::doLoadFile(const QString& path)
     loaded.chars = qulonglong(raw);
     loaded.compressed = qulonglong(entry.blob.size());
     return loaded;
-}
-
-bool TextLoader::isExcludedFile(const QString& name) const
-{
-    for (const QString& part : m_settings.excusionfile) {
-        if (!part.isEmpty() && name.contains(part))
-            return true;
-    }
-    return false;
 }

@@ -58,7 +58,6 @@ private:
     void doWork();
     void doWalkSubDirs(const QString& folder, const FileNameCheck& mask);
     Loaded doLoadFile(const QString& path);
-    bool isExcludedFile(const QString& name) const;
     void enqueue(const QStringList& folders, const QStringList& files);
     void finishItem();
 
