@@ -10,7 +10,6 @@
 #include <QAtomicInt>
 #include <QByteArray>
 #include <QMetaType>
-#include <QMutex>
 #include <QObject>
 #include <QStringList>
 #include <QVector>
