@@ -1,5 +1,7 @@
 #include "search/grepmatcher.h"
 
+#include "core/chartype.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -41,22 +43,17 @@ GrepMatcher::GrepMatcher(const QString& keyword, bool ignoreCase, bool word, boo
 
 int GrepMatcher::hitColumn(QStringView line, int pos, int tabWidth)
 {
-    const int width = qMax(1, tabWidth);
-    int cells = 0;
+    // The same width rule as the editor's cursor, so that a jump to the hit
+    // lands on it (half-width katakana take one cell there).
+    int column = 1;
     for (int i = 0; i < pos && i < line.size(); ++i) {
-        const QChar c = line.at(i);
-        if (c == QLatin1Char('\t')) {
-            cells = (cells / width + 1) * width;
-        } else if (c.unicode() >= 0x80) {
-            cells += 2;
-            // A surrogate pair is one character.
-            if (c.isHighSurrogate() && i + 1 < pos && line.at(i + 1).isLowSurrogate())
-                ++i;
-        } else {
-            ++cells;
-        }
+        uint code = line.at(i).unicode();
+        // A surrogate pair is one character.
+        if (QChar::isHighSurrogate(code) && i + 1 < pos && line.at(i + 1).isLowSurrogate())
+            code = QChar::surrogateToUcs4(QChar(code), line.at(++i));
+        column = CharType::NextColumn(int(code), column, tabWidth);
     }
-    return cells + 1;
+    return column;
 }
 
 QString GrepMatcher::hitLine(int lineNumber, int column, QStringView line)

@@ -47,7 +47,7 @@ void TestGrepMatcher::column_data()
     QTest::newRow("tab on a stop") << "abcd\tx" << 5 << 4 << 9;
     QTest::newRow("tab width 8") << "a\tx" << 2 << 8 << 9;
     QTest::newRow("wide character") << QString::fromUtf8("あx") << 1 << 4 << 3;
-    QTest::newRow("half-width katakana is two cells") << QString::fromUtf8("ｶx") << 1 << 4 << 3;
+    QTest::newRow("half-width katakana is one cell, as in the editor") << QString::fromUtf8("ｶx") << 1 << 4 << 2;
     QTest::newRow("latin-1 letter is two cells") << QString::fromUtf8("éx") << 1 << 4 << 3;
     QTest::newRow("wide then tab") << QString::fromUtf8("あ\tx") << 2 << 4 << 5;
     QTest::newRow("surrogate pair is one character") << QString::fromUtf8("𠮷x") << 2 << 4 << 3;
@@ -109,10 +109,10 @@ void TestGrepMatcher::hits_data()
     QTest::newRow("japanese, ignore case")
         << japanese << QString::fromUtf8("検索") << true << false << false
         << QStringList{QString::fromUtf8("      2:    5:\t検索と検索"),
-                       QString::fromUtf8("      3:   11:ｶﾀｶﾅの検索")};
+                       QString::fromUtf8("      3:    7:ｶﾀｶﾅの検索")};
     QTest::newRow("half-width katakana keyword")
         << japanese << QString::fromUtf8("ﾀｶ") << true << false << false
-        << QStringList{QString::fromUtf8("      3:    3:ｶﾀｶﾅの検索")};
+        << QStringList{QString::fromUtf8("      3:    2:ｶﾀｶﾅの検索")};
     QTest::newRow("digits, ignore case")
         << "a1\nb2\n12\n" << "2" << true << false << false
         << QStringList{"      2:    2:b2", "      3:    2:12"};
