@@ -1,0 +1,65 @@
+#include "bench/benchcommand.h"
+
+#include "compare/textcomparison.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+bool readUtf8(const QString& path, QString* text)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        QTextStream(stderr) << "cannot read " << path << ": " << file.errorString() << '\n';
+        return false;
+    }
+    // Decoded straight from the mapped file: no second copy of the bytes.
+    const qint64 size = file.size();
+    if (size == 0) {
+        text->clear();
+        return true;
+    }
+    const uchar* bytes = file.map(0, size);
+    *text = NormalizeLineBreaks(bytes ? QString::fromUtf8(reinterpret_cast<const char*>(bytes), int(size))
+                                      : QString::fromUtf8(file.readAll()));
+    return true;
+}
+
+// A row differs when a side is padding or carries a changed range.
+bool rowChanged(const AlignedLine& row)
+{
+    return row.left.padding || row.right.padding || !row.left.ranges.isEmpty() || !row.right.ranges.isEmpty();
+}
+
+int runDiff(const QStringList& args)
+{
+    if (args.size() != 2) {
+        QTextStream(stderr) << "usage: tavrin-bench diff LEFT RIGHT\n";
+        return 2;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    QString left, right;
+    if (!readUtf8(args.at(0), &left) || !readUtf8(args.at(1), &right))
+        return 1;
+    const TextComparison result = CompareTexts(left, right, CompareOptions());
+    int changed = 0;
+    for (const AlignedLine& row : result.rows)
+        changed += rowChanged(row) ? 1 : 0;
+    const qint64 ms = timer.elapsed();
+    QTextStream out(stdout);
+    out << "rows: " << result.rows.size() << '\n' << "changed: " << changed << '\n';
+    if (result.coarse)
+        out << "coarse: time limit reached\n";
+    out.flush();
+    QTextStream(stderr) << "ms: " << ms << '\n';
+    return 0;
+}
+
+}  // namespace
+
+static BenchCommand cmd("diff", "LEFT RIGHT  (UTF-8 files; rows, changed rows)", runDiff);

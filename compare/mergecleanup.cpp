@@ -1,0 +1,112 @@
+#include "compare/mergecleanup.h"
+
+#include <QStringBuilder>
+
+namespace {
+
+// Appends an equality, joining it to an equality already at the end. Texts
+// are joined into exactly sized strings: equalities can be most of a file.
+void appendEqual(QList<Diff>& out, const QString& text)
+{
+    if (!out.isEmpty() && out.last().operation == Diff::Equal) {
+        if (!text.isEmpty())
+            out.last().text = out.last().text % text;
+    }
+    else if (!text.isEmpty())
+        out.append(Diff(Diff::Equal, text));
+}
+
+QList<Diff> mergePass(const QList<Diff>& diffs)
+{
+    QList<Diff> out;
+    QString deleted;
+    QString inserted;
+    for (int i = 0; i <= diffs.size(); ++i) {
+        const bool sentinel = i == diffs.size();
+        const Diff d = sentinel ? Diff(Diff::Equal, QString()) : diffs.at(i);
+        if (d.operation == Diff::Delete) {
+            deleted += d.text;
+            continue;
+        }
+        if (d.operation == Diff::Insert) {
+            inserted += d.text;
+            continue;
+        }
+        if (deleted.isEmpty() && inserted.isEmpty()) {
+            appendEqual(out, d.text);
+            continue;
+        }
+        // An empty equality between edits separates nothing.
+        if (!sentinel && d.text.isEmpty())
+            continue;
+        QString equal = d.text;
+        const int p = CommonPrefixLength(inserted, deleted);
+        if (p > 0) {
+            appendEqual(out, deleted.left(p));
+            deleted.remove(0, p);
+            inserted.remove(0, p);
+        }
+        const int s = CommonSuffixLength(inserted, deleted);
+        if (s > 0) {
+            equal = deleted.rightRef(s) % equal;
+            deleted.chop(s);
+            inserted.chop(s);
+        }
+        if (!deleted.isEmpty())
+            out.append(Diff(Diff::Delete, deleted));
+        if (!inserted.isEmpty())
+            out.append(Diff(Diff::Insert, inserted));
+        // When both edits cancelled out, the equality joins the one before.
+        appendEqual(out, equal);
+        deleted.clear();
+        inserted.clear();
+    }
+    return out;
+}
+
+}  // namespace
+
+QList<Diff> CleanupMerge(const QList<Diff>& diffs)
+{
+    QList<Diff> current = diffs;
+    for (;;) {
+        const QList<Diff> first = mergePass(current);
+        QList<Diff> second = ShiftSingleEdits(first);
+        if (second.size() == first.size())
+            return second;
+        current = second;
+    }
+}
+
+QList<Diff> ShiftSingleEdits(const QList<Diff>& diffs)
+{
+    if (diffs.size() < 3)
+        return diffs;
+    QList<Diff> work = diffs;
+    QList<Diff> out;
+    out.reserve(work.size());
+    int c = 0;
+    while (c < work.size()) {
+        Diff current = work.at(c);
+        const bool between = !out.isEmpty() && c + 1 < work.size() && out.last().operation == Diff::Equal
+            && work.at(c + 1).operation == Diff::Equal;
+        if (between) {
+            const QString previous = out.last().text;
+            const QString next = work.at(c + 1).text;
+            if (current.text.endsWith(previous)) {
+                current.text = previous % current.text.leftRef(current.text.size() - previous.size());
+                work[c + 1].text = previous % next;
+                out.removeLast();
+            } else if (current.text.startsWith(next)) {
+                out.last().text = previous % next;
+                current.text = current.text.midRef(next.size()) % next;
+                out.append(current);
+                c += 2;  // the next equality is gone
+                continue;
+            }
+        }
+        out.append(current);
+        ++c;
+    }
+    return out;
+}
