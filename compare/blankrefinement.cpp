@@ -36,6 +36,42 @@ bool editBefore(const QList<Diff>& list, int i, QString* text)
     return start < i;
 }
 
+// Puts blank runs back into the diffs of a collapsed or common text: each map
+// entry stands for count(entry) spaces at its position, which become
+// run(entry). The entries are taken in order across the diffs; *ok false (and
+// an empty list) when an entry's spaces would reach past the end of a diff.
+template <typename Map, typename Count, typename Run>
+QList<Diff> restoreRuns(const QList<Diff>& list, const Map& map, Count count, Run run, bool* ok)
+{
+    *ok = false;
+    QList<Diff> out;
+    out.reserve(list.size());
+    auto entry = map.constBegin();
+    int end = 0;
+    for (const Diff& d : list) {
+        const int start = end;
+        end += d.text.size();
+        QString text;
+        int done = 0;  // characters of d.text used so far
+        for (; entry != map.constEnd() && entry.key() < end; ++entry) {
+            const int spaces = count(entry.value());
+            if (end - entry.key() < spaces)
+                return QList<Diff>();
+            const int index = entry.key() - start;
+            text += QStringView(d.text).mid(done, index - done);
+            text += run(entry.value());
+            done = index + spaces;
+        }
+        if (done == 0)
+            text = d.text;
+        else
+            text += QStringView(d.text).mid(done);
+        out.append(Diff(d.operation, text));
+    }
+    *ok = true;
+    return out;
+}
+
 void splitComparison(const QString& leftText, const QString& rightText, QDeadlineTimer deadline, QList<Diff>* l,
     QList<Diff>* r)
 {
@@ -163,28 +199,8 @@ QString CollapseBlankRuns(const QString& text, CollapsedRunMap* map)
 
 QList<Diff> RestoreBlankRuns(const QList<Diff>& list, const CollapsedRunMap& map)
 {
-    QList<Diff> out;
-    out.reserve(list.size());
-    auto entry = map.constBegin();
-    int end = 0;
-    for (const Diff& d : list) {
-        const int start = end;
-        end += d.text.size();
-        QString text;
-        int done = 0;  // characters of d.text copied so far
-        for (; entry != map.constEnd() && entry.key() < end; ++entry) {
-            const int index = entry.key() - start;
-            text += QStringView(d.text).mid(done, index - done);
-            text += entry.value();
-            done = index + 1;
-        }
-        if (done == 0)
-            text = d.text;
-        else
-            text += QStringView(d.text).mid(done);
-        out.append(Diff(d.operation, text));
-    }
-    return out;
+    bool ok = false;
+    return restoreRuns(list, map, [](const QString&) { return 1; }, [](const QString& run) { return run; }, &ok);
 }
 
 bool DiffPairedBlanks(const QList<Diff>& left, const QList<Diff>& right, QList<Diff>* outLeft,
@@ -291,33 +307,8 @@ QString PairBlankRuns(const QString& a, const QString& b, PairedRunMap* mapA, Pa
 
 QList<Diff> RestorePairedBlanks(const QList<Diff>& list, const PairedRunMap& map, bool* ok)
 {
-    *ok = false;
-    QList<Diff> out;
-    out.reserve(list.size());
-    auto entry = map.constBegin();
-    int end = 0;
-    for (const Diff& d : list) {
-        const int start = end;
-        end += d.text.size();
-        QString text;
-        int done = 0;
-        for (; entry != map.constEnd() && entry.key() < end; ++entry) {
-            const int count = entry.value().count;
-            if (end - entry.key() < count)
-                return QList<Diff>();
-            const int index = entry.key() - start;
-            text += QStringView(d.text).mid(done, index - done);
-            text += entry.value().run;
-            done = index + count;
-        }
-        if (done == 0)
-            text = d.text;
-        else
-            text += QStringView(d.text).mid(done);
-        out.append(Diff(d.operation, text));
-    }
-    *ok = true;
-    return out;
+    return restoreRuns(list, map, [](const PairedRun& entry) { return entry.count; },
+        [](const PairedRun& entry) { return entry.run; }, ok);
 }
 
 void AppendSegmentPair(const QList<Diff>& l, const QList<Diff>& r, QList<Diff>* outLeft, QList<Diff>* outRight)

@@ -239,7 +239,7 @@ public:
     template <typename T>
     void bisect(const T* a, int n, const T* b, int m, Runs& out)
     {
-        if (shouldStop()) {
+        if (n == 0 || m == 0 || shouldStop()) {
             out.push_back({Diff::Delete, n});
             out.push_back({Diff::Insert, m});
             return;
@@ -306,6 +306,8 @@ public:
     template <typename T>
     void bisectSplit(const T* a, int n, const T* b, int m, int x, int y, Runs& out)
     {
+        x = qBound(0, x, n);
+        y = qBound(0, y, m);
         diffTexts(a, x, b, y, out);
         diffTexts(a + x, n - x, b + y, m - y, out);
     }
@@ -424,18 +426,14 @@ private:
 
 DiffEngine::DiffEngine(DiffProgress* progress) : m_progress(progress) {}
 
-namespace {
-
-QDeadlineTimer deadlineFor(int timeLimitMs)
+QDeadlineTimer DiffEngine::DeadlineAfter(int timeLimitMs)
 {
     return timeLimitMs > 0 ? QDeadlineTimer(timeLimitMs) : QDeadlineTimer(QDeadlineTimer::Forever);
 }
 
-}  // namespace
-
 QList<Diff> DiffEngine::Compare(const QString& text1, const QString& text2)
 {
-    return Compare(text1, text2, deadlineFor(timeLimitMs));
+    return Compare(text1, text2, DeadlineAfter(timeLimitMs));
 }
 
 QList<Diff> DiffEngine::Compare(const QString& text1, const QString& text2, QDeadlineTimer deadline)
@@ -447,44 +445,54 @@ QList<Diff> DiffEngine::Compare(const QString& text1, const QString& text2, QDea
     return CleanupMerge(toDiffs(coalesced(runs), text1, text2));
 }
 
+namespace {
+
+// Runs one core operation on two whole texts under the engine's time limit.
+template <typename Operation>
+QList<Diff> runOn(DiffEngine& engine, const QString& text1, const QString& text2, Operation operation)
+{
+    DiffRunner runner(engine, DiffEngine::DeadlineAfter(engine.timeLimitMs));
+    Runs runs;
+    operation(runner, units(text1), text1.size(), units(text2), text2.size(), runs);
+    return toDiffs(runs, text1, text2);
+}
+
+}  // namespace
+
 QList<Diff> DiffEngine::DiffTexts(const QString& text1, const QString& text2)
 {
-    DiffRunner runner(*this, deadlineFor(timeLimitMs));
-    Runs runs;
-    runner.diffTexts(units(text1), text1.size(), units(text2), text2.size(), runs);
-    return toDiffs(runs, text1, text2);
+    return runOn(*this, text1, text2, [](DiffRunner& r, const ushort* a, int n, const ushort* b, int m, Runs& out) {
+        r.diffTexts(a, n, b, m, out);
+    });
 }
 
 QList<Diff> DiffEngine::ComputeDiff(const QString& text1, const QString& text2)
 {
-    DiffRunner runner(*this, deadlineFor(timeLimitMs));
-    Runs runs;
-    runner.computeDiff(units(text1), text1.size(), units(text2), text2.size(), runs);
-    return toDiffs(runs, text1, text2);
+    return runOn(*this, text1, text2, [](DiffRunner& r, const ushort* a, int n, const ushort* b, int m, Runs& out) {
+        r.computeDiff(a, n, b, m, out);
+    });
 }
 
 QList<Diff> DiffEngine::TokenDiff(const QString& text1, const QString& text2)
 {
-    DiffRunner runner(*this, deadlineFor(timeLimitMs));
-    Runs runs;
-    runner.tokenDiff(units(text1), text1.size(), units(text2), text2.size(), runs);
-    return toDiffs(runs, text1, text2);
+    return runOn(*this, text1, text2, [](DiffRunner& r, const ushort* a, int n, const ushort* b, int m, Runs& out) {
+        r.tokenDiff(a, n, b, m, out);
+    });
 }
 
 QList<Diff> DiffEngine::Bisect(const QString& text1, const QString& text2)
 {
-    DiffRunner runner(*this, deadlineFor(timeLimitMs));
-    Runs runs;
-    runner.bisect(units(text1), text1.size(), units(text2), text2.size(), runs);
-    return toDiffs(runs, text1, text2);
+    return runOn(*this, text1, text2, [](DiffRunner& r, const ushort* a, int n, const ushort* b, int m, Runs& out) {
+        r.bisect(a, n, b, m, out);
+    });
 }
 
 QList<Diff> DiffEngine::BisectSplit(const QString& text1, const QString& text2, int x, int y)
 {
-    DiffRunner runner(*this, deadlineFor(timeLimitMs));
-    Runs runs;
-    runner.bisectSplit(units(text1), text1.size(), units(text2), text2.size(), x, y, runs);
-    return toDiffs(runs, text1, text2);
+    return runOn(*this, text1, text2,
+        [x, y](DiffRunner& r, const ushort* a, int n, const ushort* b, int m, Runs& out) {
+            r.bisectSplit(a, n, b, m, x, y, out);
+        });
 }
 
 void DiffEngine::TokensToChars(const QString& text1, const QString& text2, QVector<quint32>* tokens1,

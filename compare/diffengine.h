@@ -63,6 +63,9 @@ public:
     // Exclusive end of the token that starts at start, by currentGranularity.
     int TokenEnd(const QString& text, int start) const;
 
+    // A deadline that far ahead; 0 or less: none.
+    static QDeadlineTimer DeadlineAfter(int timeLimitMs);
+
     // True when the last operation stopped early (deadline or cancellation)
     // and returned a coarser result for part of the texts.
     bool stoppedEarly() const { return m_stopped; }

@@ -1,5 +1,7 @@
 #include "compare/mergecleanup.h"
 
+#include "compare/editshift.h"
+
 #include <QStringBuilder>
 
 namespace {
@@ -80,33 +82,19 @@ QList<Diff> CleanupMerge(const QList<Diff>& diffs)
 
 QList<Diff> ShiftSingleEdits(const QList<Diff>& diffs)
 {
-    if (diffs.size() < 3)
-        return diffs;
-    QList<Diff> work = diffs;
-    QList<Diff> out;
-    out.reserve(work.size());
-    int c = 0;
-    while (c < work.size()) {
-        Diff current = work.at(c);
-        const bool between = !out.isEmpty() && c + 1 < work.size() && out.last().operation == Diff::Equal
-            && work.at(c + 1).operation == Diff::Equal;
-        if (between) {
-            const QString previous = out.last().text;
-            const QString next = work.at(c + 1).text;
-            if (current.text.endsWith(previous)) {
-                current.text = previous % current.text.leftRef(current.text.size() - previous.size());
-                work[c + 1].text = previous % next;
-                out.removeLast();
-            } else if (current.text.startsWith(next)) {
-                out.last().text = previous % next;
-                current.text = current.text.midRef(next.size()) % next;
-                out.append(current);
-                c += 2;  // the next equality is gone
-                continue;
-            }
+    return ShiftBetweenEqualities(diffs, [](QString& previous, QString& edit, QString& next) {
+        if (edit.endsWith(previous)) {
+            edit = previous % edit.leftRef(edit.size() - previous.size());
+            next = previous % next;
+            previous.clear();
+            return true;
         }
-        out.append(current);
-        ++c;
-    }
-    return out;
+        if (edit.startsWith(next)) {
+            previous = previous % next;
+            edit = edit.midRef(next.size()) % next;
+            next.clear();
+            return true;
+        }
+        return false;
+    });
 }

@@ -1,5 +1,6 @@
 #include "compare/semanticcleanup.h"
 
+#include "compare/editshift.h"
 #include "compare/mergecleanup.h"
 #include "compare/sequencesearch.h"
 
@@ -173,32 +174,17 @@ int BoundaryScore(QStringView one, QStringView two)
 
 QList<Diff> ShiftEditsToBoundaries(const QList<Diff>& diffs)
 {
-    if (diffs.size() < 3)
-        return diffs;
-    QList<Diff> work = diffs;
-    QList<Diff> out;
-    out.reserve(work.size());
-    int c = 0;
-    while (c < work.size()) {
-        Diff current = work.at(c);
-        const bool between = !out.isEmpty() && c + 1 < work.size() && out.last().operation == Diff::Equal
-            && work.at(c + 1).operation == Diff::Equal;
-        if (!between) {
-            out.append(current);
-            ++c;
-            continue;
-        }
-        QString eq1 = out.last().text;
-        QString edit = current.text;
-        QString eq2 = work.at(c + 1).text;
+    return ShiftBetweenEqualities(diffs, [](QString& eq1, QString& edit, QString& eq2) {
+        // As far left as the edit goes, then right one character at a time.
+        QString left1 = eq1, leftEdit = edit, left2 = eq2;
         const int common = CommonSuffixLength(eq1, edit);
         if (common > 0) {
             const QString moved = edit.right(common);
-            eq1.chop(common);
-            edit = moved % edit.leftRef(edit.size() - common);
-            eq2 = moved % eq2;
+            left1.chop(common);
+            leftEdit = moved % edit.leftRef(edit.size() - common);
+            left2 = moved % eq2;
         }
-        const SlideView view(eq1, edit, eq2);
+        const SlideView view(left1, leftEdit, left2);
         int best = 0;
         int bestScore = view.score(0);
         for (int s = 0; view.canSlide(s); ++s) {
@@ -208,27 +194,13 @@ QList<Diff> ShiftEditsToBoundaries(const QList<Diff>& diffs)
                 bestScore = score;
             }
         }
-        if (best == common) {  // back where it started: nothing changes
-            out.append(current);
-            ++c;
-            continue;
-        }
-        const QString bestEq1 = view.eq1After(best);
-        current.text = view.editAfter(best);
-        const QString bestEq2 = view.eq2After(best);
-        if (bestEq1.isEmpty())
-            out.removeLast();
-        else
-            out.last().text = bestEq1;
-        out.append(current);
-        if (bestEq2.isEmpty()) {
-            c += 2;  // the next equality is gone
-        } else {
-            work[c + 1].text = bestEq2;
-            ++c;
-        }
-    }
-    return out;
+        if (best == common)  // back where it started
+            return false;
+        eq1 = view.eq1After(best);
+        edit = view.editAfter(best);
+        eq2 = view.eq2After(best);
+        return true;
+    });
 }
 
 QList<Diff> ExtractOverlaps(const QList<Diff>& diffs)

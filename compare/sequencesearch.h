@@ -3,6 +3,22 @@
 #include <cstddef>
 #include <vector>
 
+// Knuth-Morris-Pratt failure table: for each prefix of pattern, the length
+// of its longest proper prefix that is also its suffix.
+template <typename T>
+std::vector<int> FailureTable(const T* pattern, int m)
+{
+    std::vector<int> fail(size_t(m), 0);
+    for (int j = 1, k = 0; j < m; ++j) {
+        while (k > 0 && pattern[j] != pattern[k])
+            k = fail[size_t(k - 1)];
+        if (pattern[j] == pattern[k])
+            ++k;
+        fail[size_t(j)] = k;
+    }
+    return fail;
+}
+
 // Position of the first occurrence of needle in haystack, -1 when there is
 // none. Linear in the lengths whatever the texts: a plain scan first, and
 // a Knuth-Morris-Pratt search once the plain scan has spent its budget on
@@ -32,14 +48,7 @@ int FindSequence(const T* haystack, int n, const T* needle, int m)
     if (i + m > n)
         return -1;
 
-    std::vector<int> fail(size_t(m), 0);
-    for (int j = 1, k = 0; j < m; ++j) {
-        while (k > 0 && needle[j] != needle[k])
-            k = fail[size_t(k - 1)];
-        if (needle[j] == needle[k])
-            ++k;
-        fail[size_t(j)] = k;
-    }
+    const std::vector<int> fail = FailureTable(needle, m);
     for (int j = i, k = 0; j < n; ++j) {
         while (k > 0 && haystack[j] != needle[k])
             k = fail[size_t(k - 1)];
@@ -62,14 +71,7 @@ int OverlapLength(const T* a, int n, const T* b, int m)
         a += n - m;
         n = m;
     }
-    std::vector<int> fail(size_t(m), 0);
-    for (int j = 1, k = 0; j < m; ++j) {
-        while (k > 0 && b[j] != b[k])
-            k = fail[size_t(k - 1)];
-        if (b[j] == b[k])
-            ++k;
-        fail[size_t(j)] = k;
-    }
+    const std::vector<int> fail = FailureTable(b, m);
     int k = 0;
     for (int j = 0; j < n; ++j) {
         while (k > 0 && (k == m || a[j] != b[k]))

@@ -9,9 +9,8 @@ TextComparison CompareTexts(const QString& leftBody, const QString& rightBody, c
     // The steps after the engine take time in proportion to the texts; a
     // fifth of the time limit is kept for them.
     const int limit = options.timeLimitMs;
-    const QDeadlineTimer deadline = limit > 0 ? QDeadlineTimer(limit) : QDeadlineTimer(QDeadlineTimer::Forever);
-    const QDeadlineTimer engineDeadline =
-        limit > 0 ? QDeadlineTimer(limit - limit / 5) : QDeadlineTimer(QDeadlineTimer::Forever);
+    const QDeadlineTimer deadline = DiffEngine::DeadlineAfter(limit);
+    const QDeadlineTimer engineDeadline = DiffEngine::DeadlineAfter(limit - limit / 5);
     DiffEngine engine(options.progress);
     QList<Diff> left, right;
     SplitDiffs(SemanticCleanup(engine.Compare(leftBody, rightBody, engineDeadline)), &left, &right);
