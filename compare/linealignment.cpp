@@ -22,8 +22,8 @@ public:
     // Padding rows to put before the last line (set, not added).
     void setPadding(int rows) { m_padding = rows; }
 
-    // Part 0 of a text split at line feeds continues the last line, when
-    // there is one; every other part starts a new line.
+    // The first piece of a text split at line feeds continues the last
+    // line, when there is one; every other piece starts a new line.
     void appendPart(const QVector<QStringRef>& parts, int p)
     {
         if (p == 0 && !isEmpty()) {
