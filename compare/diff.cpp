@@ -33,17 +33,3 @@ void SplitDiffs(const QList<Diff>& diffs, QList<Diff>* left, QList<Diff>* right)
             left->append(d);
     }
 }
-
-QString DescribeDiffs(const QList<Diff>& diffs)
-{
-    QString out;
-    for (const Diff& d : diffs) {
-        out += '[';
-        out += d.operation == Diff::Delete ? '-' : d.operation == Diff::Insert ? '+' : '=';
-        QString text = d.text;
-        text.replace('\\', "\\\\").replace('\n', "\\n").replace('\r', "\\r").replace('\t', "\\t");
-        out += text;
-        out += ']';
-    }
-    return out;
-}

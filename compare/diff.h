@@ -34,7 +34,3 @@ int CommonSuffixLength(QStringView a, QStringView b);
 // Splits a comparison into the left list (Delete and Equal diffs) and the
 // right list (Insert and Equal diffs). Does nothing when a list is missing.
 void SplitDiffs(const QList<Diff>& diffs, QList<Diff>* left, QList<Diff>* right);
-
-// Readable form of a list, for failure messages and debug output:
-// [=ab][-x][+y] with line feeds, tabs and carriage returns escaped.
-QString DescribeDiffs(const QList<Diff>& diffs);

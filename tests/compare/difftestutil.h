@@ -12,23 +12,41 @@
 
 Q_DECLARE_METATYPE(Diff)
 
-// Readable QCOMPARE output for diff lists: [=ab][-x][+y].
-inline char* toString(const QList<Diff>& diffs)
+// Readable form of a list: [=ab][-x][+y] with line feeds, tabs and carriage
+// returns escaped.
+inline QString DescribeDiffs(const QList<Diff>& diffs)
 {
-    return QTest::toString(DescribeDiffs(diffs));
-}
-
-inline char* toString(const Diff& diff)
-{
-    return toString(QList<Diff>{diff});
+    QString out;
+    for (const Diff& d : diffs) {
+        out += '[';
+        out += d.operation == Diff::Delete ? '-' : d.operation == Diff::Insert ? '+' : '=';
+        QString text = d.text;
+        text.replace('\\', "\\\\").replace('\n', "\\n").replace('\r', "\\r").replace('\t', "\\t");
+        out += text;
+        out += ']';
+    }
+    return out;
 }
 
 namespace QTest {
+// Readable QCOMPARE output for diff lists and diffs.
+template <>
+inline char* toString(const QList<Diff>& diffs)
+{
+    return toString(DescribeDiffs(diffs));
+}
+
+template <>
+inline char* toString(const Diff& diff)
+{
+    return toString(DescribeDiffs({diff}));
+}
+
 // Whole lists in the failure message, not only the first differing item.
 inline bool qCompare(const QList<Diff>& t1, const QList<Diff>& t2, const char* actual, const char* expected,
     const char* file, int line)
 {
-    return compare_helper(t1 == t2, "Compared diff lists are not the same", ::toString(t1), ::toString(t2), actual,
+    return compare_helper(t1 == t2, "Compared diff lists are not the same", toString(t1), toString(t2), actual,
         expected, file, line);
 }
 }  // namespace QTest
