@@ -8,6 +8,7 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -245,10 +246,15 @@ public:
             return;
         }
         const int maxD = (n + m + 1) / 2;
-        std::vector<int> forward(size_t(2 * maxD + 1), -1);
-        std::vector<int> reverse(size_t(2 * maxD + 1), -1);
-        int* f = forward.data() + maxD;
-        int* r = reverse.data() + maxD;
+        // Both arrays hold 2 * maxD + 1 diagonals, all -1 at the start. Step
+        // d reads only diagonals -d to d, so each entry is set to -1 just
+        // before that step: few differences touch little memory, however
+        // long the texts.
+        std::unique_ptr<int[]> forward(new int[size_t(2 * maxD + 1)]);
+        std::unique_ptr<int[]> reverse(new int[size_t(2 * maxD + 1)]);
+        int* f = forward.get() + maxD;
+        int* r = reverse.get() + maxD;
+        f[-1] = f[0] = r[-1] = r[0] = -1;
         f[1] = 0;
         r[1] = 0;
         const int delta = n - m;
@@ -257,6 +263,8 @@ public:
         for (int d = 0; d <= maxD; ++d) {
             if (shouldStop())
                 break;
+            if (d >= 2)
+                f[d] = f[-d] = r[d] = r[-d] = -1;
             for (int k = std::max(-d, lowF + std::abs(d + lowF) % 2);
                  k <= std::min(d, highF - std::abs(d + highF) % 2); k += 2) {
                 int x = (k == -d || (k < d && f[k - 1] < f[k + 1])) ? f[k + 1] : f[k - 1] + 1;
