@@ -3,7 +3,141 @@
 
 #include "difftestutil.h"
 
+#include "compare/diffengine.h"
+#include "compare/semanticcleanup.h"
+
 #include <QtTest>
+
+namespace {
+
+// The alignment as the rule states it, step by step: every line kept in a
+// list, the padding in a map, and the running position of a line summed
+// again over all lines before it.
+struct Reference {
+    QList<AlignedLineSide> lines[2];
+    QMap<int, int> padding[2];
+
+    void appendPart(const QStringList& parts, int p, int side)
+    {
+        if (p == 0 && !lines[side].isEmpty()) {
+            lines[side].last().text += parts.at(0);
+            return;
+        }
+        AlignedLineSide line;
+        line.text = parts.at(p);
+        lines[side].append(line);
+    }
+
+    void appendEdit(const QString& text, int side)
+    {
+        const QStringList parts = text.split('\n');
+        for (int p = 0; p < parts.size(); ++p) {
+            const int start = p == 0 ? (lines[side].isEmpty() ? 0 : lines[side].last().text.size()) : -1;
+            appendPart(parts, p, side);
+            const int end = p + 1 < parts.size() ? -1 : lines[side].last().text.size();
+            lines[side].last().ranges.insert(start, end);
+        }
+    }
+
+    int position(int line, int side) const
+    {
+        int sum = 0;
+        for (int k = 0; k <= line; ++k)
+            sum += padding[side].value(k);
+        return line + sum;
+    }
+
+    QList<AlignedLineSide> rows(int side) const
+    {
+        QList<AlignedLineSide> out;
+        AlignedLineSide pad;
+        pad.padding = 1;
+        for (int k = 0; k <= lines[side].size(); ++k) {
+            for (int c = 0; c < padding[side].value(k); ++c)
+                out << pad;
+            if (k < lines[side].size())
+                out << lines[side].at(k);
+        }
+        return out;
+    }
+
+    QVector<AlignedLine> align(const QList<Diff>& left, const QList<Diff>& right)
+    {
+        const Diff sentinel(Diff::Equal, "");
+        int n = 0, i = 0;
+        for (;;) {
+            if (i > right.size())
+                break;
+            const Diff a = n < left.size() ? left.at(n) : sentinel;
+            const Diff b = i < right.size() ? right.at(i) : sentinel;
+            if (a.operation == Diff::Delete) {
+                appendEdit(a.text, 0);
+                ++n;
+            }
+            if (b.operation == Diff::Insert) {
+                appendEdit(b.text, 1);
+                ++i;
+            }
+            if (a.operation == Diff::Equal && b.operation == Diff::Equal) {
+                const QStringList partsL = a.text.split('\n');
+                const QStringList partsR = b.text.split('\n');
+                if (!(n == left.size() && i == right.size() && (lines[0].isEmpty() || lines[1].isEmpty()))) {
+                    const int baseL = qMax(0, lines[0].size() - 1);
+                    const int baseR = qMax(0, lines[1].size() - 1);
+                    for (int j = 0; j < qMin(partsL.size(), partsR.size()); ++j) {
+                        appendPart(partsL, j, 0);
+                        appendPart(partsR, j, 1);
+                        AlignedLineSide& l = lines[0][baseL + j];
+                        AlignedLineSide& r = lines[1][baseR + j];
+                        if (l.text != r.text)
+                            continue;
+                        l.ranges.clear();
+                        r.ranges.clear();
+                        const int posL = position(baseL + j, 0);
+                        const int posR = position(baseR + j, 1);
+                        if (posL > posR)
+                            padding[1][baseR + j] = posL - posR;
+                        else if (posR > posL)
+                            padding[0][baseL + j] = posR - posL;
+                    }
+                }
+                ++n;
+                ++i;
+            }
+            if (n > left.size())
+                break;
+        }
+        QList<AlignedLineSide> leftRows = rows(0), rightRows = rows(1);
+        AlignedLineSide pad;
+        pad.padding = 1;
+        while (leftRows.size() < rightRows.size())
+            leftRows << pad;
+        while (rightRows.size() < leftRows.size())
+            rightRows << pad;
+        QVector<AlignedLine> out;
+        for (int r = 0; r < leftRows.size(); ++r) {
+            const bool lastEmpty = r + 1 == leftRows.size() && leftRows.at(r).text.isEmpty() && rightRows.at(r).text.isEmpty();
+            if (!lastEmpty)
+                out << AlignedLine{leftRows.at(r), rightRows.at(r)};
+        }
+        return out;
+    }
+};
+
+// Random lines from a few words, so that many lines repeat.
+QString randomLines(QRandomGenerator& random, int count)
+{
+    static const QStringList words{"a", "b", "c", "dd", "", "a b"};
+    QString out;
+    for (int i = 0; i < count; ++i) {
+        out += words.at(int(random.bounded(words.size())));
+        if (random.bounded(8) != 0)
+            out += '\n';
+    }
+    return out;
+}
+
+}  // namespace
 
 class TestLineAlignment : public QObject
 {
@@ -92,6 +226,21 @@ private slots:
         }
         QCOMPARE(rows.at(1).left.padding, 1);
         QCOMPARE(rows.at(2).left.padding, 1);
+    }
+
+    void runningPositionsMatchTheStepByStepRule()
+    {
+        QRandomGenerator random(2024);
+        DiffEngine engine;
+        for (int round = 0; round < 300; ++round) {
+            const QString a = randomLines(random, int(random.bounded(40)));
+            const QString b = round % 5 == 0 ? randomLines(random, int(random.bounded(40)))
+                                             : mutated(random, a, 1 + int(random.bounded(6)));
+            QList<Diff> left, right;
+            SplitDiffs(SemanticCleanup(engine.Compare(a, b)), &left, &right);
+            Reference reference;
+            QCOMPARE(describeRows(AlignLines(left, right)), describeRows(reference.align(left, right)));
+        }
     }
 
     void lineDiffsOf()
