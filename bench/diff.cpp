@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QTextStream>
 
-#include <cstdio>
+#include <climits>
 
 namespace {
 
@@ -19,6 +19,10 @@ bool readUtf8(const QString& path, QString* text)
     }
     // Decoded straight from the mapped file: no second copy of the bytes.
     const qint64 size = file.size();
+    if (size > INT_MAX) {
+        QTextStream(stderr) << "too large: " << path << '\n';
+        return false;
+    }
     if (size == 0) {
         text->clear();
         return true;
@@ -51,12 +55,11 @@ int runDiff(const QStringList& args)
     for (const AlignedLine& row : result.rows)
         changed += rowChanged(row) ? 1 : 0;
     const qint64 ms = timer.elapsed();
-    QTextStream out(stdout);
-    out << "rows: " << result.rows.size() << '\n' << "changed: " << changed << '\n';
+    QTextStream(stdout) << "rows: " << result.rows.size() << '\n' << "changed: " << changed << '\n';
+    QTextStream err(stderr);
     if (result.coarse)
-        out << "coarse: time limit reached\n";
-    out.flush();
-    QTextStream(stderr) << "ms: " << ms << '\n';
+        err << "coarse: the time limit ran out, part of the texts compared as whole runs\n";
+    err << "ms: " << ms << '\n';
     return 0;
 }
 
