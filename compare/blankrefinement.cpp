@@ -92,16 +92,20 @@ QList<Diff> MoveEdgeBlanks(const QList<Diff>& list)
             out.append(edit);
             continue;
         }
-        if (!out.isEmpty() && out.last().operation == Diff::Equal && !out.last().text.isEmpty()
-            && isBlank(out.last().text.back())) {
+        // Read-only looks first: the equalities can be most of a file, and a
+        // write would copy them.
+        if (!out.isEmpty() && out.constLast().operation == Diff::Equal) {
+            const QString& previous = out.constLast().text;
             const int lead = leadingBlanks(edit.text);
-            out.last().text += edit.text.left(lead);
-            edit.text.remove(0, lead);
+            if (lead > 0 && !previous.isEmpty() && isBlank(previous.at(previous.size() - 1))) {
+                out.last().text += edit.text.leftRef(lead);
+                edit.text.remove(0, lead);
+            }
         }
         if (i + 1 < work.size() && work.at(i + 1).operation == Diff::Equal && !work.at(i + 1).text.isEmpty()) {
-            const QChar first = work.at(i + 1).text.front();
-            if (isBlank(first) || first == QLatin1Char('\n')) {
-                const int trail = trailingBlanks(edit.text);
+            const QChar first = work.at(i + 1).text.at(0);
+            const int trail = trailingBlanks(edit.text);
+            if (trail > 0 && (isBlank(first) || first == QLatin1Char('\n'))) {
                 work[i + 1].text.prepend(edit.text.right(trail));
                 edit.text.chop(trail);
             }
@@ -321,8 +325,10 @@ void AppendSegmentPair(const QList<Diff>& l, const QList<Diff>& r, QList<Diff>* 
         *outRight += r;
         return;
     }
-    outLeft->last().text += l.first().text;
-    outRight->last().text += r.first().text;
+    if (!l.first().text.isEmpty())
+        outLeft->last().text += l.first().text;
+    if (!r.first().text.isEmpty())
+        outRight->last().text += r.first().text;
     *outLeft += l.mid(1);
     *outRight += r.mid(1);
 }

@@ -6,14 +6,13 @@
 
 TextComparison CompareTexts(const QString& leftBody, const QString& rightBody, const CompareOptions& options)
 {
-    // The steps after the engine take time in proportion to the texts; a
-    // fifth of the time limit is kept for them.
+    // The comparisons share four fifths of the time limit; the cleanup and
+    // the alignment take time in proportion to the texts and get the rest.
     const int limit = options.timeLimitMs;
-    const QDeadlineTimer deadline = DiffEngine::DeadlineAfter(limit);
-    const QDeadlineTimer engineDeadline = DiffEngine::DeadlineAfter(limit - limit / 5);
+    const QDeadlineTimer deadline = DiffEngine::DeadlineAfter(limit - limit / 5);
     DiffEngine engine(options.progress);
     QList<Diff> left, right;
-    SplitDiffs(SemanticCleanup(engine.Compare(leftBody, rightBody, engineDeadline)), &left, &right);
+    SplitDiffs(SemanticCleanup(engine.Compare(leftBody, rightBody, deadline)), &left, &right);
     TextComparison result;
     result.coarse = engine.stoppedEarly();
     if (options.whitespace) {
@@ -21,6 +20,7 @@ TextComparison CompareTexts(const QString& leftBody, const QString& rightBody, c
         RefineBlankDifferences(MoveEdgeBlanks(left), MoveEdgeBlanks(right), &refinedLeft, &refinedRight, deadline);
         left = std::move(refinedLeft);
         right = std::move(refinedRight);
+        // Refinements compared after the deadline were compared coarsely.
         result.coarse = result.coarse || deadline.hasExpired();
     }
     result.rows = AlignLines(std::move(left), std::move(right));
