@@ -111,6 +111,22 @@ private slots:
         QVERIFY(!engine.stoppedEarly());
     }
 
+    void lineTokensThenCharacters()
+    {
+        // The changed line comes back by characters; the empty equality at
+        // the end marks the end of the token list, the merge cleanup drops it.
+        DiffEngine engine;
+        QCOMPARE(engine.TokenDiff("a\nb\n", "a\nc\n"), diffs("=a\\n -b +c =\\n ="));
+        QCOMPARE(engine.Compare("a\nb\n", "a\nc\n"), diffs("=a\\n -b +c =\\n"));
+        QCOMPARE(engine.currentGranularity, 2);
+    }
+
+    void bisectSplit()
+    {
+        DiffEngine engine;
+        QCOMPARE(engine.BisectSplit("abc", "xbz", 1, 1), diffs("-a +x =b -c +z"));
+    }
+
     void computeDiffEmitsEmptyEdits()
     {
         // Called without the prefix removal, containment at position 0 still
