@@ -29,7 +29,10 @@ TextComparison CompareTexts(const QString& leftBody, const QString& rightBody, c
 
 QString NormalizeLineBreaks(QString text)
 {
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QChar(0x2029), QLatin1Char('\n'));
+    // Most texts have neither; looking costs less than a replace that finds nothing.
+    if (text.contains(QLatin1Char('\r')))
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    if (text.contains(QChar(0x2029)))
+        text.replace(QChar(0x2029), QLatin1Char('\n'));
     return text;
 }
