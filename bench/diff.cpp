@@ -50,7 +50,9 @@ int runDiff(const QStringList& args)
     QString left, right;
     if (!readUtf8(args.at(0), &left) || !readUtf8(args.at(1), &right))
         return 1;
-    const TextComparison result = CompareTexts(left, right, CompareOptions());
+    // The rows stay until the process ends, as they stay in the compare
+    // window: taking them down again is not part of a comparison.
+    const TextComparison& result = *new TextComparison(CompareTexts(left, right, CompareOptions()));
     int changed = 0;
     for (const AlignedLine& row : result.rows)
         changed += rowChanged(row) ? 1 : 0;

@@ -69,7 +69,7 @@ Runs coalesced(const Runs& runs)
 
 const ushort* units(const QString& s)
 {
-    return s.utf16();
+    return reinterpret_cast<const ushort*>(s.constData());
 }
 
 int tokenEnd(const ushort* text, int length, int start, int granularity)

@@ -2,6 +2,8 @@
 
 #include <QStringBuilder>
 
+#include <algorithm>
+
 namespace {
 
 // The lines of one side as they are made. Only the last line can still
@@ -85,11 +87,14 @@ private:
     int m_paddingSum = 0;  // padding before the earlier lines
 };
 
+// Line feeds in the texts of a list: the rows are at most one per line of
+// either side, and reserving them up front keeps a growing vector from
+// copying itself over and over.
 int lineFeeds(const QList<Diff>& list)
 {
     int count = 0;
     for (const Diff& d : list)
-        count += d.text.count(QLatin1Char('\n'));
+        count += int(std::count(d.text.constData(), d.text.constData() + d.text.size(), QLatin1Char('\n')));
     return count;
 }
 
@@ -98,8 +103,7 @@ int lineFeeds(const QList<Diff>& list)
 QVector<AlignedLine> AlignLines(QList<Diff> left, QList<Diff> right)
 {
     QVector<AlignedLine> rows;
-    // At most one row per line of either side; untouched capacity costs no memory.
-    rows.reserve(lineFeeds(left) + lineFeeds(right) + 2);
+    rows.reserve(lineFeeds(left) + lineFeeds(right) + 2);  // capacity never used costs no memory
     SideLines leftLines(&rows, &AlignedLine::left);
     SideLines rightLines(&rows, &AlignedLine::right);
     const Diff sentinel(Diff::Equal, QString());

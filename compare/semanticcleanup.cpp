@@ -222,8 +222,8 @@ QList<Diff> ExtractOverlaps(const QList<Diff>& diffs)
         }
         const QString& del = diffs.at(i).text;
         const QString& ins = diffs.at(i + 1).text;
-        const int o1 = OverlapLength(del.utf16(), del.size(), ins.utf16(), ins.size());
-        const int o2 = OverlapLength(ins.utf16(), ins.size(), del.utf16(), del.size());
+        const int o1 = OverlapLength(del.constData(), del.size(), ins.constData(), ins.size());
+        const int o2 = OverlapLength(ins.constData(), ins.size(), del.constData(), del.size());
         if (o1 >= o2 && (o1 > del.size() / 2 || o1 > ins.size() / 2)) {
             append(Diff::Delete, del.left(del.size() - o1));
             append(Diff::Equal, ins.left(o1));
