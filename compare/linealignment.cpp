@@ -36,6 +36,9 @@ public:
         startLine(parts.at(p).toString());
     }
 
+    // A new line whose text the other side already holds: one copy serves both.
+    void appendSharedLine(const QString& text) { startLine(text); }
+
     // An edit: its first line gets the range from the edit's first column to
     // the line end (or the edit's end), each whole line inside it -1 -> -1,
     // and its last line the range from the line start to the edit's end.
@@ -136,7 +139,10 @@ QVector<AlignedLine> AlignLines(QList<Diff> left, QList<Diff> right)
             const int m = qMin(partsL.size(), partsR.size());
             for (int j = 0; j < m; ++j) {
                 leftLines.appendPart(partsL, j);
-                rightLines.appendPart(partsR, j);
+                if (j > 0 && partsL.at(j) == partsR.at(j))
+                    rightLines.appendSharedLine(leftLines.last().text);
+                else
+                    rightLines.appendPart(partsR, j);
                 AlignedLineSide& l = leftLines.last();
                 AlignedLineSide& r = rightLines.last();
                 if (l.text != r.text)
