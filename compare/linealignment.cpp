@@ -90,8 +90,8 @@ private:
     int m_paddingSum = 0;  // padding before the earlier lines
 };
 
-// Line feeds in the texts of a list: the rows are at most one per line of
-// either side, and reserving them up front keeps a growing vector from
+// Line feeds in the texts of a list. There are no more rows than lines on
+// both sides together; reserving them up front keeps a growing vector from
 // copying itself over and over.
 int lineFeeds(const QList<Diff>& list)
 {
