@@ -74,10 +74,10 @@ inline QStringList describeRows(const QVector<AlignedLine>& rows)
 
 // Builds a list from "=ab -x +y": each item starts with its operation; "\n",
 // "\t" and "_" (a space) are written as such inside the items.
-inline QList<Diff> diffs(const QString& spec)
+inline QList<Diff> diffs(const QString& notation)
 {
     QList<Diff> out;
-    const QStringList items = spec.split(' ', Qt::SkipEmptyParts);
+    const QStringList items = notation.split(' ', Qt::SkipEmptyParts);
     for (QString item : items) {
         const QChar op = item.at(0);
         item = item.mid(1).replace("\\n", "\n").replace("\\t", "\t").replace('_', ' ');
