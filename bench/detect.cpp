@@ -1,0 +1,41 @@
+// tavrin-bench detect FILE...: the code and line break the editor would
+// detect for each file.
+
+#include "bench/benchcommand.h"
+#include "core/codesetdetection.h"
+#include "core/codesets.h"
+#include "core/settings.h"
+
+#include <QElapsedTimer>
+#include <QTextStream>
+
+namespace {
+
+int runDetect(const QStringList& files)
+{
+    if (files.isEmpty()) {
+        QTextStream(stderr) << "usage: tavrin-bench detect FILE...\n";
+        return 2;
+    }
+    Settings::Instance()->Load();
+    QTextStream out(stdout);
+    out.setCodec("UTF-8");
+    QElapsedTimer timer;
+    timer.start();
+    for (const QString& file : files) {
+        CodesetDetection detection;
+        // As on loading: a binary-looking file gets the new-file code and CRLF.
+        int lineBreak = 2;
+        int codeset = detection.DetectFile(file, lineBreak);
+        if (codeset < 0)
+            codeset = newFileCodeset();
+        out << codesetNames[codeset] << '\t' << lineBreakNames[lineBreak] << '\t' << file << '\n';
+    }
+    out.flush();
+    QTextStream(stderr) << "ms: " << timer.elapsed() << '\n';
+    return 0;
+}
+
+const BenchCommand cmd("detect", "FILE...", runDetect);
+
+}  // namespace

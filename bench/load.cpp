@@ -1,0 +1,40 @@
+// tavrin-bench load FILE: detect and decode a whole file as the loading
+// thread does; prints the number of UTF-16 characters decoded.
+
+#include "bench/benchcommand.h"
+#include "core/loading.h"
+#include "core/settings.h"
+
+#include <QElapsedTimer>
+#include <QMetaEnum>
+#include <QTextStream>
+
+namespace {
+
+int runLoad(const QStringList& args)
+{
+    if (args.size() != 1) {
+        QTextStream(stderr) << "usage: tavrin-bench load FILE\n";
+        return 2;
+    }
+    Settings::Instance()->Load();
+    QElapsedTimer timer;
+    timer.start();
+    int codeset = -1;
+    int lineBreak = 2;
+    QString text;
+    const Loading::LoadResult result = Loading::ReadFile(args.first(), codeset, lineBreak, text);
+    const qint64 ms = timer.elapsed();
+    if (result != Loading::LoadSuccess) {
+        QTextStream(stderr) << args.first() << ": "
+                            << QMetaEnum::fromType<Loading::LoadResult>().valueToKey(result) << '\n';
+        return 1;
+    }
+    QTextStream(stdout) << "chars: " << text.size() << '\n';
+    QTextStream(stderr) << "ms: " << ms << '\n';
+    return 0;
+}
+
+const BenchCommand cmd("load", "FILE", runLoad);
+
+}  // namespace
