@@ -276,18 +276,22 @@ int CodesetDetection::Detect(const char* buffer, quint32 length, int& lineBreak)
     if (!high)
         return lineBreak == LF ? Utf8 : ShiftJis;
 
+    // Japanese Shift-JIS text is practically never well-formed UTF-8 (its lead
+    // bytes 0x81-0x9F cannot start a UTF-8 sequence), while Japanese UTF-8
+    // text always is. So the short-sample guess of Shift-JIS is not taken for
+    // a well-formed UTF-8 sample, and a sample that is not well-formed UTF-8
+    // is never decoded as UTF-8: either mistake would turn the text into
+    // replacement characters that a save then writes back.
+    const bool utf8 = isUtf8Structure(p, length);
     const qint64 detectSize = Settings::Instance()->newfile_detectsize;
-    if (qint64(length) <= detectSize && lineBreak != LF && !count[0x80] && !count[0xFD] && !count[0xFE]
-        && !count[0xFF])
+    if (!utf8 && qint64(length) <= detectSize && lineBreak != LF && !count[0x80] && !count[0xFD]
+        && !count[0xFE] && !count[0xFF])
         return ShiftJis;
 
     if (noneOf(0x7F, 0x8D) && noneOf(0x90, 0xA0))
         return EucJp;
 
-    if (isUtf8Structure(p, length))
-        return Utf8;
-
-    return lineBreak == LF ? Utf8 : ShiftJis;
+    return utf8 ? Utf8 : ShiftJis;
 }
 
 int CodesetDetection::DetectFile(const QString& path, int& lineBreak) const

@@ -135,10 +135,14 @@ private slots:
             << QByteArray("\x82\xa0\x80\x82\xa2\r\n") << 1 << 2;
         QTest::newRow("EUC-like high bytes win over UTF-8 past the short-sample size")
             << repeated(QByteArray("\xC3\xA9\xC3\xA8 "), 700) + "\r\n" << 2 << 2;
-        QTest::newRow("EUC-like high bytes of a short sample are Shift-JIS")
-            << repeated(QByteArray("\xC3\xA9\xC3\xA8 "), 10) + "\r\n" << 1 << 2;
-        QTest::newRow("invalid UTF-8 with LF is still UTF-8")
-            << encoded("Shift_JIS", japanese("\n", 60)) << 4 << 1;
+        QTest::newRow("EUC-JP bytes of a short sample are Shift-JIS")
+            << repeated(QByteArray("\xB0\xA1\xB0\xA2 "), 10) + "\r\n" << 1 << 2;
+        QTest::newRow("short well-formed UTF-8 with CRLF is not taken for Shift-JIS")
+            << encoded("UTF-8", crlf) << 4 << 2;
+        QTest::newRow("Shift-JIS with LF is not taken for UTF-8")
+            << encoded("Shift_JIS", japanese("\n", 60)) << 1 << 1;
+        QTest::newRow("short Shift-JIS with LF")
+            << encoded("Shift_JIS", lf) << 1 << 1;
         QTest::newRow("UTF-8 cut off at the end of the sample")
             << encoded("UTF-8", japanese("\n", 60)) + QByteArray("\xE3\x81") << 4 << 1;
     }
@@ -172,7 +176,7 @@ private slots:
         int lb = -1;
         // 0x80 rules the short-sample rule out; invalid UTF-8, CRLF: Shift-JIS.
         QCOMPARE(detection.Detect(sjis.constData(), quint32(sjis.size()), lb), 1);
-        const QByteArray euc = repeated(QByteArray("\xC3\xA9\xC3\xA8 "), 10) + "\r\n";
+        const QByteArray euc = repeated(QByteArray("\xB0\xA1\xB0\xA2 "), 10) + "\r\n";
         QCOMPARE(detection.Detect(euc.constData(), quint32(euc.size()), lb), 1);
         Settings::Instance()->newfile_detectsize = 10;
         QCOMPARE(detection.Detect(euc.constData(), quint32(euc.size()), lb), 2);

@@ -1,0 +1,83 @@
+#pragma once
+
+// Writing the program's ini files safely: the daily backup rotation of a
+// settings file, the rewrite with a UTF-8 byte-order mark and LF line ends,
+// and the frame that every writer of an ini file goes through. Shared by
+// tavrin and mekkel, which both write "tavrin.ini".
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+
+class QSettings;
+
+// The outcome of writing an ini file. A writer that fails leaves the file as
+// it was (the write is atomic) and says so here; the caller keeps its values
+// in memory and can show message() to the user.
+struct IniWriteResult {
+    enum Status {
+        Ok,
+        LockFailed,   // another process kept the file locked
+        WriteFailed,  // the file or its folder cannot be written
+        ReadFailed,   // the file to rewrite cannot be read
+    };
+
+    Status status = Ok;
+    QString path;
+    QString detail;  // the system's reason, when known
+
+    bool ok() const { return status == Ok; }
+    // A Japanese text for a message box.
+    QString message() const;
+
+    static IniWriteResult failure(Status status, const QString& path, const QString& detail = QString());
+    // Keeps the first failure of a sequence of writes.
+    IniWriteResult& operator+=(const IniWriteResult& next);
+};
+
+namespace IniFile {
+
+// What the daily backup rotation did.
+enum class Backup {
+    SameDay,          // the file was already written today: nothing to do
+    AlreadyBackedUp,  // ".bak1" already holds this state of the file
+    Copied,           // older backups moved on and a new ".bak1" made
+    NoFile,           // no file to back up; existing backups moved on
+    FirstKept,        // ".bak1" was not moved on (backupCount below 2, or a rename failed): it stays
+    CopyFailed,       // ".bak1" could not be made
+};
+
+// The clock that decides "today" for the rotation. Tests set their own;
+// an empty function restores the system clock.
+void setClock(std::function<QDateTime()> clock);
+QDateTime now();
+
+// Keeps up to backupCount daily copies of path (path + ".bak1" the newest).
+// At most one generation per day: a file already written today, or whose
+// state is already in ".bak1", is left alone. ".bak1" carries the file's
+// modification time, which the next rotation compares. Failures of single
+// steps are skipped, as a backup must never stop the settings from saving.
+Backup rotateBackups(const QString& path, int backupCount);
+
+// Rewrites path as UTF-8 with a byte-order mark and LF line ends (every
+// CR LF becomes LF; a lone CR stays). The bytes are otherwise untouched.
+// The rewrite is atomic; an unreadable file is left unchanged.
+IniWriteResult normalize(const QString& path);
+
+struct WriteOptions {
+    bool rotate = false;      // daily backup rotation before the write
+    int backupCount = 0;      // generations the rotation keeps
+    bool normalize = false;   // byte-order mark and LF rewrite after the write
+    bool utf8 = true;         // ini codec "UTF-8"; off for files written with escapes
+};
+
+// The frame of every ini write. Under the file's lock (path + ".lock", the
+// one QSettings takes, so the other program of the suite and plain QSettings
+// writers wait for it), it rotates the backups, reads the file as it is on
+// disk now, lets setKeys change only the writer's own keys (all other keys
+// keep what the file holds) and replaces the file atomically, rewritten when
+// asked. On failure the file stays as it was.
+IniWriteResult write(const QString& path, const WriteOptions& options, const std::function<void(QSettings&)>& setKeys);
+
+}  // namespace IniFile
