@@ -17,9 +17,12 @@ class Keymacro;
 class ProcessBuffers
 {
 public:
-    // Every cut adds a full copy of its text, so the stack keeps only the
-    // newest entries; the oldest is dropped when a push goes beyond this.
+    // Every cut adds a full copy of its text (a whole document for the
+    // tab/space conversions), so the stack keeps only the newest entries:
+    // the oldest are dropped when a push goes beyond this many entries or
+    // characters. The newest entry always stays.
     static constexpr int kStackMax = 100;
+    static constexpr qint64 kStackMaxChars = 32 * 1024 * 1024;
 
     static ProcessBuffers* Instance();
 
@@ -33,7 +36,11 @@ public:
     QString StackBufPop();                 // empty text on an empty stack
     int StackBufCount() const { return m_stack.size(); }
     QString StackBufAt(int index) const;   // empty text outside 0..count-1
-    void StackBufClear() { m_stack.clear(); }
+    void StackBufClear()
+    {
+        m_stack.clear();
+        m_stackChars = 0;
+    }
 
     // Box clipboard: the rows of the last box copy, top to bottom.
     void BoxBufClear() { m_box.clear(); }
@@ -48,6 +55,7 @@ public:
 
 private:
     QVector<QString> m_stack;
+    qint64 m_stackChars = 0;
     QStringList m_box;
     std::unique_ptr<Keymacro> m_keymacro;
 };

@@ -70,6 +70,7 @@ TextEdit::TextEdit(Highlighter* shared, QWidget* parent)
     sharedHighlighter = shared != nullptr;
     highlighter = shared ? shared : new Highlighter(document());
     UpdateHighlighterMode();
+    AttachHighlighter(false);
 
     lineNumberArea = new LineNumberArea(this);
     connect(this, &QPlainTextEdit::blockCountChanged, this, &TextEdit::updateLineNumberAreaWidth);
@@ -147,6 +148,7 @@ bool TextEdit::SetLanguage(const QString& suffix, const QString& language)
     if (!suffix.isEmpty())
         this->suffix = suffix;
     languageName = language.isEmpty() ? LanguageConfig::GetLanguageName(this->suffix) : language;
+    AttachHighlighter(true);
     highlighter->SetLanguage(this->suffix, languageName);
     highlighter->RehighlightAll();
     languageActive = true;
@@ -161,6 +163,21 @@ void TextEdit::ClearLanguage()
     highlighter->ClearLanguage();
     highlighter->RehighlightAll();
     lastCommentCount = 0;
+    AttachHighlighter(false);
+}
+
+void TextEdit::AttachHighlighter(bool attach)
+{
+    // A document without a language is not handed to the highlighter at
+    // all: it would otherwise run over every block of every text change
+    // (a whole file when it is loaded) only to colour nothing. A shared
+    // highlighter is only ever attached: the other view may use it.
+    if (sharedHighlighter && !attach)
+        return;
+    if (attach && highlighter->document() != document())
+        highlighter->setDocument(document());
+    else if (!attach && highlighter->document())
+        highlighter->setDocument(nullptr);
 }
 
 void TextEdit::SetEditMode(int mode)

@@ -233,6 +233,8 @@ protected:
 private:
     // Style sheet with the given background.
     void ApplyColors(const QColor& background);
+    // Hands the document to the own highlighter, or takes it away.
+    void AttachHighlighter(bool attach);
     void CreateColsFuncActions();
     // The document's text with "\n" between lines (no character replaced).
     QString DocumentText() const;

@@ -10,6 +10,7 @@
 
 #include <QPainter>
 #include <QPaintEvent>
+#include <QTextDocument>
 #include <QTextBlock>
 #include <QTextLayout>
 
@@ -69,7 +70,11 @@ void TextEdit::PaintMarks(QPainter& painter, const QRect& exposed)
             if (drawMarks && layout->lineCount() > 0) {
                 painter.save();
                 painter.setPen(s->color_ctrlcolor);
-                const QString text = block.text();
+                // Characters are read one by one in the visible range, so a
+                // very long line is never copied whole.
+                const QTextDocument* doc = document();
+                const int blockStart = block.position();
+                const int textLength = block.length() - 1;
                 for (int n = 0; n < layout->lineCount() && (s->tab || s->zenspc); ++n) {
                     const QTextLine line = layout->lineAt(n);
                     const qreal bottom = origin.y() + line.y() + line.height();
@@ -77,8 +82,8 @@ void TextEdit::PaintMarks(QPainter& painter, const QRect& exposed)
                     const int first = qMax(line.textStart(), line.xToCursor(-origin.x()) - 1);
                     const int last = qMin(line.textStart() + line.textLength(),
                         line.xToCursor(viewportWidth - origin.x()) + 1);
-                    for (int i = qMax(first, 0); i < last && i < text.size(); ++i) {
-                        const QChar c = text.at(i);
+                    for (int i = qMax(first, 0); i < last && i < textLength; ++i) {
+                        const QChar c = doc->characterAt(blockStart + i);
                         const bool tab = c == QLatin1Char('\t') && s->tab;
                         const bool space = c == QChar(0x3000) && s->zenspc;
                         if (!tab && !space)
@@ -97,7 +102,7 @@ void TextEdit::PaintMarks(QPainter& painter, const QRect& exposed)
                 }
                 if (drawLineEnds && block.next().isValid()) {
                     const QTextLine line = layout->lineAt(layout->lineCount() - 1);
-                    const int x = int(int(line.cursorToX(text.size())) + origin.x());
+                    const int x = int(int(line.cursorToX(textLength)) + origin.x());
                     if (x >= 0) {
                         painter.setFont(textFont);
                         painter.drawText(

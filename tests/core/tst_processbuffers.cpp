@@ -35,6 +35,27 @@ private slots:
         QCOMPARE(buffers.StackBufCount(), 0);
     }
 
+    void stackKeepsWithinItsCharacterBudget()
+    {
+        ProcessBuffers buffers;
+        const int size = int(ProcessBuffers::kStackMaxChars / 3);
+        buffers.StackBufPush(QString(size, 'a'));
+        buffers.StackBufPush(QString(size, 'b'));
+        buffers.StackBufPush(QString(size, 'c'));
+        QCOMPARE(buffers.StackBufCount(), 3);
+        buffers.StackBufPush(QString(size, 'd'));
+        QCOMPARE(buffers.StackBufCount(), 3);
+        QCOMPARE(buffers.StackBufAt(0).at(0), QChar('b'));
+        // One entry larger than the whole budget still stays, alone.
+        buffers.StackBufPush(QString(int(ProcessBuffers::kStackMaxChars) + 1, 'e'));
+        QCOMPARE(buffers.StackBufCount(), 1);
+        QCOMPARE(buffers.StackBufAt(0).at(0), QChar('e'));
+        buffers.StackBufPop();
+        buffers.StackBufPush(QString(size, 'f'));
+        buffers.StackBufPush(QString(size, 'g'));
+        QCOMPARE(buffers.StackBufCount(), 2);
+    }
+
     void boxRows()
     {
         ProcessBuffers buffers;
