@@ -381,38 +381,27 @@ void TextEdit::slotColsAreaJump(int lineno)
 
 void TextEdit::Undo()
 {
-    if (isReadOnly() || editLock)
-        return;
-    if (!colsModeOn) {
-        undo();
-        NotifyLayoutEdit();
-        ensureCursorVisible();
-        return;
-    }
-    const int position = textCursor().position();
-    setUpdatesEnabled(false);
-    undo();
-    if (colsMode)
-        colsMode->RefreshArea();
-    setUpdatesEnabled(true);
-    QTextCursor cursor = textCursor();
-    cursor.setPosition(qMin(position, document()->characterCount() - 1));
-    setTextCursor(cursor);
+    UndoRedo(false);
 }
 
 void TextEdit::Redo()
 {
+    UndoRedo(true);
+}
+
+void TextEdit::UndoRedo(bool again)
+{
     if (isReadOnly() || editLock)
         return;
     if (!colsModeOn) {
-        redo();
+        again ? redo() : undo();
         NotifyLayoutEdit();
         ensureCursorVisible();
         return;
     }
     const int position = textCursor().position();
     setUpdatesEnabled(false);
-    redo();
+    again ? redo() : undo();
     if (colsMode)
         colsMode->RefreshArea();
     setUpdatesEnabled(true);

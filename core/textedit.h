@@ -243,7 +243,11 @@ private:
     // A cut's text to the clipboard and the clipboard stack.
     void StoreCutText(const QString& text);
     void ConvertTabs(TabSpace::Direction direction);
+    void UndoRedo(bool again);
+    // The command whose cached shortcut the key is; a read-only document
+    // swallows the commands that change text. True when the key matched.
     bool RunCachedCommand(const QString& keyText);
+    bool WordMoveKey(QKeyEvent* event);
     void ReadOnlyKeyPress(QKeyEvent* event, const QString& keyText);
     bool ControlKeyPress(QKeyEvent* event);
     bool SelectionKeyPress(QKeyEvent* event);

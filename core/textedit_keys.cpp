@@ -23,7 +23,6 @@
 namespace {
 
 const QString kCopyAct = QStringLiteral("copyAct");
-const QString kSelectAllAct = QStringLiteral("selectAllAct");
 const QString kBoxselAct = QStringLiteral("boxselAct");
 
 bool isBracketJumpKey(const QKeyEvent* event)
@@ -60,16 +59,8 @@ void TextEdit::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    if (RunCachedCommand(keyText))
+    if (RunCachedCommand(keyText) || WordMoveKey(event))
         return;
-    if (event->matches(QKeySequence::MoveToNextWord)) {
-        WordRight(false);
-        return;
-    }
-    if (event->matches(QKeySequence::MoveToPreviousWord)) {
-        WordLeft();
-        return;
-    }
     if ((modifiers & Qt::ControlModifier) && ControlKeyPress(event))
         return;
     if (textCursor().hasSelection() && SelectionKeyPress(event))
@@ -113,28 +104,48 @@ bool TextEdit::RunCachedCommand(const QString& keyText)
                 (mainWin->*command)();
         };
     };
-    const std::pair<const char*, std::function<void()>> table[] = {
-        {"undoAct", [this] { Undo(); }},
-        {"redoAct", [this] { Redo(); }},
-        {"pasteAct", [this] { Paste(); }},
-        {"copyAct", [this] { Copy(); }},
-        {"cutAct", [this] { Cut(); }},
-        {"linecutAct", window(&EditorWindow::LineCut)},
-        {"linecopyAct", window(&EditorWindow::LineCopy)},
-        {"nexttabAct", window(&EditorWindow::NextTab)},
-        {"prevtabAct", window(&EditorWindow::PreviousTab)},
-        {"getwordAct", window(&EditorWindow::GetSearchKeyword)},
-        {"findnextAct", window(&EditorWindow::Findnext)},
-        {"findprevAct", window(&EditorWindow::Findprev)},
-        {"findnextAct2", window(&EditorWindow::Findnext2)},
-        {"findprevAct2", window(&EditorWindow::Findprev2)},
-        {"selectAllAct", [this] { selectAll(); }},
+    struct Command {
+        const char* name;
+        bool changesText;
+        std::function<void()> run;
     };
-    for (const auto& entry : table) {
-        if (keyText == CachedShortcut(QString::fromLatin1(entry.first))) {
-            entry.second();
+    const Command table[] = {
+        {"undoAct", true, [this] { Undo(); }},
+        {"redoAct", true, [this] { Redo(); }},
+        {"pasteAct", true, [this] { Paste(); }},
+        {"copyAct", false, [this] { Copy(); }},
+        {"cutAct", true, [this] { Cut(); }},
+        {"linecutAct", true, window(&EditorWindow::LineCut)},
+        {"linecopyAct", true, window(&EditorWindow::LineCopy)},
+        {"nexttabAct", false, window(&EditorWindow::NextTab)},
+        {"prevtabAct", false, window(&EditorWindow::PreviousTab)},
+        {"getwordAct", false, window(&EditorWindow::GetSearchKeyword)},
+        {"findnextAct", false, window(&EditorWindow::Findnext)},
+        {"findprevAct", false, window(&EditorWindow::Findprev)},
+        {"findnextAct2", false, window(&EditorWindow::Findnext2)},
+        {"findprevAct2", false, window(&EditorWindow::Findprev2)},
+        {"selectAllAct", false, [this] { selectAll(); }},
+    };
+    const bool readOnly = isReadOnly();
+    for (const Command& command : table) {
+        if (keyText == CachedShortcut(QString::fromLatin1(command.name))) {
+            if (!(readOnly && command.changesText))
+                command.run();
             return true;
         }
+    }
+    return false;
+}
+
+bool TextEdit::WordMoveKey(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::MoveToNextWord)) {
+        WordRight(false);
+        return true;
+    }
+    if (event->matches(QKeySequence::MoveToPreviousWord)) {
+        WordLeft();
+        return true;
     }
     return false;
 }
@@ -143,45 +154,8 @@ void TextEdit::ReadOnlyKeyPress(QKeyEvent* event, const QString& keyText)
 {
     // A read-only document is navigated, selected, searched and copied like
     // any other; keys that would change its text do nothing.
-    if (!keyText.isEmpty()) {
-        using Window = void (EditorWindow::*)();
-        const std::pair<const char*, Window> windowCommands[] = {
-            {"nexttabAct", &EditorWindow::NextTab},
-            {"prevtabAct", &EditorWindow::PreviousTab},
-            {"getwordAct", &EditorWindow::GetSearchKeyword},
-            {"findnextAct", &EditorWindow::Findnext},
-            {"findprevAct", &EditorWindow::Findprev},
-            {"findnextAct2", &EditorWindow::Findnext2},
-            {"findprevAct2", &EditorWindow::Findprev2},
-        };
-        if (keyText == CachedShortcut(kCopyAct)) {
-            Copy();
-            return;
-        }
-        if (keyText == CachedShortcut(kSelectAllAct)) {
-            selectAll();
-            return;
-        }
-        for (const auto& entry : windowCommands) {
-            if (keyText == CachedShortcut(QString::fromLatin1(entry.first))) {
-                if (mainWin)
-                    (mainWin->*entry.second)();
-                return;
-            }
-        }
-        for (const char* changing : {"undoAct", "redoAct", "pasteAct", "cutAct", "linecutAct", "linecopyAct"}) {
-            if (keyText == CachedShortcut(QString::fromLatin1(changing)))
-                return;
-        }
-    }
-    if (event->matches(QKeySequence::MoveToNextWord)) {
-        WordRight(false);
+    if (RunCachedCommand(keyText) || WordMoveKey(event))
         return;
-    }
-    if (event->matches(QKeySequence::MoveToPreviousWord)) {
-        WordLeft();
-        return;
-    }
     if ((event->modifiers() & Qt::ControlModifier) && isBracketJumpKey(event)) {
         FindMatchingBracket(true);
         return;

@@ -9,18 +9,20 @@ namespace {
 const QChar kSpace(' ');
 const QChar kUnderscore('_');
 
-}  // namespace
-
-int RightStop(const QString& text, int from, int limit)
+// The stop of a word move from the cursor position `from` towards `limit`
+// (step 1 to the right, -1 to the left): the run starts with the character
+// next to the cursor in that direction.
+int Stop(const QString& text, int from, int limit, int step)
 {
-    limit = qMin(limit, text.size());
-    if (from >= limit)
+    // The character that a move over position i passes.
+    const auto at = [&](int i) { return text.at(step > 0 ? i : i - 1); };
+    if (from == limit || (step > 0) != (from < limit))
         return from;
-    const QChar c0 = text.at(from);
+    const QChar c0 = at(from);
     int cls = CharType::CharClass(c0, 0);
-    int i = from + 1;
-    for (; i < limit; ++i) {
-        const QChar c = text.at(i);
+    int i = from + step;
+    for (; i != limit; i += step) {
+        const QChar c = at(i);
         if (c0 == kSpace) {
             if (c != kSpace)
                 break;
@@ -34,28 +36,16 @@ int RightStop(const QString& text, int from, int limit)
     return i;
 }
 
+}  // namespace
+
+int RightStop(const QString& text, int from, int limit)
+{
+    return Stop(text, from, qMin(limit, text.size()), 1);
+}
+
 int LeftStop(const QString& text, int from, int limit)
 {
-    limit = qMax(limit, 0);
-    from = qMin(from, text.size());
-    if (from <= limit)
-        return from;
-    const QChar c0 = text.at(from - 1);
-    int cls = CharType::CharClass(c0, 0);
-    int i = from - 1;
-    for (; i > limit; --i) {
-        const QChar c = text.at(i - 1);
-        if (c0 == kSpace) {
-            if (c != kSpace)
-                break;
-            continue;
-        }
-        const int next = CharType::CharClass(c, cls);
-        if (c == kSpace || c == kUnderscore || next != cls)
-            break;
-        cls = next;
-    }
-    return i;
+    return Stop(text, qMin(from, text.size()), qMax(limit, 0), -1);
 }
 
 int CursorWordEnd(const QString& text, int from, int runs, bool underscoreEnds, const std::function<bool()>& stop)

@@ -18,6 +18,7 @@
 #include <QTextBlock>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 class FakeWindow : public EditorWindow
@@ -115,6 +116,23 @@ inline QString markedText(const TextEdit* editor)
     return text;
 }
 
+// Writes the language "C" for the suffixes "c" and "h" into the program
+// folder (the settings' "langlist" and "list/C.lst") and reads the settings
+// again: comments of both kinds and the reserved word "int".
+inline void installCLanguage(Settings* settings)
+{
+    QFile ini(settings->appDir + "tavrin.ini");
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[langlist]\nC=c/h\n");
+    ini.close();
+    QDir().mkpath(settings->appDir + "list");
+    QFile lst(settings->appDir + "list/C.lst");
+    QVERIFY(lst.open(QIODevice::WriteOnly));
+    lst.write("[comment]\nsingleLine=//.*$\nmultiLineStart=/\\*\nmultiLineEnd=\\*/\n[WordReserve]\nint\n");
+    lst.close();
+    settings->Load();
+}
+
 // Empties the process-wide buffers and the clipboard between tests.
 inline void resetBuffers()
 {
@@ -122,3 +140,26 @@ inline void resetBuffers()
     ProcessBuffers::Instance()->BoxBufClear();
     QApplication::clipboard()->clear();
 }
+
+// One editor over the settings of an empty program folder, wired to a
+// recording window and a key table. `prepare` may change the settings (or
+// the program folder) before the editor is made.
+struct EditorHarness {
+    EditorSettings settings;
+    FakeKeyTable keys;
+    FakeWindow window;
+    std::unique_ptr<TextEdit> edit;
+
+    explicit EditorHarness(const std::function<void(Settings*)>& prepare = nullptr)
+    {
+        resetBuffers();
+        if (prepare)
+            prepare(Settings::Instance());
+        edit.reset(new TextEdit);
+        edit->SetEditorWindow(&window);
+        edit->SetCmdConfig(&keys.table);
+        edit->resize(600, 400);
+    }
+    TextEdit* operator->() const { return edit.get(); }
+    TextEdit* get() const { return edit.get(); }
+};

@@ -7,25 +7,9 @@ class TestTextEditBrackets : public QObject
     Q_OBJECT
 
 private:
-    struct Editor {
-        EditorSettings settings;
-        std::unique_ptr<TextEdit> edit;
-        Editor()
-        {
-            QFile ini(settings->appDir + "tavrin.ini");
-            if (ini.open(QIODevice::WriteOnly))
-                ini.write("[langlist]\nC=c\n");
-            ini.close();
-            QDir().mkpath(settings->appDir + "list");
-            QFile lst(settings->appDir + "list/C.lst");
-            if (lst.open(QIODevice::WriteOnly))
-                lst.write("[comment]\nsingleLine=//.*$\nmultiLineStart=/\\*\nmultiLineEnd=\\*/\n");
-            lst.close();
-            Settings::Instance()->Load();
-            edit.reset(new TextEdit);
-        }
-        TextEdit* operator->() const { return edit.get(); }
-        TextEdit* get() const { return edit.get(); }
+    // With the language "C" and its comments.
+    struct Editor : EditorHarness {
+        Editor() : EditorHarness(installCLanguage) {}
     };
 
     static QList<int> markedPositions(const TextEdit* edit)

@@ -9,18 +9,7 @@ class TestTextEditClipboard : public QObject
     Q_OBJECT
 
 private:
-    struct Editor {
-        EditorSettings settings;
-        std::unique_ptr<TextEdit> edit;
-        Editor()
-        {
-            resetBuffers();
-            edit.reset(new TextEdit);
-            edit->resize(600, 400);
-        }
-        TextEdit* operator->() const { return edit.get(); }
-        TextEdit* get() const { return edit.get(); }
-    };
+    using Editor = EditorHarness;
 
     static QClipboard* clipboard() { return QApplication::clipboard(); }
     static ProcessBuffers* buffers() { return ProcessBuffers::Instance(); }

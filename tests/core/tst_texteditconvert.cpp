@@ -8,17 +8,8 @@ class TestTextEditConvert : public QObject
     Q_OBJECT
 
 private:
-    struct Editor {
-        EditorSettings settings;
-        std::unique_ptr<TextEdit> edit;
-        Editor()
-        {
-            resetBuffers();
-            settings->tabcolm = 4;
-            edit.reset(new TextEdit);
-        }
-        TextEdit* operator->() const { return edit.get(); }
-        TextEdit* get() const { return edit.get(); }
+    struct Editor : EditorHarness {
+        Editor() : EditorHarness([](Settings* s) { s->tabcolm = 4; }) {}
     };
 
 private slots:

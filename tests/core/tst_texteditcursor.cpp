@@ -9,20 +9,7 @@ class TestTextEditCursor : public QObject
     Q_OBJECT
 
 private:
-    struct Editor {
-        EditorSettings settings;
-        FakeWindow window;
-        std::unique_ptr<TextEdit> edit;
-        Editor()
-        {
-            resetBuffers();
-            edit.reset(new TextEdit);
-            edit->SetEditorWindow(&window);
-            edit->resize(600, 400);
-        }
-        TextEdit* operator->() const { return edit.get(); }
-        TextEdit* get() const { return edit.get(); }
-    };
+    using Editor = EditorHarness;
 
 private slots:
     void lineColumn_data()

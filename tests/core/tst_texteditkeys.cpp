@@ -10,22 +10,7 @@ class TestTextEditKeys : public QObject
     Q_OBJECT
 
 private:
-    struct Editor {
-        EditorSettings settings;
-        FakeKeyTable keys;
-        FakeWindow window;
-        std::unique_ptr<TextEdit> edit;
-        Editor()
-        {
-            resetBuffers();
-            edit.reset(new TextEdit);
-            edit->SetEditorWindow(&window);
-            edit->SetCmdConfig(&keys.table);
-            edit->resize(600, 400);
-        }
-        TextEdit* operator->() const { return edit.get(); }
-        TextEdit* get() const { return edit.get(); }
-    };
+    using Editor = EditorHarness;
 
 private slots:
     void readOnlyDocumentIsNavigatedSelectedAndCopied()

@@ -13,31 +13,8 @@ class TestTextEditPaint : public QObject
     Q_OBJECT
 
 private:
-    struct Editor {
-        EditorSettings settings;
-        std::unique_ptr<TextEdit> edit;
-        Editor()
-        {
-            settings->tabcolm = 4;
-            settings->visualTAB = '>';
-            settings->visualZSPC = '#';
-            settings->visualCRLF = 'v';
-            settings->visualEOF = '<';
-            settings->color_ctrlcolor = QColor(255, 0, 0);
-            settings->color_backcolor = QColor(0, 0, 0);
-            settings->color_forecolor = QColor(255, 255, 255);
-            settings->color_cursorcolor = QColor(0, 255, 0);
-            settings->color_lnumbackcolor = QColor(0, 0, 0);
-            settings->color_lnumforecolor = QColor(255, 255, 255);
-            settings->color_findcolor1 = QColor(0, 0, 255);
-            settings->tab = settings->zenspc = settings->cr = true;
-            settings->cursorback = false;
-            settings->chk_linenumber = true;
-            edit.reset(new TextEdit);
-            edit->resize(500, 300);
-        }
-        TextEdit* operator->() const { return edit.get(); }
-        TextEdit* get() const { return edit.get(); }
+    struct Editor : EditorHarness {
+        Editor() : EditorHarness(markSettings) { edit->resize(500, 300); }
 
         void show()
         {
@@ -57,6 +34,25 @@ private:
             return QRect(QPoint(left.left(), left.top()), QPoint(qMax(end, left.left()), left.bottom()));
         }
     };
+
+    static void markSettings(Settings* s)
+    {
+        s->tabcolm = 4;
+        s->visualTAB = '>';
+        s->visualZSPC = '#';
+        s->visualCRLF = 'v';
+        s->visualEOF = '<';
+        s->color_ctrlcolor = QColor(255, 0, 0);
+        s->color_backcolor = QColor(0, 0, 0);
+        s->color_forecolor = QColor(255, 255, 255);
+        s->color_cursorcolor = QColor(0, 255, 0);
+        s->color_lnumbackcolor = QColor(0, 0, 0);
+        s->color_lnumforecolor = QColor(255, 255, 255);
+        s->color_findcolor1 = QColor(0, 0, 255);
+        s->tab = s->zenspc = s->cr = true;
+        s->cursorback = false;
+        s->chk_linenumber = true;
+    }
 
     static int countPixels(const QImage& image, const QRect& area, bool (*test)(QRgb))
     {

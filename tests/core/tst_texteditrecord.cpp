@@ -12,28 +12,7 @@ class TestTextEditRecord : public QObject
     Q_OBJECT
 
 private:
-    struct Editor {
-        EditorSettings settings;
-        std::unique_ptr<TextEdit> edit;
-        Editor() { edit.reset(new TextEdit); }
-        TextEdit* operator->() const { return edit.get(); }
-        TextEdit* get() const { return edit.get(); }
-    };
-
-    // Writes a language "C" for the suffixes c and h into the program folder.
-    static void writeCLanguage(const Editor& e)
-    {
-        QFile ini(e.settings->appDir + "tavrin.ini");
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write("[langlist]\nC=c/h\n");
-        ini.close();
-        QDir().mkpath(e.settings->appDir + "list");
-        QFile lst(e.settings->appDir + "list/C.lst");
-        QVERIFY(lst.open(QIODevice::WriteOnly));
-        lst.write("[comment]\nsingleLine=//.*$\nmultiLineStart=/\\*\nmultiLineEnd=\\*/\n[WordReserve]\nint\n");
-        lst.close();
-        Settings::Instance()->Load();
-    }
+    using Editor = EditorHarness;
 
     static QColor foregroundAt(TextEdit* edit, int block, int position)
     {
@@ -95,7 +74,7 @@ private slots:
     void languageFollowsTheSuffix()
     {
         Editor e;
-        writeCLanguage(e);
+        installCLanguage(Settings::Instance());
         e->setPlainText("int a; // note");
         e->SetSuffix("c");
         QVERIFY(e->SetLanguage(QString(), QString()));
@@ -111,7 +90,7 @@ private slots:
     void languageIsRefusedOnLongDocuments()
     {
         Editor e;
-        writeCLanguage(e);
+        installCLanguage(Settings::Instance());
         e.settings->color_maxLinecnt = 5;
         e->setPlainText("int\nint\nint\nint\nint");
         QVERIFY(!e->SetLanguage("c", QString()));
@@ -129,7 +108,7 @@ private slots:
     void openingACommentRecoloursTheRest()
     {
         Editor e;
-        writeCLanguage(e);
+        installCLanguage(Settings::Instance());
         e->setPlainText("a\nint b;\nint c;");
         QVERIFY(e->SetLanguage("c", QString()));
         QCOMPARE(foregroundAt(e.get(), 2, 0), e.settings->color_reservecolor);
@@ -141,7 +120,7 @@ private slots:
     void splitViewSharesTheHighlighter()
     {
         Editor e;
-        writeCLanguage(e);
+        installCLanguage(Settings::Instance());
         e->setPlainText("int x;");
         QVERIFY(e->SetLanguage("c", QString()));
         {
