@@ -1,6 +1,24 @@
 #include "common/editorfixture.h"
 
+#include "core/smallviewlink.h"
+#include "tools/colsmode.h"
+
 #include <QSignalSpy>
+
+// A small view that records what the editor hands it.
+class FakeSmallView : public QObject, public SmallViewLink
+{
+    Q_OBJECT
+
+public:
+    QStringList copies;
+    QList<QPair<int, int>> areas;
+    void CopyText(QTextDocument* document) override { copies << document->toPlainText(); }
+    QObject* ViewObject() override { return this; }
+
+public slots:
+    void slotColsAreaChanged(int top, int bottom) { areas.append({top, bottom}); }
+};
 
 // Positions, moves, word moves, the word at the cursor, bookmarks and the
 // reports of every cursor move.
@@ -233,6 +251,44 @@ private slots:
         c.setPosition(6);
         e->setTextCursor(c);
         QCOMPARE(info.last().at(2).value<QChar>(), QChar());
+    }
+
+    void smallViewFollowsTheEditor()
+    {
+        Editor e;
+        e->setPlainText("a\nb\nc");
+        FakeSmallView view;
+        e->SetLayoutEdit(&view);
+        QSignalSpy position(e.get(), &TextEdit::CurrentPositionChanged);
+        e->SetCursorPosition(-1);  // moves nothing, reports the range
+        QCOMPARE(position.count(), 1);
+        QCOMPARE(position.last().at(0).toInt(), 0);
+        QCOMPARE(position.last().at(2).toInt(), e->textCursor().position());
+        e->SetCursorPosition(3);
+        QCOMPARE(e->textCursor().blockNumber(), 2);
+        QCOMPARE(position.last().at(2).toInt(), 4);
+
+        // Typing hands the text over once typing pauses, not at every key.
+        e->SetModified(false);
+        QTest::keyClicks(e.get(), "xyz");
+        QVERIFY(view.copies.isEmpty());
+        QTRY_COMPARE(view.copies.size(), 1);
+        QCOMPARE(view.copies.first(), QString("a\nb\nxyzc"));
+        // A cursor move without a change hands over nothing.
+        e->moveCursor(QTextCursor::Start);
+        QTest::qWait(600);
+        QCOMPARE(view.copies.size(), 1);
+        // The view's own refresh copies a modified document at once.
+        e->NotifyLayoutEdit();
+        QCOMPARE(view.copies.size(), 2);
+
+        e->SetColsMode(true);
+        e->SetColsMode(false);
+        const QList<QPair<int, int>> ended{{-1, -1}};
+        QCOMPARE(view.areas, ended);
+        e->SetLayoutEdit(nullptr);
+        e->NotifyLayoutEdit();
+        QCOMPARE(view.copies.size(), 2);
     }
 
     void moveToDisplayColumn_data()
