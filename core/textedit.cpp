@@ -290,8 +290,10 @@ void TextEdit::FillBackground(QPainter* painter, const QRectF& rect, QBrush brus
     } else if (!gradientRect.isNull()) {
         QTransform transform = QTransform::fromTranslate(gradientRect.left(), gradientRect.top());
         transform.scale(gradientRect.width(), gradientRect.height());
+        QGradient gradient = *brush.gradient();
+        gradient.setCoordinateMode(QGradient::LogicalMode);
+        brush = QBrush(gradient);
         brush.setTransform(transform);
-        const_cast<QGradient*>(brush.gradient())->setCoordinateMode(QGradient::LogicalMode);
     }
     painter->fillRect(rect, brush);
     painter->restore();

@@ -2,6 +2,7 @@
 #include "core/highlighter.h"
 #include "tools/colsmode.h"
 
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTextLayout>
 
@@ -212,6 +213,24 @@ private slots:
         QCOMPARE(area.first().at(0).toInt(), -1);
         QVERIFY(!e->GetColsMode());
         QCOMPARE(change.count(), 3);
+    }
+
+    void fillBackground()
+    {
+        QImage image(100, 10, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        TextEdit::FillBackground(&painter, QRectF(0, 0, 50, 10), QBrush(Qt::red));
+        // A gradient from 0 to 1 spans the gradient rectangle (50..100).
+        QLinearGradient gradient(0, 0, 1, 0);
+        gradient.setColorAt(0, Qt::black);
+        gradient.setColorAt(1, Qt::blue);
+        const QBrush brush(gradient);
+        TextEdit::FillBackground(&painter, QRectF(50, 0, 50, 10), brush, QRectF(50, 0, 50, 10));
+        painter.end();
+        QCOMPARE(QColor(image.pixel(10, 5)), QColor(Qt::red));
+        QVERIFY(qBlue(image.pixel(52, 5)) < 40);
+        QVERIFY(qBlue(image.pixel(98, 5)) > 215);
     }
 
     void findExpressionFollowsTheSearchOptions()
