@@ -16,6 +16,9 @@
 
 namespace {
 
+// Blocks longer than this are read character by character in view.
+const int kLongBlock = 2048;
+
 QChar markCharacter(int code)
 {
     return QChar(ushort(code & 0xFFFF));
@@ -70,20 +73,24 @@ void TextEdit::PaintMarks(QPainter& painter, const QRect& exposed)
             if (drawMarks && layout->lineCount() > 0) {
                 painter.save();
                 painter.setPen(s->color_ctrlcolor);
-                // Characters are read one by one in the visible range, so a
-                // very long line is never copied whole.
+                // A very long block is not copied whole: only the characters
+                // in view are read from it.
                 const QTextDocument* doc = document();
                 const int blockStart = block.position();
                 const int textLength = block.length() - 1;
+                const bool longBlock = textLength > kLongBlock;
+                const QString text = longBlock ? QString() : block.text();
                 for (int n = 0; n < layout->lineCount() && (s->tab || s->zenspc); ++n) {
                     const QTextLine line = layout->lineAt(n);
                     const qreal bottom = origin.y() + line.y() + line.height();
-                    // Only the characters in view are looked at.
-                    const int first = qMax(line.textStart(), line.xToCursor(-origin.x()) - 1);
-                    const int last = qMin(line.textStart() + line.textLength(),
-                        line.xToCursor(viewportWidth - origin.x()) + 1);
+                    int first = line.textStart();
+                    int last = line.textStart() + line.textLength();
+                    if (longBlock) {
+                        first = qMax(first, line.xToCursor(-origin.x()) - 1);
+                        last = qMin(last, line.xToCursor(viewportWidth - origin.x()) + 1);
+                    }
                     for (int i = qMax(first, 0); i < last && i < textLength; ++i) {
-                        const QChar c = doc->characterAt(blockStart + i);
+                        const QChar c = longBlock ? doc->characterAt(blockStart + i) : text.at(i);
                         const bool tab = c == QLatin1Char('\t') && s->tab;
                         const bool space = c == QChar(0x3000) && s->zenspc;
                         if (!tab && !space)
