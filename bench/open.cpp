@@ -182,6 +182,6 @@ int runOpen(const QStringList& args)
     return 0;
 }
 
-const BenchCommand cmd("open", "FILE [--keys N]", runOpen);
+const BenchCommand cmd("open", "FILE [--keys N]", runOpen, BenchCommand::Gui);
 
 }  // namespace
