@@ -45,6 +45,16 @@ QPen pen(const QColor& color, qreal width = 2)
     return p;
 }
 
+void stroke(QPainter& p, const QPainterPath& path, const QColor& color, qreal width,
+    Qt::PenCapStyle cap = Qt::RoundCap)
+{
+    QPen sp(color, width);
+    sp.setCapStyle(cap);
+    p.setPen(sp);
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path);
+}
+
 void fillOutlined(QPainter& p, const QPainterPath& path, const QColor& fill, qreal width = 2)
 {
     p.setPen(pen(kInk, width));
@@ -290,11 +300,7 @@ void arcArrow(QPainter& p, QPointF c, qreal r, qreal start, qreal span, const QC
     const qreal shortened = span > 0 ? span - 22 : span + 22;
     path.arcMoveTo(box, start);
     path.arcTo(box, start, shortened);
-    QPen sp(color, width);
-    sp.setCapStyle(Qt::FlatCap);
-    p.setPen(sp);
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(path);
+    stroke(p, path, color, width, Qt::FlatCap);
     const qreal end = qDegreesToRadians(start + span);
     const QPointF tip(c.x() + r * std::cos(end), c.y() - r * std::sin(end));
     // The tangent in screen coordinates for the sweep direction.
@@ -370,6 +376,54 @@ void toolTile(QPainter& p, const QColor& color, bool withLines)
     p.setPen(pen(kPaper, 2.5));
     p.setBrush(color);
     p.drawEllipse(c, 6, 6);
+}
+
+// A round plate with the ink outline.
+void disc(QPainter& p, const QColor& fill)
+{
+    p.setPen(pen(kInk, 2));
+    p.setBrush(fill);
+    p.drawEllipse(QPointF(16, 16), 13, 13);
+}
+
+// The undo arrow, mirrored for redo.
+void turnArrow(QPainter& p, bool back)
+{
+    p.save();
+    if (!back) {
+        p.translate(32, 0);
+        p.scale(-1, 1);
+    }
+    QPainterPath path;
+    path.moveTo(26, 26);
+    path.cubicTo(29, 15, 22, 10, 12, 11);
+    stroke(p, path, kBlue, 4.5);
+    arrowHead(p, {3, 11}, {-1, 0}, kBlue, 13, 10);
+    p.restore();
+}
+
+// Two chain links on the diagonal; apart, they are drawn broken.
+void chain(QPainter& p, bool linked)
+{
+    p.save();
+    p.translate(16, 16);
+    p.rotate(-45);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(pen(linked ? kBlue : kGrey, 3.5));
+    if (linked) {
+        p.drawRoundedRect(QRectF(-14, -5, 16, 10), 5, 5);
+        p.drawRoundedRect(QRectF(-2, -5, 16, 10), 5, 5);
+    } else {
+        p.drawRoundedRect(QRectF(-16, -5, 13, 10), 5, 5);
+        p.drawRoundedRect(QRectF(3, -5, 13, 10), 5, 5);
+    }
+    p.restore();
+    if (!linked) {
+        line(p, {13, 9}, {11, 5}, kRed, 2);
+        line(p, {9, 13}, {5, 11}, kRed, 2);
+        line(p, {19, 23}, {21, 27}, kRed, 2);
+        line(p, {23, 19}, {27, 21}, kRed, 2);
+    }
 }
 
 struct Icon {
@@ -526,28 +580,8 @@ std::vector<Icon> icons()
         clip.addRoundedRect(QRectF(11, 2, 10, 6), 2, 2);
         fillOutlined(p, clip, kGrey);
     });
-    add("edit-undo-4.png", [](QPainter& p) {
-        QPainterPath path;
-        path.moveTo(26, 26);
-        path.cubicTo(29, 15, 22, 10, 12, 11);
-        QPen sp(kBlue, 4.5);
-        sp.setCapStyle(Qt::RoundCap);
-        p.setPen(sp);
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(path);
-        arrowHead(p, {3, 11}, {-1, 0}, kBlue, 13, 10);
-    });
-    add("edit-redo-4.png", [](QPainter& p) {
-        QPainterPath path;
-        path.moveTo(6, 26);
-        path.cubicTo(3, 15, 10, 10, 20, 11);
-        QPen sp(kBlue, 4.5);
-        sp.setCapStyle(Qt::RoundCap);
-        p.setPen(sp);
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(path);
-        arrowHead(p, {29, 11}, {1, 0}, kBlue, 13, 10);
-    });
+    add("edit-undo-4.png", [](QPainter& p) { turnArrow(p, true); });
+    add("edit-redo-4.png", [](QPainter& p) { turnArrow(p, false); });
     add("edit-select-all-2.png", [](QPainter& p) {
         p.setPen(Qt::NoPen);
         p.setBrush(kBlueLight);
@@ -590,11 +624,7 @@ std::vector<Icon> icons()
         QPainterPath path;
         path.moveTo(6, 17);
         path.cubicTo(6, 26, 10, 26, 14, 25);
-        QPen sp(kOrange, 3);
-        sp.setCapStyle(Qt::FlatCap);
-        p.setPen(sp);
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(path);
+        stroke(p, path, kOrange, 3, Qt::FlatCap);
         arrowHead(p, {19, 24.5}, {1, -0.1}, kOrange, 9, 6);
     });
     add("swap.png", [](QPainter& p) {
@@ -673,11 +703,7 @@ std::vector<Icon> icons()
         QPainterPath path;
         path.moveTo(6, 22);
         path.cubicTo(7, 4, 24, 2, 25, 16);
-        QPen sp(kBlue, 3.5);
-        sp.setCapStyle(Qt::RoundCap);
-        p.setPen(sp);
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(path);
+        stroke(p, path, kBlue, 3.5);
         arrowHead(p, {25, 24}, {0, 1}, kBlue, 12, 9);
     });
     add("go-down-5.png", [](QPainter& p) { arrow(p, {16, 3}, {16, 29}, kBlue, 6, 18, 11); });
@@ -685,15 +711,11 @@ std::vector<Icon> icons()
     add("go-down-4.png", [](QPainter& p) { arrow(p, {16, 3}, {16, 29}, kGreen, 5, 16, 10); });
     add("go-up-4.png", [](QPainter& p) { arrow(p, {16, 29}, {16, 3}, kGreen, 5, 16, 10); });
     add("next.png", [](QPainter& p) {
-        p.setPen(pen(kInk, 2));
-        p.setBrush(kBlue);
-        p.drawEllipse(QPointF(16, 16), 13, 13);
+        disc(p, kBlue);
         arrow(p, {8, 16}, {24, 16}, kPaper, 4, 12, 7);
     });
     add("previous.png", [](QPainter& p) {
-        p.setPen(pen(kInk, 2));
-        p.setBrush(kBlue);
-        p.drawEllipse(QPointF(16, 16), 13, 13);
+        disc(p, kBlue);
         arrow(p, {24, 16}, {8, 16}, kPaper, 4, 12, 7);
     });
     add("editup.png", [](QPainter& p) { polygon(p, {{16, 7}, {28, 24}, {4, 24}}, kBlue); });
@@ -783,36 +805,12 @@ std::vector<Icon> icons()
     add("rightoverwrite.png", [](QPainter& p) { overwrite(p, false, false); });
     add("leftoverwriteNext.png", [](QPainter& p) { overwrite(p, true, true); });
     add("rightoverwriteNext.png", [](QPainter& p) { overwrite(p, false, true); });
-    add("scroll_link.png", [](QPainter& p) {
-        p.save();
-        p.translate(16, 16);
-        p.rotate(-45);
-        p.setBrush(Qt::NoBrush);
-        p.setPen(pen(kBlue, 3.5));
-        p.drawRoundedRect(QRectF(-14, -5, 16, 10), 5, 5);
-        p.drawRoundedRect(QRectF(-2, -5, 16, 10), 5, 5);
-        p.restore();
-    });
-    add("scroll_unlink.png", [](QPainter& p) {
-        p.save();
-        p.translate(16, 16);
-        p.rotate(-45);
-        p.setBrush(Qt::NoBrush);
-        p.setPen(pen(kGrey, 3.5));
-        p.drawRoundedRect(QRectF(-16, -5, 13, 10), 5, 5);
-        p.drawRoundedRect(QRectF(3, -5, 13, 10), 5, 5);
-        p.restore();
-        line(p, {13, 9}, {11, 5}, kRed, 2);
-        line(p, {9, 13}, {5, 11}, kRed, 2);
-        line(p, {19, 23}, {21, 27}, kRed, 2);
-        line(p, {23, 19}, {27, 21}, kRed, 2);
-    });
+    add("scroll_link.png", [](QPainter& p) { chain(p, true); });
+    add("scroll_unlink.png", [](QPainter& p) { chain(p, false); });
 
     // Help and about
     add("question.png", [](QPainter& p) {
-        p.setPen(pen(kInk, 2));
-        p.setBrush(kBlue);
-        p.drawEllipse(QPointF(16, 16), 13, 13);
+        disc(p, kBlue);
         glyphs(p, "?", {16, 16}, 20, kPaper);
     });
     add("help.png", [](QPainter& p) {
@@ -834,9 +832,7 @@ std::vector<Icon> icons()
         line(p, {7, 25}, {25, 25}, kOrange, 3);
     });
     add("qt-logo.png", [](QPainter& p) {
-        p.setPen(pen(kInk, 2));
-        p.setBrush(kGreyLight);
-        p.drawEllipse(QPointF(16, 16), 13, 13);
+        disc(p, kGreyLight);
         glyphs(p, "Qt", {16, 16.5}, 14, kInk);
     });
     return list;
