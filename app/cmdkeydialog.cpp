@@ -21,7 +21,12 @@ CmdKeyDialog::CmdKeyDialog(const QString& title, const QString& name, const QStr
     ui->le_shortcut->installEventFilter(this);
 }
 
-CmdKeyDialog::~CmdKeyDialog() = default;
+CmdKeyDialog::~CmdKeyDialog()
+{
+    // The form is released before the base class deletes the widgets; a
+    // late event of the field (focus out) must not reach the filter then.
+    ui->le_shortcut->removeEventFilter(this);
+}
 
 bool CmdKeyDialog::Run(const QString& title, QString& name, QString& shortcut, QWidget* parent)
 {
