@@ -15,10 +15,10 @@ struct Span {
 };
 
 // The part of a line that a box from anchorColumn to endColumn covers: from
-// the position of anchorColumn (a character that straddles it is left out)
-// up to and including the first character that ends at or beyond endColumn
-// (a character that straddles endColumn is inside). Empty when the line ends
-// before anchorColumn or the box has no width.
+// the position of anchorColumn (where a character straddles it, from that
+// character) up to and including the first character that ends at or beyond
+// endColumn (a character that straddles endColumn is inside). Empty when the
+// line ends before anchorColumn or the box has no width.
 Span RowSpan(const QString& line, int anchorColumn, int endColumn, int tabWidth);
 
 // The spaces to append to a line so that its end reaches `column`; 0 when
