@@ -227,6 +227,7 @@ private:
     void DropFirst();
     void InsertPrefix(const QString& prefix);
     void Join();
+    bool SentenceEnds();
 
     const Reshaper& r;
     const ReshapeOptions& o;
@@ -245,11 +246,17 @@ private:
     QStringList out;
     QVector<Marker> markers;
     int passes = 0;
+    // The sentence-end test of a long line sees only its end, which stays
+    // the same from break to break until the buffer changes.
+    int bufVersion = 0;
+    int sentenceEndVersion = -1;
+    bool sentenceEnd = false;
 };
 
 void Reshaper::Job::Take(int line)
 {
     buf = in.at(line);
+    ++bufVersion;
     off = 0;
     prefixLength = 0;
     spaced = 0;
@@ -277,6 +284,7 @@ void Reshaper::Job::ParagraphIndent()
         return;
     const QString indent = o.fill == kSpace ? QString(2, kSpace) : QString(kIdeographicSpace);
     buf.replace(0, head.blanks, indent);
+    ++bufVersion;
     // Replacing a selection: what stood in it ends up behind the new text.
     for (Marker& m : markers) {
         if (m.where == Marker::Buffer)
@@ -313,6 +321,7 @@ void Reshaper::Job::Space()
     if (!insertedAt.isEmpty()) {
         buf.truncate(start);
         buf += spacedText;
+        ++bufVersion;
         for (Marker& m : markers) {
             if (m.where != Marker::Buffer)
                 continue;
@@ -370,6 +379,7 @@ void Reshaper::Job::InsertPrefix(const QString& prefix)
         spaced += shift;
         off = 0;
     }
+    ++bufVersion;
     prefixLength = length;
 }
 
@@ -389,6 +399,7 @@ void Reshaper::Job::Join()
             m = {Marker::Buffer, 0, junction + qMax(0, m.index - trim)};
     }
     buf += line.midRef(trim);
+    ++bufVersion;
     // The spacing looks at the joined text, and again at the run of letters
     // that the junction may have extended.
     int recheck = junction;
@@ -396,6 +407,19 @@ void Reshaper::Job::Join()
         --recheck;
     spaced = qMin(spaced, recheck);
     ++next;
+}
+
+bool Reshaper::Job::SentenceEnds()
+{
+    const bool cached = !r.m_lineEndAnchoredAtStart && buf.size() - off > kLineEndReach;
+    if (cached && sentenceEndVersion == bufVersion)
+        return sentenceEnd;
+    const bool ends = !r.LineEndCharCheck(buf, off, true);
+    if (cached) {
+        sentenceEndVersion = bufVersion;
+        sentenceEnd = ends;
+    }
+    return ends;
 }
 
 bool Reshaper::Job::Pass()
@@ -476,20 +500,15 @@ bool Reshaper::Job::Pass()
     if (o.rules && (inserted || (reached && autoFirst))) {
         if (inserted && at(off) == kSpace && IsAlphabet(at(off + 1)))
             DropFirst();
-        bool merge = true;
-        if (o.lineMerge)
-            merge = r.LineEndCharCheck(buf, off, merge);
+        const bool merge = !o.lineMerge || !SentenceEnds();
         if (inserted && o.format) {
             QString prefix = continuation;
             if (!head.isEmpty())
                 prefix += QString(HeadWidth(head), kSpace);
             InsertPrefix(prefix);
         }
-        if (o.lineMerge && merge && next < in.size()) {
-            merge = r.NextLineTopCheck(in.at(next), merge);
-            if (merge)
-                Join();
-        }
+        if (o.lineMerge && merge && next < in.size() && r.NextLineTopCheck(in.at(next), true))
+            Join();
     }
 
     if (!inserted && !atEnd) {

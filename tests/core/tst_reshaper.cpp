@@ -218,6 +218,21 @@ private slots:
             QString("あいうえお\nか。\n1.く"));
     }
 
+    // The sentence-end test of a very long line looks at its end only, and
+    // again after every join.
+    void longLineMerge()
+    {
+        const Reshaper reshaper(options(10, "rules,merge"));
+        const QString longLine(5000, QChar(0x3042));
+        const QStringList ended = reshaper.Run({longLine + QString::fromUtf8("。"), "いい"}, false).lines;
+        QCOMPARE(ended.last(), QString("いい"));
+        QCOMPARE(ended.size(), 5000 / 5 + 2);
+        const QStringList joined = reshaper.Run({longLine, QString::fromUtf8("いい。"), "うう"}, false).lines;
+        QCOMPARE(joined.size(), 5000 / 5 + 2);
+        QCOMPARE(joined.at(joined.size() - 2), QString::fromUtf8("いい。"));
+        QCOMPARE(joined.last(), QString("うう"));
+    }
+
     void markers_data()
     {
         QTest::addColumn<QString>("switches");
