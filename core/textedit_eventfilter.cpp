@@ -16,18 +16,41 @@
 
 namespace {
 
-// The events an editor in column mode still takes.
-bool passesInColumnMode(QEvent::Type type)
+// Column mode keeps the user's input away from the editor, except keys
+// (which column mode handles itself), focus-in and the input method. Events
+// the user does not cause (deletion, queued calls, timers, layout, style,
+// showing) always pass: dropping them would keep an editor alive after
+// deleteLater or stall its own timers.
+bool keptAwayInColumnMode(QEvent::Type type)
 {
     switch (type) {
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::FocusIn:
-    case QEvent::Paint:
-    case QEvent::Resize:
-    case QEvent::ShortcutOverride:
-    case QEvent::InputMethod:
-    case QEvent::InputMethodQuery:
+    case QEvent::FocusOut:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::DragLeave:
+    case QEvent::Drop:
+    case QEvent::Enter:
+    case QEvent::Leave:
+    case QEvent::HoverEnter:
+    case QEvent::HoverLeave:
+    case QEvent::HoverMove:
+    case QEvent::Shortcut:
+    case QEvent::ToolTip:
+    case QEvent::WhatsThis:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::Gesture:
         return true;
     default:
         return false;
@@ -64,7 +87,7 @@ bool TextEdit::eventFilter(QObject* watched, QEvent* event)
         default:
             break;
         }
-        if (colsModeOn && !passesInColumnMode(type))
+        if (colsModeOn && keptAwayInColumnMode(type))
             return true;
     }
     return QPlainTextEdit::eventFilter(watched, event);

@@ -3,6 +3,7 @@
 #include "tools/keymacro.h"
 
 #include <QMimeData>
+#include <QPointer>
 
 namespace {
 
@@ -124,6 +125,19 @@ private slots:
         QTest::newRow("focus in passes") << int(QEvent::FocusIn) << true;
         QTest::newRow("shortcut override passes") << int(QEvent::ShortcutOverride) << true;
         QTest::newRow("key press passes") << int(QEvent::KeyPress) << true;
+        QTest::newRow("context menu is dropped") << int(QEvent::ContextMenu) << false;
+        QTest::newRow("layout requests pass") << int(QEvent::LayoutRequest) << true;
+        QTest::newRow("style changes pass") << int(QEvent::StyleChange) << true;
+    }
+
+    void editorInColumnModeCanBeDeletedLater()
+    {
+        EditorSettings settings;
+        QPointer<TextEdit> edit = new TextEdit(nullptr, nullptr);
+        edit->SetColsMode(true);
+        edit->deleteLater();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY2(edit.isNull(), "the deferred delete was kept away from the editor");
     }
 
     void columnModeKeepsAllButKeysPaintAndInputAway()
