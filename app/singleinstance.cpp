@@ -296,7 +296,10 @@ QStringList absoluteHandOver(const QStringList& arguments, const QString& workin
     const QVector<Role> roles = classify(arguments);
     const QDir base(workingFolder);
     for (int i = 0; i < result.size(); ++i) {
-        if (roles.at(i) == Role::File || roles.at(i) == Role::WorkgroupFile)
+        const Role role = roles.at(i);
+        // A workgroup under "wkgrp/" belongs to the program folder, where
+        // the workgroup loader looks for it.
+        if (role == Role::File || (role == Role::WorkgroupFile && !result.at(i).startsWith(QLatin1String("wkgrp/"))))
             result[i] = QDir::cleanPath(base.absoluteFilePath(result.at(i)));
     }
     return result;

@@ -111,7 +111,8 @@ struct HandOverRequest {
 // non-empty entry is a file path, a later "-j" entry included.
 HandOverRequest parseHandOver(const QStringList& arguments);
 
-// The same list with every path (the workgroup file, the files) made
-// absolute against workingFolder, so that it means the same files in a
-// process started elsewhere.
+// The same list with every path (the files, the workgroup file unless it
+// is one of the program folder's "wkgrp/") made absolute against
+// workingFolder, so that it means the same files in a process started
+// elsewhere.
 QStringList absoluteHandOver(const QStringList& arguments, const QString& workingFolder);

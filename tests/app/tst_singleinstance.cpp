@@ -422,6 +422,7 @@ void TestSingleInstance::absolutePaths_data()
     QTest::newRow("position untouched") << QStringList{"-j3,4", "a.txt", "-j5"}
                                         << QStringList{"-j3,4", "/work/dir/a.txt", "/work/dir/-j5"};
     QTest::newRow("workgroup file") << QStringList{"-w", "g.ini", "x"} << QStringList{"-w", "/work/dir/g.ini", "x"};
+    QTest::newRow("program-folder workgroup") << QStringList{"-w", "wkgrp/g.ini"} << QStringList{"-w", "wkgrp/g.ini"};
     QTest::newRow("empty entry stays empty") << QStringList{""} << QStringList{""};
 }
 
