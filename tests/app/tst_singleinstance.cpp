@@ -81,6 +81,7 @@ private slots:
     void handOverDelivers();
     void serverRefusesOversize();
     void serverDropsIncompleteThenServesNext();
+    void oneMessagePerConnection();
     void noServer();
     void noConfirmationIsFailure();
     void secondProcessDoesNotTakeOver();
@@ -277,6 +278,26 @@ void TestSingleInstance::serverDropsIncompleteThenServesNext()
     QCOMPARE(sender.result(), SingleInstance::SendResult::Delivered);
     QTRY_COMPARE(received.count(), 1);
     QCOMPARE(received.at(0).at(0).toStringList(), QStringList{"/next.txt"});
+}
+
+void TestSingleInstance::oneMessagePerConnection()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + '/';
+    SingleInstance primary;
+    QVERIFY(primary.start(folder, "key"));
+    QSignalSpy received(&primary, &SingleInstance::messageReceived);
+
+    QLocalSocket peer;
+    peer.connectToServer(SingleInstance::serverPath(folder, "key"));
+    QVERIFY(peer.waitForConnected(1000));
+    peer.write(SingleInstance::encodeMessage({"/first.txt"}) + SingleInstance::encodeMessage({"/second.txt"}));
+    QVERIFY(peer.waitForBytesWritten(1000));
+    QTRY_COMPARE(peer.state(), QLocalSocket::UnconnectedState);
+    QCOMPARE(peer.readAll(), QByteArray(1, SingleInstance::Acknowledgement));
+    QTest::qWait(50);
+    QCOMPARE(received.count(), 1);
+    QCOMPARE(received.at(0).at(0).toStringList(), QStringList{"/first.txt"});
 }
 
 void TestSingleInstance::noServer()
