@@ -9,7 +9,10 @@
 // standard output, timings ("ms: N") to standard error.
 struct BenchCommand {
     using Run = std::function<int(const QStringList& args)>;
-    BenchCommand(const char* name, const char* usage, Run run);
+    // Engines that need fonts or text documents ask for a GUI application;
+    // the others start with a plain core application, which is quicker.
+    enum Application { Core, Gui };
+    BenchCommand(const char* name, const char* usage, Run run, Application application = Core);
 };
 
 // Registers a subcommand from its own source file:

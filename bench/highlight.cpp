@@ -93,6 +93,7 @@ int runHighlight(const QStringList& args)
     return 0;
 }
 
-static BenchCommand highlightCommand("highlight", "FILE [--suffix S] [--edits N]", runHighlight);
+static BenchCommand highlightCommand(
+    "highlight", "FILE [--suffix S] [--edits N]", runHighlight, BenchCommand::Gui);
 
 }  // namespace

@@ -5,12 +5,14 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
 struct Entry {
     QString usage;
     BenchCommand::Run run;
+    BenchCommand::Application application;
 };
 
 QMap<QString, Entry>& registry()
@@ -30,22 +32,31 @@ int usage()
 
 }  // namespace
 
-BenchCommand::BenchCommand(const char* name, const char* usage, Run run)
+BenchCommand::BenchCommand(const char* name, const char* usage, Run run, Application application)
 {
-    registry().insert(QString::fromUtf8(name), {QString::fromUtf8(usage), std::move(run)});
+    registry().insert(QString::fromUtf8(name), {QString::fromUtf8(usage), std::move(run), application});
 }
 
 int main(int argc, char* argv[])
 {
-    // Some engines need a GUI application (fonts, text documents); the
-    // offscreen platform keeps the driver usable without a display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QStringList args = app.arguments();
-    args.removeFirst();
-    if (args.isEmpty() || !registry().contains(args.first()))
+    const QString name = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (!registry().contains(name)) {
+        QCoreApplication app(argc, argv);
         return usage();
-    const Entry entry = registry().value(args.takeFirst());
+    }
+    const Entry entry = registry().value(name);
+
+    std::unique_ptr<QCoreApplication> app;
+    if (entry.application == BenchCommand::Gui) {
+        // The offscreen platform keeps the driver usable without a display.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QStringList args = app->arguments();
+    args.removeFirst();
+    args.removeFirst();
     return entry.run(args);
 }

@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QDialog>
 #include <QFileDialog>
+#include <QApplication>
 #include <QGuiApplication>
 
 namespace {
@@ -25,10 +26,13 @@ Prompt::FileResponder& fileResponder()
     return responder;
 }
 
-// Without a screen nobody can answer a modal window: rather than hang, take
-// the default answer and say so on the debug output.
+// Without a screen (or without a widget application at all) nobody can
+// answer a modal window: rather than hang, take the default answer and say
+// so on the debug output.
 bool headless()
 {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return true;
     return QGuiApplication::platformName() == QLatin1String("offscreen")
         || QGuiApplication::platformName() == QLatin1String("minimal");
 }

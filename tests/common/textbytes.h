@@ -11,6 +11,20 @@
 // (Qt's UTF-16 and UTF-32 encoders write one unless told not to).
 inline QByteArray encoded(const char* codec, const QString& text)
 {
+    // Qt's UTF-32 encoder adds a zero unit for each character outside the
+    // BMP; these are made by hand.
+    const QByteArray name(codec);
+    if (name == "UTF-32BE" || name == "UTF-32LE") {
+        QByteArray bytes;
+        for (uint code : text.toUcs4()) {
+            const char b[4] = {char(code >> 24), char(code >> 16), char(code >> 8), char(code)};
+            if (name == "UTF-32BE")
+                bytes.append(b, 4);
+            else
+                bytes.append(b[3]).append(b[2]).append(b[1]).append(b[0]);
+        }
+        return bytes;
+    }
     QTextCodec* c = QTextCodec::codecForName(codec);
     if (!c) {
         qWarning("no codec %s", codec);

@@ -1,0 +1,410 @@
+#include "app/documentwriter.h"
+
+#include "app/fileattributes.h"
+#include "app/stagedfile.h"
+#include "core/codesets.h"
+#include "core/textdecoder.h"
+
+#include <QFileInfo>
+#include <QTextBlock>
+#include <QTextCodec>
+#include <QTextDocument>
+
+#include <cerrno>
+
+namespace {
+
+// How far the search for unencodable characters goes before it only says
+// "more": a text in a code that suits it not at all would otherwise take
+// one codec call per character.
+constexpr int MaxCounted = 1000;
+
+// Spans of about this many units are checked whole first; only a span
+// that does not read back is searched line by line.
+constexpr int ChunkUnits = 64 * 1024;
+
+QString withLineBreaks(const QString& text, int lineBreak)
+{
+    QString converted = text;
+    if (lineBreak == 0) {
+        converted.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    } else if (lineBreak == 2) {
+        // QString::replace moves the rest of a large text for every break.
+        const int breaks = int(text.count(QLatin1Char('\n')));
+        converted = QString(text.size() + breaks, Qt::Uninitialized);
+        QChar* out = converted.data();
+        for (const QChar c : text) {
+            if (c == QLatin1Char('\n'))
+                *out++ = QLatin1Char('\r');
+            *out++ = c;
+        }
+    }
+    return converted;
+}
+
+bool isUtf32(int codeset)
+{
+    return codeset >= 10 && codeset <= 13;
+}
+
+// Qt's UTF-32 encoder writes an extra zero unit for every character outside
+// the BMP, so the UTF-32 codes are written here. A lone surrogate becomes
+// U+FFFD, as the codec would write it; the read-back check reports it.
+QByteArray encodeUtf32(QStringView text, bool bigEndian)
+{
+    QByteArray bytes(int(text.size()) * 4, Qt::Uninitialized);
+    uchar* out = reinterpret_cast<uchar*>(bytes.data());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        uint code = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            code = QChar::surrogateToUcs4(c, text.at(++i));
+        else if (c.isSurrogate())
+            code = QChar::ReplacementCharacter;
+        if (bigEndian) {
+            out[0] = uchar(code >> 24), out[1] = uchar(code >> 16), out[2] = uchar(code >> 8), out[3] = uchar(code);
+        } else {
+            out[0] = uchar(code), out[1] = uchar(code >> 8), out[2] = uchar(code >> 16), out[3] = uchar(code >> 24);
+        }
+        out += 4;
+    }
+    bytes.truncate(int(out - reinterpret_cast<uchar*>(bytes.data())));
+    return bytes;
+}
+
+// The bytes of a span of text in the codeset, without a byte-order mark.
+// complete is false when the codec kept back half of a surrogate pair at
+// the end, which it then never writes.
+QByteArray encodeSpan(QStringView span, int codeset, bool* complete = nullptr)
+{
+    if (complete)
+        *complete = true;
+    if (isUtf32(codeset))
+        return encodeUtf32(span, codeset <= 11);
+    QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
+    const QByteArray bytes = codecForCodeset(codeset)->fromUnicode(span.data(), int(span.size()), &state);
+    if (complete)
+        *complete = state.remainingChars == 0;
+    return bytes;
+}
+
+QByteArray byteOrderMark(int codeset)
+{
+    const QChar bom(QChar::ByteOrderMark);
+    return encodeSpan(QStringView(&bom, 1), codeset);
+}
+
+// The bytes of a text whose line breaks are already in place.
+QByteArray encodeConverted(const QString& converted, int codeset)
+{
+    QByteArray bytes = encodeSpan(converted, codeset);
+    if (codesetHasBom(codeset))
+        bytes.prepend(byteOrderMark(codeset));
+    return bytes;
+}
+
+// Whether a span of text reads back unchanged after writing it alone. At
+// the start of the file the load's own decoder reads it (it takes a leading
+// byte-order mark for the code's mark and drops it); elsewhere the codec
+// reads it without looking for a mark.
+bool survives(QStringView span, bool atStart, int codeset)
+{
+    bool complete = true;
+    QByteArray bytes = encodeSpan(span, codeset, &complete);
+    if (!complete)
+        return false;
+    QString back;
+    if (atStart) {
+        if (codesetHasBom(codeset))
+            bytes.prepend(byteOrderMark(codeset));
+        back = TextDecoder::decodeAll(bytes, codeset);
+    } else {
+        QTextCodec::ConverterState in(QTextCodec::IgnoreHeader);
+        back = codecForCodeset(codeset)->toUnicode(bytes.constData(), bytes.size(), &in);
+        if (in.remainingChars > 0)
+            return false;
+    }
+    return back == span;
+}
+
+class UnencodableSearch
+{
+public:
+    UnencodableSearch(const QString& text, int codeset)
+        : text(text)
+        , codeset(codeset)
+    {
+    }
+
+    UnencodableReport run()
+    {
+        int start = 0;
+        int line = 1;
+        while (start <= text.size() && !report.countIsLowerBound) {
+            int end = text.indexOf(QLatin1Char('\n'), std::min(start + ChunkUnits, int(text.size())));
+            if (end < 0)
+                end = text.size();
+            if (!survives(QStringView(text).mid(start, end - start), start == 0, codeset))
+                searchLines(start, end, line);
+            line += int(QStringView(text).mid(start, end - start).count(QLatin1Char('\n'))) + 1;
+            start = end + 1;
+        }
+        return report;
+    }
+
+private:
+    void searchLines(int start, int end, int line)
+    {
+        while (start <= end && !report.countIsLowerBound) {
+            int lineEnd = text.indexOf(QLatin1Char('\n'), start);
+            if (lineEnd < 0 || lineEnd > end)
+                lineEnd = end;
+            const QStringView span = QStringView(text).mid(start, lineEnd - start);
+            if (!span.isEmpty() && !survives(span, start == 0, codeset))
+                searchCharacters(start, lineEnd, line);
+            start = lineEnd + 1;
+            ++line;
+        }
+    }
+
+    void searchCharacters(int start, int end, int line)
+    {
+        for (int i = start; i < end; ++i) {
+            const int length = (text.at(i).isHighSurrogate() && i + 1 < end && text.at(i + 1).isLowSurrogate()) ? 2 : 1;
+            const QStringView character = QStringView(text).mid(i, length);
+            if (!survives(character, i == 0, codeset)) {
+                if (report.count >= MaxCounted) {
+                    report.countIsLowerBound = true;
+                    return;
+                }
+                ++report.count;
+                if (report.listed.size() < UnencodableReport::MaxListed)
+                    report.listed.append({i, line, i - start + 1, character.toString()});
+            }
+            i += length - 1;
+        }
+    }
+
+    const QString& text;
+    const int codeset;
+    UnencodableReport report;
+};
+
+// Characters of text lost by the bytes, which were made from converted.
+UnencodableReport checkReadBack(const QString& text, const QString& converted, const QByteArray& bytes, int codeset)
+{
+    // As the loader reads it, without decodeAll's room for one unit per
+    // byte, which is four times the text for UTF-32.
+    TextDecoder decoder(codeset);
+    decoder.add(bytes.constData(), bytes.size());
+    if (decoder.finish() == converted)
+        return UnencodableReport();
+    UnencodableReport report = UnencodableSearch(text, codeset).run();
+    // Something did not read back even where no single span shows it.
+    if (!report.any())
+        report.countIsLowerBound = true;
+    return report;
+}
+
+// The file a path names: the final target of a chain of links (which may
+// not exist yet), or the path itself. Empty for a loop of links.
+QString resolveLinks(const QString& path)
+{
+    QFileInfo info(path);
+    for (int depth = 0; depth < 40 && info.isSymLink(); ++depth)
+        info.setFile(info.symLinkTarget());
+    return info.isSymLink() ? QString() : info.absoluteFilePath();
+}
+
+QString codesetName(int codeset)
+{
+    return codeset >= 0 && codeset < CodesetCount ? QString::fromLatin1(codesetNames[codeset]) : QString::number(codeset);
+}
+
+QString describe(const UnencodableChar& c)
+{
+    const uint code = c.character.size() == 2 ? QChar::surrogateToUcs4(c.character.at(0), c.character.at(1))
+                                               : c.character.at(0).unicode();
+    return QStringLiteral("  %1 行 %2 桁目: 「%3」 (U+%4)")
+        .arg(c.line)
+        .arg(c.column)
+        .arg(c.character)
+        .arg(QString::number(code, 16).toUpper().rightJustified(4, QLatin1Char('0')));
+}
+
+}  // namespace
+
+QString SaveResult::message() const
+{
+    switch (status) {
+    case Saved:
+        return QString();
+    case Unencodable: {
+        QStringList lines;
+        for (const UnencodableChar& c : unencodable.listed)
+            lines << describe(c);
+        const QString count = unencodable.count > 0
+            ? QStringLiteral("%1 文字%2").arg(unencodable.count).arg(unencodable.countIsLowerBound ? QStringLiteral("以上") : QString())
+            : QStringLiteral("いくつか");
+        return QStringLiteral("%1\nには文字コード %2 で保存できない文字が %3 あります。\n%4\n保存すると、これらの文字は失われます。")
+            .arg(path, codesetName(codeset), count, lines.join(QLatin1Char('\n')));
+    }
+    case BackupFailed:
+        return backup.message();
+    case InvalidEncoding:
+        return QStringLiteral("%1\nを保存できませんでした。\n文字コード (%2) または改行コード (%3) の指定が正しくありません。\n編集内容はまだ保存されていません。")
+            .arg(path)
+            .arg(codeset)
+            .arg(lineBreak);
+    case WriteFailed:
+        if (previousOnlyInBackup) {
+            return QStringLiteral("%1\nを保存できませんでした。\n%2\n元のファイルはバックアップ\n%3\nに残っています。編集内容はまだ保存されていません。")
+                .arg(path, detail, backupPath);
+        }
+        return QStringLiteral("%1\nを保存できませんでした。\n%2\nファイルは変更されていません。編集内容はまだ保存されていません。")
+            .arg(path, detail);
+    }
+    return QString();
+}
+
+QString SaveResult::question() const
+{
+    switch (status) {
+    case Unencodable:
+        return message() + QStringLiteral("\nこのまま保存しますか？");
+    case BackupFailed:
+        return message() + QStringLiteral("\nバックアップを作らずに保存しますか？");
+    default:
+        return QString();
+    }
+}
+
+DocumentWriter::DocumentWriter(const BackupSettings& settings)
+    : m_settings(settings)
+{
+}
+
+bool DocumentWriter::validEncoding(int codeset, int lineBreak)
+{
+    return codeset >= 0 && codeset < CodesetCount && lineBreak >= 0 && lineBreak < LineBreakCount
+        && codecForCodeset(codeset) != nullptr;
+}
+
+QString DocumentWriter::documentText(const QTextDocument* document)
+{
+    QString text;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (block != document->begin())
+            text += QLatin1Char('\n');
+        text += block.text();
+    }
+    return text;
+}
+
+QByteArray DocumentWriter::encode(const QString& text, int codeset, int lineBreak)
+{
+    if (!validEncoding(codeset, lineBreak))
+        return QByteArray();
+    return encodeConverted(withLineBreaks(text, lineBreak), codeset);
+}
+
+UnencodableReport DocumentWriter::findUnencodable(const QString& text, int codeset, int lineBreak)
+{
+    if (!validEncoding(codeset, lineBreak))
+        return UnencodableReport();
+    const QString converted = withLineBreaks(text, lineBreak);
+    return checkReadBack(text, converted, encodeConverted(converted, codeset), codeset);
+}
+
+SaveResult DocumentWriter::save(const SaveRequest& request) const
+{
+    SaveResult result;
+    result.codeset = request.codeset;
+    result.lineBreak = request.lineBreak;
+    result.path = request.path;
+    if (!validEncoding(request.codeset, request.lineBreak)) {
+        result.status = SaveResult::InvalidEncoding;
+        return result;
+    }
+    const QString target = resolveLinks(request.path);
+    if (target.isEmpty()) {
+        result.detail = StagedFile::describeError(ELOOP);
+        return result;
+    }
+    result.path = target;
+
+    const QFileInfo before(result.path);
+    if (before.isDir()) {
+        result.detail = StagedFile::describeError(EISDIR);
+        return result;
+    }
+    // What the previous file's write permission says is kept: the rename
+    // below would otherwise replace a file that the user may not write.
+    if (before.exists() && !before.isWritable()) {
+        result.detail = QStringLiteral("書き込み禁止のファイルです。");
+        return result;
+    }
+
+    const QString converted = withLineBreaks(request.text, request.lineBreak);
+    const QByteArray bytes = encodeConverted(converted, request.codeset);
+    if (!request.allowUnencodable) {
+        result.unencodable = checkReadBack(request.text, converted, bytes, request.codeset);
+        if (result.unencodable.any()) {
+            result.status = SaveResult::Unencodable;
+            return result;
+        }
+    }
+
+    StagedFile staged(result.path);
+    if (!staged.open() || !staged.write(bytes) || !staged.finish()) {
+        result.detail = staged.errorText();
+        return result;
+    }
+
+    BackupOutcome backup;
+    if (request.backup && before.exists() && before.size() > 0) {
+        backup = Backups(m_settings).backup(result.path);
+        if (!backup.made) {
+            result.status = SaveResult::BackupFailed;
+            result.backup = backup;
+            return result;
+        }
+        result.backupPath = backup.backup;
+    }
+
+    if (!staged.commit()) {
+        result.detail = staged.errorText();
+        if (backup.made && Backups::restore(backup))
+            result.backupPath.clear();
+        else
+            result.previousOnlyInBackup = backup.made;
+        return result;
+    }
+
+    FileAttributes::write(result.path, request.attributes);
+    if (backup.made && m_settings.numbered)
+        Backups(m_settings).prune(result.path, backup.folder, backup.backup);
+    result.lastModified = QFileInfo(result.path).lastModified();
+    result.status = SaveResult::Saved;
+    return result;
+}
+
+SaveResult DocumentWriter::saveBuffer(const QString& path, const QString& text, int codeset, int lineBreak)
+{
+    SaveResult result;
+    result.path = path;
+    result.codeset = codeset;
+    result.lineBreak = lineBreak;
+    if (!validEncoding(codeset, lineBreak)) {
+        result.status = SaveResult::InvalidEncoding;
+        return result;
+    }
+    StagedFile staged(path);
+    if (!staged.open() || !staged.write(encode(text, codeset, lineBreak)) || !staged.commit()) {
+        result.detail = staged.errorText();
+        return result;
+    }
+    result.lastModified = QFileInfo(path).lastModified();
+    result.status = SaveResult::Saved;
+    return result;
+}

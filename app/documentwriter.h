@@ -1,0 +1,122 @@
+#pragma once
+
+// Turns a document back into a file: line breaks of the chosen kind, the
+// codec of the codeset with a byte-order mark for the "Bom" entries, a
+// backup of the previous file, the file's permission bits and the
+// document's attribute word.
+//
+// A save never loses data. The new content is written and flushed to a
+// file beside the target first; only then is the previous file moved to its
+// backup name and the new one renamed into place (the backup is moved back
+// when that last step fails). At every moment the previous content exists
+// whole, under the file's name or its backup name. Nothing is written when
+// characters would be lost to the codec or no backup could be made, unless
+// the request allows it: the caller asks the user (SaveResult::question())
+// and saves again with the matching switch.
+//
+// The caller keeps the document modified unless the result is saved().
+
+#include "app/backups.h"
+#include "app/fileattributes.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+class QTextDocument;
+
+// One character that the codec cannot write so that it reads back.
+struct UnencodableChar {
+    int position = 0;  // index in the document's text ("\n" line ends)
+    int line = 0;      // from 1
+    int column = 0;    // from 1, in UTF-16 units of the line
+    QString character; // one code point (two units for a surrogate pair)
+};
+
+// The characters of a text that would not come back after a save and a
+// load in the codeset. Only the first few are listed.
+struct UnencodableReport {
+    static constexpr int MaxListed = 10;
+
+    int count = 0;             // characters found
+    bool countIsLowerBound = false;  // the search stopped early; there are more
+    QList<UnencodableChar> listed;   // the first MaxListed of them
+
+    bool any() const { return count > 0 || countIsLowerBound; }
+};
+
+struct SaveRequest {
+    QString path;            // the file; a symbolic link is written through
+    QString text;            // the document's text, lines ended by "\n"
+    int codeset = 0;         // index of codesetNames, 0..13
+    int lineBreak = 1;       // 0 CR, 1 LF, 2 CRLF
+    bool backup = false;     // a document save: back up an existing non-empty file first
+    bool allowUnencodable = false;  // the user agreed to lose unencodable characters
+    uint attributes = FileAttributes::Normal;  // the document's attribute word
+};
+
+struct SaveResult {
+    enum Status {
+        Saved,            // the file holds the text
+        Unencodable,      // nothing written: characters would be lost (unencodable)
+        BackupFailed,     // nothing written: the previous file could not be backed up
+        InvalidEncoding,  // nothing written: codeset or line break outside the tables
+        WriteFailed,      // nothing replaced: the file could not be written
+    };
+
+    Status status = WriteFailed;
+    QString path;          // the file written or meant (a link's target)
+    int codeset = 0;
+    int lineBreak = 1;
+    QString backupPath;    // the backup this save made, if any
+    QDateTime lastModified;  // Saved: the file's modification time
+    UnencodableReport unencodable;
+    BackupOutcome backup;  // BackupFailed: what was tried
+    QString detail;        // WriteFailed: the reason
+    // WriteFailed after the backup was made and it could not be moved back:
+    // the previous content is under backupPath only.
+    bool previousOnlyInBackup = false;
+
+    bool saved() const { return status == Saved; }
+    // A Japanese text for a critical box (every status but Saved).
+    QString message() const;
+    // For Unencodable and BackupFailed: the Yes/No question whether to save
+    // anyway. Yes means: send the request again with allowUnencodable, or
+    // with backup switched off.
+    QString question() const;
+};
+
+class DocumentWriter
+{
+public:
+    explicit DocumentWriter(const BackupSettings& settings = BackupSettings::current());
+
+    // The file writer of a document (and of a copy of it, with backup off).
+    SaveResult save(const SaveRequest& request) const;
+
+    // A compare file: the text written as it stands in the codeset and line
+    // break, no backup, attributes or check for unencodable characters. A
+    // link at the path is replaced, not followed.
+    static SaveResult saveBuffer(const QString& path, const QString& text, int codeset, int lineBreak);
+
+    // The document's text as the writer takes it: the blocks joined with
+    // "\n", every other character as it stands (QTextDocument::toPlainText
+    // would turn no-break spaces into spaces and line separators into line
+    // breaks).
+    static QString documentText(const QTextDocument* document);
+
+    // The bytes of a text: "\n" turned into the line break, encoded, a
+    // byte-order mark in front for the "Bom" entries. Empty for an index
+    // outside the tables.
+    static QByteArray encode(const QString& text, int codeset, int lineBreak);
+
+    // The characters of text ("\n" line ends) that would not read back from
+    // encode()'s bytes.
+    static UnencodableReport findUnencodable(const QString& text, int codeset, int lineBreak);
+
+    static bool validEncoding(int codeset, int lineBreak);
+
+private:
+    BackupSettings m_settings;
+};

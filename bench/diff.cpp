@@ -1,0 +1,70 @@
+#include "bench/benchcommand.h"
+
+#include "compare/textcomparison.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTextStream>
+
+#include <climits>
+
+namespace {
+
+bool readUtf8(const QString& path, QString* text)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        QTextStream(stderr) << "cannot read " << path << ": " << file.errorString() << '\n';
+        return false;
+    }
+    // Decoded straight from the mapped file: no second copy of the bytes.
+    const qint64 size = file.size();
+    if (size > INT_MAX) {
+        QTextStream(stderr) << "too large: " << path << '\n';
+        return false;
+    }
+    if (size == 0) {
+        text->clear();
+        return true;
+    }
+    const uchar* bytes = file.map(0, size);
+    *text = NormalizeLineBreaks(bytes ? QString::fromUtf8(reinterpret_cast<const char*>(bytes), int(size))
+                                      : QString::fromUtf8(file.readAll()));
+    return true;
+}
+
+// A row differs when a side is padding or carries a changed range.
+bool rowChanged(const AlignedLine& row)
+{
+    return row.left.padding || row.right.padding || !row.left.ranges.isEmpty() || !row.right.ranges.isEmpty();
+}
+
+int runDiff(const QStringList& args)
+{
+    if (args.size() != 2) {
+        QTextStream(stderr) << "usage: tavrin-bench diff LEFT RIGHT\n";
+        return 2;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    QString left, right;
+    if (!readUtf8(args.at(0), &left) || !readUtf8(args.at(1), &right))
+        return 1;
+    // The rows stay until the process ends, as they stay in the compare
+    // window: taking them down again is not part of a comparison.
+    const TextComparison& result = *new TextComparison(CompareTexts(left, right, CompareOptions()));
+    int changed = 0;
+    for (const AlignedLine& row : result.rows)
+        changed += rowChanged(row) ? 1 : 0;
+    const qint64 ms = timer.elapsed();
+    QTextStream(stdout) << "rows: " << result.rows.size() << '\n' << "changed: " << changed << '\n';
+    QTextStream err(stderr);
+    if (result.coarse)
+        err << "coarse: the time limit ran out, part of the texts compared as whole runs\n";
+    err << "ms: " << ms << '\n';
+    return 0;
+}
+
+}  // namespace
+
+static BenchCommand cmd("diff", "LEFT RIGHT  (UTF-8 files; rows, changed rows)", runDiff);

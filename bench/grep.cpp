@@ -1,0 +1,134 @@
+// tavrin-bench grep: loads a folder through the grep engine, searches it and
+// prints the result lines as the result view receives them.
+
+#include "bench/benchcommand.h"
+
+#include "core/settings.h"
+#include "search/grepcache.h"
+#include "search/grepsettings.h"
+#include "search/signalspool.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QMetaObject>
+#include <QTextStream>
+#include <QThread>
+
+namespace {
+
+struct GrepArgs {
+    QString folder;
+    QString keyword;
+    QString mask;
+    bool subdir = true;
+    bool regexp = false;
+    bool matchCase = false;
+    bool word = false;
+    int repeat = 0;
+};
+
+bool parseArgs(const QStringList& args, GrepArgs* out)
+{
+    QStringList plain;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args.at(i);
+        if (a == QLatin1String("--mask") && i + 1 < args.size())
+            out->mask = args.at(++i);
+        else if (a == QLatin1String("--no-subdir"))
+            out->subdir = false;
+        else if (a == QLatin1String("--regexp"))
+            out->regexp = true;
+        else if (a == QLatin1String("--case"))
+            out->matchCase = true;
+        else if (a == QLatin1String("--word"))
+            out->word = true;
+        else if (a == QLatin1String("--repeat") && i + 1 < args.size())
+            out->repeat = args.at(++i).toInt();
+        else if (a.startsWith(QLatin1String("--")))
+            return false;
+        else
+            plain.append(a);
+    }
+    if (plain.size() != 2)
+        return false;
+    out->folder = plain.at(0);
+    out->keyword = plain.at(1);
+    return true;
+}
+
+// Runs one load and search as the grep panel does; returns the result lines
+// and the two phase times.
+QVector<QString> loadAndSearch(SignalSpool* spool, const GrepArgs& a, qint64* loadMs,
+                               qint64* searchMs)
+{
+    QEventLoop loop;
+    QElapsedTimer clock;
+    clock.start();
+    auto loaded = QObject::connect(spool, &SignalSpool::loaderFinished, &loop, &QEventLoop::quit);
+    QMetaObject::invokeMethod(spool, "scan", Qt::QueuedConnection,
+                              Q_ARG(QStringList, QStringList{a.folder}), Q_ARG(QString, a.mask),
+                              Q_ARG(bool, a.subdir));
+    loop.exec();
+    QObject::disconnect(loaded);
+    *loadMs = clock.restart();
+
+    auto searched = QObject::connect(spool, &SignalSpool::searchFinished, &loop, &QEventLoop::quit);
+    QMetaObject::invokeMethod(spool, "search", Qt::QueuedConnection,
+                              Q_ARG(QStringList, QStringList{a.folder}), Q_ARG(QString, a.mask),
+                              Q_ARG(QString, a.keyword), Q_ARG(bool, !a.matchCase),
+                              Q_ARG(bool, a.word), Q_ARG(bool, a.regexp));
+    loop.exec();
+    QObject::disconnect(searched);
+    QVector<QString> lines;
+    spool->takeResultLines(&lines, 0);
+    *searchMs = clock.elapsed();
+    return lines;
+}
+
+int runGrep(const QStringList& args)
+{
+    GrepArgs a;
+    if (!parseArgs(args, &a)) {
+        QTextStream(stderr) << "usage: tavrin-bench grep FOLDER KEYWORD [--mask MASK] [--no-subdir]"
+                               " [--regexp] [--case] [--word] [--repeat N]\n";
+        return 2;
+    }
+    Settings::Instance()->Load();
+    GrepCache cache;
+    QThread spoolThread;
+    auto* spool = new SignalSpool;
+    spool->setCache(&cache);
+    spool->setSettings(GrepSettings::fromRecord(*Settings::Instance()));
+    spoolThread.start();
+    spool->moveToThread(&spoolThread);
+
+    QTextStream out(stdout);
+    out.setCodec("UTF-8");
+    QTextStream err(stderr);
+    qint64 loadMs = 0;
+    qint64 searchMs = 0;
+    const QVector<QString> lines = loadAndSearch(spool, a, &loadMs, &searchMs);
+    for (const QString& line : lines)
+        out << line << '\n';
+    out.flush();
+    err << "load ms: " << loadMs << "\nsearch ms: " << searchMs << '\n';
+    for (int i = 0; i < a.repeat; ++i) {
+        // A repeated search reloads first, as the panel does; unchanged
+        // files come from the cache.
+        loadAndSearch(spool, a, &loadMs, &searchMs);
+        err << "warm search ms: " << loadMs + searchMs << '\n';
+    }
+    err.flush();
+
+    spoolThread.quit();
+    spoolThread.wait();
+    delete spool;
+    return 0;
+}
+
+}  // namespace
+
+static BenchCommand cmd("grep",
+                        "FOLDER KEYWORD [--mask MASK] [--no-subdir] [--regexp] [--case] [--word]"
+                        " [--repeat N]",
+                        runGrep);

@@ -1,0 +1,187 @@
+// tavrin-bench open FILE [--keys N]
+//
+// Loads FILE as the editor does, puts it into a TextEdit (with the
+// highlighter its suffix selects) and, for comparison, into a plain
+// QPlainTextEdit, each in a process of its own so that the peak memory
+// figures are its own. Prints
+//   first_paint_ms tavrin=N bare=N
+//   key_ms tavrin=N bare=N
+//   peak_rss_kb tavrin=N bare=N
+// where key_ms is the mean time of one key (typing a character or moving the
+// cursor) in the middle of the document, painting included.
+
+#include "bench/benchcommand.h"
+
+#include "core/loading.h"
+#include "core/settings.h"
+#include "core/textedit.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextStream>
+
+namespace {
+
+const char* const kVariantOption = "--variant";
+
+long peakRssKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QRegularExpression hwm(QStringLiteral("^VmHWM:\\s+(\\d+)"), QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = hwm.match(QString::fromLatin1(status.readAll()));
+    return match.hasMatch() ? match.captured(1).toLong() : -1;
+}
+
+// Reports when the widget's viewport has been painted.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(QWidget* viewport) { viewport->installEventFilter(this); }
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted = true;
+        return false;
+    }
+};
+
+void waitForPaint(PaintWatch& watch)
+{
+    watch.painted = false;
+    while (!watch.painted)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    // Let the paint itself finish.
+    QApplication::processEvents();
+}
+
+void sendKey(QWidget* target, int key, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &release);
+    QApplication::processEvents();
+}
+
+// One variant in this process: prints "first_paint_ms key_ms peak_rss_kb".
+int runVariant(const QString& path, bool tavrin, int keys)
+{
+    Settings::Instance()->Load();
+    int codeset = -1;
+    int lineBreak = 1;
+    QString text;
+    const Loading::LoadResult result = Loading::ReadFile(path, codeset, lineBreak, text);
+    if (result != Loading::LoadSuccess) {
+        QTextStream(stderr) << "cannot load " << path << " (" << int(result) << ")\n";
+        return 1;
+    }
+
+    TextEdit* editor = tavrin ? new TextEdit : nullptr;
+    QPlainTextEdit* widget = tavrin ? editor : new QPlainTextEdit;
+    widget->resize(1000, 700);
+    PaintWatch watch(widget->viewport());
+    widget->show();
+    waitForPaint(watch);
+
+    QElapsedTimer timer;
+    timer.start();
+    widget->setPlainText(text);
+    if (editor) {
+        // What the main window does with a loaded file.
+        const Settings* s = Settings::Instance();
+        const QFileInfo info(path);
+        editor->SetEditMode(0);
+        editor->SetFileName(info.absoluteFilePath());
+        editor->SetSuffix(info.suffix());
+        editor->SetEncoding(codeset, lineBreak);
+        if (info.size() < qint64(s->maxHighlightFileSize) * 1048576)
+            editor->SetLanguage(info.suffix(), QString());
+        editor->MoveToLineColumn(1, 1);
+    }
+    waitForPaint(watch);
+    const qint64 firstPaint = timer.elapsed();
+
+    double keyMs = 0;
+    if (keys > 0) {
+        QTextCursor cursor(widget->document()->findBlockByNumber(widget->document()->blockCount() / 2));
+        widget->setTextCursor(cursor);
+        widget->centerCursor();
+        QApplication::processEvents();
+        QElapsedTimer keyTimer;
+        keyTimer.start();
+        for (int i = 0; i < keys; ++i)
+            sendKey(widget, Qt::Key_A, QStringLiteral("a"));
+        for (int i = 0; i < keys; ++i)
+            sendKey(widget, i % 2 ? Qt::Key_Right : Qt::Key_Down, QString());
+        keyMs = double(keyTimer.nsecsElapsed()) / 1e6 / (2.0 * keys);
+    }
+    QTextStream(stdout) << firstPaint << ' ' << QString::number(keyMs, 'f', 3) << ' ' << peakRssKb() << '\n';
+    delete widget;
+    return 0;
+}
+
+QStringList runChild(const QStringList& args, const QString& variant)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+        QStringList{QStringLiteral("open")} + args + QStringList{QString::fromLatin1(kVariantOption), variant});
+    if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return QStringList();
+    return QString::fromLatin1(child.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
+}
+
+int runOpen(const QStringList& args)
+{
+    QString path;
+    QString variant;
+    int keys = 0;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("--keys") && i + 1 < args.size())
+            keys = args.at(++i).toInt();
+        else if (args.at(i) == QLatin1String(kVariantOption) && i + 1 < args.size())
+            variant = args.at(++i);
+        else
+            path = args.at(i);
+    }
+    if (path.isEmpty()) {
+        QTextStream(stderr) << "usage: tavrin-bench open FILE [--keys N]\n";
+        return 2;
+    }
+    if (!variant.isEmpty())
+        return runVariant(path, variant == QLatin1String("tavrin"), keys);
+
+    QElapsedTimer timer;
+    timer.start();
+    QStringList forward{path};
+    if (keys > 0)
+        forward << QStringLiteral("--keys") << QString::number(keys);
+    const QStringList tavrin = runChild(forward, QStringLiteral("tavrin"));
+    const QStringList bare = runChild(forward, QStringLiteral("bare"));
+    if (tavrin.size() != 3 || bare.size() != 3) {
+        QTextStream(stderr) << "a measuring process failed\n";
+        return 1;
+    }
+    QTextStream out(stdout);
+    out << "first_paint_ms tavrin=" << tavrin.at(0) << " bare=" << bare.at(0) << '\n';
+    out << "key_ms tavrin=" << tavrin.at(1) << " bare=" << bare.at(1) << '\n';
+    out << "peak_rss_kb tavrin=" << tavrin.at(2) << " bare=" << bare.at(2) << '\n';
+    QTextStream(stderr) << "ms: " << timer.elapsed() << '\n';
+    return 0;
+}
+
+const BenchCommand cmd("open", "FILE [--keys N]", runOpen, BenchCommand::Gui);
+
+}  // namespace

@@ -1,0 +1,38 @@
+#include "compare/textcomparison.h"
+
+#include "compare/blankrefinement.h"
+#include "compare/linealignment.h"
+#include "compare/semanticcleanup.h"
+
+TextComparison CompareTexts(const QString& leftBody, const QString& rightBody, const CompareOptions& options)
+{
+    // The comparisons share four fifths of the time limit; the cleanup and
+    // the alignment take time in proportion to the texts and get the rest.
+    const int limit = options.timeLimitMs;
+    const QDeadlineTimer deadline = DiffEngine::DeadlineAfter(limit - limit / 5);
+    DiffEngine engine(options.progress);
+    QList<Diff> left, right;
+    SplitDiffs(SemanticCleanup(engine.Compare(leftBody, rightBody, deadline)), &left, &right);
+    TextComparison result;
+    result.coarse = engine.stoppedEarly();
+    if (options.whitespace) {
+        QList<Diff> refinedLeft, refinedRight;
+        RefineBlankDifferences(MoveEdgeBlanks(left), MoveEdgeBlanks(right), &refinedLeft, &refinedRight, deadline);
+        left = std::move(refinedLeft);
+        right = std::move(refinedRight);
+        // Refinements compared after the deadline were compared coarsely.
+        result.coarse = result.coarse || deadline.hasExpired();
+    }
+    result.rows = AlignLines(std::move(left), std::move(right));
+    return result;
+}
+
+QString NormalizeLineBreaks(QString text)
+{
+    // Most texts have neither; looking costs less than a replace that finds nothing.
+    if (text.contains(QLatin1Char('\r')))
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    if (text.contains(QChar(0x2029)))
+        text.replace(QChar(0x2029), QLatin1Char('\n'));
+    return text;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+// Display columns within a line: 1-based, wide characters two cells, tabs
+// to the next tab stop (CharType::NextColumn).
+
+#include <QString>
+
+namespace DisplayColumn {
+
+// The column reached after the characters from index `from` up to `to`
+// (exclusive), starting at column 1.
+int At(const QString& text, int from, int to, int tabWidth);
+
+// The index from `from` on (never beyond `to`) of the last position whose
+// column does not exceed `column`: a wide character or a tab that would pass
+// the column is not stepped over.
+int IndexAtColumn(const QString& text, int from, int to, int column, int tabWidth);
+
+// The leading white space of a line to copy onto a new line whose cursor
+// stood at `column`: characters are taken one at a time, and taking stops
+// after the one that starts at `column` or beyond, or after `column`
+// characters.
+QString LeadingIndent(const QString& line, int column, int tabWidth);
+
+}  // namespace DisplayColumn

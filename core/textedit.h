@@ -1,0 +1,319 @@
+#pragma once
+
+// The editing widget of one tab and, in the same object, the record of the
+// document it shows: file name and time, codeset and line break, file
+// attributes, suffix and language, edit mode, bookmarks and the state of the
+// long operations.
+
+#include <QDateTime>
+#include <QFont>
+#include <QHash>
+#include <QList>
+#include <QPlainTextEdit>
+#include <QRegExp>
+#include <QString>
+#include <QTextCursor>
+#include <QTimer>
+#include <QVector>
+
+#include "core/tabspaceconvert.h"
+
+class CmdConfig;
+class ColsMode;
+class Convert;
+class EditorWindow;
+class Highlighter;
+class LineNumberArea;
+class QAction;
+class QMenu;
+class QPainter;
+class SmallViewLink;
+
+class TextEdit : public QPlainTextEdit
+{
+    Q_OBJECT
+
+public:
+    // With a null sharedHighlighter the editor makes its own highlighter on
+    // its document; otherwise it uses the given one and never deletes it.
+    // The editor reports to the EditorWindow among its parents, if any.
+    explicit TextEdit(Highlighter* sharedHighlighter = nullptr, QWidget* parent = nullptr);
+    ~TextEdit() override;
+
+    // ---- Document record ----
+    QString GetFileName() const { return fileName; }
+    void SetFileName(const QString& name) { fileName = name; }
+    QDateTime GetFileTime() const { return fileTime; }
+    void SetFileTime(const QDateTime& time) { fileTime = time; }
+    // Bit 1 makes the editor read-only; a word without it never makes a
+    // read-only editor writable.
+    void SetFileAttribute(int attribute);
+    int GetFileAttribute() const { return fileAttribute; }
+    void SetEncoding(int codeset, int lineBreak);
+    void GetEncoding(int& codeset, int& lineBreak) const;
+    void SetSuffix(const QString& suffix) { this->suffix = suffix; }
+    QString GetSuffix() const { return suffix; }
+    QString GetLanguage() const { return languageName; }
+    // Applies the language of the suffix (or the given one); false, changing
+    // nothing, for a document of at least color/maxLinecnt lines.
+    bool SetLanguage(const QString& suffix, const QString& language);
+    void ClearLanguage();
+    // 0 normal, 1 edit lock, 2 read-only view.
+    void SetEditMode(int mode);
+    void UpdateHighlighterMode();
+    bool IsEditLocked() const { return editLock; }
+    bool IsExtractionView() const { return extractionView; }
+    bool IsColsMode() const { return colsModeOn; }
+    bool IsBoxselMode() const { return boxselMode; }
+    bool IsModified() const;
+    void SetModified(bool modified);
+
+    void SetEditorFont(const QFont& font, bool remember);
+    QFont EditorFont() const { return editorFont; }
+    void ApplyLineWrapMode();
+
+    // The window's key table; caches the shortcut texts the editor's keys use.
+    void SetCmdConfig(CmdConfig* cmdcfg);
+    CmdConfig* GetCmdConfig() const { return m_cmdcfg; }
+    // The cached shortcut text of one of the commands in kCachedCommands.
+    QString CachedShortcut(const QString& command) const { return cachedShortcuts.value(command); }
+
+    void SetEditorWindow(EditorWindow* window) { mainWin = window; }
+    EditorWindow* GetEditorWindow() const { return mainWin; }
+    void SetLayoutEdit(SmallViewLink* view);
+    Highlighter* GetHighlighter() const { return highlighter; }
+
+    // Long operations run between these, reporting progress in percent.
+    void BeginProcess();
+    void EndProcess();
+    void ReportProgress(int done, int total);
+    void RequestCancel() { cancelRequested = true; }
+
+    static void FillBackground(QPainter* painter, const QRectF& rect, QBrush brush,
+        const QRectF& gradientRect = QRectF());
+
+    // ---- Clipboard, clipboard stack and line copy ----
+    void StackPaste();
+    void StackBufClear();
+    void LineCopyCut(bool copy);
+    void LinePush();
+    void InsertString(const QString& text);
+    QString LastCopyText() const { return lastCopyText; }
+    // The menu of clipboard-stack entries that SelectPaste shows (tests look
+    // at it without running it).
+    QMenu* BuildSelectPasteMenu();
+
+    // ---- Cursor, display columns, bookmarks and words ----
+    int GetCursorPosition() const { return textCursor().position(); }
+    int GetDisplayColumn() const;
+    int GetCursorDisplayColumn(QTextCursor cursor) const;
+    void GetLineColumn(int& line, int& column) const;
+    int DisplayColumnAt(const QString& text, int from, int to) const;
+    int LineStartPosition(QTextCursor* cursor) const;
+    QTextCursor GetTextCursor() const { return textCursor(); }
+    void SetTextCursor(const QTextCursor& cursor) { setTextCursor(cursor); }
+    void MoveToLineColumn(int line, int column);
+    void JumpLineColumn(int line, int column);
+    // 1 document start, 2 document end, 3 visual line start, 4 visual line end.
+    void JumpCursor(int where);
+    void WordRight(bool select);
+    void WordLeft();
+    void MoveToDisplayColumn(QString& text, QTextCursor* cursor, int column, bool noPadding);
+    QString GetCursorWord(bool underscoreEnds);
+    int GetWordCount() const { return getwordCount; }
+    void SetWordCount(int count) { getwordCount = count; }
+    void SetSiori(int slot, int line, int column);
+    bool GetSiori(int slot, int& line, int& column) const;
+    void SioriClear();
+    int FindSioriSlot(int line) const;
+
+    // ---- Find highlighting, column mode, undo and conversions ----
+    QRegExp MakeFindRegExp(const QString& keyword) const;
+    void SetFindWord(const QRegExp& expression);
+    void SetFindWords(const QRegExp& first, const QRegExp& second);
+    void SetColsMode(bool on);
+    ColsMode* GetColsMode() const { return colsMode; }
+    void ClearExtraSelections();
+    void Undo();
+    void Redo();
+    void CvtUpper();
+    void CvtLower();
+    void CvtZenToHan();
+    void CvtHanToZen();
+    void CvtHiragana();
+    void CvtKatakana();
+    void CvtKataHan();
+    void CvtKataZen();
+
+    // ---- Tab and space conversion of the whole document ----
+    void SpcToTab();
+    void TabToSpc();
+
+    // ---- Painting and line-number area ----
+    void PaintLineNumberArea(QPaintEvent* event);
+    int LineNumberAreaWidth() const;
+
+    // ---- Keys ----
+    void DoFunctionKey(const QString& label, int n);
+    void BaseKeyPressEvent(QKeyEvent* event);
+    void InsertLineHead(const QString& text);
+    void RemoveLineHead(QChar c);
+    QChar SelectionLineHeadChar() const;
+    void AutoIndent(QTextCursor& cursor, int column);
+    const QList<QAction*>& ColsFuncActions() const { return colsFuncActions; }
+
+    // ---- Bracket matching ----
+    int FindMatchingBracket(bool moveCursor);
+    void HighlightBrackets();
+    void MarkBracket(int position);
+
+    // ---- Operations of the box selection, the extraction view and
+    // reshaping that the editor's own commands call. They come with those
+    // features; until then they change nothing. ----
+    void CopyCutVisibleLines(bool cut, bool toClipboard);
+    void BoxKeyPress(QKeyEvent* event);
+    void BoxCopyCut(bool cut);
+    void BoxPaste();
+    void ByReturnAuto(int width, bool rules);
+
+    // The commands whose shortcuts the editor caches, in cache order.
+    static const char* const kCachedCommands[18];
+
+signals:
+    void CursorInfo(int line, int column, QChar character);
+    void ZoomedOut(TextEdit* editor);
+    void TextEditModified();
+    void SioriChanged();
+    void SignalProgressValue(int percent);
+    void SignalBeingProcess();
+    void SignalEndProcess();
+    void FocusInEvent(QFocusEvent* event);
+    void SetFuncKeyText(int modifiers);
+    void SetFuncKeyCols();
+    void ColsModeChange();
+    void ShowStatusMessage(QString msg, int timeout);
+    void CurrentPositionChanged(int firstBlock, int visibleLines, int position);
+    void BoxselMode(bool on);
+
+public slots:
+    void SetCursorPosition(int lineno);
+    void NotifyLayoutEdit();
+    void SetScrollPosition(int value);
+    void SlotCursorPositionChanged();
+    void Copy();
+    void Cut();
+    void Paste();
+    void SelectPaste();
+    void PasteSelected();
+    void InsertWord();
+    void updateLineNumberAreaWidth(int newBlockCount);
+    void updateLineNumberArea(const QRect& rect, int dy);
+    void slotColsAreaJump(int lineno);
+    void SlotTextChanged();
+    void ModifiedCheck(bool changed);
+    void ColsFuncModeChange();
+    void ColsFuncSelect();
+    void ColsFuncInsertWord();
+    void ColsFuncInsertNumber();
+    void ColsFuncDeletePrevWord();
+    void ColsFuncDeleteNextWord();
+    void ColsFuncDeleteLineTop();
+    void ColsFuncDeleteLineEnd();
+    void ColsFuncAlignWord();
+    void ColsFuncAppendWord();
+    void ColsFuncSwap();
+    void ColsFuncInsertNumberAdd();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Style sheet with the given background.
+    void ApplyColors(const QColor& background);
+    // Hands the document to the own highlighter, or takes it away.
+    void AttachHighlighter(bool attach);
+    void CreateColsFuncActions();
+    // The document's text with "\n" between lines (no character replaced).
+    QString DocumentText() const;
+    // A selection's text with "\n" for the paragraph separators.
+    static QString ClipboardText(const QTextCursor& cursor);
+    // A cut's text to the clipboard and the clipboard stack.
+    void StoreCutText(const QString& text);
+    void ConvertTabs(TabSpace::Direction direction);
+    void UndoRedo(bool again);
+    // The command whose cached shortcut the key is; a read-only document
+    // swallows the commands that change text. True when the key matched.
+    bool RunCachedCommand(const QString& keyText);
+    bool WordMoveKey(QKeyEvent* event);
+    void ReadOnlyKeyPress(QKeyEvent* event, const QString& keyText);
+    bool ControlKeyPress(QKeyEvent* event);
+    bool SelectionKeyPress(QKeyEvent* event);
+    void ReturnKeyPress(QKeyEvent* event);
+    void ShowWindowMessage(const QString& text, int timeout);
+    void ScheduleLayoutCopy();
+    void CopyToLayoutEdit();
+    void UpdateCursorLineArea(int oldBlock, int newBlock);
+    // The line starts of the selected visual lines for InsertLineHead and
+    // RemoveLineHead; false when nothing is to be done.
+    bool SelectedLineRange(int& firstStart, int& lastStart) const;
+    // The starts of those lines, reporting progress as the walk goes.
+    QVector<int> SelectedLineStarts();
+    // The indentation to copy from the visual line above the one starting at
+    // lineStart; false when there is no line above.
+    bool IndentAbove(int lineStart, int column, QString& indent) const;
+    void PaintMarks(QPainter& painter, const QRect& exposed);
+    bool InComment(const QTextBlock& block, int positionInBlock) const;
+
+    // Document record
+    QString fileName;
+    QDateTime fileTime;
+    int codeset = 0;
+    int lineBreak = 0;
+    int fileAttribute = 0;
+    QString suffix;
+    QString languageName;
+    bool languageActive = false;
+    struct Siori {
+        int column = 0;
+        int line = 0;
+    };
+    Siori siori[10];
+    bool editLock = false;
+    bool extractionView = false;
+    bool colsModeOn = false;
+    ColsMode* colsMode = nullptr;
+    bool boxselMode = false;
+    int boxAnchorPos = 0;
+    int boxEndPos = 0;
+    int boxAnchorColumn = 0;
+    int boxEndColumn = 0;
+    bool cancelRequested = false;
+    QString lastCopyText;
+    QString lastBoxText;
+    QHash<QString, QString> cachedShortcuts;
+    Highlighter* highlighter = nullptr;
+    bool sharedHighlighter = false;
+    Convert* convert = nullptr;
+    LineNumberArea* lineNumberArea = nullptr;
+    int firstLineNumber = 1;
+    QList<QAction*> colsFuncActions;
+    SmallViewLink* layoutEdit = nullptr;
+    CmdConfig* m_cmdcfg = nullptr;
+    EditorWindow* mainWin = nullptr;
+    QFont editorFont;
+    int cursorLine = 0;
+    int cursorColumn = 0;
+    int getwordCount = 0;
+    int lastCommentCount = 0;
+    QString preeditText;
+    int preeditCount = 0;
+
+    // Runtime state of this build
+    int lastCursorBlock = -1;        // block of the cursor at the last move
+    bool inTextChanged = false;      // SlotTextChanged is running
+    QTimer layoutCopyTimer;          // coalesces the small view's text copies
+    bool layoutTextStale = false;    // the text changed since the view's last copy
+};

@@ -1,0 +1,123 @@
+#include "search/grepfilereader.h"
+
+#include "core/codesetdetection.h"
+#include "core/textdecoder.h"
+
+#include <QFile>
+
+#include <cstring>
+
+namespace {
+
+constexpr int Utf8 = 4;
+constexpr int Utf8Bom = 5;
+
+// CR LF and lone CR become LF, in place.
+void normaliseLineBreaks(QByteArray* bytes)
+{
+    if (!std::memchr(bytes->constData(), '\r', size_t(bytes->size())))
+        return;
+    char* out = bytes->data();
+    const char* in = out;
+    const char* const end = in + bytes->size();
+    while (in < end) {
+        const char c = *in++;
+        if (c == '\r') {
+            *out++ = '\n';
+            if (in < end && *in == '\n')
+                ++in;
+        } else {
+            *out++ = c;
+        }
+    }
+    bytes->truncate(int(out - bytes->constData()));
+}
+
+}  // namespace
+
+bool isStrictUtf8(const char* data, int size)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(data);
+    const auto* const end = p + size;
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int more;
+        unsigned int low = 0x80;    // bounds of the second byte
+        unsigned int high = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
+            more = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            more = 2;
+            if (c == 0xE0)
+                low = 0xA0;         // overlong
+            else if (c == 0xED)
+                high = 0x9F;        // surrogates
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            more = 3;
+            if (c == 0xF0)
+                low = 0x90;         // overlong
+            else if (c == 0xF4)
+                high = 0x8F;        // past U+10FFFF
+        } else {
+            return false;
+        }
+        if (end - p <= more || p[1] < low || p[1] > high)
+            return false;
+        for (int i = 2; i <= more; ++i) {
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+        }
+        p += more + 1;
+    }
+    return true;
+}
+
+GrepFileText readGrepFile(const QString& path, const GrepSettings& settings)
+{
+    GrepFileText result;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return result;
+    // A file of exactly the limit is still read.
+    if (file.size() > qint64(settings.bigsize) * 1048576) {
+        result.status = GrepFileText::ReadTooBig;
+        return result;
+    }
+    // Read as bytes: a text-mode read would drop the CR of CR-only files.
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return result;
+    result.size = bytes.size();
+
+    const quint32 sample = quint32(qMin(bytes.size(), qMax(0, settings.codechksize)));
+    if (CodesetDetection::HasFourZeroBytes(bytes.constData(), sample)) {
+        result.status = GrepFileText::ReadBinary;
+        return result;
+    }
+    int lineBreak = 2;
+    result.codeset = CodesetDetection().Detect(bytes.constData(), sample, lineBreak);
+    result.status = GrepFileText::ReadSuccess;
+
+    // Clean UTF-8 is kept as it is: decoding and encoding it again would
+    // give the same bytes.
+    if (result.codeset == Utf8 || result.codeset == Utf8Bom) {
+        const int mark = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+        if (isStrictUtf8(bytes.constData() + mark, bytes.size() - mark)) {
+            bytes.remove(0, mark);
+            normaliseLineBreaks(&bytes);
+            result.utf8 = bytes;
+            return result;
+        }
+    }
+    // A byte-order mark decides over the detected code, as when a tab opens
+    // the file; the mark itself does not reach the text.
+    QString text = TextDecoder::decodeAll(bytes, result.codeset);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    result.utf8 = text.toUtf8();
+    return result;
+}

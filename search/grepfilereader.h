@@ -1,0 +1,30 @@
+#pragma once
+
+// Reads one file for the grep cache: refuses files over the size limit and
+// binary files, detects the character code, decodes the text and turns every
+// line break (CR LF, CR, LF) into "\n". The text comes back as UTF-8, the
+// form the cache keeps.
+
+#include "search/grepsettings.h"
+
+#include <QByteArray>
+#include <QString>
+
+struct GrepFileText {
+    enum Status {
+        ReadSuccess,
+        ReadTooBig,     // larger than bigsize MB
+        ReadBinary,     // four zero bytes in a row in the detection sample
+        ReadIOError,    // could not be opened or read
+    };
+    Status status = ReadIOError;
+    int codeset = 0;    // detected codeset index
+    qint64 size = 0;    // file size in bytes
+    QByteArray utf8;    // the text, "\n" line breaks, no byte-order mark
+};
+
+GrepFileText readGrepFile(const QString& path, const GrepSettings& settings);
+
+// True when bytes are UTF-8 that decodes without any replacement character
+// (no overlong forms, surrogates or values past U+10FFFF).
+bool isStrictUtf8(const char* data, int size);

@@ -1,0 +1,159 @@
+#include "search/grepmatcher.h"
+
+#include "core/chartype.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Characters that no other character equals when case is ignored: kana,
+// kanji and CJK symbols, half-width katakana, ASCII digits and symbols.
+bool isCaseless(QChar c)
+{
+    const ushort u = c.unicode();
+    return (u < 0x80 && !c.isLetter()) || (u >= 0x3000 && u <= 0x9FFF)
+        || (u >= 0xFF61 && u <= 0xFF9F);
+}
+
+}  // namespace
+
+GrepMatcher::GrepMatcher(const QString& keyword, bool ignoreCase, bool word, bool regexp,
+                         int tabWidth)
+    : m_keyword(keyword)
+    , m_cs(ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive)
+    , m_word(word)
+    , m_regexp(regexp)
+    , m_tabWidth(qMax(1, tabWidth))
+    , m_wordBreak(QStringLiteral("\\b"))
+{
+    // As bytes, a plain keyword matches exactly where it matches as text
+    // when case counts or when no character of it has a case.
+    if (!m_regexp && !keyword.isEmpty() && !keyword.contains(QLatin1Char('\n'))
+        && (m_cs == Qt::CaseSensitive || std::all_of(keyword.begin(), keyword.end(), isCaseless))) {
+        m_keywordUtf8 = keyword.toUtf8();
+        m_byteMatcher.setPattern(m_keywordUtf8);
+    }
+    if (m_regexp) {
+        const QString pattern = m_word ? QStringLiteral("\\b") + keyword + QStringLiteral("\\b")
+                                       : keyword;
+        m_pattern = QRegExp(pattern, m_cs, QRegExp::RegExp);
+    }
+}
+
+int GrepMatcher::hitColumn(QStringView line, int pos, int tabWidth)
+{
+    // The same width rule as the editor's cursor, so that a jump to the hit
+    // lands on it (half-width katakana take one cell there).
+    int column = 1;
+    for (int i = 0; i < pos && i < line.size(); ++i) {
+        uint code = line.at(i).unicode();
+        // A surrogate pair is one character.
+        if (QChar::isHighSurrogate(code) && i + 1 < pos && line.at(i + 1).isLowSurrogate())
+            code = QChar::surrogateToUcs4(QChar(code), line.at(++i));
+        column = CharType::NextColumn(int(code), column, tabWidth);
+    }
+    return column;
+}
+
+QString GrepMatcher::hitLine(int lineNumber, int column, QStringView line)
+{
+    QString s = QStringLiteral("  %1:%2:").arg(lineNumber, 5).arg(column, 5);
+    s.append(line.data(), int(line.size()));
+    return s;
+}
+
+bool GrepMatcher::isWholeWord(const QString& line)
+{
+    const QStringList parts = line.split(m_wordBreak);
+    for (const QString& part : parts) {
+        if (part.compare(m_keyword, m_cs) == 0)
+            return true;
+    }
+    return false;
+}
+
+int GrepMatcher::firstMatch(const QString& line)
+{
+    if (m_regexp)
+        return m_pattern.indexIn(line, 0);
+    const int pos = line.indexOf(m_keyword, 0, m_cs);
+    if (pos >= 0 && m_word && !isWholeWord(line))
+        return -1;
+    return pos;
+}
+
+QStringList GrepMatcher::hitLines(const QString& text)
+{
+    QStringList hits;
+    const int size = text.size();
+    if (!m_regexp && !m_keyword.isEmpty() && !m_keyword.contains(QLatin1Char('\n'))) {
+        // A plain keyword is looked for in the whole text at once; only the
+        // lines that hold it are looked at one by one.
+        int lineNumber = 1;
+        int counted = 0;    // line breaks before this position are in lineNumber
+        int from = 0;
+        while (from < size) {
+            const int pos = text.indexOf(m_keyword, from, m_cs);
+            if (pos < 0)
+                break;
+            const int start = text.lastIndexOf(QLatin1Char('\n'), pos) + 1;
+            int end = text.indexOf(QLatin1Char('\n'), pos);
+            if (end < 0)
+                end = size;
+            for (const QChar* c = text.constData() + counted, *e = text.constData() + start; c < e; ++c)
+                lineNumber += (*c == QLatin1Char('\n'));
+            counted = start;
+            const QStringView line = QStringView(text).mid(start, end - start);
+            if (!m_word || isWholeWord(line.toString()))
+                hits.append(hitLine(lineNumber, hitColumn(line, pos - start, m_tabWidth), line));
+            from = end + 1;
+        }
+        return hits;
+    }
+    int lineNumber = 0;
+    int start = 0;
+    while (start <= size) {
+        int end = text.indexOf(QLatin1Char('\n'), start);
+        if (end < 0)
+            end = size;
+        ++lineNumber;
+        if (end > start) {
+            const QString line = text.mid(start, end - start);
+            const int pos = firstMatch(line);
+            if (pos >= 0)
+                hits.append(hitLine(lineNumber, hitColumn(line, pos, m_tabWidth), line));
+        }
+        start = end + 1;
+    }
+    return hits;
+}
+
+QStringList GrepMatcher::hitLinesUtf8(const char* data, int size)
+{
+    if (m_keywordUtf8.isEmpty())
+        return hitLines(QString::fromUtf8(data, size));
+    QStringList hits;
+    int lineNumber = 1;
+    int counted = 0;    // line breaks before this offset are in lineNumber
+    int from = 0;
+    while (from < size) {
+        const int pos = m_byteMatcher.indexIn(data, size, from);
+        if (pos < 0)
+            break;
+        int start = pos;
+        while (start > 0 && data[start - 1] != '\n')
+            --start;
+        const void* lineEnd = std::memchr(data + pos, '\n', size_t(size - pos));
+        const int end = lineEnd ? int(static_cast<const char*>(lineEnd) - data) : size;
+        lineNumber += int(std::count(data + counted, data + start, '\n'));
+        counted = start;
+        const QString line = QString::fromUtf8(data + start, end - start);
+        if (!m_word || isWholeWord(line)) {
+            const int column = line.indexOf(m_keyword, 0, m_cs);
+            hits.append(hitLine(lineNumber, hitColumn(line, qMax(0, column), m_tabWidth), line));
+        }
+        from = end + 1;
+    }
+    return hits;
+}

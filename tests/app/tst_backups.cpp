@@ -1,0 +1,321 @@
+#include "app/backups.h"
+#include "app/documentwriter.h"
+#include "core/settings.h"
+#include "common/files.h"
+#include "common/testenv.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// Sets a file's modification time, so that "newest" does not depend on
+// how fast the test runs.
+void setTime(const QString& path, const QDateTime& time)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.setFileTime(time, QFileDevice::FileModificationTime));
+}
+
+BackupSettings settings(bool numbered, const QString& subfolder = QString(), int max = 50)
+{
+    BackupSettings s;
+    s.numbered = numbered;
+    s.subfolder = subfolder;
+    s.maxGenerations = max;
+    return s;
+}
+
+}  // namespace
+
+class TestBackups : public QObject
+{
+    Q_OBJECT
+
+private:
+    TestAppDir appDir;
+    QTemporaryDir root;
+    int counter = 0;
+
+    // A new folder for one case.
+    QString folder()
+    {
+        const QString f = root.path() + QStringLiteral("/case") + QString::number(++counter);
+        QDir().mkpath(f);
+        return f;
+    }
+
+    // A document save as the editor makes it: backup of the previous file.
+    SaveResult save(const BackupSettings& s, const QString& path, const QString& text)
+    {
+        SaveRequest request;
+        request.path = path;
+        request.text = text;
+        request.codeset = 4;
+        request.lineBreak = 1;
+        request.backup = true;
+        return DocumentWriter(s).save(request);
+    }
+
+private slots:
+    void nextBackupName_data()
+    {
+        QTest::addColumn<bool>("numbered");
+        QTest::addColumn<QString>("subfolder");
+        QTest::addColumn<QStringList>("existing");  // files in the case folder
+        QTest::addColumn<QString>("name");          // relative to the case folder
+        QTest::addColumn<QString>("backupFolder");  // relative, "." for the folder itself
+
+        QTest::newRow("first numbered backup") << true << QString() << QStringList() << "a.txt.bak.1" << ".";
+        QTest::newRow("next free number") << true << QString() << QStringList{"a.txt.bak.1", "a.txt.bak.2"}
+                                          << "a.txt.bak.3" << ".";
+        QTest::newRow("a deleted number is used again") << true << QString() << QStringList{"a.txt.bak.2"}
+                                                        << "a.txt.bak.1" << ".";
+        QTest::newRow("other files' backups do not count")
+            << true << QString() << QStringList{"b.txt.bak.1", "a.txt.bak"} << "a.txt.bak.1" << ".";
+        QTest::newRow("unnumbered") << false << QString() << QStringList() << "a.txt.bak" << ".";
+        QTest::newRow("unnumbered with an existing backup: same name")
+            << false << QString() << QStringList{"a.txt.bak"} << "a.txt.bak" << ".";
+        QTest::newRow("subfolder") << true << "bak" << QStringList{"a.txt.bak.1"} << "bak/a.txt.bak.1" << "bak";
+        QTest::newRow("subfolder with numbers in it")
+            << true << "bak" << QStringList{"bak/a.txt.bak.1"} << "bak/a.txt.bak.2" << "bak";
+        QTest::newRow("nested subfolder, unnumbered") << false << "old/bak" << QStringList() << "old/bak/a.txt.bak"
+                                                      << "old/bak";
+    }
+
+    void nextBackupName()
+    {
+        QFETCH(bool, numbered);
+        QFETCH(QString, subfolder);
+        QFETCH(QStringList, existing);
+        QFETCH(QString, name);
+        QFETCH(QString, backupFolder);
+        const QString f = folder();
+        for (const QString& e : existing)
+            writeFile(f + '/' + e, "old backup");
+        const QString path = f + QStringLiteral("/a.txt");
+        writeFile(path, "text");
+
+        QString made;
+        const QString next = Backups(settings(numbered, subfolder)).nextBackupName(path, &made);
+        QCOMPARE(next, f + '/' + name);
+        QCOMPARE(made, QDir::cleanPath(f + '/' + backupFolder));
+        QVERIFY(QFileInfo(made).isDir());
+        for (const QString& e : existing)
+            QCOMPARE(readFile(f + '/' + e), QByteArray("old backup"));
+    }
+
+    void networkPathKeepsBackupsBeside()
+    {
+        const Backups backups(settings(true, QStringLiteral("bak")));
+        QString made;
+        QCOMPARE(backups.nextBackupName(QStringLiteral("//server/share/a.txt"), &made),
+            QStringLiteral("//server/share/a.txt.bak.1"));
+        QCOMPARE(made, QStringLiteral("//server/share"));
+        QCOMPARE(backups.backupFolder(QStringLiteral("/w/a.txt")), QStringLiteral("/w/bak"));
+        QCOMPARE(Backups(settings(true)).backupFolder(QStringLiteral("/w/a.txt")), QStringLiteral("/w"));
+    }
+
+    // Saving a.txt three times with the defaults: three generations beside
+    // it, each with the content it had before that save.
+    void numberedGenerations()
+    {
+        const QString f = folder();
+        const QString path = f + QStringLiteral("/a.txt");
+        writeFile(path, "v0");
+        const BackupSettings s = settings(true);
+        for (int i = 1; i <= 3; ++i) {
+            const SaveResult r = save(s, path, QStringLiteral("v%1").arg(i));
+            QVERIFY2(r.saved(), qPrintable(r.message()));
+            QCOMPARE(r.backupPath, path + QStringLiteral(".bak.%1").arg(i));
+        }
+        QCOMPARE(entries(f), (QStringList{"a.txt", "a.txt.bak.1", "a.txt.bak.2", "a.txt.bak.3"}));
+        QCOMPARE(readFile(path + ".bak.1"), QByteArray("v0"));
+        QCOMPARE(readFile(path + ".bak.2"), QByteArray("v1"));
+        QCOMPARE(readFile(path + ".bak.3"), QByteArray("v2"));
+        QCOMPARE(readFile(path), QByteArray("v3"));
+    }
+
+    // Unnumbered: exactly one a.txt.bak, always the content before the last save.
+    void unnumberedReplacesTheBackup()
+    {
+        const QString f = folder();
+        const QString path = f + QStringLiteral("/a.txt");
+        writeFile(path, "v0");
+        const BackupSettings s = settings(false);
+        for (int i = 1; i <= 3; ++i) {
+            QVERIFY(save(s, path, QStringLiteral("v%1").arg(i)).saved());
+            QCOMPARE(entries(f), (QStringList{"a.txt", "a.txt.bak"}));
+            QCOMPARE(readFile(path + ".bak"), QStringLiteral("v%1").arg(i - 1).toLatin1());
+        }
+    }
+
+    // backuppath "bak": the folder is made on the first save, and the
+    // backups go there.
+    void backupSubfolder()
+    {
+        const QString f = folder();
+        const QString path = f + QStringLiteral("/a.txt");
+        writeFile(path, "v0");
+        const BackupSettings s = settings(true, QStringLiteral("bak"));
+        QVERIFY(save(s, path, QStringLiteral("v1")).saved());
+        QVERIFY(save(s, path, QStringLiteral("v2")).saved());
+        QCOMPARE(entries(f), (QStringList{"a.txt", "bak"}));
+        QCOMPARE(entries(f + "/bak"), (QStringList{"a.txt.bak.1", "a.txt.bak.2"}));
+        QCOMPARE(readFile(f + "/bak/a.txt.bak.2"), QByteArray("v1"));
+    }
+
+    // A subfolder that cannot be made: the backup goes beside the file.
+    void blockedSubfolderFallsBackBesideTheFile()
+    {
+        const QString f = folder();
+        const QString path = f + QStringLiteral("/a.txt");
+        writeFile(path, "v0");
+        writeFile(f + QStringLiteral("/bak"), "a file, not a folder");
+        const SaveResult r = save(settings(true, QStringLiteral("bak")), path, QStringLiteral("v1"));
+        QVERIFY2(r.saved(), qPrintable(r.message()));
+        QCOMPARE(r.backupPath, path + QStringLiteral(".bak.1"));
+        QCOMPARE(readFile(path + ".bak.1"), QByteArray("v0"));
+        QCOMPARE(readFile(f + "/bak"), QByteArray("a file, not a folder"));
+    }
+
+    void pruning_data()
+    {
+        QTest::addColumn<int>("max");
+        QTest::addColumn<QStringList>("kept");  // numbered backups after the save
+
+        // Five generations whose times run .3 (oldest), .1, .5, .2, .4
+        // (newest); the save adds .6.
+        QTest::newRow("max 2: the new one and the newest old one") << 2 << QStringList{"a.txt.bak.4", "a.txt.bak.6"};
+        QTest::newRow("max 3") << 3 << QStringList{"a.txt.bak.2", "a.txt.bak.4", "a.txt.bak.6"};
+        QTest::newRow("max 1: only the new one") << 1 << QStringList{"a.txt.bak.6"};
+        QTest::newRow("max 0 counts as 1") << 0 << QStringList{"a.txt.bak.6"};
+        QTest::newRow("max 6: nothing deleted")
+            << 6 << QStringList{"a.txt.bak.1", "a.txt.bak.2", "a.txt.bak.3", "a.txt.bak.4", "a.txt.bak.5", "a.txt.bak.6"};
+    }
+
+    // Old generations go by time, oldest first, and only after the new
+    // backup exists; what is not a numbered backup of this file stays.
+    void pruning()
+    {
+        QFETCH(int, max);
+        QFETCH(QStringList, kept);
+        const QString f = folder();
+        const QString path = f + QStringLiteral("/a.txt");
+        const QDateTime base = QDateTime::currentDateTime().addDays(-10);
+        const QList<int> oldestFirst = {3, 1, 5, 2, 4};
+        for (int i = 0; i < oldestFirst.size(); ++i) {
+            const QString b = path + QStringLiteral(".bak.%1").arg(oldestFirst[i]);
+            writeFile(b, "old");
+            setTime(b, base.addSecs(60 * i));
+        }
+        const QStringList foreign = {"a.txt.bak", "a.txt.bak.keep", "a.txt.bak.1x", "b.txt.bak.1", "xa.txt.bak.1"};
+        for (const QString& name : foreign) {
+            writeFile(f + '/' + name, "not ours");
+            setTime(f + '/' + name, base.addDays(-100));
+        }
+        writeFile(path, "current");
+
+        const SaveResult r = save(settings(true, QString(), max), path, QStringLiteral("new"));
+        QVERIFY2(r.saved(), qPrintable(r.message()));
+        QCOMPARE(r.backupPath, path + QStringLiteral(".bak.6"));
+
+        QStringList expected = kept + foreign;
+        expected << "a.txt";
+        expected.sort();
+        QCOMPARE(entries(f), expected);
+        QCOMPARE(readFile(path + ".bak.6"), QByteArray("current"));
+    }
+
+    // The new backup stays even when an older one carries a later time.
+    void pruningKeepsTheBackupJustMade()
+    {
+        const QString f = folder();
+        const QString path = f + QStringLiteral("/a.txt");
+        writeFile(path + ".bak.1", "touched later");
+        setTime(path + ".bak.1", QDateTime::currentDateTime().addDays(1));
+        writeFile(path, "current");
+        setTime(path, QDateTime::currentDateTime().addDays(-1));
+        QVERIFY(save(settings(true, QString(), 1), path, QStringLiteral("new")).saved());
+        QCOMPARE(entries(f), (QStringList{"a.txt", "a.txt.bak.2"}));
+        QCOMPARE(readFile(path + ".bak.2"), QByteArray("current"));
+    }
+
+    void pruneInTheSubfolder()
+    {
+        const QString f = folder();
+        const QString path = f + QStringLiteral("/a.txt");
+        writeFile(path, "v0");
+        const BackupSettings s = settings(true, QStringLiteral("bak"), 2);
+        for (int i = 1; i <= 4; ++i) {
+            QVERIFY(save(s, path, QStringLiteral("v%1").arg(i)).saved());
+            // Distinct times for the generations already made.
+            for (const QString& b : entries(f + "/bak"))
+                setTime(f + "/bak/" + b, QDateTime::currentDateTime().addSecs(-1000 + 10 * b.section('.', -1).toInt()));
+        }
+        QCOMPARE(entries(f + "/bak").size(), 2);
+        QStringList contents;
+        for (const QString& b : entries(f + "/bak"))
+            contents << QString::fromLatin1(readFile(f + "/bak/" + b));
+        contents.sort();
+        QCOMPARE(contents, (QStringList{"v2", "v3"}));
+    }
+
+    void searchMask_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QStringList>("found");
+
+        QTest::newRow("two dots in the name")
+            << "x.y.txt" << "x.y.txt.bak*" << QStringList{"x.y.txt.bak", "x.y.txt.bak.1", "x.txt.bak.1", "x.y.txt"}
+            << QStringList{"x.y.txt.bak", "x.y.txt.bak.1"};
+        QTest::newRow("no suffix") << "Makefile" << "Makefile.bak*"
+                                   << QStringList{"Makefile.bak.2", "Makefile", "Makefile..bak.1"}
+                                   << QStringList{"Makefile.bak.2"};
+        QTest::newRow("plain backup found") << "a.txt" << "a.txt.bak*" << QStringList{"a.txt.bak", "b.txt.bak"}
+                                            << QStringList{"a.txt.bak"};
+    }
+
+    void searchMask()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, mask);
+        QFETCH(QStringList, present);
+        QFETCH(QStringList, found);
+        const QString f = folder();
+        for (const QString& p : present)
+            writeFile(f + '/' + p, "x");
+        QCOMPARE(Backups::searchMask(f + '/' + file), mask);
+        QCOMPARE(QDir(f).entryList({mask}, QDir::Files, QDir::Name), found);
+    }
+
+    void settingsRecord()
+    {
+        Settings* s = Settings::Instance();
+        s->Load();
+        QCOMPARE(BackupSettings::current().numbered, true);
+        QCOMPARE(BackupSettings::current().maxGenerations, 50);
+        QVERIFY(BackupSettings::current().subfolder.isEmpty());
+        QCOMPARE(Backups().grepProgram(), QStringLiteral("pelquor"));
+        s->backno = false;
+        s->backuppath = QStringLiteral("old");
+        s->backfilemax = 7;
+        s->bakslenwick = true;
+        const BackupSettings b = BackupSettings::current();
+        QCOMPARE(b.numbered, false);
+        QCOMPARE(b.subfolder, QStringLiteral("old"));
+        QCOMPARE(b.maxGenerations, 7);
+        QCOMPARE(Backups().grepProgram(), QStringLiteral("slenwick"));
+        s->Load();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBackups)
+#include "tst_backups.moc"

@@ -1,0 +1,667 @@
+#include "app/documentwriter.h"
+#include "app/fileattributes.h"
+#include "core/loading.h"
+#include "core/settings.h"
+#include "core/codesets.h"
+#include "core/textdecoder.h"
+#include "common/files.h"
+#include "common/testenv.h"
+#include "common/textbytes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QtTest>
+
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// Qt's names of the codes, by codeset index, for making fixtures without
+// the writer under test.
+const char* const qtNames[CodesetCount] = {"UTF-8", "Shift_JIS", "EUC-JP", "ISO-2022-JP", "UTF-8", "UTF-8",
+    "UTF-16BE", "UTF-16BE", "UTF-16LE", "UTF-16LE", "UTF-32BE", "UTF-32BE", "UTF-32LE", "UTF-32LE"};
+
+QByteArray markOf(int codeset)
+{
+    switch (codeset) {
+    case 5:
+        return QByteArray("\xEF\xBB\xBF");
+    case 7:
+        return QByteArray("\xFE\xFF");
+    case 9:
+        return QByteArray("\xFF\xFE");
+    case 11:
+        return QByteArray("\x00\x00\xFE\xFF", 4);
+    case 13:
+        return QByteArray("\xFF\xFE\x00\x00", 4);
+    default:
+        return QByteArray();
+    }
+}
+
+// A document's text ("\n" line ends) that every code of the row can hold:
+// Japanese for all, half-width katakana where the code has it, and for the
+// Unicode codes the characters an editor widget likes to change (no-break
+// space, line separator) and one outside the BMP.
+QString sampleText(int codeset, bool finalBreak)
+{
+    QStringList lines = {
+        QString::fromUtf8("日本語のテキストです。漢字とひらがな、カタカナ。"),
+        QStringLiteral("plain ASCII line with a\ttab and ~ \\ symbols"),
+        QString(),
+        QString::fromUtf8("二行目の後に空行がありました。全角スペース「　」も。"),
+    };
+    if (codeset == 1 || codeset == 2)
+        lines << QString::fromUtf8("半角ｶﾀｶﾅ ｱｲｳｴｵ");
+    if (codeset == 0 || codeset >= 4) {
+        lines << QString::fromUtf8("no-break\u00A0space, line\u2028separator, CJK extension B 𠮷野家, zero width\uFEFFnbsp");
+    }
+    // Long enough for the detection to be sure of the code.
+    for (int i = 0; i < 150; ++i)
+        lines << QString::fromUtf8("繰り返しの行 %1 番目。").arg(i);
+    QString text = lines.join(QLatin1Char('\n'));
+    if (finalBreak)
+        text += QLatin1Char('\n');
+    return text;
+}
+
+QString withBreaks(QString text, int lineBreak)
+{
+    return text.replace(QLatin1Char('\n'), QString::fromLatin1(lineBreakNames[lineBreak + 3]));
+}
+
+mode_t modeOf(const QString& path)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return mode_t(-1);
+    return st.st_mode & 07777;
+}
+
+mode_t currentUmask()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+// A request with the fields most cases set.
+SaveRequest requestFor(const QString& path, const QString& text, int codeset = 4, int lineBreak = 1, bool backup = false)
+{
+    SaveRequest request;
+    request.path = path;
+    request.text = text;
+    request.codeset = codeset;
+    request.lineBreak = lineBreak;
+    request.backup = backup;
+    return request;
+}
+
+BackupSettings numberedBesideFile()
+{
+    BackupSettings s;
+    s.numbered = true;
+    s.maxGenerations = 50;
+    return s;
+}
+
+// Runs body in a child process and returns its exit code (or 100 + the
+// signal that ended it). With asUser, a child of root first becomes the
+// user "nobody", so that permissions stop it as they stop a user.
+int inChild(const std::function<int()>& body, bool asUser = false)
+{
+    fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (asUser && geteuid() == 0) {
+            if (setgid(65534) != 0 || setuid(65534) != 0)
+                _exit(90);
+        }
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFSIGNALED(status))
+        return 100 + WTERMSIG(status);
+    return WEXITSTATUS(status);
+}
+
+}  // namespace
+
+class TestDocumentWriter : public QObject
+{
+    Q_OBJECT
+
+private:
+    TestAppDir appDir;
+    QTemporaryDir dir;
+
+    QString fresh(const QString& name)
+    {
+        const QString folder = dir.path() + QLatin1Char('/') + QString::number(++counter);
+        QDir().mkpath(folder);
+        return folder + QLatin1Char('/') + name;
+    }
+    int counter = 0;
+
+private slots:
+    void initTestCase()
+    {
+        Settings::Instance()->Load();
+    }
+
+    void roundTrip_data()
+    {
+        QTest::addColumn<int>("codeset");
+        QTest::addColumn<int>("lineBreak");
+        QTest::addColumn<bool>("finalBreak");
+        for (int codeset = 0; codeset < CodesetCount; ++codeset) {
+            for (int lb = 0; lb < LineBreakCount; ++lb) {
+                for (bool finalBreak : {true, false}) {
+                    const QString name = QStringLiteral("%1, %2%3")
+                                             .arg(QString::fromLatin1(codesetNames[codeset]))
+                                             .arg(QString::fromLatin1(lineBreakNames[lb]))
+                                             .arg(finalBreak ? QString() : QStringLiteral(", no final break"));
+                    QTest::newRow(qPrintable(name)) << codeset << lb << finalBreak;
+                }
+            }
+        }
+    }
+
+    // A file is detected, decoded into an editor document and written back
+    // in the code and line break it was found in: the bytes are the same.
+    // "Default" files are UTF-8 without a mark, detected as UTF-8 and
+    // written back in code 0.
+    void roundTrip()
+    {
+        QFETCH(int, codeset);
+        QFETCH(int, lineBreak);
+        QFETCH(bool, finalBreak);
+
+        const int fileCodeset = codeset == 0 ? 4 : codeset;
+        const QString text = sampleText(codeset, finalBreak);
+        const QByteArray original = markOf(fileCodeset) + encoded(qtNames[fileCodeset], withBreaks(text, lineBreak));
+        const QString path = fresh(QStringLiteral("a.txt"));
+        writeFile(path, original);
+
+        // Opened as the editor opens it: detected and decoded by the loader.
+        int detected = -1;
+        int detectedBreak = -1;
+        QString decoded;
+        QCOMPARE(Loading::ReadFile(path, detected, detectedBreak, decoded), Loading::LoadSuccess);
+        QCOMPARE(detected, fileCodeset);
+        QCOMPARE(detectedBreak, lineBreak);
+
+        QTextDocument document;
+        document.setPlainText(decoded);
+        const QString loaded = DocumentWriter::documentText(&document);
+        if (loaded != text) {
+            int at = 0;
+            while (at < loaded.size() && at < text.size() && loaded[at] == text[at])
+                ++at;
+            QFAIL(qPrintable(QStringLiteral("loaded text differs at %1: U+%2 instead of U+%3")
+                                 .arg(at)
+                                 .arg(at < loaded.size() ? loaded[at].unicode() : 0, 4, 16)
+                                 .arg(at < text.size() ? text[at].unicode() : 0, 4, 16)));
+        }
+
+        SaveRequest request = requestFor(path, DocumentWriter::documentText(&document), codeset, detectedBreak, true);
+        const SaveResult result = DocumentWriter(numberedBesideFile()).save(request);
+        QVERIFY2(result.saved(), qPrintable(result.message()));
+
+        const QByteArray written = readFile(path);
+        if (written != original) {
+            const int at = [&] {
+                int i = 0;
+                while (i < written.size() && i < original.size() && written[i] == original[i])
+                    ++i;
+                return i;
+            }();
+            QFAIL(qPrintable(QStringLiteral("bytes differ from offset %1: written %2, file %3")
+                                 .arg(at)
+                                 .arg(QString::fromLatin1(written.mid(at, 16).toHex(' ')))
+                                 .arg(QString::fromLatin1(original.mid(at, 16).toHex(' ')))));
+        }
+        QCOMPARE(readFile(path + QStringLiteral(".bak.1")), original);
+        QCOMPARE(result.backupPath, path + QStringLiteral(".bak.1"));
+        QCOMPARE(result.lastModified, QFileInfo(path).lastModified());
+    }
+
+    void bytesOfTheEntries_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("codeset");
+        QTest::addColumn<int>("lineBreak");
+        QTest::addColumn<QByteArray>("bytes");
+        const QString text = QString::fromUtf8("あ\nb");
+        QTest::newRow("UTF-8 Bom, CRLF") << text << 5 << 2 << QByteArray("\xEF\xBB\xBF\xE3\x81\x82\r\nb");
+        QTest::newRow("UTF-16LE, LF: no mark") << text << 8 << 1 << QByteArray("\x42\x30\x0A\x00\x62\x00", 6);
+        QTest::newRow("UTF-16BE Bom, CR") << text << 7 << 0 << QByteArray("\xFE\xFF\x30\x42\x00\x0D\x00\x62", 8);
+        QTest::newRow("UTF-32LE Bom, LF")
+            << text << 13 << 1
+            << QByteArray("\xFF\xFE\x00\x00\x42\x30\x00\x00\x0A\x00\x00\x00\x62\x00\x00\x00", 16);
+        QTest::newRow("UTF-32BE: a character outside the BMP is one unit, nothing added")
+            << QString::fromUtf8("𠮷a") << 10 << 1 << QByteArray("\x00\x02\x0B\xB7\x00\x00\x00\x61", 8);
+        QTest::newRow("UTF-32LE Bom: two outside the BMP")
+            << QString::fromUtf8("😀𠮷") << 13 << 1
+            << QByteArray("\xFF\xFE\x00\x00\x00\xF6\x01\x00\xB7\x0B\x02\x00", 12);
+        QTest::newRow("Default: UTF-8 without mark") << text << 0 << 1 << QByteArray("\xE3\x81\x82\nb");
+        QTest::newRow("Shift-JIS, CRLF") << text << 1 << 2 << QByteArray("\x82\xA0\r\nb");
+        QTest::newRow("EUC-JP, CR") << text << 2 << 0 << QByteArray("\xA4\xA2\rb");
+    }
+
+    void bytesOfTheEntries()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, codeset);
+        QFETCH(int, lineBreak);
+        QFETCH(QByteArray, bytes);
+        const QString path = fresh(QStringLiteral("new.txt"));
+        SaveRequest request = requestFor(path, text, codeset, lineBreak);
+        const SaveResult result = DocumentWriter(numberedBesideFile()).save(request);
+        QVERIFY2(result.saved(), qPrintable(result.message()));
+        QCOMPARE(readFile(path).toHex(' '), bytes.toHex(' '));
+        QCOMPARE(DocumentWriter::encode(request.text, codeset, lineBreak).toHex(' '), bytes.toHex(' '));
+    }
+
+    // A plain-text document's own conversion would change these characters.
+    void documentTextKeepsEveryCharacter()
+    {
+        const QString text = QString::fromUtf8("a\u00A0b\u2028c\n\nlast\n");
+        QTextDocument document;
+        document.setPlainText(text);
+        QCOMPARE(DocumentWriter::documentText(&document), text);
+    }
+
+    void unencodable_data()
+    {
+        QTest::addColumn<int>("codeset");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("found");  // "line:column:character" joined by "|"
+
+        QTest::newRow("Shift-JIS: euro sign on line 2") << 1 << QString::fromUtf8("abc\nx€y\n") << QString::fromUtf8("2:2:€");
+        QTest::newRow("Shift-JIS: emoji is one character")
+            << 1 << QString::fromUtf8("日本😀語") << QString::fromUtf8("1:3:😀");
+        QTest::newRow("Shift-JIS: wave dash U+301C") << 1 << QString::fromUtf8("a\u301Cb") << QString::fromUtf8("1:2:\u301C");
+        QTest::newRow("Shift-JIS: replacement character of an undecodable byte")
+            << 1 << QString::fromUtf8("ok\n\uFFFD") << QString::fromUtf8("2:1:\uFFFD");
+        QTest::newRow("Shift-JIS: two on one line, one on another")
+            << 1 << QString::fromUtf8("€a€\nb\n한") << QString::fromUtf8("1:1:€|1:3:€|3:1:한");
+        QTest::newRow("EUC-JP: hangul") << 2 << QString::fromUtf8("漢字한글") << QString::fromUtf8("1:3:한|1:4:글");
+        QTest::newRow("ISO 2022-JP: euro sign") << 3 << QString::fromUtf8("日本€") << QString::fromUtf8("1:3:€");
+        QTest::newRow("UTF-8: lone surrogate at the end") << 4 << QStringLiteral("ab") + QChar(0xD800)
+                                                        << QStringLiteral("1:3:") + QChar(0xD800);
+        QTest::newRow("UTF-8: lone low surrogate inside") << 4 << QStringLiteral("a") + QChar(0xDC00) + QStringLiteral("b")
+                                                          << QStringLiteral("1:2:") + QChar(0xDC00);
+        QTest::newRow("UTF-32LE: lone surrogate becomes U+FFFD")
+            << 12 << QStringLiteral("x\ny") + QChar(0xD9FF) << QStringLiteral("2:2:") + QChar(0xD9FF);
+        QTest::newRow("Default: lone surrogate") << 0 << QChar(0xD800) + QStringLiteral("z")
+                                                 << QStringLiteral("1:1:") + QChar(0xD800);
+        QTest::newRow("UTF-8 without mark: leading U+FEFF is read as a mark")
+            << 4 << QChar(0xFEFF) + QStringLiteral("abc") << QStringLiteral("1:1:") + QChar(0xFEFF);
+    }
+
+    // Nothing is written until the user agrees to lose the characters;
+    // then the file is written in spite of them.
+    void unencodable()
+    {
+        QFETCH(int, codeset);
+        QFETCH(QString, text);
+        QFETCH(QString, found);
+
+        const QString path = fresh(QStringLiteral("u.txt"));
+        writeFile(path, "previous content\n");
+        SaveRequest request = requestFor(path, text, codeset, 2, true);
+        const DocumentWriter writer(numberedBesideFile());
+        const SaveResult refused = writer.save(request);
+        QCOMPARE(refused.status, SaveResult::Unencodable);
+        QStringList listed;
+        for (const UnencodableChar& c : refused.unencodable.listed) {
+            listed << QStringLiteral("%1:%2:%3").arg(c.line).arg(c.column).arg(c.character);
+            QCOMPARE(text.mid(c.position, c.character.size()), c.character);
+        }
+        QCOMPARE(listed.join(QLatin1Char('|')), found);
+        QCOMPARE(refused.unencodable.count, listed.size());
+        QVERIFY(!refused.unencodable.countIsLowerBound);
+        QVERIFY(refused.question().contains(QString::fromLatin1(codesetNames[codeset])));
+        QVERIFY(refused.question().endsWith(QStringLiteral("このまま保存しますか？")));
+        QCOMPARE(readFile(path), QByteArray("previous content\n"));
+        QCOMPARE(entries(QFileInfo(path).path()), QStringList{QStringLiteral("u.txt")});
+
+        const UnencodableReport direct = DocumentWriter::findUnencodable(text, codeset, 2);
+        QCOMPARE(direct.count, refused.unencodable.count);
+
+        request.allowUnencodable = true;
+        const SaveResult forced = writer.save(request);
+        QVERIFY2(forced.saved(), qPrintable(forced.message()));
+        QCOMPARE(readFile(path + QStringLiteral(".bak.1")), QByteArray("previous content\n"));
+        QCOMPARE(readFile(path), DocumentWriter::encode(text, codeset, 2));
+    }
+
+    void encodableTextIsNotReported_data()
+    {
+        QTest::addColumn<int>("codeset");
+        QTest::addColumn<QString>("text");
+        const QString japanese = QString::fromUtf8("日本語、ひらがな、カタカナ。「引用」※①");
+        QTest::newRow("Shift-JIS: fullwidth tilde, yen-free ASCII, half-width kana")
+            << 1 << japanese + QString::fromUtf8("\n～ ~ \\ ｱｲｳ\n");
+        QTest::newRow("EUC-JP") << 2 << japanese + QStringLiteral("\nabc");
+        QTest::newRow("ISO 2022-JP") << 3 << japanese + QStringLiteral("\nabc\n") + japanese;
+        QTest::newRow("UTF-8 Bom: text starting with U+FEFF keeps it behind the mark")
+            << 5 << QChar(0xFEFF) + QString::fromUtf8("先頭");
+        QTest::newRow("UTF-16BE: emoji") << 6 << QString::fromUtf8("😀\n😀");
+        QTest::newRow("UTF-32LE: outside the BMP") << 12 << QString::fromUtf8("𠮷野家\n😀");
+        QTest::newRow("empty text") << 1 << QString();
+    }
+
+    void encodableTextIsNotReported()
+    {
+        QFETCH(int, codeset);
+        QFETCH(QString, text);
+        QVERIFY(!DocumentWriter::findUnencodable(text, codeset, 1).any());
+        const QString path = fresh(QStringLiteral("e.txt"));
+        SaveRequest request = requestFor(path, text, codeset);
+        const SaveResult result = DocumentWriter(numberedBesideFile()).save(request);
+        QVERIFY2(result.saved(), qPrintable(result.message()));
+        QCOMPARE(TextDecoder::decodeAll(readFile(path), codeset), text);
+    }
+
+    // A text that does not suit the code at all: the search stops and says
+    // there are more.
+    void manyUnencodableCharacters()
+    {
+        const QString text = QString(3000, QChar(0x20AC)) + QStringLiteral("\nend");
+        const UnencodableReport report = DocumentWriter::findUnencodable(text, 1, 2);
+        QVERIFY(report.countIsLowerBound);
+        QCOMPARE(report.listed.size(), UnencodableReport::MaxListed);
+        QVERIFY(report.count >= UnencodableReport::MaxListed);
+        QCOMPARE(report.listed.last().column, UnencodableReport::MaxListed);
+    }
+
+    void invalidEncodingWritesNothing_data()
+    {
+        QTest::addColumn<int>("codeset");
+        QTest::addColumn<int>("lineBreak");
+        QTest::newRow("codeset -1") << -1 << 1;
+        QTest::newRow("codeset 14") << 14 << 1;
+        QTest::newRow("line break -1 (no button selected)") << 1 << -1;
+        QTest::newRow("line break 3") << 4 << 3;
+    }
+
+    void invalidEncodingWritesNothing()
+    {
+        QFETCH(int, codeset);
+        QFETCH(int, lineBreak);
+        const QString path = fresh(QStringLiteral("i.txt"));
+        writeFile(path, "kept");
+        SaveRequest request = requestFor(path, QStringLiteral("new"), codeset, lineBreak, true);
+        const SaveResult result = DocumentWriter(numberedBesideFile()).save(request);
+        QCOMPARE(result.status, SaveResult::InvalidEncoding);
+        QVERIFY(!result.message().isEmpty());
+        QCOMPARE(readFile(path), QByteArray("kept"));
+        QCOMPARE(entries(QFileInfo(path).path()), QStringList{QStringLiteral("i.txt")});
+        QVERIFY(DocumentWriter::encode(request.text, codeset, lineBreak).isEmpty());
+    }
+
+    void writeFailures_data()
+    {
+        QTest::addColumn<QString>("layout");  // what stands in the way
+        QTest::addColumn<QString>("reason");  // part of the message
+        QTest::newRow("folder missing") << "missing" << QString::fromUtf8("フォルダがありません");
+        QTest::newRow("folder is a regular file") << "file" << QString::fromUtf8("フォルダがありません");
+        QTest::newRow("target is a folder") << "folder" << QString::fromUtf8("同じ名前のフォルダ");
+        QTest::newRow("loop of links") << "loop" << QString::fromUtf8("エラー");
+    }
+
+    void writeFailures()
+    {
+        QFETCH(QString, layout);
+        QFETCH(QString, reason);
+        const QString base = QFileInfo(fresh(QStringLiteral("x"))).path();
+        QString path;
+        if (layout == QLatin1String("missing")) {
+            path = base + QStringLiteral("/gone/a.txt");
+        } else if (layout == QLatin1String("file")) {
+            writeFile(base + QStringLiteral("/plain"), "not a folder");
+            path = base + QStringLiteral("/plain/a.txt");
+        } else if (layout == QLatin1String("folder")) {
+            path = base + QStringLiteral("/a.txt");
+            QVERIFY(QDir().mkdir(path));
+        } else {
+            path = base + QStringLiteral("/a.txt");
+            QVERIFY(QFile::link(base + QStringLiteral("/b.txt"), path));
+            QVERIFY(QFile::link(path, base + QStringLiteral("/b.txt")));
+        }
+        const QStringList before = entries(base);
+        SaveRequest request = requestFor(path, QStringLiteral("text"), 4, 1, true);
+        const SaveResult result = DocumentWriter(numberedBesideFile()).save(request);
+        QCOMPARE(result.status, SaveResult::WriteFailed);
+        QVERIFY2(result.message().contains(reason), qPrintable(result.message()));
+        QVERIFY(result.message().contains(QStringLiteral("編集内容はまだ保存されていません")));
+        QCOMPARE(entries(base), before);
+    }
+
+    // A file-size limit on the process stands in for a full disk: the
+    // write fails with EFBIG half-way, and the previous file stays whole
+    // under its name, without a backup taken or a staged file left.
+    void fullDiskKeepsThePreviousFile()
+    {
+        const QString path = fresh(QStringLiteral("big.txt"));
+        const QByteArray previous(2000, 'p');
+        writeFile(path, previous);
+        const QString text = QString(200 * 1024, QLatin1Char('n'));
+
+        const int code = inChild([&] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            struct rlimit limit = {64 * 1024, 64 * 1024};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                return 91;
+            SaveRequest request = requestFor(path, text, 4, 1, true);
+            const SaveResult result = DocumentWriter(numberedBesideFile()).save(request);
+            if (result.status != SaveResult::WriteFailed)
+                return 10 + int(result.status);
+            return result.detail.contains(QString::fromUtf8("上限")) ? 0 : 20;
+        });
+        QCOMPARE(code, 0);
+        QCOMPARE(readFile(path), previous);
+        QCOMPARE(entries(QFileInfo(path).path()), QStringList{QStringLiteral("big.txt")});
+    }
+
+    void permissionsStopAUser_data()
+    {
+        QTest::addColumn<bool>("folderWritable");
+        QTest::addColumn<bool>("fileWritable");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("read-only folder") << false << true << QString::fromUtf8("権限がありません");
+        QTest::newRow("read-only file in a writable folder") << true << false << QString::fromUtf8("書き込み禁止");
+    }
+
+    // Run as an ordinary user (root drops to "nobody" in a child process),
+    // since permissions do not stop root.
+    void permissionsStopAUser()
+    {
+        QFETCH(bool, folderWritable);
+        QFETCH(bool, fileWritable);
+        QFETCH(QString, reason);
+        QTemporaryDir open(QDir::tempPath() + QStringLiteral("/tavrin-perm-XXXXXX"));
+        QVERIFY(QFile::setPermissions(open.path(), QFileDevice::Permissions(0x7777)));
+        const QString folder = open.path() + QStringLiteral("/f");
+        QVERIFY(QDir().mkdir(folder));
+        const QString path = folder + QStringLiteral("/a.txt");
+        writeFile(path, "previous");
+        if (geteuid() == 0) {
+            QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+        }
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), fileWritable ? 0644 : 0444), 0);
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), folderWritable ? 0777 : 0555), 0);
+
+        const int code = inChild(
+            [&] {
+                SaveRequest request = requestFor(path, QStringLiteral("new"), 4, 1, true);
+                const SaveResult result = DocumentWriter(numberedBesideFile()).save(request);
+                if (result.status != SaveResult::WriteFailed)
+                    return 10 + int(result.status);
+                return result.message().contains(reason) ? 0 : 20;
+            },
+            true);
+        ::chmod(QFile::encodeName(folder).constData(), 0777);
+        QCOMPARE(code, 0);
+        QCOMPARE(readFile(path), QByteArray("previous"));
+        QCOMPARE(entries(folder), QStringList{QStringLiteral("a.txt")});
+    }
+
+    // The subfolder for backups is blocked by a file and the fallback name
+    // beside the file is a folder: the save stops with the editor's message,
+    // the file unchanged; saving without backup then works.
+    void backupFailureStopsTheSave()
+    {
+        const QString path = fresh(QStringLiteral("a.txt"));
+        const QString folder = QFileInfo(path).path();
+        writeFile(path, "previous");
+        writeFile(folder + QStringLiteral("/bak"), "a file where the backup folder would be");
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/a.txt.bak/inside")));
+        const QStringList before = entries(folder);
+
+        BackupSettings settings;
+        settings.numbered = false;
+        settings.subfolder = QStringLiteral("bak");
+        SaveRequest request = requestFor(path, QStringLiteral("new"), 4, 1, true);
+        const DocumentWriter writer(settings);
+        const SaveResult refused = writer.save(request);
+        QCOMPARE(refused.status, SaveResult::BackupFailed);
+        QCOMPARE(refused.message(),
+            QString::fromUtf8(" %1\n　　　　　　↓　　　　　\n %2\nリネーム失敗しました。").arg(path, path + QStringLiteral(".bak")));
+        QVERIFY(refused.question().startsWith(refused.message()));
+        QCOMPARE(readFile(path), QByteArray("previous"));
+        QCOMPARE(entries(folder), before);
+
+        request.backup = false;
+        const SaveResult saved = writer.save(request);
+        QVERIFY2(saved.saved(), qPrintable(saved.message()));
+        QVERIFY(saved.backupPath.isEmpty());
+        QCOMPARE(readFile(path), QByteArray("new"));
+    }
+
+    void permissionBitsAreKept_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("0600") << 0600;
+        QTest::newRow("0640") << 0640;
+        QTest::newRow("0755 executable script") << 0755;
+        QTest::newRow("0664 group-writable") << 0664;
+    }
+
+    void permissionBitsAreKept()
+    {
+        QFETCH(int, mode);
+        const QString path = fresh(QStringLiteral("p.sh"));
+        writeFile(path, "old");
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+        SaveRequest request = requestFor(path, QStringLiteral("new"), 4, 1, true);
+        const SaveResult result = DocumentWriter(numberedBesideFile()).save(request);
+        QVERIFY2(result.saved(), qPrintable(result.message()));
+        QCOMPARE(int(modeOf(path)), mode);
+        QCOMPARE(readFile(path), QByteArray("new"));
+    }
+
+    void newFileGetsTheDefaultBits()
+    {
+        const QString path = fresh(QStringLiteral("n.txt"));
+        SaveRequest request = requestFor(path, QStringLiteral("x"));
+        QVERIFY(DocumentWriter(numberedBesideFile()).save(request).saved());
+        QCOMPARE(int(modeOf(path)), int(0666 & ~currentUmask()));
+    }
+
+    // The word recorded at load goes back on the file: read-only stays
+    // read-only; an ordinary word leaves the kept bits alone.
+    void attributeWord()
+    {
+        const QString path = fresh(QStringLiteral("r.txt"));
+        writeFile(path, "old");
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+        SaveRequest request = requestFor(path, QStringLiteral("new"));
+        request.attributes = FileAttributes::Normal | FileAttributes::ReadOnly;
+        QVERIFY(DocumentWriter(numberedBesideFile()).save(request).saved());
+        QCOMPARE(int(modeOf(path)), 0444);
+
+        QCOMPARE(FileAttributes::read(fresh(QStringLiteral("none"))), FileAttributes::Invalid);
+        const QString hidden = fresh(QStringLiteral(".hidden"));
+        writeFile(hidden, "h");
+        QVERIFY(FileAttributes::read(hidden) & FileAttributes::Hidden);
+        QVERIFY(FileAttributes::read(hidden) & FileAttributes::Archive);
+    }
+
+    // Saving through a link writes its target; the link stays a link and
+    // the backup lies beside the target.
+    void symbolicLinkStaysALink()
+    {
+        const QString folder = QFileInfo(fresh(QStringLiteral("x"))).path();
+        QVERIFY(QDir().mkdir(folder + QStringLiteral("/real")));
+        const QString target = folder + QStringLiteral("/real/target.txt");
+        writeFile(target, "old target");
+        const QString link = folder + QStringLiteral("/link.txt");
+        QCOMPARE(::symlink("real/target.txt", QFile::encodeName(link).constData()), 0);
+
+        SaveRequest request = requestFor(link, QStringLiteral("through the link"), 4, 1, true);
+        const SaveResult result = DocumentWriter(numberedBesideFile()).save(request);
+        QVERIFY2(result.saved(), qPrintable(result.message()));
+        QCOMPARE(result.path, target);
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(QFile::symLinkTarget(link), target);
+        QCOMPARE(readFile(target), QByteArray("through the link"));
+        QCOMPARE(readFile(target + QStringLiteral(".bak.1")), QByteArray("old target"));
+        QCOMPARE(result.lastModified, QFileInfo(target).lastModified());
+    }
+
+    void danglingLinkCreatesItsTarget()
+    {
+        const QString folder = QFileInfo(fresh(QStringLiteral("x"))).path();
+        const QString link = folder + QStringLiteral("/link.txt");
+        QCOMPARE(::symlink("made.txt", QFile::encodeName(link).constData()), 0);
+        SaveRequest request = requestFor(link, QStringLiteral("made"), 4, 1, true);
+        QVERIFY(DocumentWriter(numberedBesideFile()).save(request).saved());
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(readFile(folder + QStringLiteral("/made.txt")), QByteArray("made"));
+    }
+
+    // An empty previous file needs no backup (a document save backs up
+    // only what has content); a copy save (backup off) never makes one.
+    void backupOnlyOfContent()
+    {
+        const QString path = fresh(QStringLiteral("e.txt"));
+        writeFile(path, QByteArray());
+        SaveRequest request = requestFor(path, QStringLiteral("first"), 4, 1, true);
+        const DocumentWriter writer(numberedBesideFile());
+        QVERIFY(writer.save(request).saved());
+        request.backup = false;
+        request.text = QStringLiteral("second");
+        QVERIFY(writer.save(request).saved());
+        QCOMPARE(entries(QFileInfo(path).path()), QStringList{QStringLiteral("e.txt")});
+        QCOMPARE(readFile(path), QByteArray("second"));
+    }
+
+    void compareBufferReplacesAPlantedLink()
+    {
+        const QString folder = QFileInfo(fresh(QStringLiteral("x"))).path();
+        const QString victim = folder + QStringLiteral("/victim.txt");
+        writeFile(victim, "must stay");
+        const QString buffer = folder + QStringLiteral("/name.1");
+        QCOMPARE(::symlink("victim.txt", QFile::encodeName(buffer).constData()), 0);
+        const SaveResult result = DocumentWriter::saveBuffer(buffer, QString::fromUtf8("行\n"), 1, 2);
+        QVERIFY2(result.saved(), qPrintable(result.message()));
+        QVERIFY(!QFileInfo(buffer).isSymLink());
+        QCOMPARE(readFile(buffer), QByteArray("\x8D\x73\r\n"));
+        QCOMPARE(readFile(victim), QByteArray("must stay"));
+    }
+};
+
+QTEST_MAIN(TestDocumentWriter)
+#include "tst_documentwriter.moc"

@@ -1,0 +1,132 @@
+#include "compare/textcomparison.h"
+
+#include "difftestutil.h"
+
+#include <QtTest>
+
+namespace {
+
+// The real lines of one side, joined again with line feeds.
+QString sideText(const QVector<AlignedLine>& rows, bool left)
+{
+    QStringList lines;
+    for (const AlignedLine& row : rows) {
+        const AlignedLineSide& side = left ? row.left : row.right;
+        if (!side.padding)
+            lines << side.text;
+    }
+    return lines.join('\n');
+}
+
+// Every line of the text is in the rows; only the empty line after a final
+// line feed may be left out.
+bool rowsSpell(const QVector<AlignedLine>& rows, bool left, const QString& text)
+{
+    const QString joined = sideText(rows, left);
+    return joined == text || joined + '\n' == text;
+}
+
+}  // namespace
+
+class TestTextComparison : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void normalizeLineBreaks_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("normalized");
+        QTest::newRow("CR LF") << "a\r\nb\r\n" << "a\nb\n";
+        QTest::newRow("lone CR stays") << "a\rb" << "a\rb";
+        QTest::newRow("paragraph separator") << QString("a") + QChar(0x2029) + "b" << "a\nb";
+        QTest::newRow("CR CR LF") << "a\r\r\nb" << "a\r\nb";
+    }
+
+    void normalizeLineBreaks()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, normalized);
+        QCOMPARE(NormalizeLineBreaks(text), normalized);
+    }
+
+    void compareTexts_data()
+    {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<bool>("whitespace");
+        QTest::addColumn<QStringList>("rows");
+
+        QTest::newRow("identical") << "a\nb\n" << "a\nb\n" << false << QStringList{"a | a", "b | b"};
+        QTest::newRow("changed word")
+            << "int x = 1;\nreturn x;\n" << "int y = 1;\nreturn x;\n" << false
+            << QStringList{"int x = 1;{4:5} | int y = 1;{4:5}", "return x; | return x;"};
+        QTest::newRow("line inserted at the start")
+            << "b\nc\n" << "a\nb\nc\n" << false << QStringList{"~ | a{0:-1}", "b | b", "c | c"};
+        QTest::newRow("line deleted at the end")
+            << "a\nb\nc\n" << "a\nb\n" << false << QStringList{"a | a", "b | b", "c{0:-1} | ~"};
+        QTest::newRow("blanks differ, option off")
+            << "xa  by\nz\n" << "xa\tby\nz\n" << false << QStringList{"xa  by{2:4} | xa\\tby{2:3}", "z | z"};
+        QTest::newRow("blanks differ, option on")
+            << "xa  by\nz\n" << "xa\tby\nz\n" << true << QStringList{"xa  by | xa\\tby", "z | z"};
+        QTest::newRow("real change beside blanks, option on")
+            << "f(a,  b)\n" << "f(a,\tc)\n" << true << QStringList{"f(a,  b){6:7} | f(a,\\tc){5:6}"};
+        QTest::newRow("missing blank still a change, option on")
+            << "xa by\n" << "xaby\n" << true << QStringList{"xa by{2:3} | xaby"};
+    }
+
+    void compareTexts()
+    {
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+        QFETCH(bool, whitespace);
+        QFETCH(QStringList, rows);
+        CompareOptions options;
+        options.whitespace = whitespace;
+        const TextComparison result = CompareTexts(left, right, options);
+        QCOMPARE(describeRows(result.rows), rows);
+        QVERIFY(!result.coarse);
+    }
+
+    void randomTextsReachTheRows_data()
+    {
+        QTest::addColumn<bool>("whitespace");
+        QTest::newRow("option off") << false;
+        QTest::newRow("option on") << true;
+    }
+
+    void randomTextsReachTheRows()
+    {
+        QFETCH(bool, whitespace);
+        QRandomGenerator random(whitespace ? 11 : 12);
+        CompareOptions options;
+        options.whitespace = whitespace;
+        for (int round = 0; round < 200; ++round) {
+            const QString a = randomText(random, int(random.bounded(400)));
+            const QString b = round % 9 == 0 ? randomText(random, int(random.bounded(400)))
+                                             : mutated(random, a, 1 + int(random.bounded(10)));
+            const TextComparison result = CompareTexts(a, b, options);
+            QVERIFY2(rowsSpell(result.rows, true, a), qPrintable(describeRows(result.rows).join(" / ")));
+            QVERIFY2(rowsSpell(result.rows, false, b), qPrintable(describeRows(result.rows).join(" / ")));
+            for (const AlignedLine& row : result.rows)
+                QVERIFY(!(row.left.padding && row.right.padding));
+        }
+    }
+
+    void timeLimitGivesCoarseCompleteRows()
+    {
+        QRandomGenerator random(3);
+        const QString left = randomText(random, 400000);
+        const QString right = randomText(random, 400000);
+        CompareOptions options;
+        options.timeLimitMs = 1;
+        options.whitespace = true;
+        const TextComparison result = CompareTexts(left, right, options);
+        QVERIFY(result.coarse);
+        QVERIFY(rowsSpell(result.rows, true, left));
+        QVERIFY(rowsSpell(result.rows, false, right));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTextComparison)
+#include "tst_textcomparison.moc"

@@ -1,0 +1,148 @@
+#include "search/grepmatcher.h"
+
+#include <QtTest>
+
+// Hit lines as the result views read them back: "  LLLLL:CCCCC:" + line.
+class TestGrepMatcher : public QObject
+{
+    Q_OBJECT
+private slots:
+    void hitLineFormat_data();
+    void hitLineFormat();
+    void column_data();
+    void column();
+    void hits_data();
+    void hits();
+    void lineNumbersCountFromOne();
+};
+
+void TestGrepMatcher::hitLineFormat_data()
+{
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("small numbers") << 12 << 3 << "     12:    3:text";
+    QTest::newRow("five digits") << 12345 << 99999 << "  12345:99999:text";
+    QTest::newRow("past five digits") << 1234567 << 123456 << "  1234567:123456:text";
+}
+
+void TestGrepMatcher::hitLineFormat()
+{
+    QFETCH(int, line);
+    QFETCH(int, column);
+    QFETCH(QString, expected);
+    QCOMPARE(GrepMatcher::hitLine(line, column, u"text"), expected);
+}
+
+void TestGrepMatcher::column_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("pos");
+    QTest::addColumn<int>("tabWidth");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("at the start") << "abc" << 0 << 4 << 1;
+    QTest::newRow("after ascii") << "abc" << 2 << 4 << 3;
+    QTest::newRow("tab at column 1") << "\tx" << 1 << 4 << 5;
+    QTest::newRow("tab after two cells") << "ab\tx" << 3 << 4 << 5;
+    QTest::newRow("tab on a stop") << "abcd\tx" << 5 << 4 << 9;
+    QTest::newRow("tab width 8") << "a\tx" << 2 << 8 << 9;
+    QTest::newRow("wide character") << QString::fromUtf8("あx") << 1 << 4 << 3;
+    QTest::newRow("half-width katakana is one cell, as in the editor") << QString::fromUtf8("ｶx") << 1 << 4 << 2;
+    QTest::newRow("latin-1 letter is two cells") << QString::fromUtf8("éx") << 1 << 4 << 3;
+    QTest::newRow("wide then tab") << QString::fromUtf8("あ\tx") << 2 << 4 << 5;
+    QTest::newRow("surrogate pair is one character") << QString::fromUtf8("𠮷x") << 2 << 4 << 3;
+}
+
+void TestGrepMatcher::column()
+{
+    QFETCH(QString, line);
+    QFETCH(int, pos);
+    QFETCH(int, tabWidth);
+    QFETCH(int, expected);
+    QCOMPARE(GrepMatcher::hitColumn(line, pos, tabWidth), expected);
+}
+
+void TestGrepMatcher::hits_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<bool>("ignoreCase");
+    QTest::addColumn<bool>("word");
+    QTest::addColumn<bool>("regexp");
+    QTest::addColumn<QStringList>("expected");
+
+    const QString text = QString::fromUtf8("foo bar\n\nBar baz\n\tbar\nあいbar\nbarbar bar\n");
+    QTest::newRow("plain, case-sensitive")
+        << text << "bar" << false << false << false
+        << QStringList{"      1:    5:foo bar", "      4:    5:\tbar",
+                       QString::fromUtf8("      5:    5:あいbar"), "      6:    1:barbar bar"};
+    QTest::newRow("plain, ignore case")
+        << text << "BAR" << true << false << false
+        << QStringList{"      1:    5:foo bar", "      3:    1:Bar baz", "      4:    5:\tbar",
+                       QString::fromUtf8("      5:    5:あいbar"), "      6:    1:barbar bar"};
+    // A whole word later in the line makes it a hit; the column stays at
+    // the first occurrence, inside the longer word.
+    QTest::newRow("plain, whole word")
+        << text << "bar" << false << true << false
+        << QStringList{"      1:    5:foo bar", "      4:    5:\tbar", "      6:    1:barbar bar"};
+    QTest::newRow("regexp")
+        << text << "ba[rz]$" << false << false << false << QStringList{};
+    QTest::newRow("regexp, anchored")
+        << text << "ba[rz]$" << false << false << true
+        << QStringList{"      1:    5:foo bar", "      3:    5:Bar baz", "      4:    5:\tbar",
+                       QString::fromUtf8("      5:    5:あいbar"), "      6:    8:barbar bar"};
+    QTest::newRow("regexp, whole word wraps in word boundaries")
+        << text << "bar" << false << true << true
+        << QStringList{"      1:    5:foo bar", "      4:    5:\tbar", "      6:    8:barbar bar"};
+    QTest::newRow("regexp matching the empty string skips empty lines")
+        << "a\n\nb" << "x*" << false << false << true
+        << QStringList{"      1:    1:a", "      3:    1:b"};
+    QTest::newRow("invalid regexp finds nothing")
+        << "a(b\n" << "a(" << false << false << true << QStringList{};
+    QTest::newRow("a line is listed once")
+        << "x x x\n" << "x" << false << false << false << QStringList{"      1:    1:x x x"};
+    QTest::newRow("keyword spanning lines is no hit")
+        << "ab\ncd\n" << "b\nc" << false << false << false << QStringList{};
+    QTest::newRow("no trailing line break")
+        << "one\ntwo" << "two" << false << false << false << QStringList{"      2:    1:two"};
+    const QString japanese = QString::fromUtf8("一行目\n\t検索と検索\nｶﾀｶﾅの検索\n検\n索\n");
+    QTest::newRow("japanese, ignore case")
+        << japanese << QString::fromUtf8("検索") << true << false << false
+        << QStringList{QString::fromUtf8("      2:    5:\t検索と検索"),
+                       QString::fromUtf8("      3:    7:ｶﾀｶﾅの検索")};
+    QTest::newRow("half-width katakana keyword")
+        << japanese << QString::fromUtf8("ﾀｶ") << true << false << false
+        << QStringList{QString::fromUtf8("      3:    2:ｶﾀｶﾅの検索")};
+    QTest::newRow("digits, ignore case")
+        << "a1\nb2\n12\n" << "2" << true << false << false
+        << QStringList{"      2:    2:b2", "      3:    2:12"};
+    QTest::newRow("keyword with regexp characters is plain")
+        << "a.b\naxb\n" << "a.b" << false << false << false << QStringList{"      1:    1:a.b"};
+}
+
+void TestGrepMatcher::hits()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, keyword);
+    QFETCH(bool, ignoreCase);
+    QFETCH(bool, word);
+    QFETCH(bool, regexp);
+    QFETCH(QStringList, expected);
+    GrepMatcher matcher(keyword, ignoreCase, word, regexp, 4);
+    QCOMPARE(matcher.hitLines(text), expected);
+    // Cached texts are searched as UTF-8, plain keywords in the bytes.
+    const QByteArray utf8 = text.toUtf8();
+    QCOMPARE(matcher.hitLinesUtf8(utf8.constData(), utf8.size()), expected);
+}
+
+void TestGrepMatcher::lineNumbersCountFromOne()
+{
+    QString text;
+    for (int i = 1; i <= 100001; ++i)
+        text += (i == 100001 ? QStringLiteral("hit") : QStringLiteral("line")) + '\n';
+    GrepMatcher matcher("hit", false, false, false, 4);
+    QCOMPARE(matcher.hitLines(text), QStringList{"  100001:    1:hit"});
+}
+
+QTEST_GUILESS_MAIN(TestGrepMatcher)
+#include "tst_grepmatcher.moc"

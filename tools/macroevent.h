@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMap>
+#include <QVariant>
+
+// One recorded key event: the name of the object it was recorded for and
+// its properties by key (0 text, 1 event type, 2 modifiers, 3 key code,
+// 4 auto-repeat, 5 repeat count). Copies are deep.
+class MacroEvent
+{
+public:
+    MacroEvent() = default;
+    MacroEvent(const MacroEvent&) = default;
+    MacroEvent& operator=(const MacroEvent&) = default;
+    virtual ~MacroEvent() = default;
+
+    void SetReceiverName(const char* name) { m_receiverName = QByteArray(name); }
+    QByteArray ReceiverName() const { return m_receiverName; }
+
+    // Stores or replaces the value under the key.
+    void SetValue(uchar key, const QVariant& value) { m_values.insert(key, value); }
+    // The stored value, or an invalid QVariant for a key never set.
+    QVariant Value(uchar key) const { return m_values.value(key); }
+    const QMap<uchar, QVariant>& Values() const { return m_values; }
+
+private:
+    QByteArray m_receiverName;
+    QMap<uchar, QVariant> m_values;
+};
