@@ -50,6 +50,24 @@ private:
     QString m_error;
 };
 
+// The receiving side in a private folder of its own, under the key "key".
+struct Primary {
+    QTemporaryDir dir;
+    SingleInstance instance;
+    QSignalSpy received{&instance, &SingleInstance::messageReceived};
+
+    QString folder() const { return dir.path() + '/'; }
+    QString path() const { return SingleInstance::serverPath(folder(), "key"); }
+    bool start() { return instance.start(folder(), "key"); }
+};
+
+// A peer that writes raw bytes to the server at path.
+bool connectAndWrite(QLocalSocket* peer, const QString& path, const QByteArray& bytes)
+{
+    peer->connectToServer(path);
+    return peer->waitForConnected(1000) && peer->write(bytes) == bytes.size() && peer->waitForBytesWritten(1000);
+}
+
 QStringList longList(int count, int length)
 {
     QStringList list;
@@ -215,89 +233,69 @@ void TestSingleInstance::handOverDelivers_data()
 void TestSingleInstance::handOverDelivers()
 {
     QFETCH(QStringList, arguments);
-    QTemporaryDir dir;
-    const QString folder = dir.path() + '/';
-    SingleInstance primary;
-    QVERIFY(primary.start(folder, "key"));
-    QVERIFY(primary.holdsLock());
-    QVERIFY(primary.isListening());
-    QSignalSpy received(&primary, &SingleInstance::messageReceived);
+    Primary primary;
+    QVERIFY(primary.start());
+    QVERIFY(primary.instance.holdsLock());
+    QVERIFY(primary.instance.isListening());
 
-    Sender sender(SingleInstance::serverPath(folder, "key"), arguments);
+    Sender sender(primary.path(), arguments);
     QCOMPARE(sender.result(), SingleInstance::SendResult::Delivered);
     // The confirmation is written before the signal goes out.
-    QTRY_COMPARE(received.count(), 1);
-    QCOMPARE(received.at(0).at(0).toStringList(), arguments);
+    QTRY_COMPARE(primary.received.count(), 1);
+    QCOMPARE(primary.received.at(0).at(0).toStringList(), arguments);
 }
 
 void TestSingleInstance::serverRefusesOversize()
 {
-    QTemporaryDir dir;
-    const QString folder = dir.path() + '/';
-    SingleInstance primary;
-    QVERIFY(primary.start(folder, "key"));
-    QSignalSpy received(&primary, &SingleInstance::messageReceived);
+    Primary primary;
+    QVERIFY(primary.start());
 
-    QLocalSocket peer;
-    peer.connectToServer(SingleInstance::serverPath(folder, "key"));
-    QVERIFY(peer.waitForConnected(1000));
     QByteArray header;
     QDataStream(&header, QIODevice::WriteOnly) << quint32(SingleInstance::MaxMessageBytes + 1);
-    peer.write(header + QByteArray(1000, 'x'));
-    QVERIFY(peer.waitForBytesWritten(1000));
+    QLocalSocket peer;
+    QVERIFY(connectAndWrite(&peer, primary.path(), header + QByteArray(1000, 'x')));
     // The server closes the connection without a confirmation byte.
     QTRY_COMPARE(peer.state(), QLocalSocket::UnconnectedState);
     QCOMPARE(peer.bytesAvailable(), qint64(0));
-    QCOMPARE(received.count(), 0);
+    QCOMPARE(primary.received.count(), 0);
 
     // And goes on serving.
-    Sender sender(SingleInstance::serverPath(folder, "key"), {"a"});
+    Sender sender(primary.path(), {"a"});
     QCOMPARE(sender.result(), SingleInstance::SendResult::Delivered);
-    QTRY_COMPARE(received.count(), 1);
+    QTRY_COMPARE(primary.received.count(), 1);
 }
 
 void TestSingleInstance::serverDropsIncompleteThenServesNext()
 {
-    QTemporaryDir dir;
-    const QString folder = dir.path() + '/';
-    SingleInstance primary;
-    QVERIFY(primary.start(folder, "key"));
-    QSignalSpy received(&primary, &SingleInstance::messageReceived);
+    Primary primary;
+    QVERIFY(primary.start());
 
     // A peer that sends half a frame and leaves: nothing is opened.
     {
         QLocalSocket peer;
-        peer.connectToServer(SingleInstance::serverPath(folder, "key"));
-        QVERIFY(peer.waitForConnected(1000));
         const QByteArray frame = SingleInstance::encodeMessage({"/never/opened.txt"});
-        peer.write(frame.left(frame.size() / 2));
-        QVERIFY(peer.waitForBytesWritten(1000));
+        QVERIFY(connectAndWrite(&peer, primary.path(), frame.left(frame.size() / 2)));
         peer.disconnectFromServer();
     }
-    Sender sender(SingleInstance::serverPath(folder, "key"), {"/next.txt"});
+    Sender sender(primary.path(), {"/next.txt"});
     QCOMPARE(sender.result(), SingleInstance::SendResult::Delivered);
-    QTRY_COMPARE(received.count(), 1);
-    QCOMPARE(received.at(0).at(0).toStringList(), QStringList{"/next.txt"});
+    QTRY_COMPARE(primary.received.count(), 1);
+    QCOMPARE(primary.received.at(0).at(0).toStringList(), QStringList{"/next.txt"});
 }
 
 void TestSingleInstance::oneMessagePerConnection()
 {
-    QTemporaryDir dir;
-    const QString folder = dir.path() + '/';
-    SingleInstance primary;
-    QVERIFY(primary.start(folder, "key"));
-    QSignalSpy received(&primary, &SingleInstance::messageReceived);
+    Primary primary;
+    QVERIFY(primary.start());
 
     QLocalSocket peer;
-    peer.connectToServer(SingleInstance::serverPath(folder, "key"));
-    QVERIFY(peer.waitForConnected(1000));
-    peer.write(SingleInstance::encodeMessage({"/first.txt"}) + SingleInstance::encodeMessage({"/second.txt"}));
-    QVERIFY(peer.waitForBytesWritten(1000));
+    QVERIFY(connectAndWrite(&peer, primary.path(),
+        SingleInstance::encodeMessage({"/first.txt"}) + SingleInstance::encodeMessage({"/second.txt"})));
     QTRY_COMPARE(peer.state(), QLocalSocket::UnconnectedState);
     QCOMPARE(peer.readAll(), QByteArray(1, SingleInstance::Acknowledgement));
     QTest::qWait(50);
-    QCOMPARE(received.count(), 1);
-    QCOMPARE(received.at(0).at(0).toStringList(), QStringList{"/first.txt"});
+    QCOMPARE(primary.received.count(), 1);
+    QCOMPARE(primary.received.at(0).at(0).toStringList(), QStringList{"/first.txt"});
 }
 
 void TestSingleInstance::noServer()
@@ -330,49 +328,42 @@ void TestSingleInstance::noConfirmationIsFailure()
 
 void TestSingleInstance::secondProcessDoesNotTakeOver()
 {
-    QTemporaryDir dir;
-    const QString folder = dir.path() + '/';
-    SingleInstance first;
-    QVERIFY(first.start(folder, "key"));
+    Primary first;
+    QVERIFY(first.start());
 
     SingleInstance second;
-    QVERIFY(!second.start(folder, "key"));
+    QVERIFY(!second.start(first.folder(), "key"));
     QVERIFY(!second.holdsLock());
     QVERIFY(!second.isListening());
 
     // The first one is still the one reached.
-    QSignalSpy received(&first, &SingleInstance::messageReceived);
-    Sender sender(SingleInstance::serverPath(folder, "key"), {"a"});
+    Sender sender(first.path(), {"a"});
     QCOMPARE(sender.result(), SingleInstance::SendResult::Delivered);
-    QTRY_COMPARE(received.count(), 1);
+    QTRY_COMPARE(first.received.count(), 1);
 
     // A different key (a process started with -p) is independent.
     SingleInstance other;
-    QVERIFY(other.start(folder, "key_other"));
+    QVERIFY(other.start(first.folder(), "key_other"));
 }
 
 void TestSingleInstance::leftoverSocketReplacedUnderOwnLock()
 {
-    QTemporaryDir dir;
-    const QString folder = dir.path() + '/';
+    Primary primary;
     // What a crashed process leaves: a file under the socket name, no lock.
     {
-        QFile leftover(folder + "key");
+        QFile leftover(primary.path());
         QVERIFY(leftover.open(QIODevice::WriteOnly));
     }
-    SingleInstance primary;
-    QVERIFY(primary.start(folder, "key"));
-    QVERIFY(primary.isListening());
-    QSignalSpy received(&primary, &SingleInstance::messageReceived);
-    Sender sender(SingleInstance::serverPath(folder, "key"), {"a"});
+    QVERIFY(primary.start());
+    QVERIFY(primary.instance.isListening());
+    Sender sender(primary.path(), {"a"});
     QCOMPARE(sender.result(), SingleInstance::SendResult::Delivered);
-    QTRY_COMPARE(received.count(), 1);
+    QTRY_COMPARE(primary.received.count(), 1);
 }
 
 void TestSingleInstance::staleLockOfEndedProcessTaken()
 {
-    QTemporaryDir dir;
-    const QString folder = dir.path() + '/';
+    Primary primary;
     // A lock file naming a process that has ended.
     QProcess ended;
     ended.start("true", QStringList());
@@ -380,13 +371,12 @@ void TestSingleInstance::staleLockOfEndedProcessTaken()
     const qint64 pid = ended.processId();
     QVERIFY(ended.waitForFinished());
     {
-        QFile lock(folder + "key.lock");
+        QFile lock(primary.folder() + "key.lock");
         QVERIFY(lock.open(QIODevice::WriteOnly));
         lock.write(QByteArray::number(pid) + "\ntavrin\n\n");
     }
-    SingleInstance primary;
-    QVERIFY(primary.start(folder, "key"));
-    QVERIFY(primary.isListening());
+    QVERIFY(primary.start());
+    QVERIFY(primary.instance.isListening());
 }
 
 void TestSingleInstance::parse_data()
