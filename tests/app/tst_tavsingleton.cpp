@@ -183,6 +183,8 @@ void TestTavSingleton::handOverRouting_data()
     QTest::newRow("openInWin off: new window") << false << QStringList{"a.txt", "b.txt"} << 3 << QStringList()
                                                << QStringList{"a.txt", "b.txt"};
     QTest::newRow("empty list: new empty window") << true << QStringList() << 3 << QStringList() << QStringList();
+    QTest::newRow("workgroup: a new window") << true << QStringList{"-w", "g.ini", "a.txt"} << 3 << QStringList()
+                                             << QStringList();
     QTest::newRow(";; is part of the name") << true << QStringList{"c;;d.txt"} << 2 << QStringList{"c;;d.txt"}
                                             << QStringList();
 }
@@ -197,7 +199,7 @@ void TestTavSingleton::handOverRouting()
 
     QStringList arguments;
     for (const QString& n : names)
-        arguments << (n.startsWith("-j") ? n : makeFile(n));
+        arguments << (n.startsWith('-') ? n : makeFile(n));
     auto paths = [this](const QStringList& list) {
         QStringList p;
         for (const QString& n : list)
