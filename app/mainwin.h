@@ -15,7 +15,6 @@
 #include "core/editorwindow.h"
 #include "core/loading.h"
 
-#include <QDateTime>
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
@@ -269,6 +268,8 @@ private:
     bool BackupEditedText(TextEdit* editor);
 
     QToolButton* FindStatusButton(const QString& name) const;
+    // Sets the current document's codeset and line break; -1 keeps one.
+    void SetCurrentEncoding(int codeset, int lineBreak);
     void CodeButtonChosen(QAction* action);
     void LineBreakButtonChosen(QAction* action);
     void LanguageButtonChosen(QAction* action);

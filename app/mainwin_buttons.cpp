@@ -63,6 +63,18 @@ QAction* findEntry(const QToolButton* button, const QString& name)
     return nullptr;
 }
 
+// Checks the entry name and shows it on the button; false (changing
+// nothing) when the menu has no such entry.
+bool showEntry(QToolButton* button, const QString& name)
+{
+    QAction* entry = findEntry(button, name);
+    if (!entry)
+        return false;
+    entry->setChecked(true);
+    button->setText(name);
+    return true;
+}
+
 }  // namespace
 
 QToolButton* MainWin::FindStatusButton(const QString& name) const
@@ -109,20 +121,12 @@ void MainWin::CreateLanguageButtons(int stretch)
 
 void MainWin::SetCodeButton(const QString& name)
 {
-    QToolButton* button = FindStatusButton(CodeButtonName);
-    if (QAction* entry = findEntry(button, name)) {
-        entry->setChecked(true);
-        button->setText(name);
-    }
+    showEntry(FindStatusButton(CodeButtonName), name);
 }
 
 void MainWin::SetLineBreakButton(const QString& name)
 {
-    QToolButton* button = FindStatusButton(LineBreakButtonName);
-    if (QAction* entry = findEntry(button, name)) {
-        entry->setChecked(true);
-        button->setText(name);
-    }
+    showEntry(FindStatusButton(LineBreakButtonName), name);
 }
 
 void MainWin::SetLanguageButton(const QString& language)
@@ -131,12 +135,8 @@ void MainWin::SetLanguageButton(const QString& language)
     if (!button)
         return;
     const QString name = language.isEmpty() ? tr("off") : language;
-    if (QAction* entry = findEntry(button, name)) {
-        entry->setChecked(true);
-        button->setText(name);
-    } else {
+    if (!showEntry(button, name))
         button->setText(tr("off"));
-    }
 }
 
 int MainWin::GetCodeButtonIndex() const
@@ -163,34 +163,37 @@ int MainWin::GetLineBreakButtonIndex() const
     return -1;
 }
 
-void MainWin::CodeButtonChosen(QAction* action)
+// The choice becomes the document's own code or line break, which its next
+// save uses; the split view's editor records the same.
+void MainWin::SetCurrentEncoding(int codeset, int lineBreak)
 {
-    SetCodeButton(action->text());
     TabPage* page = GetCurrentTabPage();
     if (!page)
         return;
-    int codeset = 0;
-    int lineBreak = 0;
-    page->MainEditor()->GetEncoding(codeset, lineBreak);
-    codeset = GetCodeButtonIndex();
-    page->MainEditor()->SetEncoding(codeset, lineBreak);
+    int documentCodeset = 0;
+    int documentLineBreak = 0;
+    page->MainEditor()->GetEncoding(documentCodeset, documentLineBreak);
+    if (codeset >= 0)
+        documentCodeset = codeset;
+    if (lineBreak >= 0)
+        documentLineBreak = lineBreak;
+    page->MainEditor()->SetEncoding(documentCodeset, documentLineBreak);
     if (page->IsSplit())
-        page->SplitOrMainEditor()->SetEncoding(codeset, lineBreak);
+        page->SplitOrMainEditor()->SetEncoding(documentCodeset, documentLineBreak);
+}
+
+void MainWin::CodeButtonChosen(QAction* action)
+{
+    SetCodeButton(action->text());
+    SetCurrentEncoding(GetCodeButtonIndex(), -1);
 }
 
 void MainWin::LineBreakButtonChosen(QAction* action)
 {
     SetLineBreakButton(action->text());
-    TabPage* page = GetCurrentTabPage();
     const int chosen = GetLineBreakButtonIndex();
-    if (!page || chosen < 0)
-        return;
-    int codeset = 0;
-    int lineBreak = 0;
-    page->MainEditor()->GetEncoding(codeset, lineBreak);
-    page->MainEditor()->SetEncoding(codeset, chosen);
-    if (page->IsSplit())
-        page->SplitOrMainEditor()->SetEncoding(codeset, chosen);
+    if (chosen >= 0)
+        SetCurrentEncoding(-1, chosen);
 }
 
 void MainWin::LanguageButtonChosen(QAction* action)

@@ -3,6 +3,7 @@
 
 #include "app/mainwin.h"
 
+#include "app/fileattributes.h"
 #include "app/warningbar.h"
 #include "app/windowlist.h"
 #include "core/codesets.h"
@@ -209,8 +210,9 @@ void MainWin::FillPage(TabPage* page, bool isNew, const QString& text, const QSt
                                            "使用したい場合は、オプション設定を変更して、再度開いてください。\n")
                                 .arg(s->maxHighlightFileSize));
         }
-        // Read-only on disk is the attribute bit 1.
-        editor->SetFileAttribute(info.isWritable() ? 32 : 33);
+        // A file the user may not write makes a read-only document.
+        const uint attributes = FileAttributes::read(fileName);
+        editor->SetFileAttribute(int(attributes == FileAttributes::Invalid ? FileAttributes::Normal : attributes));
         if (editor->isReadOnly()) {
             editor->SetEditMode(2);
             form->tabWidget->setTabIcon(index, QIcon(QStringLiteral(":icon/readonly.png")));
