@@ -1,5 +1,7 @@
 #include "app/tavsingleton.h"
 
+#include "app/resources.h"
+
 #include "app/mainwin.h"
 #include "app/singleinstance.h"
 #include "app/windowlist.h"
@@ -17,6 +19,7 @@ TavSingleton::TavSingleton(int& argc, char** argv)
       keymacroStore(ProcessBuffers::Instance()->keymacro())
 {
     m_otherProcess = arguments().mid(1).contains(QStringLiteral("-p"));
+    initTavrinResources();
 
     m_broadcast = new Platform::BroadcastChannel(this);
     m_broadcast->listen();
