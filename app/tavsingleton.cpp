@@ -1,8 +1,7 @@
 #include "app/tavsingleton.h"
 
-#include "app/resources.h"
-
 #include "app/mainwin.h"
+#include "app/resources.h"
 #include "app/singleinstance.h"
 #include "app/windowlist.h"
 #include "core/applook.h"
