@@ -6,6 +6,7 @@
 #include "core/textedit.h"
 
 #include "core/linenumberarea.h"
+#include "core/markglyph.h"
 #include "core/settings.h"
 
 #include <QPainter>
@@ -18,11 +19,6 @@ namespace {
 
 // Blocks longer than this are read character by character in view.
 const int kLongBlock = 2048;
-
-QChar markCharacter(int code)
-{
-    return QChar(ushort(code & 0xFFFF));
-}
 
 }  // namespace
 
@@ -49,10 +45,10 @@ void TextEdit::PaintMarks(QPainter& painter, const QRect& exposed)
     const QFontMetrics metrics(textFont);
     const int descent = qMax(metrics.descent() - 1, 0);
     const int quarter = metrics.height() / 4;
-    const QChar tabMark = markCharacter(s->visualTAB);
-    const QChar spaceMark = markCharacter(s->visualZSPC);
-    const QChar lineEndMark = markCharacter(s->visualCRLF);
-    const QChar eofMark = markCharacter(s->visualEOF);
+    const QChar tabMark = visibleMark(s->visualTAB, QFontMetrics(tabFont));
+    const QChar spaceMark = visibleMark(s->visualZSPC, metrics);
+    const QChar lineEndMark = visibleMark(s->visualCRLF, metrics);
+    const QChar eofMark = visibleMark(s->visualEOF, metrics);
     const int viewportWidth = viewport()->width();
     const int viewportHeight = viewport()->height();
 
