@@ -36,6 +36,8 @@ LayoutEdit::LayoutEdit(TextEdit* editor, QWidget* parent) : QPlainTextEdit(paren
     // window as they do beside the editor.
     setContextMenuPolicy(Qt::NoContextMenu);
     setAcceptDrops(false);
+    // Renewing the copy is no edit to undo.
+    document()->setUndoRedoEnabled(false);
     zoom = s->smallview_fontsize;
     ApplyZoom(zoom);
     highlighter = new Highlighter(document());
@@ -54,7 +56,31 @@ void LayoutEdit::CopyText(QTextDocument* source)
     if (!source)
         return;
     UpdateHighlighting(source->blockCount());
-    setPlainText(source->toPlainText());
+    // Raw texts (paragraph separators between lines) compare position by
+    // position with the documents.
+    const QString text = source->toRawText();
+    const QString old = document()->toRawText();
+    if (old.isEmpty() || text.isEmpty()) {
+        setPlainText(text);
+        return;
+    }
+    // Laying out a whole large text again takes seconds; after an edit only
+    // the part between the unchanged start and end is replaced.
+    const int shorter = qMin(old.size(), text.size());
+    const QChar* a = old.constData();
+    const QChar* b = text.constData();
+    int prefix = 0;
+    while (prefix < shorter && a[prefix] == b[prefix])
+        ++prefix;
+    int suffix = 0;
+    while (suffix < shorter - prefix && a[old.size() - 1 - suffix] == b[text.size() - 1 - suffix])
+        ++suffix;
+    if (prefix == old.size() && prefix == text.size())
+        return;
+    QTextCursor cursor(document());
+    cursor.setPosition(prefix);
+    cursor.setPosition(old.size() - suffix, QTextCursor::KeepAnchor);
+    cursor.insertText(text.mid(prefix, text.size() - suffix - prefix));
 }
 
 void LayoutEdit::SetLanguage(const QString& fileSuffix)
@@ -129,6 +155,11 @@ void LayoutEdit::slotColsAreaChanged(int topline, int botmline)
 
 void LayoutEdit::slotCursorPositionChanged(int topline, int botmline, int currentline)
 {
+    // Every cursor move of the editor arrives here: the whole view is
+    // painted again only when a band or the cursor line moved (a scroll
+    // repaints by itself, the caret is the base's own business).
+    const bool bandMoved = topline != visibleTop || botmline != visibleCount;
+    const int oldBlock = textCursor().blockNumber();
     visibleTop = topline;
     visibleCount = botmline;
     // The copy may be older than the editor's text: stay inside it.
@@ -136,7 +167,8 @@ void LayoutEdit::slotCursorPositionChanged(int topline, int botmline, int curren
     cursor.setPosition(qBound(0, currentline, document()->characterCount() - 1));
     setTextCursor(cursor);
     ensureCursorVisible();
-    viewport()->update();
+    if (bandMoved || cursor.blockNumber() != oldBlock)
+        viewport()->update();
 }
 
 // ---- Mouse and keys ----
@@ -266,15 +298,19 @@ void LayoutEdit::PaintWhitespaceMarks(QPainter& painter)
                 const QString text = longBlock ? QString() : block.text();
                 for (int i = from; i < to; ++i) {
                     const QChar c = longBlock ? doc->characterAt(block.position() + i) : text.at(i);
+                    const bool tab = c == QLatin1Char('\t') && s->tab;
+                    const bool space = c == QChar(0x3000) && s->zenspc;
+                    if (!tab && !space)
+                        continue;
                     const qreal left = origin.x() + line.cursorToX(i);
-                    if (c == QLatin1Char('\t') && s->tab) {
+                    if (tab) {
                         if (s->tabfont == 2) {
                             painter.drawText(QPointF(left + v - 1, bottom - v), QStringLiteral(">"));
                             painter.drawText(QPointF(left, bottom + v / 2 - v), QStringLiteral("-"));
                         } else {
                             painter.drawText(QPointF(left - 1, bottom - v), tabMark);
                         }
-                    } else if (c == QChar(0x3000) && s->zenspc) {
+                    } else {
                         painter.setFont(viewFont);
                         painter.drawText(QPointF(left, bottom - 2), QString(QChar(0x25A1)));
                         painter.setFont(smallFont);

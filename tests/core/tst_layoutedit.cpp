@@ -228,6 +228,38 @@ private slots:
         QCOMPARE(p.view->textCursor().blockNumber(), 299);
     }
 
+    // A renewed copy equals the editor's text whatever changed (only the
+    // changed part is replaced).
+    void renewedCopy_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("typed in the middle") << "one\ntwo\nthree" << "one\ntwXo\nthree";
+        QTest::newRow("line added at the start") << "a\nb" << "new\na\nb";
+        QTest::newRow("line removed at the end") << "a\nb\nc" << "a\nb";
+        QTest::newRow("repeated characters removed") << "aaaa\naaaa" << "aaa\naaaa";
+        QTest::newRow("repeated characters added") << "aaa" << "aaaaa";
+        QTest::newRow("lines joined") << "ab\ncd" << "abcd";
+        QTest::newRow("everything replaced") << "abc" << "xyz";
+        QTest::newRow("emptied") << "abc\ndef" << "";
+        QTest::newRow("filled") << "" << "abc\ndef";
+        QTest::newRow("unchanged") << "same\ntext" << "same\ntext";
+        QTest::newRow("no-break space and tab") << "a\u00a0b\tc" << "a\u00a0b\tc\u00a0";
+    }
+    void renewedCopy()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        Pair p;
+        p->setPlainText(before);
+        p.view->CopyText(p->document());
+        p->setPlainText(after);
+        p.view->CopyText(p->document());
+        QCOMPARE(p.view->document()->toRawText(), p->document()->toRawText());
+        QCOMPARE(p.view->document()->blockCount(), p->document()->blockCount());
+        QVERIFY(!p.view->document()->isUndoAvailable());
+    }
+
     void refreshCopiesAModifiedText()
     {
         Pair p;
