@@ -1,7 +1,6 @@
 #include "core/clickaddress.h"
 
 #include <QRegExp>
-#include <QStringList>
 
 namespace ClickAddress {
 namespace {
