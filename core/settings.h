@@ -133,6 +133,7 @@ public:
     QString winmerge;
     bool winmergeOn;
     QString browser;
+    QString websearch;  // web-search address; "%1" takes the percent-encoded query
 
     // ---- Text reshaping ----
 

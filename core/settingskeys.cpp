@@ -250,6 +250,10 @@ std::vector<Key> buildTable()
         value("winmerge", &S::winmerge, QString(), O),
         value("winmergeOn", &S::winmergeOn, false, O),
         value("browser", &S::browser, QStringLiteral("gnome-open"), O),
+        // The web search of the editor's menu; "%1" takes the selected text,
+        // percent-encoded.
+        value("websearch", &S::websearch,
+            QStringLiteral("https://www.google.com/search?q=%1&ie=utf-8&oe=utf-8"), O),
 
         // Text reshaping
         value("byreturn", &S::byreturn, 78, O),

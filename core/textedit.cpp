@@ -6,6 +6,7 @@
 #include "core/cmdconfig.h"
 #include "core/editorwindow.h"
 #include "core/findregexp.h"
+#include "core/fixedpitchfont.h"
 #include "core/highlighter.h"
 #include "core/languageconfig.h"
 #include "core/linenumberarea.h"
@@ -16,8 +17,6 @@
 
 #include <QAction>
 #include <QDebug>
-#include <QFontDatabase>
-#include <QFontInfo>
 #include <QGradient>
 #include <QKeySequence>
 #include <QPainter>
@@ -34,22 +33,6 @@ namespace {
 // The small view takes over the whole text; while the user types, that
 // happens once typing pauses, not at every key.
 const int kLayoutCopyDelayMs = 400;
-
-// The text font as shown: the requested one when it is fixed-pitch, else
-// the system's fixed-pitch font in the same size and weight, because the
-// marks, columns and box operations assume equal cell widths.
-QFont fixedPitchFont(const QFont& font)
-{
-    if (QFontInfo(font).fixedPitch())
-        return font;
-    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    if (font.pointSizeF() > 0)
-        fixed.setPointSizeF(font.pointSizeF());
-    else if (font.pixelSize() > 0)
-        fixed.setPixelSize(font.pixelSize());
-    fixed.setWeight(font.weight());
-    return fixed;
-}
 
 }  // namespace
 

@@ -154,6 +154,32 @@ public:
     void PaintLineNumberArea(QPaintEvent* event);
     int LineNumberAreaWidth() const;
 
+    // ---- Mouse, wheel, context menu, web search and input method ----
+    // Changes the font size by step points (0: back to the remembered
+    // font); a size of 0 or less is refused.
+    void ZoomBy(float step);
+    // Has the viewport lay out its text again.
+    void PostViewportResize();
+    // The context menu that a right click shows (the caller owns it).
+    QMenu* BuildContextMenu();
+
+public slots:
+    void searchGoogle();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+
+private:
+    // Ctrl+double-click: opens the address under the click.
+    void OpenAddressAt(const QPoint& viewportPos);
+
+public:
     // ---- Keys ----
     void DoFunctionKey(const QString& label, int n);
     void BaseKeyPressEvent(QKeyEvent* event);

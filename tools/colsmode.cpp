@@ -12,6 +12,7 @@ ColsMode::~ColsMode()
 void ColsMode::SetArea() {}
 void ColsMode::ShowArea() {}
 void ColsMode::RefreshArea() {}
+void ColsMode::InsertText(const QString&, bool) {}
 void ColsMode::KeyPress(QKeyEvent*, const QString&) {}
 void ColsMode::SelectArea() {}
 void ColsMode::InsertWord() {}

@@ -27,6 +27,7 @@ public:
     void SetArea();                     // fixes the area from the selection or the cursor
     void ShowArea();                    // shows the area lines
     void RefreshArea();                 // after undo or redo
+    void InsertText(const QString& text, bool skipFirst);  // input-method commit on the area lines
     void KeyPress(QKeyEvent* event, const QString& keyText);  // every key in column mode
     void SelectArea();                  // F2
     void InsertWord();                  // F3

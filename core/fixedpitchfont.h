@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QFont>
+
+// The text font as shown: the requested one when it is fixed-pitch, else
+// the system's fixed-pitch font in the same size and weight, because the
+// marks, columns and box operations assume equal cell widths.
+QFont fixedPitchFont(const QFont& font);
