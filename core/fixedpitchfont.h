@@ -3,6 +3,6 @@
 #include <QFont>
 
 // The text font as shown: the requested one when it is fixed-pitch, else
-// the system's fixed-pitch font in the same size and weight, because the
+// a fixed-pitch font of the system in the same size and weight, because the
 // marks, columns and box operations assume equal cell widths.
 QFont fixedPitchFont(const QFont& font);
