@@ -133,6 +133,9 @@ public:
     QString winmerge;
     bool winmergeOn;
     QString browser;
+    // The address of the help menu's report mail; empty leaves the
+    // recipient to the user's mail program.
+    QString help_maintainermail;
 
     // ---- Text reshaping ----
 

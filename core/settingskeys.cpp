@@ -250,6 +250,7 @@ std::vector<Key> buildTable()
         value("winmerge", &S::winmerge, QString(), O),
         value("winmergeOn", &S::winmergeOn, false, O),
         value("browser", &S::browser, QStringLiteral("gnome-open"), O),
+        value("help/maintainermail", &S::help_maintainermail, QString(), RO),
 
         // Text reshaping
         value("byreturn", &S::byreturn, 78, O),
