@@ -3,6 +3,7 @@
 // enabling of actions whose commands are not wired yet.
 
 #include "app/actionbuilder.h"
+#include "app/resources.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -58,6 +59,24 @@ class TestActionBuilder : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { initTavrinResources(); }
+
+    // Every icon the table names is in the resource bundle and loads, at
+    // the size the entry asks for.
+    void icons()
+    {
+        QObject owner;
+        for (const ActionSpec& spec : actionTable()) {
+            if (spec.icon.isEmpty())
+                continue;
+            QVERIFY2(!QPixmap(spec.icon).isNull(), qPrintable(spec.id + ": " + spec.icon));
+            QAction* action = createAction(spec, &owner);
+            QVERIFY2(!action->icon().isNull(), qPrintable(spec.id));
+            if (spec.iconScale.isValid())
+                QCOMPARE(action->icon().availableSizes().value(0), spec.iconScale);
+        }
+    }
+
     void actionsFromTheTable()
     {
         QObject owner;
