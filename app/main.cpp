@@ -1,13 +1,29 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "app/singleinstance.h"
+#include "app/tavsingleton.h"
+
+#include <QDebug>
+#include <QDir>
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setStyle("Fusion");
-    QMainWindow window;
-    window.setWindowTitle("tavrin");
-    window.resize(800, 600);
-    window.show();
+    TavSingleton app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("tavrin"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("8.0"));
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+
+    // Relative paths are made absolute here: the running editor that takes
+    // them over works in another folder.
+    const QStringList arguments =
+        absoluteHandOver(TavSingleton::HandOverArguments(QCoreApplication::arguments()), QDir::currentPath());
+    const bool otherProcess = app.IsOtherProcess();
+    qDebug() << "otherprocess=" << otherProcess << arguments;
+
+    if (!otherProcess && app.sendMessage(arguments))
+        return 0;
+
+    // Connected before the first window exists, so that nothing handed over
+    // meanwhile is lost.
+    QObject::connect(&app, &TavSingleton::messageReceived, &app, &TavSingleton::handleMessage);
+    app.OpenFirstWindow(arguments, otherProcess);
     return app.exec();
 }

@@ -215,6 +215,26 @@ bool CodesetDetection::IsUnknownCodePoint(quint32 value)
     return !inRanges(knownCodePoints, value);
 }
 
+bool CodesetDetection::LooksBinary(const char* data, quint32 length)
+{
+    if (!HasFourZeroBytes(data, length))
+        return false;
+    const auto* p = reinterpret_cast<const uchar*>(data);
+    const auto readsAsUtf32 = [&](bool bigEndian) {
+        if (length < 4)
+            return false;
+        for (quint32 i = 0; i + 4 <= length; i += 4) {
+            const quint32 unit = bigEndian
+                ? quint32(p[i]) << 24 | quint32(p[i + 1]) << 16 | quint32(p[i + 2]) << 8 | p[i + 3]
+                : quint32(p[i + 3]) << 24 | quint32(p[i + 2]) << 16 | quint32(p[i + 1]) << 8 | p[i];
+            if (unit == 0 || IsUnknownCodePoint(unit))
+                return false;
+        }
+        return true;
+    };
+    return !readsAsUtf32(false) && !readsAsUtf32(true);
+}
+
 bool CodesetDetection::HasFourZeroBytes(const char* data, quint32 length)
 {
     int run = 0;
@@ -318,7 +338,7 @@ int CodesetDetection::DetectFile(const QString& path, int& lineBreak) const
     file.close();
     sample.truncate(int(got));
 
-    if (sample.size() > 3 && HasFourZeroBytes(sample.constData(), quint32(sample.size())))
+    if (sample.size() > 3 && LooksBinary(sample.constData(), quint32(sample.size())))
         return Binary;
     const int codeset = Detect(sample.constData(), quint32(sample.size()), lineBreak);
     if (codeset == 0) {

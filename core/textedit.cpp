@@ -80,6 +80,7 @@ TextEdit::TextEdit(Highlighter* shared, QWidget* parent)
     connect(this, &QPlainTextEdit::modificationChanged, this, &TextEdit::ModifiedCheck);
     firstLineNumber = 1;
     updateLineNumberAreaWidth(0);
+    installEventFilter(this);
 
     if (s->chk_scrollcenter)
         setCenterOnScroll(true);
@@ -97,6 +98,7 @@ TextEdit::~TextEdit()
 {
     delete colsMode;
     colsMode = nullptr;
+    removeEventFilter(this);
     disconnect(this, &QPlainTextEdit::blockCountChanged, this, &TextEdit::updateLineNumberAreaWidth);
     disconnect(this, &QPlainTextEdit::updateRequest, this, &TextEdit::updateLineNumberArea);
     disconnect(this, &QPlainTextEdit::cursorPositionChanged, this, &TextEdit::SlotCursorPositionChanged);

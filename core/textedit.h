@@ -6,6 +6,7 @@
 // long operations.
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QHash>
 #include <QList>
@@ -167,14 +168,62 @@ public:
     void HighlightBrackets();
     void MarkBracket(int position);
 
-    // ---- Operations of the box selection, the extraction view and
-    // reshaping that the editor's own commands call. They come with those
-    // features; until then they change nothing. ----
+    // ==== Reshaping, the event filter with key-macro recording, the
+    // extraction view and box selection ====
+
+    // Reshaping. ByReturn folds the selected lines, or the whole text, at a
+    // display width; ByReturnAuto reflows the selected lines or the
+    // paragraph at the cursor; Reflow is their engine over a range of
+    // blocks (0-based). Each run is one undo step, keeps the cursor on its
+    // text and stops early, keeping what is done, on RequestCancel.
+    // AlignLineEnd aligns the line ends of the selection in column mode.
+    void ByReturn(int width, bool rules);
+    void ByReturnAuto(int width, bool rules);
+    void Reflow(int width, bool rules, int lastBlock, int firstBlock, bool autoFirst);
+    void AlignLineEnd();
+
+    // Extraction view: only the lines that hold the keyword stay visible.
+    // Leaving it shows every line again and keeps the undo history.
+    void Extraction(const QString& keyword);
+    void UnExtraction();
+    // Copy or cut of the visible lines of the selection, each followed by
+    // "\n"; what is cut is one undo step.
     void CopyCutVisibleLines(bool cut, bool toClipboard);
+
+    // Box selection. Drawing and moving the box never change the text;
+    // BoxPaste pads short lines with spaces.
+    void SetBoxselMode(bool on);
+    void BoxselStart();
+    void UpdateBoxselArea();
+    void ClearBoxselArea();
     void BoxKeyPress(QKeyEvent* event);
     void BoxCopyCut(bool cut);
     void BoxPaste();
-    void ByReturnAuto(int width, bool rules);
+
+protected:
+    // Records key releases while a key macro is recorded, hands drag events
+    // to the drag handlers and keeps most events away in column mode.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // One row of the box: a visual line and the part of it in the box.
+    struct BoxRow {
+        int lineStart = 0;
+        QString text;
+        int start = 0;  // indices into text
+        int end = 0;
+    };
+    QVector<BoxRow> BoxRows() const;
+    void RecordKeyRelease(QKeyEvent* event);
+    // Progress of a long operation: percent, the "%1/%2" status text, and
+    // the window painted again now and then.
+    void LongStep(int done, int total);
+
+    QChar fillCharacter = QLatin1Char(' ');
+    QElapsedTimer longStepTimer;
+
+public:
+    // ==== End of reshaping, event filter, extraction view and box ====
 
     // The commands whose shortcuts the editor caches, in cache order.
     static const char* const kCachedCommands[18];

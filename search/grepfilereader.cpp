@@ -94,7 +94,7 @@ GrepFileText readGrepFile(const QString& path, const GrepSettings& settings)
     result.size = bytes.size();
 
     const quint32 sample = quint32(qMin(bytes.size(), qMax(0, settings.codechksize)));
-    if (CodesetDetection::HasFourZeroBytes(bytes.constData(), sample)) {
+    if (CodesetDetection::LooksBinary(bytes.constData(), sample)) {
         result.status = GrepFileText::ReadBinary;
         return result;
     }

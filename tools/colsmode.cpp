@@ -22,3 +22,4 @@ void ColsMode::AlignWord() {}
 void ColsMode::AppendWord() {}
 void ColsMode::Swap() {}
 void ColsMode::InsertNumberAdd() {}
+void ColsMode::AlignLineEnd() {}

@@ -37,6 +37,7 @@ public:
     void AppendWord();                  // F10
     void Swap();                        // F11
     void InsertNumberAdd();             // F12
+    void AlignLineEnd();                // the line ends of the selection (or all)
 
 signals:
     void ColsAreaJumpLine(int lineno);

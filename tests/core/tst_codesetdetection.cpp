@@ -221,6 +221,18 @@ private slots:
         QTest::newRow("four zero bytes: binary") << QByteArray("ab\0\0\0\0cd\n", 9) << -2 << -1;
         QTest::newRow("three zero bytes are no binary") << QByteArray("\x41\x00\x00\x00\x42\x00\x00\x00", 8) << 12 << 2;
         QTest::newRow("zero bytes only") << QByteArray(4, '\0') << -2 << -1;
+        QTest::newRow("binary with zero words") << QByteArray("\x41\x00\x00\x00\x00\x00\x00\x00\x42\x00\x00\x00", 12)
+                                                << -2 << -1;
+        // An ASCII character followed by U+6700 gives four zero bytes that
+        // span two UTF-32 characters: text, not binary.
+        const QString mixed = QString::fromUtf8("a最\na最\n");
+        QTest::newRow("UTF-32LE with mark, zero run across characters")
+            << QByteArray("\xFF\xFE\x00\x00", 4) + encoded("UTF-32LE", mixed) << 13 << 1;
+        QTest::newRow("UTF-32LE without mark, zero run across characters")
+            << encoded("UTF-32LE", mixed) << 12 << 1;
+        QTest::newRow("UTF-32BE with mark, zero run across characters")
+            << QByteArray("\x00\x00\xFE\xFF", 4) + encoded("UTF-32BE", QString::fromUtf8("\u3000a\u3000a\n"))
+            << 11 << 1;
     }
 
     void detectFile()

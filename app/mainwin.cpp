@@ -1,0 +1,155 @@
+// Construction and teardown of the main window.
+
+#include "app/mainwin.h"
+
+#include "app/windowlist.h"
+#include "core/cmdconfig.h"
+#include "core/prompt.h"
+#include "core/settings.h"
+#include "core/tabbar.h"
+#include "core/tabpage.h"
+#include "core/tabwidget.h"
+#include "core/textedit.h"
+#include "platform/programfolder.h"
+#include "ui_mainwin.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace {
+
+quint32 nextWindowSerial()
+{
+    static quint32 serial = 0;
+    return ++serial;
+}
+
+}  // namespace
+
+MainWin::MainWin(QWidget* parent)
+    : QMainWindow(parent)
+    , form(new Ui_MainWin)
+    , windowId(TabBar::MakeSourceId(nextWindowSerial()))
+    , cmdConfig(new CmdConfig)
+{
+    form->setupUi(this);
+    setAttribute(Qt::WA_InputMethodEnabled);
+
+    Settings* s = Settings::Instance();
+    monospaceFont = QFontInfo(s->font_text).fixedPitch();
+    appDir = Platform::programFolder();
+
+    keyFileErrors = cmdConfig->Load();
+
+    colsFuncLabels = QStringList{
+        QStringLiteral("ﾓｰﾄﾞ終了"),
+        QStringLiteral("範囲増減"),
+        QStringLiteral("文字列挿入"),
+        QStringLiteral("連番挿入"),
+        QStringLiteral("前単語削除"),
+        QStringLiteral("後単語削除"),
+        QStringLiteral("行頭迄削除"),
+        QStringLiteral("行末迄削除"),
+        QStringLiteral("カラム揃え"),
+        QStringLiteral("行末追加"),
+        QStringLiteral("スワップ"),
+        QStringLiteral("加算挿入"),
+    };
+    CreateFunctionKeyBar();
+
+    setAcceptDrops(true);
+    setAttribute(Qt::WA_AlwaysShowToolTips);
+    // Closed windows are deleted once the close has finished (closeEvent).
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    TabWidget* tabs = form->tabWidget;
+    tabs->GetTabBar()->SetSourceId(windowId);
+    connect(tabs, &QTabWidget::tabCloseRequested, this, &MainWin::CloseTabAtIndex);
+    connect(tabs, &TabWidget::currentTabChanged, this, &MainWin::TabSwitch);
+    tabs->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tabs, &QWidget::customContextMenuRequested, this, &MainWin::ShowTabMenu);
+
+    snippetDir = appDir + QStringLiteral("snippets");
+    QDir().mkdir(snippetDir);
+
+    CreateStatusBar();
+    RestoreLayout();
+    form->dockWidget->hide();
+
+    CreateActions();
+    CreateMenus();
+    ApplyKeyAssignments();
+    CreateToolBars();
+    EnableActions(false);
+
+    WindowList::Add(this);
+    QTimer::singleShot(0, this, &MainWin::slotIdle);
+}
+
+MainWin::~MainWin()
+{
+    WindowList::Remove(this);
+
+    Settings* s = Settings::Instance();
+    s->geometry = saveGeometry();
+    s->layouttoolbar = saveState(0);
+    const IniWriteResult saved = s->SaveSession(cmdConfig->Shortcuts(), cmdConfig->ShortNames());
+    if (!saved.ok())
+        Prompt::critical(nullptr, QStringLiteral("tavrin"), saved.message());
+
+    // The pages go while the window is whole: their editors report to it
+    // while they are torn down.
+    for (int i = GetTabCount() - 1; i >= 0; --i) {
+        TabPage* page = GetTabPage(i);
+        disconnect(page->MainEditor(), nullptr, this, nullptr);
+        form->tabWidget->RemoveTab(i);
+        delete page;
+    }
+    delete cmdConfig;
+    delete form;
+}
+
+void MainWin::RestoreLayout()
+{
+    const Settings* s = Settings::Instance();
+    // The defaults are one byte: nothing stored yet.
+    if (s->geometry.size() <= 1)
+        return;
+    restoreGeometry(s->geometry);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect desktop = screen->virtualGeometry();
+        if (width() > desktop.width() || height() > desktop.height())
+            resize(1000, 720);
+    }
+    if (s->layouttoolbar.size() > 1)
+        restoreState(s->layouttoolbar, 0);
+}
+
+void MainWin::slotIdle()
+{
+    if (!keyFileErrors.isEmpty()) {
+        QString text = QStringLiteral("<center><b><big>") + keyFileErrors.first().toHtmlEscaped()
+            + QStringLiteral("</big></b></center>");
+        for (int i = 1; i < keyFileErrors.size(); ++i)
+            text += QStringLiteral("<center><b>") + keyFileErrors.at(i).toHtmlEscaped() + QStringLiteral("</b></center>");
+        ShowWarningBar(text);
+    }
+    statusBar()->showMessage(QStringLiteral("Ready"));
+}
+
+void MainWin::closeEvent(QCloseEvent* event)
+{
+    if (CloseAllTabs()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    WindowList::Remove(this);
+    deleteLater();
+}

@@ -1,0 +1,309 @@
+#pragma once
+
+// The editor's top-level window: documents in tabs, a menu bar, tool bars,
+// the function-key bar and a status bar with the cursor information, the
+// progress bars and the code, line-break and language buttons.
+//
+// The class is split by job over several files: mainwin.cpp (construction
+// and teardown), mainwin_commands.cpp (the window's actions and menus),
+// mainwin_tabs.cpp, mainwin_load.cpp (loading into tabs), mainwin_file.cpp
+// (open, save and the save prompts), mainwin_status.cpp (status bar, busy
+// state, function keys), mainwin_buttons.cpp (code, line-break and language
+// buttons), mainwin_filehistory.cpp and mainwin_diskcheck.cpp (change on
+// disk).
+
+#include "core/editorwindow.h"
+#include "core/loading.h"
+
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class CmdConfig;
+class QAction;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QToolButton;
+class TabPage;
+class TabWidget;
+class TextEdit;
+class Ui_MainWin;
+
+class MainWin : public QMainWindow, public EditorWindow
+{
+    Q_OBJECT
+
+public:
+    // The window is not shown here; the caller shows it.
+    explicit MainWin(QWidget* parent = nullptr);
+    ~MainWin() override;
+
+    // This window's id in tab-drag data: unique among the windows of all
+    // running editor processes.
+    quint64 WindowId() const { return windowId; }
+    // The key table of this window.
+    CmdConfig* GetCmdConfig() const { return cmdConfig; }
+    // The error lines of the key files, shown once after start.
+    QStringList KeyFileErrors() const { return keyFileErrors; }
+
+    // ---- Tabs ----
+
+    // A new empty tab after the current one (in front of a single tab),
+    // wired to this window; activate makes it current and raises the window.
+    TabPage* AddTab(bool activate);
+    // Closes a tab with the save prompt; false when it stayed open.
+    bool TryCloseTab(int index);
+    // Closes every tab from the last to the first; true when a save prompt
+    // was cancelled (the remaining tabs stay).
+    bool CloseAllTabs();
+
+    TabPage* GetCurrentTabPage() const;
+    // The editor that commands act on: the current page's split editor when
+    // it has the focus, else its main editor; null without tabs.
+    TextEdit* GetCurrentTextEdit() const;
+    int GetCurrentTab() const;
+    int GetTabCount() const;
+    TabPage* GetTabPage(int index) const;
+    int IndexOfPage(TabPage* page) const;
+    void SetCurrentTab(int index);
+    void SetCurrentTabPage(TabPage* page);
+    TabWidget* GetTabWidget() const;
+
+    // Opens a file in a new tab, detecting its code; the cursor goes to line
+    // and column once it is loaded (line 1 restores the file-history place).
+    void OpenFileInNewTab(const QString& path, int line, int column, bool editLock);
+    // Reads a file again into the tab at index (see LoadFile).
+    void ReloadFileInTab(int tab, const QString& path, int codeset, int lineBreak, int line, int column,
+        bool editLock);
+
+    // ---- Loading ----
+
+    // Starts loading a file on a thread of its own and returns at once.
+    // reload -1 opens a new tab; otherwise the tab at that index is filled
+    // when the load completes (it is followed by identity, so closing or
+    // moving other tabs meanwhile does not matter; a load whose tab is gone
+    // is dropped). Reloading a modified document asks first. A file above
+    // the size limit is refused with a message.
+    void LoadFile(const QString& path, int codeset, int lineBreak, int reload, int line, int column,
+        bool editLock);
+    // The same for a page of this window, without asking about unsaved
+    // changes (the caller has asked).
+    void ReloadPage(TabPage* page, const QString& path, int codeset, int lineBreak, int line, int column,
+        bool editLock);
+    // Tab text for a file path: its file name, with the parent folder in
+    // front while another tab shows a file of the same name.
+    void SetTabTitle(int index, const QString& path);
+    // Title and the code, line-break and language buttons for the current
+    // tab.
+    void UpdateFileStatus(int codeset, int lineBreak, const QString& language);
+    void ShowLoadWarning(const QString& message);
+    // False from the start of a load until its completion was handled.
+    bool loadFinished = true;
+
+    // ---- Warning bar over the tab area ----
+
+    void ShowWarningBar(const QString& richText);
+
+    // ---- File commands ----
+
+    // Activates the tab that shows path in any window, else opens it here.
+    void OpenPath(const QString& path);
+    // Save prompt of the current tab; true when the caller may go on.
+    bool ConfirmSave(bool ask);
+    // Saves every modified writable tab, asking per tab when ask is set.
+    void SaveAllModified(bool ask);
+    // Writes an editor's document to path in its own code and line break,
+    // making path its file.
+    bool SaveTextEditAs(TextEdit* edit, const QString& path);
+    // Writes the document of edit to path in the given code and line break.
+    // primary: a save of the document itself (backup first, the path becomes
+    // its file, the modified flag is cleared); otherwise a copy (a backup of
+    // the edited text). Failures are shown in Japanese and give false.
+    bool WriteTextFile(TextEdit* edit, const QString& path, int codeset, int lineBreak, bool primary);
+    // The compare files of a split view: the blocks from each editor's
+    // cursor line, in the first editor's code. Returns their base name
+    // (files base + ".1" and ".2"), or an empty text after a message.
+    QString SaveSplitText(TextEdit* textEdit1, TextEdit* textEdit2);
+
+    // ---- File history ----
+
+    void AddFileHistory(const QString& path, int line, int column, int codeset, int lineBreak);
+    int FindFileHistory(const QString& path) const;
+    // Sets the current editor's bookmarks from the path's entry and gives
+    // its cursor place; false when there is none (or the history is off).
+    bool RestoreFileHistory(const QString& path, int& line, int& column, int& codeset, int& lineBreak);
+    // Records the current tab's document.
+    void RecordFileHistory();
+    void UpdateRecentFilesMenu();
+
+    // ---- Status bar ----
+
+    void SetFuncKeyCols();
+    void CreateFunctionKeyBar();
+    void SetProgressPercent(int percent);
+    void SetProgressCount(int count, int all);
+
+    // ---- Code, line-break and language buttons ----
+
+    void SetCodeButton(const QString& name);
+    void SetLineBreakButton(const QString& name);
+    void SetLanguageButton(const QString& language);
+    // The codeset shown on the code button (0 for "Default", a missing
+    // button or an unknown name).
+    int GetCodeButtonIndex() const;
+    // The line break shown: 0 CR, 1 LF, 2 CRLF, -1 unknown, 0 no button.
+    int GetLineBreakButtonIndex() const;
+
+    // ---- What the editor asks of its window ----
+
+    void LineCut() override;
+    void LineCopy() override;
+    void NextTab() override;
+    void PreviousTab() override;
+    void GetSearchKeyword() override;
+    void Findnext() override;
+    void Findprev() override;
+    void Findnext2() override;
+    void Findprev2() override;
+    void ShowStatusBarMessage(const QString& text, int timeout) override;
+
+signals:
+    // A document was put into a tab.
+    void FinishedLoading();
+
+public slots:
+    void NewTab();
+    void CloseTab();
+    void CloseTabAtIndex(int index);
+    void CloseTabExcept();
+    void TabSwitch(int index);
+    void ShowTabMenu(const QPoint& point);
+    void EditFullFileNameCopy();
+    void EditFileNameCopy();
+    void SetEnableActions();
+    void EnableActions(bool on);
+    void UpdateTabText();
+
+    void LoadCompleted(QString text, QString fname, int reload, int lineNum, int posInLine, bool editlock,
+        int codset, int lb);
+
+    void OpenFile();
+    bool SaveFile();
+    bool SaveAsFile();
+    void AllSave();
+    void SlotOpenFileHistory(QAction* action);
+
+    void CursorInfo(int line, int column, QChar character);
+    void SetProgressValue(int value);
+    void SetGrepProgressValue(int value);
+    void ShowStatusMessage(QString message, int timeout);
+    void SetFuncKeyText(int modifier);
+    void DoFunctionkey();
+    void BeingProcess();
+    void EndProcess();
+    void BoxselMode(bool mode);
+
+    void CloseWarningBar();
+    void OnLangFileEdit();
+
+    // The change-on-disk check, run when an editor gets the focus.
+    void FocusInEvent(QFocusEvent* event);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private slots:
+    void slotIdle();
+
+private:
+    // What a running load fills when it completes.
+    struct LoadRequest {
+        QString path;
+        QPointer<TabPage> page;  // the tab to fill; null for a new tab
+        bool reload = false;     // page was given (it may be gone since)
+        int revision = 0;        // the document's revision when the load began
+        QElapsedTimer clock;
+    };
+
+    // Construction steps whose commands are built with the command layer.
+    void CreateActions();
+    void CreateFileActions();
+    void CreateMenus();
+    void CreateFileMenu();
+    void ApplyKeyAssignments();
+    void SetActionToolTip(QAction* action);
+    void CreateToolBars();
+    void CreateCodeButton(int stretch);
+    void CreateLineBreakButton(int stretch);
+    void CreateLanguageButtons(int stretch);
+    void CreateStatusBar();
+    void RestoreLayout();
+
+    void ConnectEditor(TextEdit* editor);
+    void StartLoad(const QString& path, int codeset, int lineBreak, TabPage* page, int line, int column,
+        bool editLock);
+    void HandleLoadResult(const LoadRequest& request, const QString& text, int line, int column, bool editLock,
+        int codeset, int lineBreak, Loading::LoadResult result);
+    void FillPage(TabPage* page, bool isNew, const QString& text, const QString& fileName, int line, int column,
+        bool editLock, int codeset, int lineBreak);
+    bool RestoreHistoryInto(TextEdit* editor, const QString& path, int& line, int& column, int& codeset,
+        int& lineBreak);
+    void ReportLoadFailure(const QString& path, Loading::LoadResult result, bool reload);
+    QString TooLargeMessage(const QString& path) const;
+    // Tab text and window title for a page's document (modified mark,
+    // read-only note).
+    void UpdatePageText(TabPage* page);
+    static QString PageToolTip(const QString& path);
+
+    QString SaveQuestionText(int index) const;
+
+    // Checks every document of every window once; see FocusInEvent.
+    void CheckDocumentsOnDisk();
+    bool CheckDocumentOnDisk(TabPage* page);
+    // Writes the edited text of a document under its next backup name, in
+    // its own code; false (after a message) when that failed.
+    bool BackupEditedText(TextEdit* editor);
+
+    QToolButton* FindStatusButton(const QString& name) const;
+    // Sets the current document's codeset and line break; -1 keeps one.
+    void SetCurrentEncoding(int codeset, int lineBreak);
+    void CodeButtonChosen(QAction* action);
+    void LineBreakButtonChosen(QAction* action);
+    void LanguageButtonChosen(QAction* action);
+
+    Ui_MainWin* form;
+    quint64 windowId;
+    CmdConfig* cmdConfig;
+    QStringList keyFileErrors;
+    QStringList colsFuncLabels;
+    QString appDir;
+    QString snippetDir;
+    bool monospaceFont = false;
+    bool closeCancelled = false;
+    bool focusCheckRunning = false;
+    QString lastLanguage;
+
+    QProgressBar* progressBar = nullptr;
+    QProgressBar* grepProgressBar = nullptr;
+    QLabel* lineCountLabel = nullptr;
+    QLabel* charCountLabel = nullptr;
+    QLabel* lineLabel = nullptr;
+    QLabel* columnLabel = nullptr;
+    QLabel* charCodeLabel = nullptr;
+    QLabel* selectModeLabel = nullptr;
+
+    // Actions of the window; the rest of the commands come with their
+    // features.
+    QAction* exitAct = nullptr;
+    QAction* newAct = nullptr;
+    QAction* openAct = nullptr;
+    QAction* closeAct = nullptr;
+    QAction* saveAct = nullptr;
+    QAction* saveAsAct = nullptr;
+    QAction* allSaveAct = nullptr;
+    QMenu* fileMenu = nullptr;
+    QMenu* recentFilesMenu = nullptr;
+};

@@ -1,0 +1,224 @@
+// The code, line-break and language buttons of the status bar. The code and
+// line break belong to the document: the buttons show those of the current
+// tab, and choosing in their menus changes the document's, which its next
+// save uses.
+
+#include "app/mainwin.h"
+
+#include "core/codesets.h"
+#include "core/settings.h"
+#include "core/tabpage.h"
+#include "core/textedit.h"
+
+#include <QActionGroup>
+#include <QDebug>
+#include <QMenu>
+#include <QStatusBar>
+#include <QToolButton>
+
+namespace {
+
+const QString CodeButtonName = QStringLiteral("codeButton");
+const QString LineBreakButtonName = QStringLiteral("lbButton");
+const QString LanguageButtonName = QStringLiteral("langButton");
+
+// Little-endian codes before their big-endian twins; "Default" (the
+// locale's code) first, so that a document in it shows its own code.
+const int CodeMenuOrder[] = {0, 1, 2, 3, 4, 5, 8, 9, 6, 7, 12, 13, 10, 11};
+
+QToolButton* makeMenuButton(QWidget* parent, const QString& name, const QString& text, const QStringList& entries)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setAutoRaise(true);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setText(text);
+    auto* menu = new QMenu(button);
+    auto* group = new QActionGroup(button);
+    group->setExclusive(true);
+    for (const QString& entry : entries) {
+        if (entry.isEmpty()) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* action = menu->addAction(entry);
+        action->setCheckable(true);
+        group->addAction(action);
+    }
+    button->setMenu(menu);
+    return button;
+}
+
+// The menu entry of a button whose text is name; null when none.
+QAction* findEntry(const QToolButton* button, const QString& name)
+{
+    if (!button || !button->menu())
+        return nullptr;
+    for (QAction* action : button->menu()->actions()) {
+        if (!action->isSeparator() && action->text() == name)
+            return action;
+    }
+    return nullptr;
+}
+
+// Checks the entry name and shows it on the button; false (changing
+// nothing) when the menu has no such entry.
+bool showEntry(QToolButton* button, const QString& name)
+{
+    QAction* entry = findEntry(button, name);
+    if (!entry)
+        return false;
+    entry->setChecked(true);
+    button->setText(name);
+    return true;
+}
+
+}  // namespace
+
+QToolButton* MainWin::FindStatusButton(const QString& name) const
+{
+    return statusBar()->findChild<QToolButton*>(name);
+}
+
+void MainWin::CreateCodeButton(int stretch)
+{
+    QStringList entries;
+    for (int codeset : CodeMenuOrder)
+        entries << QString::fromLatin1(codesetNames[codeset]);
+    QToolButton* button = makeMenuButton(this, CodeButtonName, QStringLiteral("Shift-JIS"), entries);
+    connect(button->menu(), &QMenu::triggered, this, &MainWin::CodeButtonChosen);
+    statusBar()->addPermanentWidget(button, stretch);
+}
+
+void MainWin::CreateLineBreakButton(int stretch)
+{
+    QStringList entries;
+    for (int i = 0; i < LineBreakCount; ++i)
+        entries << QString::fromLatin1(lineBreakNames[i]);
+    QToolButton* button = makeMenuButton(this, LineBreakButtonName, QStringLiteral("CR"), entries);
+    connect(button->menu(), &QMenu::triggered, this, &MainWin::LineBreakButtonChosen);
+    statusBar()->addPermanentWidget(button, stretch);
+}
+
+void MainWin::CreateLanguageButtons(int stretch)
+{
+    QStringList entries = Settings::Instance()->langlistNames;
+    entries << QString() << tr("off");
+    QToolButton* button = makeMenuButton(this, LanguageButtonName, tr("off"), entries);
+    connect(button->menu(), &QMenu::triggered, this, &MainWin::LanguageButtonChosen);
+    statusBar()->addPermanentWidget(button, stretch);
+
+    auto* fileButton = new QToolButton(this);
+    fileButton->setObjectName(QStringLiteral("langFileEditButton"));
+    fileButton->setFocusPolicy(Qt::NoFocus);
+    fileButton->setAutoRaise(true);
+    fileButton->setIcon(QIcon(QStringLiteral(":/icon/languange.png")));
+    connect(fileButton, &QToolButton::clicked, this, &MainWin::OnLangFileEdit);
+    statusBar()->addPermanentWidget(fileButton, stretch);
+}
+
+void MainWin::SetCodeButton(const QString& name)
+{
+    showEntry(FindStatusButton(CodeButtonName), name);
+}
+
+void MainWin::SetLineBreakButton(const QString& name)
+{
+    showEntry(FindStatusButton(LineBreakButtonName), name);
+}
+
+void MainWin::SetLanguageButton(const QString& language)
+{
+    QToolButton* button = FindStatusButton(LanguageButtonName);
+    if (!button)
+        return;
+    const QString name = language.isEmpty() ? tr("off") : language;
+    if (!showEntry(button, name))
+        button->setText(tr("off"));
+}
+
+int MainWin::GetCodeButtonIndex() const
+{
+    const QToolButton* button = FindStatusButton(CodeButtonName);
+    if (!button)
+        return 0;
+    for (int i = 0; i < CodesetCount; ++i) {
+        if (button->text() == QLatin1String(codesetNames[i]))
+            return i;
+    }
+    return 0;
+}
+
+int MainWin::GetLineBreakButtonIndex() const
+{
+    const QToolButton* button = FindStatusButton(LineBreakButtonName);
+    if (!button)
+        return 0;
+    for (int i = 0; i < LineBreakCount; ++i) {
+        if (button->text() == QLatin1String(lineBreakNames[i]))
+            return i;
+    }
+    return -1;
+}
+
+// The choice becomes the document's own code or line break, which its next
+// save uses; the split view's editor records the same.
+void MainWin::SetCurrentEncoding(int codeset, int lineBreak)
+{
+    TabPage* page = GetCurrentTabPage();
+    if (!page)
+        return;
+    int documentCodeset = 0;
+    int documentLineBreak = 0;
+    page->MainEditor()->GetEncoding(documentCodeset, documentLineBreak);
+    if (codeset >= 0)
+        documentCodeset = codeset;
+    if (lineBreak >= 0)
+        documentLineBreak = lineBreak;
+    page->MainEditor()->SetEncoding(documentCodeset, documentLineBreak);
+    if (page->IsSplit())
+        page->SplitOrMainEditor()->SetEncoding(documentCodeset, documentLineBreak);
+}
+
+void MainWin::CodeButtonChosen(QAction* action)
+{
+    SetCodeButton(action->text());
+    SetCurrentEncoding(GetCodeButtonIndex(), -1);
+}
+
+void MainWin::LineBreakButtonChosen(QAction* action)
+{
+    SetLineBreakButton(action->text());
+    const int chosen = GetLineBreakButtonIndex();
+    if (chosen >= 0)
+        SetCurrentEncoding(-1, chosen);
+}
+
+void MainWin::LanguageButtonChosen(QAction* action)
+{
+    TabPage* page = GetCurrentTabPage();
+    QToolButton* button = FindStatusButton(LanguageButtonName);
+    if (!page || !button)
+        return;
+    TextEdit* editor = page->MainEditor();
+    const QString language = action->text();
+    if (language == tr("off")) {
+        editor->ClearLanguage();
+        button->setText(tr("off"));
+        return;
+    }
+    const bool applied = editor->SetLanguage(editor->GetSuffix(), language);
+    button->setText(applied ? language : tr("off"));
+}
+
+void MainWin::OnLangFileEdit()
+{
+    const QToolButton* button = FindStatusButton(LanguageButtonName);
+    if (!button)
+        return;
+    const QString path = appDir + QStringLiteral("list/") + button->text() + QStringLiteral(".lst");
+    qDebug() << "OnLangFileEdit" << path;
+    OpenPath(path);
+}

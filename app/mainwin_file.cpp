@@ -1,0 +1,209 @@
+// File commands: open, save, save as, save all and the save prompt. A
+// document is saved in its own code and line break.
+
+#include "app/mainwin.h"
+
+#include "app/backups.h"
+#include "app/documentwriter.h"
+#include "app/fileattributes.h"
+#include "app/splitcompare.h"
+#include "app/windowlist.h"
+#include "core/prompt.h"
+#include "core/settings.h"
+#include "core/tabpage.h"
+#include "core/tabwidget.h"
+#include "core/textedit.h"
+
+#include <QFileInfo>
+
+void MainWin::OpenFile()
+{
+    QString folder = Settings::Instance()->defaultpath;
+    if (const TextEdit* editor = GetCurrentTextEdit()) {
+        const QString current = QFileInfo(editor->GetFileName()).path();
+        if (!editor->GetFileName().isEmpty() && !current.isEmpty())
+            folder = current;
+    }
+    const QString path = Prompt::openFileName(this, QStringLiteral("Open file"), folder);
+    if (!path.isEmpty())
+        OpenPath(path);
+}
+
+void MainWin::OpenPath(const QString& path)
+{
+    if (!WindowList::ActivateOpenFile(path, 0, 0))
+        OpenFileInNewTab(path, 1, 1, false);
+}
+
+bool MainWin::SaveFile()
+{
+    TabPage* page = GetCurrentTabPage();
+    if (!page)
+        return false;
+    TextEdit* editor = page->MainEditor();
+    if (editor->GetFileName().isEmpty())
+        return SaveAsFile();
+    int codeset = 0;
+    int lineBreak = 0;
+    editor->GetEncoding(codeset, lineBreak);
+    return WriteTextFile(editor, editor->GetFileName(), codeset, lineBreak, true);
+}
+
+bool MainWin::SaveAsFile()
+{
+    TabPage* page = GetCurrentTabPage();
+    if (!page)
+        return false;
+    TextEdit* editor = page->MainEditor();
+    const QString path = Prompt::saveFileName(this, QStringLiteral("Save as file"), editor->GetFileName());
+    if (path.isEmpty())
+        return false;
+    int codeset = 0;
+    int lineBreak = 0;
+    editor->GetEncoding(codeset, lineBreak);
+    if (!WriteTextFile(editor, path, codeset, lineBreak, true))
+        return false;
+    const int index = IndexOfPage(page);
+    SetTabTitle(index, path);
+    GetTabWidget()->setTabToolTip(index, PageToolTip(path));
+    editor->SetSuffix(QFileInfo(path).suffix());
+    UpdatePageText(page);
+    return true;
+}
+
+bool MainWin::WriteTextFile(TextEdit* edit, const QString& path, int codeset, int lineBreak, bool primary)
+{
+    if (!edit || path.isEmpty())
+        return false;
+    SaveRequest request;
+    request.path = path;
+    request.text = DocumentWriter::documentText(edit->document());
+    request.codeset = codeset;
+    request.lineBreak = lineBreak;
+    request.backup = primary;
+    request.attributes = primary ? uint(edit->GetFileAttribute()) : FileAttributes::Normal;
+
+    const DocumentWriter writer;
+    SaveResult result = writer.save(request);
+    // Characters the code cannot hold, or no backup: nothing was written,
+    // and the user decides whether to write all the same.
+    while (result.status == SaveResult::Unencodable || result.status == SaveResult::BackupFailed) {
+        if (Prompt::question(this, QStringLiteral("tavrin"), result.question(), QMessageBox::Yes | QMessageBox::No,
+                QMessageBox::No)
+            != QMessageBox::Yes)
+            return false;
+        if (result.status == SaveResult::Unencodable)
+            request.allowUnencodable = true;
+        else
+            request.backup = false;
+        result = writer.save(request);
+    }
+    if (!result.saved()) {
+        Prompt::critical(this, QStringLiteral("tavrin"), result.message());
+        return false;
+    }
+    if (primary) {
+        edit->SetFileName(path);
+        edit->SetModified(false);
+        edit->SetFileTime(result.lastModified);
+    }
+    return true;
+}
+
+bool MainWin::BackupEditedText(TextEdit* editor)
+{
+    const QString path = editor->GetFileName();
+    int codeset = 0;
+    int lineBreak = 0;
+    editor->GetEncoding(codeset, lineBreak);
+    return WriteTextFile(editor, Backups().nextBackupName(path), codeset, lineBreak, false);
+}
+
+QString MainWin::SaveSplitText(TextEdit* textEdit1, TextEdit* textEdit2)
+{
+    int codeset = 0;
+    int lineBreak = 0;
+    textEdit1->GetEncoding(codeset, lineBreak);
+    const SplitCompareResult result = SplitCompare::write(DocumentWriter::documentText(textEdit1->document()),
+        textEdit1->textCursor().blockNumber(), textEdit2->textCursor().blockNumber(),
+        QFileInfo(textEdit1->GetFileName()).fileName(), codeset, lineBreak);
+    if (!result.ok) {
+        Prompt::critical(this, result.title, result.message);
+        return QString();
+    }
+    return result.base;
+}
+
+bool MainWin::SaveTextEditAs(TextEdit* edit, const QString& path)
+{
+    if (!edit)
+        return false;
+    int codeset = 0;
+    int lineBreak = 0;
+    edit->GetEncoding(codeset, lineBreak);
+    return WriteTextFile(edit, path, codeset, lineBreak, true);
+}
+
+QString MainWin::SaveQuestionText(int index) const
+{
+    const TabPage* page = GetTabPage(index);
+    const QString name = page ? page->MainEditor()->GetFileName() : QString();
+    const QString tab = GetTabWidget()->tabText(index);
+    if (name.isEmpty())
+        return QStringLiteral("[%1]\nファイル名未設定").arg(tab);
+    return QStringLiteral("[%1]\n%2").arg(tab, name);
+}
+
+bool MainWin::ConfirmSave(bool ask)
+{
+    TextEdit* editor = GetCurrentTextEdit();
+    if (!editor)
+        return false;
+    if (editor->isReadOnly())
+        return true;
+    bool result = true;
+    if (editor->IsModified()) {
+        QMessageBox::StandardButton answer = QMessageBox::Yes;
+        if (ask) {
+            answer = Prompt::information(this, QStringLiteral("tavrin"),
+                SaveQuestionText(GetCurrentTab()) + QStringLiteral("\nは修正されています。保存しますか？"),
+                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+        }
+        if (answer == QMessageBox::Yes)
+            result = SaveFile();
+        else
+            result = answer == QMessageBox::No;
+    }
+    RecordFileHistory();
+    return result;
+}
+
+void MainWin::SaveAllModified(bool ask)
+{
+    TabPage* current = GetCurrentTabPage();
+    for (int i = 0; i < GetTabCount(); ++i) {
+        SetCurrentTab(i);
+        TextEdit* editor = GetCurrentTextEdit();
+        if (!editor || editor->isReadOnly())
+            continue;
+        if (editor->IsModified()) {
+            bool save = true;
+            if (ask) {
+                save = Prompt::information(this, QStringLiteral("tavrin"),
+                           SaveQuestionText(i) + QStringLiteral("\nは修正されています。保存しますか？"),
+                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes)
+                    == QMessageBox::Yes;
+            }
+            if (save)
+                SaveFile();
+        }
+        RecordFileHistory();
+    }
+    if (current)
+        SetCurrentTabPage(current);
+}
+
+void MainWin::AllSave()
+{
+    SaveAllModified(false);
+}

@@ -1,0 +1,260 @@
+// Tabs: creating, wiring, closing and switching, the tab menu and the
+// accessors through which commands reach the current document.
+
+#include "app/mainwin.h"
+
+#include "core/codesets.h"
+#include "core/settings.h"
+#include "core/tabbar.h"
+#include "core/tabpage.h"
+#include "core/tabwidget.h"
+#include "core/textedit.h"
+#include "ui_mainwin.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QMenu>
+
+TabWidget* MainWin::GetTabWidget() const
+{
+    return form->tabWidget;
+}
+
+TabPage* MainWin::GetCurrentTabPage() const
+{
+    return qobject_cast<TabPage*>(form->tabWidget->currentWidget());
+}
+
+TextEdit* MainWin::GetCurrentTextEdit() const
+{
+    const TabPage* page = GetCurrentTabPage();
+    return page ? page->CurrentEditor() : nullptr;
+}
+
+int MainWin::GetCurrentTab() const
+{
+    return form->tabWidget->currentIndex();
+}
+
+int MainWin::GetTabCount() const
+{
+    return form->tabWidget->count();
+}
+
+TabPage* MainWin::GetTabPage(int index) const
+{
+    return qobject_cast<TabPage*>(form->tabWidget->widget(index));
+}
+
+int MainWin::IndexOfPage(TabPage* page) const
+{
+    return page ? form->tabWidget->indexOf(page) : -1;
+}
+
+void MainWin::SetCurrentTab(int index)
+{
+    form->tabWidget->setCurrentIndex(index);
+}
+
+void MainWin::SetCurrentTabPage(TabPage* page)
+{
+    form->tabWidget->setCurrentWidget(page);
+}
+
+void MainWin::OpenFileInNewTab(const QString& path, int line, int column, bool editLock)
+{
+    if (!path.isEmpty())
+        LoadFile(path, -1, 1, -1, line, column, editLock);
+}
+
+void MainWin::ReloadFileInTab(int tab, const QString& path, int codeset, int lineBreak, int line, int column,
+    bool editLock)
+{
+    if (!path.isEmpty())
+        LoadFile(path, codeset, lineBreak, tab, line, column, editLock);
+}
+
+void MainWin::ConnectEditor(TextEdit* editor)
+{
+    // A tab filled again (a reload) keeps one connection of each.
+    const auto unique = Qt::UniqueConnection;
+    connect(editor, &TextEdit::TextEditModified, this, &MainWin::UpdateTabText, unique);
+    connect(editor, &TextEdit::SignalProgressValue, this, &MainWin::SetProgressValue, unique);
+    connect(editor, &TextEdit::SignalBeingProcess, this, &MainWin::BeingProcess, unique);
+    connect(editor, &TextEdit::SignalEndProcess, this, &MainWin::EndProcess, unique);
+    connect(editor, &TextEdit::FocusInEvent, this, &MainWin::FocusInEvent, unique);
+    connect(editor, &TextEdit::SetFuncKeyText, this, &MainWin::SetFuncKeyText, unique);
+    connect(editor, &TextEdit::SetFuncKeyCols, this, &MainWin::SetFuncKeyCols, unique);
+    connect(editor, &TextEdit::ColsModeChange, this, &MainWin::SetEnableActions, unique);
+    connect(editor, &TextEdit::ShowStatusMessage, this, &MainWin::ShowStatusMessage, unique);
+    connect(editor, &TextEdit::CursorInfo, this, &MainWin::CursorInfo, unique);
+    connect(editor, &TextEdit::BoxselMode, this, &MainWin::BoxselMode, unique);
+    editor->SetCmdConfig(cmdConfig);
+    editor->SetEditorWindow(this);
+}
+
+TabPage* MainWin::AddTab(bool activate)
+{
+    TabWidget* tabs = form->tabWidget;
+    auto* page = new TabPage(this);
+    const int count = tabs->count();
+    const int current = tabs->currentIndex();
+    const int index = (count == 1 || current < 0) ? 0 : current + 1;
+    const QString title = QStringLiteral("notitle %1").arg(count);
+    tabs->insertTab(index, page, title);
+    tabs->setTabToolTip(index, title);
+    if (activate) {
+        tabs->setCurrentIndex(index);
+        activateWindow();
+        raise();
+    }
+    ConnectEditor(page->MainEditor());
+    CreateFunctionKeyBar();
+    SetFuncKeyText(0);
+    return page;
+}
+
+void MainWin::NewTab()
+{
+    TabPage* page = AddTab(true);
+    TextEdit* editor = page->MainEditor();
+    editor->setFocus(Qt::OtherFocusReason);
+    editor->SetEncoding(newFileCodeset(), newFileLineBreak());
+    editor->SetFileAttribute(32);
+    UpdateFileStatus(newFileCodeset(), newFileLineBreak(), editor->GetSuffix());
+    EnableActions(true);
+}
+
+void MainWin::CloseTab()
+{
+    const int index = GetCurrentTab();
+    if (index >= 0)
+        TryCloseTab(index);
+}
+
+void MainWin::CloseTabAtIndex(int index)
+{
+    if (index < 0)
+        return;
+    closeCancelled = !TryCloseTab(index);
+}
+
+bool MainWin::TryCloseTab(int index)
+{
+    TabPage* page = GetTabPage(index);
+    if (!page)
+        return false;
+    SetCurrentTab(index);
+    if (!ConfirmSave(true))
+        return false;
+    form->tabWidget->RemoveTab(index);
+    delete page;
+    if (GetTabCount() > 0) {
+        if (index > 0)
+            SetCurrentTab(index - 1);
+    } else {
+        close();
+    }
+    return true;
+}
+
+bool MainWin::CloseAllTabs()
+{
+    closeCancelled = false;
+    for (int i = GetTabCount() - 1; i >= 0 && !closeCancelled; --i)
+        CloseTabAtIndex(i);
+    return closeCancelled;
+}
+
+void MainWin::CloseTabExcept()
+{
+    TabPage* kept = GetCurrentTabPage();
+    if (GetTabCount() < 2 || !kept)
+        return;
+    // A cancel of an earlier close must not stop this one.
+    closeCancelled = false;
+    for (int i = GetTabCount() - 1; i >= 0 && !closeCancelled; --i) {
+        if (GetTabPage(i) != kept)
+            CloseTabAtIndex(i);
+    }
+}
+
+void MainWin::TabSwitch(int index)
+{
+    TabPage* page = GetTabPage(index);
+    if (!page)
+        return;
+    TextEdit* editor = page->MainEditor();
+    editor->setFocus(Qt::OtherFocusReason);
+    int codeset = 0;
+    int lineBreak = 0;
+    editor->GetEncoding(codeset, lineBreak);
+    const QString language = editor->GetLanguage();
+    UpdateFileStatus(codeset, lineBreak, language);
+    lastLanguage = language;
+}
+
+void MainWin::ShowTabMenu(const QPoint& point)
+{
+    TabWidget* tabs = form->tabWidget;
+    const int index = tabs->tabBar()->tabAt(point);
+    if (index < 0)
+        return;
+    SetCurrentTab(index);
+
+    QMenu menu(this);
+    QAction* closeOthers = menu.addAction(QStringLiteral("(&A)このタブ以外を全部閉じる"));
+    connect(closeOthers, &QAction::triggered, this, &MainWin::CloseTabExcept);
+    menu.addSeparator();
+    menu.addAction(saveAsAct);
+    QAction* fullName = menu.addAction(QStringLiteral("(&F)フルパスファイル名をコピー"));
+    connect(fullName, &QAction::triggered, this, &MainWin::EditFullFileNameCopy);
+    QAction* fileName = menu.addAction(QStringLiteral("(&N)ファイル名をコピー"));
+    connect(fileName, &QAction::triggered, this, &MainWin::EditFileNameCopy);
+    menu.exec(tabs->mapToGlobal(point));
+}
+
+void MainWin::EditFullFileNameCopy()
+{
+    const TextEdit* editor = GetCurrentTextEdit();
+    QApplication::clipboard()->setText(editor ? editor->GetFileName() : QString(), QClipboard::Clipboard);
+}
+
+void MainWin::EditFileNameCopy()
+{
+    const TextEdit* editor = GetCurrentTextEdit();
+    const QString path = editor ? editor->GetFileName() : QString();
+    QApplication::clipboard()->setText(path.isEmpty() ? QString() : QFileInfo(path).fileName(),
+        QClipboard::Clipboard);
+}
+
+void MainWin::NextTab()
+{
+    const int i = GetCurrentTab();
+    if (i < 0)
+        return;
+    SetCurrentTab(i + 1 < GetTabCount() ? i + 1 : 0);
+}
+
+void MainWin::PreviousTab()
+{
+    const int i = GetCurrentTab();
+    if (i < 0)
+        return;
+    SetCurrentTab(i > 0 ? i - 1 : GetTabCount() - 1);
+}
+
+void MainWin::LineCut()
+{
+    TextEdit* editor = GetCurrentTextEdit();
+    if (editor && !editor->isReadOnly())
+        editor->LineCopyCut(false);
+}
+
+void MainWin::LineCopy()
+{
+    TextEdit* editor = GetCurrentTextEdit();
+    if (editor && !editor->isReadOnly())
+        editor->LineCopyCut(true);
+}

@@ -1,0 +1,241 @@
+#include "app/tavsingleton.h"
+
+#include "app/mainwin.h"
+#include "app/singleinstance.h"
+#include "app/windowlist.h"
+#include "core/applook.h"
+#include "core/processbuffers.h"
+#include "core/settings.h"
+#include "platform/broadcast.h"
+#include "platform/runtimefolder.h"
+
+#include <QDebug>
+
+TavSingleton::TavSingleton(int& argc, char** argv)
+    : QApplication(argc, argv),
+      macroRecording(ProcessBuffers::Instance()->macroRecording),
+      keymacroStore(ProcessBuffers::Instance()->keymacro())
+{
+    m_otherProcess = arguments().mid(1).contains(QStringLiteral("-p"));
+
+    m_broadcast = new Platform::BroadcastChannel(this);
+    m_broadcast->listen();
+    connect(m_broadcast, &Platform::BroadcastChannel::received, this, &TavSingleton::onBoradCastMessage);
+
+    Settings* settings = Settings::Instance();
+    settings->Load();
+    AppLook::apply(*settings, settings->appDir);
+
+    // Without a private runtime folder the process runs on its own: it
+    // neither listens nor hands over, rather than use a shared place.
+    m_runtimeFolder = Platform::runtimeFolder();
+    m_serverKey = SingleInstance::serverKey(SingleInstance::userIdentity(), m_otherProcess);
+    m_instance = new SingleInstance(this);
+    if (m_runtimeFolder.isEmpty())
+        qDebug() << "single instance: no private runtime folder";
+    else
+        m_instance->start(m_runtimeFolder, m_serverKey);
+    connect(m_instance, &SingleInstance::messageReceived, this, &TavSingleton::messageReceived);
+}
+
+TavSingleton::~TavSingleton()
+{
+    // Lock and sockets go first, so that a new start can take over at once.
+    delete m_instance;
+    delete m_broadcast;
+}
+
+TavSingleton* TavSingleton::instance()
+{
+    return qobject_cast<TavSingleton*>(QCoreApplication::instance());
+}
+
+QStringList TavSingleton::HandOverArguments(const QStringList& commandLine)
+{
+    QStringList arguments = commandLine.mid(1);
+    arguments.removeAll(QStringLiteral("-p"));
+    return arguments;
+}
+
+// ---- Start and hand-over ----
+
+bool TavSingleton::IsPrimaryInstance() const
+{
+    return m_instance->holdsLock();
+}
+
+bool TavSingleton::sendMessage(const QStringList& arguments)
+{
+    if (m_instance->holdsLock() || m_runtimeFolder.isEmpty())
+        return false;
+    QString error;
+    const auto result =
+        SingleInstance::send(SingleInstance::serverPath(m_runtimeFolder, m_serverKey), arguments,
+            SingleInstance::ConnectTimeoutMs, SingleInstance::AcknowledgeTimeoutMs, &error);
+    if (result == SingleInstance::SendResult::Delivered)
+        return true;
+    qDebug() << "handover failed:" << error;
+    return false;
+}
+
+void TavSingleton::OpenFirstWindow(const QStringList& arguments, bool otherProcess)
+{
+    m_otherProcess = otherProcess;
+    const HandOverRequest request = parseHandOver(arguments);
+    if (request.workgroup)
+        OpenWorkgroup(request.workgroupFile);
+    else
+        NewWindow(request.files, request.line, request.column);
+}
+
+void TavSingleton::handleMessage(const QStringList& arguments)
+{
+    const HandOverRequest request = parseHandOver(arguments);
+    if (request.workgroup) {
+        OpenWorkgroup(request.workgroupFile);
+        return;
+    }
+    const QList<MainWin*> windows = WindowList::Windows();
+    if (request.files.isEmpty() || !Settings::Instance()->openInWin || windows.isEmpty()) {
+        // A new window takes the files; the position is not applied here.
+        NewWindow(request.files, 1, 1);
+        return;
+    }
+    OpenFiles(windows.first(), request.files, request.line, request.column, false);
+}
+
+void TavSingleton::OpenWorkgroup(const QString& path)
+{
+    qDebug() << "workgroup" << path;
+    MainWin* window = NewWindow(QStringList(), 1, 1);
+    // The workgroup loader of the window is called by name: it comes with
+    // the workgroup commands.
+    if (!QMetaObject::invokeMethod(window, "LoadWorkgroup", Q_ARG(QString, path)))
+        qDebug() << "workgroup: the window cannot load workgroups";
+}
+
+// ---- Windows ----
+
+MainWin* TavSingleton::NewWindow(const QStringList& files, int line, int column)
+{
+    // The window joins the window list as it is built.
+    auto* window = new MainWin();
+    window->show();
+    OpenFiles(window, files, line, column, true);
+    return window;
+}
+
+void TavSingleton::OpenFiles(MainWin* window, const QStringList& files, int line, int column, bool newWindow)
+{
+    for (const QString& file : files) {
+        // For a new window a file that is open elsewhere is only shown there,
+        // its cursor untouched.
+        if (ActivateOpenFile(file, newWindow ? 0 : line, column)) {
+            qDebug().noquote() << "activate file:" << file;
+        } else {
+            qDebug().noquote() << "open file:" << file;
+            window->OpenFileInNewTab(file, line, column, false);
+        }
+        // In a new window only the first file goes to the position.
+        if (newWindow) {
+            line = 1;
+            column = 1;
+        }
+    }
+}
+
+QList<MainWin*> TavSingleton::Windows() const
+{
+    return WindowList::Windows();
+}
+
+void TavSingleton::WindowClosed(QObject* window)
+{
+    WindowList::Remove(static_cast<MainWin*>(window));
+    window->deleteLater();
+}
+
+bool TavSingleton::ActivateOpenFile(const QString& path, int line, int column)
+{
+    return WindowList::ActivateOpenFile(path, line, column);
+}
+
+MainWin* TavSingleton::ActivateFileWindow(const QString& path, int line, int column, bool fallbackFirst)
+{
+    MainWin* window = nullptr;
+    if (WindowList::FindFile(path, &window, nullptr)) {
+        WindowList::ActivateOpenFile(path, line, column);
+        return window;
+    }
+    const QList<MainWin*> windows = WindowList::Windows();
+    return fallbackFirst && !windows.isEmpty() ? windows.first() : nullptr;
+}
+
+bool TavSingleton::MarkSameNameTabs(const QString& fileName, const QString& path)
+{
+    return WindowList::MarkSameNameTabs(fileName, path);
+}
+
+// ---- Broadcast ----
+
+void TavSingleton::SendBroadcastMessage(uint command)
+{
+    m_broadcast->send(command);
+}
+
+void TavSingleton::onBoradCastMessage(qint64 sender, quint32 command)
+{
+    qDebug().noquote() << QStringLiteral("BoradCastMessage %1 %2").arg(sender).arg(command);
+}
+
+// ---- Buffers ----
+
+void TavSingleton::StackBufPush(const QString& text)
+{
+    ProcessBuffers::Instance()->StackBufPush(text);
+}
+
+QString TavSingleton::StackBufPop()
+{
+    return ProcessBuffers::Instance()->StackBufPop();
+}
+
+int TavSingleton::StackBufCount() const
+{
+    return ProcessBuffers::Instance()->StackBufCount();
+}
+
+QString TavSingleton::StackBufAt(int index) const
+{
+    return ProcessBuffers::Instance()->StackBufAt(index);
+}
+
+void TavSingleton::StackBufClear()
+{
+    ProcessBuffers::Instance()->StackBufClear();
+}
+
+void TavSingleton::BoxBufClear()
+{
+    ProcessBuffers::Instance()->BoxBufClear();
+}
+
+bool TavSingleton::BoxBufHasLines() const
+{
+    return ProcessBuffers::Instance()->BoxBufHasLines();
+}
+
+void TavSingleton::BoxBufAppend(const QString& row)
+{
+    ProcessBuffers::Instance()->BoxBufAppend(row);
+}
+
+int TavSingleton::BoxBufCount() const
+{
+    return ProcessBuffers::Instance()->BoxBufCount();
+}
+
+QString TavSingleton::BoxBufAt(int row) const
+{
+    return ProcessBuffers::Instance()->BoxBufAt(row);
+}

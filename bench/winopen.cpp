@@ -1,0 +1,95 @@
+// tavrin-bench winopen FILE
+//
+// Opens FILE in a new tab of a main window, as the open command does, and
+// watches the GUI thread while it happens. Prints
+//   chars N              characters of the document
+//   load_ms N            from the open request until the tab is ready
+//   longest_stall_ms N   the longest time the event loop did not run
+//   fill_ms N            time to put the text into the tab
+// The window must stay responsive while the file is read and decoded; it
+// may stall only while the text is set into the widget (fill_ms).
+
+#include "bench/benchcommand.h"
+
+#include "app/mainwin.h"
+#include "core/settings.h"
+#include "core/tabpage.h"
+#include "core/tabwidget.h"
+#include "core/textedit.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTextDocument>
+#include <QTextStream>
+#include <QTimer>
+
+namespace {
+
+int runWinOpen(const QStringList& args)
+{
+    if (args.size() != 1) {
+        QTextStream(stderr) << "usage: tavrin-bench winopen FILE\n";
+        return 2;
+    }
+    Settings::Instance()->Load();
+    auto* window = new MainWin;
+    window->show();
+    QApplication::processEvents();
+
+    // A 5 ms ticker: the largest gap between two ticks is the longest time
+    // the event loop was blocked.
+    QElapsedTimer clock;
+    qint64 lastTick = 0;
+    qint64 longestStall = 0;
+    QTimer ticker;
+    ticker.setInterval(5);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        longestStall = qMax(longestStall, now - lastTick);
+        lastTick = now;
+    });
+
+    qint64 fillStart = -1;
+    qint64 fillMs = 0;
+    QObject::connect(window, &MainWin::FinishedLoading, [&] { fillMs = clock.elapsed() - fillStart; });
+    QEventLoop loop;
+    QObject::connect(window, &MainWin::FinishedLoading, &loop, &QEventLoop::quit);
+    // The fill starts when the new tab is made.
+    QObject::connect(window->GetTabWidget(), &QTabWidget::currentChanged, [&] {
+        if (fillStart < 0)
+            fillStart = clock.elapsed();
+    });
+
+    clock.start();
+    ticker.start();
+    window->OpenFileInNewTab(args.first(), 1, 1, false);
+    if (window->GetTabCount() == 0 && window->loadFinished) {
+        QTextStream(stderr) << args.first() << ": refused\n";
+        return 1;
+    }
+    QTimer::singleShot(600000, &loop, &QEventLoop::quit);
+    loop.exec();
+    const qint64 total = clock.elapsed();
+    // One more tick shows a stall that ended with the fill.
+    QApplication::processEvents();
+    ticker.stop();
+
+    TabPage* page = window->GetCurrentTabPage();
+    if (!page) {
+        QTextStream(stderr) << args.first() << ": no tab\n";
+        return 1;
+    }
+    QTextStream out(stdout);
+    out << "chars " << page->MainEditor()->document()->characterCount() - 1 << '\n';
+    out << "load_ms " << total << '\n';
+    out << "longest_stall_ms " << longestStall << '\n';
+    out << "fill_ms " << fillMs << '\n';
+    QTextStream(stderr) << "ms: " << total << '\n';
+    delete window;
+    return 0;
+}
+
+const BenchCommand cmd("winopen", "FILE", runWinOpen, BenchCommand::Gui);
+
+}  // namespace

@@ -1,0 +1,28 @@
+#pragma once
+
+// The look that tavrin and mekkel share: the "Fusion" style, the palette of
+// the settings file and the style sheet "harlund.qss" of the program folder.
+
+#include <QByteArray>
+#include <QPalette>
+#include <QString>
+
+class Settings;
+
+namespace AppLook {
+
+// The palette of the settings' thirteen "palette/" keys for every colour
+// group; disabled text and button text are dark green.
+QPalette palette(const Settings& settings);
+
+// The style sheet of the bytes of "harlund.qss": the bytes up to the first
+// NUL as Latin-1 text, every relative url(...) path made to point into
+// folder (which ends with "/"). Resource (":/"), absolute and scheme
+// ("file:", "qrc:") urls stay as they are; quoted urls keep their quotes.
+QString styleSheet(const QByteArray& bytes, const QString& folder);
+
+// Sets the style, the palette and, when folder holds "harlund.qss", the
+// style sheet on the running application.
+void apply(const Settings& settings, const QString& folder);
+
+}  // namespace AppLook

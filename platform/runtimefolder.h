@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace Platform {
+
+// The per-user folder for the sockets and lock files that processes of
+// this suite use to find each other: "tavrin/" inside the user's runtime
+// folder ($XDG_RUNTIME_DIR, which Qt checks to be owned by the user and
+// closed to others), created with access for the user alone. Ends with
+// "/". Empty when there is no such folder or it cannot be made private;
+// callers then run without cross-process features rather than fall back
+// to a shared place.
+QString runtimeFolder();
+
+// The same below a given base folder (for tests); empty on failure.
+QString privateSubFolder(const QString& base, const QString& name);
+
+}  // namespace Platform

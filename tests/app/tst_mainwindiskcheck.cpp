@@ -1,0 +1,163 @@
+// The change-on-disk check that runs when an editor gets the focus.
+
+#include "common/mainwinfixture.h"
+#include "core/codesets.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTextCodec>
+
+class TestMainWinDiskCheck : public QObject
+{
+    Q_OBJECT
+
+private:
+    TestAppDir appDir;
+    QTemporaryDir files;
+
+    QString makeFile(const QString& name, const QByteArray& bytes) const
+    {
+        const QString path = files.path() + QLatin1Char('/') + name;
+        if (!writeFile(path, bytes))
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+
+    // Another program rewrites the file.
+    static void changeOnDisk(const QString& path, const QByteArray& bytes)
+    {
+        QVERIFY(writeFile(path, bytes));
+        QVERIFY(touchLater(path));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(files.isValid());
+        loadTestSettings();
+        Settings::Instance()->backno = true;
+        Settings::Instance()->backuppath.clear();
+    }
+
+    void autoReloadOfAnUnmodifiedDocument()
+    {
+        Settings::Instance()->autoreload = true;
+        const QString path = makeFile("auto.txt", "one\ntwo\nthree\n");
+        PromptRecorder prompts;
+        MainWin win;
+        TabPage* page = openAndWait(&win, path, 2, 2);
+        changeOnDisk(path, "one\nTWO\nthree\n");
+        win.FocusInEvent(nullptr);
+        QVERIFY(waitLoaded(&win));
+        QCOMPARE(documentText(page), QStringLiteral("one\nTWO\nthree\n"));
+        QVERIFY(prompts.messages.isEmpty());
+        int line = 0;
+        int column = 0;
+        page->MainEditor()->GetLineColumn(line, column);
+        QCOMPARE(line, 2);
+        QCOMPARE(column, 2);
+    }
+
+    void questionWithoutAutoReload()
+    {
+        Settings::Instance()->autoreload = false;
+        const QString path = makeFile("ask.txt", "old\n");
+        PromptRecorder prompts;
+        MainWin win;
+        TabPage* page = openAndWait(&win, path);
+        changeOnDisk(path, "new\n");
+
+        prompts.answers << QMessageBox::No;
+        win.FocusInEvent(nullptr);
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(prompts.messages[0].text, path + QStringLiteral(" \nが他のソフトで更新されました。読込しますか？"));
+        QCOMPARE(documentText(page), QStringLiteral("old\n"));
+        // The same change is not reported again.
+        win.FocusInEvent(nullptr);
+        QCOMPARE(prompts.messages.size(), 1);
+
+        changeOnDisk(path, "newer\n");
+        prompts.answers << QMessageBox::Yes;
+        win.FocusInEvent(nullptr);
+        QVERIFY(waitLoaded(&win));
+        QCOMPARE(documentText(page), QStringLiteral("newer\n"));
+    }
+
+    void modifiedDocumentIsBackedUpInItsOwnCode()
+    {
+        Settings::Instance()->autoreload = true;
+        const QString path = makeFile("edited.txt", QByteArray("\x82\xa0\r\n"));
+        PromptRecorder prompts;
+        MainWin win;
+        TabPage* page = openAndWait(&win, path);
+        int codeset = 0;
+        int lineBreak = 0;
+        page->MainEditor()->GetEncoding(codeset, lineBreak);
+        QCOMPARE(codeset, 1);
+        // Another tab in another code is current, so the buttons show it.
+        TabPage* other = openAndWait(&win, makeFile("other.txt", QByteArray("\xef\xbb\xbfx\n")));
+        QCOMPARE(win.GetCurrentTabPage(), other);
+        editText(page->MainEditor(), QStringLiteral("いう\n"));
+        changeOnDisk(path, QByteArray("\x82\xa6\r\n"));
+
+        prompts.answers << QMessageBox::Yes;
+        win.FocusInEvent(nullptr);
+        QVERIFY(waitLoaded(&win));
+        QCOMPARE(prompts.messages.size(), 1);
+        QVERIFY(prompts.messages[0].text.contains(QStringLiteral("バックアップ")));
+        QCOMPARE(documentText(page), QStringLiteral("え\n"));
+        const QByteArray backup = readFile(path + QStringLiteral(".bak.1"));
+        QCOMPARE(backup, QByteArray("\x82\xa2\x82\xa4\r\n"));
+    }
+
+    void cancelKeepsTheEditedText()
+    {
+        Settings::Instance()->autoreload = true;
+        const QString path = makeFile("cancel.txt", "x\n");
+        PromptRecorder prompts;
+        MainWin win;
+        TabPage* page = openAndWait(&win, path);
+        editText(page->MainEditor(), QStringLiteral("mine\n"));
+        changeOnDisk(path, "theirs\n");
+        prompts.answers << QMessageBox::Cancel;
+        win.FocusInEvent(nullptr);
+        QCOMPARE(documentText(page), QStringLiteral("mine\n"));
+        QVERIFY(!QFile::exists(path + QStringLiteral(".bak.1")));
+        win.FocusInEvent(nullptr);
+        QCOMPARE(prompts.messages.size(), 1);
+    }
+
+    void aDeletedFileIsNotReported()
+    {
+        Settings::Instance()->autoreload = false;
+        const QString path = makeFile("deleted.txt", "x\n");
+        PromptRecorder prompts;
+        MainWin win;
+        TabPage* page = openAndWait(&win, path);
+        win.NewTab();  // an unnamed document is never reported either
+        QVERIFY(QFile::remove(path));
+        win.FocusInEvent(nullptr);
+        QVERIFY(prompts.messages.isEmpty());
+        QCOMPARE(documentText(page), QStringLiteral("x\n"));
+    }
+
+    void aChangeInAnotherWindowIsReloadedThere()
+    {
+        Settings::Instance()->autoreload = true;
+        const QString path = makeFile("second.txt", "before\n");
+        PromptRecorder prompts;
+        MainWin first;
+        first.NewTab();
+        MainWin second;
+        TabPage* page = openAndWait(&second, path);
+        changeOnDisk(path, "after\n");
+        first.FocusInEvent(nullptr);
+        QVERIFY(waitLoaded(&second));
+        QTRY_COMPARE(documentText(page), QStringLiteral("after\n"));
+        QCOMPARE(first.GetTabCount(), 1);
+        QCOMPARE(documentText(first.GetTabPage(0)), QString());
+    }
+};
+
+QTEST_MAIN(TestMainWinDiskCheck)
+#include "tst_mainwindiskcheck.moc"

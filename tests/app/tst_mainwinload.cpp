@@ -1,0 +1,315 @@
+// Loading files into the tabs of a window: refusals, reloads by identity,
+// the file history and the tab texts.
+
+#include "common/mainwinfixture.h"
+#include "app/filehistory.h"
+#include "app/warningbar.h"
+#include "core/tabwidget.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+class TestMainWinLoad : public QObject
+{
+    Q_OBJECT
+
+private:
+    TestAppDir appDir;
+    QTemporaryDir files;
+
+    QString file(const QString& name) const { return files.path() + QLatin1Char('/') + name; }
+
+    QString makeFile(const QString& name, const QByteArray& bytes) const
+    {
+        const QString path = file(name);
+        QDir().mkpath(QFileInfo(path).path());
+        if (!writeFile(path, bytes))
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(files.isValid());
+        loadTestSettings();
+    }
+
+    void init()
+    {
+        Settings* s = Settings::Instance();
+        s->maxFileSize = 50;
+        s->maxHighlightFileSize = 5;
+        s->chk_filehistory = true;
+        s->FileHistory.clear();
+    }
+
+    void opensWithItsCodeDetected()
+    {
+        const QString path = makeFile("sjis.txt", QByteArray("\x82\xa0\x82\xa2\r\nabc\r\n"));
+        MainWin win;
+        TabPage* page = openAndWait(&win, path);
+        QVERIFY(page);
+        QCOMPARE(documentText(page), QStringLiteral("あい\nabc\n"));
+        int codeset = -1;
+        int lineBreak = -1;
+        page->MainEditor()->GetEncoding(codeset, lineBreak);
+        QCOMPARE(codeset, 1);
+        QCOMPARE(lineBreak, 2);
+        QCOMPARE(win.GetTabWidget()->tabText(0), QStringLiteral("sjis.txt"));
+        QCOMPARE(page->MainEditor()->GetFileName(), path);
+        QVERIFY(!page->MainEditor()->IsModified());
+        QCOMPARE(win.GetCodeButtonIndex(), 1);
+        QCOMPARE(win.GetLineBreakButtonIndex(), 2);
+    }
+
+    void aFileAboveTheLimitIsRefused()
+    {
+        Settings::Instance()->maxFileSize = 1;
+        const QString exact = makeFile("exact.txt", QByteArray(1048576, 'a'));
+        const QString over = makeFile("over.txt", QByteArray(1048577, 'a'));
+        PromptRecorder prompts;
+        MainWin win;
+        QVERIFY(openAndWait(&win, exact));
+        QVERIFY(prompts.messages.isEmpty());
+        QVERIFY(!openAndWait(&win, over));
+        QCOMPARE(win.GetTabCount(), 1);
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(prompts.messages[0].kind, Prompt::Critical);
+        QCOMPARE(prompts.messages[0].title, QStringLiteral("ファイル読込エラー"));
+        QVERIFY(prompts.messages[0].text.contains(over));
+        QVERIFY(prompts.messages[0].text.contains(QStringLiteral(" 1 Mbyte")));
+        QVERIFY(!prompts.messages[0].text.contains(QStringLiteral("20 Mbyte")));
+    }
+
+    void aMissingFileGivesNoTab()
+    {
+        PromptRecorder prompts;
+        MainWin win;
+        QVERIFY(!openAndWait(&win, file("nothing-here.txt")));
+        QCOMPARE(win.GetTabCount(), 0);
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(prompts.messages[0].kind, Prompt::Critical);
+        QVERIFY(prompts.messages[0].text.contains(QStringLiteral("nothing-here.txt")));
+    }
+
+    void anUnreadableFileGivesNoTab()
+    {
+        const QString folder = file("a-folder.txt");
+        QDir().mkpath(folder);
+        PromptRecorder prompts;
+        MainWin win;
+        QVERIFY(!openAndWait(&win, folder));
+        QCOMPARE(win.GetTabCount(), 0);
+        QCOMPARE(prompts.messages.size(), 1);
+    }
+
+    // The reload names its tab by identity: closing a tab in front of it
+    // while the file is read must not fill another tab.
+    void reloadFillsItsOwnTabAfterOthersClosed()
+    {
+        const QString a = makeFile("ra.txt", "alpha\n");
+        const QString b = makeFile("rb.txt", "beta\n");
+        const QString c = makeFile("rc.txt", "gamma\n");
+        MainWin win;
+        TabPage* pa = openAndWait(&win, a);
+        QVERIFY(openAndWait(&win, b));
+        TabPage* pc = openAndWait(&win, c);
+        QVERIFY(pa && pc);
+        const int index = win.IndexOfPage(pc);
+        QVERIFY(index > 0);
+        QVERIFY(writeFile(c, "gamma changed\n"));
+
+        win.ReloadFileInTab(index, c, 4, 1, 1, 1, false);
+        QVERIFY(!win.loadFinished);
+        // A tab in front of it closes before the text arrives: its index
+        // now names another tab.
+        QVERIFY(win.TryCloseTab(0));
+        QVERIFY(win.GetTabPage(index) != pc);
+        QVERIFY(waitLoaded(&win));
+        QCOMPARE(documentText(pc), QStringLiteral("gamma changed\n"));
+        QCOMPARE(documentText(pa), QStringLiteral("alpha\n"));
+        QCOMPARE(win.GetTabCount(), 2);
+    }
+
+    void reloadOfAClosedTabIsDropped()
+    {
+        const QString a = makeFile("da.txt", "one\n");
+        const QString b = makeFile("db.txt", "two\n");
+        MainWin win;
+        TabPage* pa = openAndWait(&win, a);
+        QVERIFY(openAndWait(&win, b));
+        const int index = win.IndexOfPage(pa);
+        win.ReloadFileInTab(index, a, 4, 1, 1, 1, false);
+        QVERIFY(win.TryCloseTab(index));
+        QVERIFY(waitLoaded(&win));
+        QCOMPARE(win.GetTabCount(), 1);
+        QCOMPARE(documentText(win.GetTabPage(0)), QStringLiteral("two\n"));
+    }
+
+    void reloadOfAModifiedDocumentAsksFirst()
+    {
+        const QString path = makeFile("ask.txt", "disk\n");
+        MainWin win;
+        TabPage* page = openAndWait(&win, path);
+        editText(page->MainEditor(), QStringLiteral("edited\n"));
+        QVERIFY(page->MainEditor()->IsModified());
+
+        PromptRecorder prompts;
+        prompts.answers << QMessageBox::No;
+        win.ReloadFileInTab(0, path, 4, 1, 1, 1, false);
+        QVERIFY(waitLoaded(&win));
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(prompts.messages[0].kind, Prompt::Question);
+        QCOMPARE(documentText(page), QStringLiteral("edited\n"));
+
+        prompts.answers << QMessageBox::Yes;
+        win.ReloadFileInTab(0, path, 4, 1, 1, 1, false);
+        QVERIFY(waitLoaded(&win));
+        QCOMPARE(documentText(page), QStringLiteral("disk\n"));
+        QVERIFY(!page->MainEditor()->IsModified());
+    }
+
+    void reloadOfAnEmptiedFileEmptiesTheDocument()
+    {
+        const QString path = makeFile("empty.txt", "text\n");
+        MainWin win;
+        TabPage* page = openAndWait(&win, path);
+        QVERIFY(writeFile(path, QByteArray()));
+        win.ReloadFileInTab(0, path, 4, 1, 1, 1, false);
+        QVERIFY(waitLoaded(&win));
+        QCOMPARE(documentText(page), QString());
+        QVERIFY(!page->MainEditor()->IsModified());
+    }
+
+    void reloadOfADeletedFileKeepsTheText()
+    {
+        const QString path = makeFile("gone.txt", "keep me\n");
+        PromptRecorder prompts;
+        MainWin win;
+        TabPage* page = openAndWait(&win, path);
+        QVERIFY(QFile::remove(path));
+        win.ReloadFileInTab(0, path, 4, 1, 1, 1, false);
+        QVERIFY(waitLoaded(&win));
+        QCOMPARE(documentText(page), QStringLiteral("keep me\n"));
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(prompts.messages[0].kind, Prompt::Warning);
+        // Nothing on disk holds it any more: closing must ask.
+        QVERIFY(page->MainEditor()->IsModified());
+    }
+
+    void fileHistoryRestoresCursorAndBookmarks()
+    {
+        QByteArray text;
+        for (int i = 1; i <= 50; ++i)
+            text += "line " + QByteArray::number(i) + "\n";
+        const QString path = makeFile("hist.txt", text);
+        FileHistoryEntry entry;
+        entry.path = path;
+        entry.line = 12;
+        entry.column = 3;
+        entry.sioriLine[1] = 40;
+        entry.sioriColumn[1] = 2;
+        Settings::Instance()->FileHistory << entry.ToText();
+
+        MainWin win;
+        TabPage* page = openAndWait(&win, path);
+        QVERIFY(page);
+        int line = 0;
+        int column = 0;
+        page->MainEditor()->GetLineColumn(line, column);
+        QCOMPARE(line, 12);
+        QCOMPARE(column, 3);
+        QVERIFY(page->MainEditor()->GetSiori(1, line, column));
+        QCOMPARE(line, 40);
+        QCOMPARE(column, 2);
+
+        // A requested line other than 1 wins over the history.
+        MainWin other;
+        TabPage* second = openAndWait(&other, path, 5, 1);
+        second->MainEditor()->GetLineColumn(line, column);
+        QCOMPARE(line, 5);
+    }
+
+    void closingRecordsTheFileHistory()
+    {
+        const QString path = makeFile("record.txt", "a\nb\nc\nd\n");
+        QPointer<MainWin> win = new MainWin;
+        TabPage* page = openAndWait(win, path);
+        page->MainEditor()->JumpLineColumn(3, 1);
+        page->MainEditor()->SetSiori(0, 2, 1);
+        QVERIFY(win->TryCloseTab(0));
+        const QStringList& history = Settings::Instance()->FileHistory;
+        QCOMPARE(history.size(), 1);
+        FileHistoryEntry entry;
+        QVERIFY(FileHistoryEntry::FromText(history.last(), entry));
+        QCOMPARE(entry.path, path);
+        QCOMPARE(entry.line, 3);
+        QCOMPARE(entry.sioriLine[0], 2);
+        QTRY_VERIFY(!win);
+    }
+
+    void aLargeFileLoadsWithoutHighlighting()
+    {
+        Settings::Instance()->maxHighlightFileSize = 0;
+        const QString path = makeFile("big.cpp", "int main() {}\n");
+        MainWin win;
+        win.show();
+        QVERIFY(openAndWait(&win, path));
+        QTRY_COMPARE(win.GetTabWidget()->findChildren<WarningBar*>().size(), 1);
+        QVERIFY(win.GetTabWidget()->findChild<WarningBar*>()->Text().contains(QStringLiteral("SyntaxHighlight")));
+        QVERIFY(win.GetCurrentTextEdit()->GetLanguage().isEmpty());
+    }
+
+    void sameNamesShowTheirFolder()
+    {
+        const QString x = makeFile("x/same.txt", "x\n");
+        const QString y = makeFile("y.v2/same.txt", "y\n");
+        MainWin win;
+        TabPage* px = openAndWait(&win, x);
+        QCOMPARE(win.GetTabWidget()->tabText(win.IndexOfPage(px)), QStringLiteral("same.txt"));
+        TabPage* py = openAndWait(&win, y);
+        QCOMPARE(win.GetTabWidget()->tabText(win.IndexOfPage(px)), QStringLiteral("x/same.txt"));
+        QCOMPARE(win.GetTabWidget()->tabText(win.IndexOfPage(py)), QStringLiteral("y.v2/same.txt"));
+    }
+
+    void modifiedMarkInTabAndTitle()
+    {
+        const QString path = makeFile("mark.txt", "m\n");
+        MainWin win;
+        TabPage* page = openAndWait(&win, path);
+        page->MainEditor()->insertPlainText(QStringLiteral("x"));
+        QTRY_COMPARE(win.GetTabWidget()->tabText(0), QStringLiteral("＊mark.txt"));
+        QVERIFY(win.windowTitle().contains(QStringLiteral("[＊") + path));
+    }
+
+    // Commands put made texts into new tabs; nothing on disk holds them.
+    void aMadeTextOpensAsAnUnsavedTab()
+    {
+        MainWin win;
+        win.LoadCompleted(QStringLiteral("sorted\nlines\n"), QString(), -1, 1, 1, false, 4, 1);
+        QCOMPARE(win.GetTabCount(), 1);
+        QCOMPARE(win.GetTabWidget()->tabText(0), QStringLiteral("＊notitle 0"));
+        QCOMPARE(documentText(win.GetTabPage(0)), QStringLiteral("sorted\nlines\n"));
+        QVERIFY(win.GetTabPage(0)->MainEditor()->IsModified());
+        QVERIFY(win.loadFinished);
+    }
+
+    void statusButtonsFollowTheCurrentTab()
+    {
+        const QString sjis = makeFile("b1.txt", QByteArray("\x82\xa0\r\n\x82\xa2\r\n"));
+        const QString utf16 = makeFile("b2.txt", QByteArray("\xff\xfe" "a\0\n\0b\0\n\0", 10));
+        MainWin win;
+        TabPage* p1 = openAndWait(&win, sjis);
+        TabPage* p2 = openAndWait(&win, utf16);
+        QVERIFY(p1 && p2);
+        QCOMPARE(win.GetCodeButtonIndex(), 9);
+        QCOMPARE(win.GetLineBreakButtonIndex(), 1);
+        win.SetCurrentTabPage(p1);
+        QTRY_COMPARE(win.GetCodeButtonIndex(), 1);
+        QCOMPARE(win.GetLineBreakButtonIndex(), 2);
+    }
+};
+
+QTEST_MAIN(TestMainWinLoad)
+#include "tst_mainwinload.moc"

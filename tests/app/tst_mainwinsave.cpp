@@ -1,0 +1,289 @@
+// Saving through the window: round trips in every kind of code and line
+// break, the document's own code as the one saved, failures and prompts.
+
+#include "common/mainwinfixture.h"
+#include "common/textbytes.h"
+#include "core/tabwidget.h"
+
+#include <QDir>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+namespace {
+
+// No character of the form U+xx00 after a line end: in UTF-32 that gives
+// four zero bytes in a row, which the detection takes for a binary file.
+const QString Sample = QStringLiteral(
+    "日本語のテキストです。\n漢字とひらがな、カタカナを含みます。\nASCII line 2\n"
+    "全角スペース\u3000と記号「」を使います。\nおわりの行\n");
+
+QByteArray lineBreaks(QByteArray bytes, const QByteArray& lb)
+{
+    return bytes.replace("\n", lb);
+}
+
+}  // namespace
+
+class TestMainWinSave : public QObject
+{
+    Q_OBJECT
+
+private:
+    TestAppDir appDir;
+    QTemporaryDir files;
+    int fileNumber = 0;
+
+    QString newPath(const QString& suffix = QStringLiteral(".txt"))
+    {
+        return files.path() + QStringLiteral("/f%1").arg(++fileNumber) + suffix;
+    }
+
+    static QToolButton* statusButton(MainWin* win, const char* name)
+    {
+        return win->statusBar()->findChild<QToolButton*>(QString::fromLatin1(name));
+    }
+
+    static void choose(QToolButton* button, const QString& entry)
+    {
+        for (QAction* action : button->menu()->actions()) {
+            if (action->text() == entry) {
+                action->trigger();
+                return;
+            }
+        }
+        QFAIL(qPrintable(QStringLiteral("no entry ") + entry));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(files.isValid());
+        loadTestSettings();
+        Settings* s = Settings::Instance();
+        s->backno = true;
+        s->backuppath.clear();
+        s->backfilemax = 50;
+    }
+
+    void roundTripKeepsEveryByte_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("codeset");
+        const QByteArray sjis = encoded("Shift-JIS", Sample);
+        const QByteArray utf8 = Sample.toUtf8();
+        QTest::newRow("Shift-JIS CRLF") << lineBreaks(sjis, "\r\n") << 1;
+        QTest::newRow("Shift-JIS LF") << sjis << 1;
+        QTest::newRow("EUC-JP LF") << encoded("EUC-JP", Sample) << 2;
+        QTest::newRow("ISO 2022-JP CRLF") << lineBreaks(encoded("ISO-2022-JP", Sample), "\r\n") << 3;
+        QTest::newRow("UTF-8 LF") << utf8 << 4;
+        QTest::newRow("UTF-8 CR") << lineBreaks(utf8, "\r") << 4;
+        QTest::newRow("UTF-8 Bom CRLF") << QByteArray("\xef\xbb\xbf") + lineBreaks(utf8, "\r\n") << 5;
+        QTest::newRow("UTF-16BE Bom LF") << QByteArray("\xfe\xff") + encoded("UTF-16BE", Sample) << 7;
+        QTest::newRow("UTF-16LE Bom CRLF")
+            << QByteArray("\xff\xfe") + encoded("UTF-16LE", QString(Sample).replace("\n", "\r\n")) << 9;
+        QTest::newRow("UTF-16LE LF") << encoded("UTF-16LE", Sample) << 8;
+        QTest::newRow("UTF-32BE Bom LF") << QByteArray("\0\0\xfe\xff", 4) + encoded("UTF-32BE", Sample) << 11;
+        QTest::newRow("UTF-32LE Bom LF") << QByteArray("\xff\xfe\0\0", 4) + encoded("UTF-32LE", Sample) << 13;
+    }
+
+    void roundTripKeepsEveryByte()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, codeset);
+        const QString path = newPath();
+        QVERIFY(writeFile(path, bytes));
+        PromptRecorder prompts;
+        MainWin win;
+        TabPage* page = openAndWait(&win, path);
+        QVERIFY(page);
+        int detected = -1;
+        int lineBreak = -1;
+        page->MainEditor()->GetEncoding(detected, lineBreak);
+        QCOMPARE(detected, codeset);
+        QVERIFY(win.SaveFile());
+        QCOMPARE(readFile(path), bytes);
+        QCOMPARE(readFile(path + QStringLiteral(".bak.1")), bytes);
+        QVERIFY(prompts.messages.isEmpty());
+    }
+
+    void editedTextIsSavedInTheDocumentsCode()
+    {
+        const QString path = newPath();
+        QVERIFY(writeFile(path, encoded("EUC-JP", QStringLiteral("漢字の行\n二行目\n三行目の文字\n"))));
+        MainWin win;
+        TabPage* page = openAndWait(&win, path);
+        page->MainEditor()->moveCursor(QTextCursor::End);
+        page->MainEditor()->insertPlainText(QStringLiteral("追加\n"));
+        QVERIFY(page->MainEditor()->IsModified());
+        QVERIFY(win.SaveFile());
+        QVERIFY(!page->MainEditor()->IsModified());
+        QCOMPARE(readFile(path), encoded("EUC-JP", QStringLiteral("漢字の行\n二行目\n三行目の文字\n追加\n")));
+        QVERIFY(!win.windowTitle().contains(QStringLiteral("＊")));
+    }
+
+    // The code button of the window shows the current tab; a document in
+    // "Default" keeps its own code whatever another tab showed.
+    void defaultCodeDocumentSavesInItsOwnCode()
+    {
+        Settings* s = Settings::Instance();
+        s->newfile_codeset = 0;
+        s->newfile_lb = 1;
+        const QString sjisPath = newPath();
+        QVERIFY(writeFile(sjisPath, encoded("Shift-JIS", Sample)));
+        const QString defaultPath = newPath();
+
+        PromptRecorder prompts;
+        prompts.files << QStringList{defaultPath};
+        MainWin win;
+        win.NewTab();
+        TabPage* fresh = win.GetCurrentTabPage();
+        fresh->MainEditor()->insertPlainText(QStringLiteral("ü and あ\n"));
+        QCOMPARE(statusButton(&win, "codeButton")->text(), QStringLiteral("Default"));
+        QVERIFY(win.SaveFile());  // asks for the name
+        QCOMPARE(readFile(defaultPath), QStringLiteral("ü and あ\n").toUtf8());
+
+        TabPage* sjis = openAndWait(&win, sjisPath);
+        QCOMPARE(statusButton(&win, "codeButton")->text(), QStringLiteral("Shift-JIS"));
+        fresh->MainEditor()->moveCursor(QTextCursor::Start);
+        fresh->MainEditor()->insertPlainText(QStringLiteral("é"));
+        // Saved while the Shift-JIS tab is shown on the buttons.
+        win.SetCurrentTabPage(sjis);
+        win.AllSave();
+        QCOMPARE(readFile(defaultPath), QStringLiteral("éü and あ\n").toUtf8());
+        QVERIFY(prompts.messages.isEmpty());
+        win.SetCurrentTabPage(fresh);
+        QTRY_COMPARE(statusButton(&win, "codeButton")->text(), QStringLiteral("Default"));
+        s->newfile_codeset = 1;
+        s->newfile_lb = 2;
+    }
+
+    void chosenLineBreakIsSavedAndStaysWithTheDocument()
+    {
+        const QString path = newPath();
+        QVERIFY(writeFile(path, "a\nb\n"));
+        const QString other = newPath();
+        QVERIFY(writeFile(other, "\xef\xbb\xbfx\ny\n"));
+        MainWin win;
+        TabPage* page = openAndWait(&win, path);
+        choose(statusButton(&win, "lbButton"), QStringLiteral("CRLF"));
+        choose(statusButton(&win, "codeButton"), QStringLiteral("UTF-16LE Bom"));
+        TabPage* second = openAndWait(&win, other);
+        QCOMPARE(statusButton(&win, "codeButton")->text(), QStringLiteral("UTF-8 Bom"));
+        QCOMPARE(statusButton(&win, "lbButton")->text(), QStringLiteral("LF"));
+        win.SetCurrentTabPage(page);
+        QTRY_COMPARE(statusButton(&win, "codeButton")->text(), QStringLiteral("UTF-16LE Bom"));
+        QCOMPARE(statusButton(&win, "lbButton")->text(), QStringLiteral("CRLF"));
+        QVERIFY(win.SaveFile());
+        QCOMPARE(readFile(path), QByteArray("\xff\xfe") + encoded("UTF-16LE", QStringLiteral("a\r\nb\r\n")));
+        Q_UNUSED(second);
+    }
+
+    void unencodableCharactersAskFirst()
+    {
+        const QString path = newPath();
+        QVERIFY(writeFile(path, encoded("Shift-JIS", Sample)));
+        PromptRecorder prompts;
+        MainWin win;
+        TabPage* page = openAndWait(&win, path);
+        page->MainEditor()->insertPlainText(QStringLiteral("😀"));
+        prompts.answers << QMessageBox::No;
+        QVERIFY(!win.SaveFile());
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(prompts.messages[0].kind, Prompt::Question);
+        QCOMPARE(readFile(path), encoded("Shift-JIS", Sample));
+        QVERIFY(page->MainEditor()->IsModified());
+
+        prompts.answers << QMessageBox::Yes;
+        QVERIFY(win.SaveFile());
+        QVERIFY(!page->MainEditor()->IsModified());
+        QVERIFY(readFile(path) != encoded("Shift-JIS", Sample));
+    }
+
+    void aFailedSaveKeepsTheDocumentModified()
+    {
+        const QString folder = files.path() + QStringLiteral("/vanishing");
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/doc.txt");
+        QVERIFY(writeFile(path, "text\n"));
+        PromptRecorder prompts;
+        MainWin win;
+        TabPage* page = openAndWait(&win, path);
+        page->MainEditor()->insertPlainText(QStringLiteral("more "));
+        QVERIFY(QDir(folder).removeRecursively());
+        QVERIFY(!win.SaveFile());
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(prompts.messages[0].kind, Prompt::Critical);
+        QVERIFY(prompts.messages[0].text.contains(path));
+        QVERIFY(page->MainEditor()->IsModified());
+        QVERIFY(win.GetTabWidget()->tabText(0).startsWith(QStringLiteral("＊")));
+    }
+
+    void savePromptAnswers()
+    {
+        const QString path = newPath();
+        QVERIFY(writeFile(path, "base\n"));
+        PromptRecorder prompts;
+        MainWin win;
+        TabPage* page = openAndWait(&win, path);
+        page->MainEditor()->insertPlainText(QStringLiteral("x"));
+
+        prompts.answers << QMessageBox::Cancel;
+        QVERIFY(!win.ConfirmSave(true));
+        prompts.answers << QMessageBox::No;
+        QVERIFY(win.ConfirmSave(true));
+        QCOMPARE(readFile(path), QByteArray("base\n"));
+        prompts.answers << QMessageBox::Yes;
+        QVERIFY(win.ConfirmSave(true));
+        QCOMPARE(readFile(path), QByteArray("xbase\n"));
+        QCOMPARE(prompts.messages.size(), 3);
+        QCOMPARE(prompts.messages[0].text, QStringLiteral("[＊%1]\n%2\nは修正されています。保存しますか？")
+                                                 .arg(QFileInfo(path).fileName(), path));
+    }
+
+    void cancelledSaveAsKeepsTheDocumentModified()
+    {
+        PromptRecorder prompts;
+        MainWin win;
+        win.NewTab();
+        win.GetCurrentTextEdit()->insertPlainText(QStringLiteral("new"));
+        QVERIFY(!win.SaveAsFile());
+        QCOMPARE(prompts.fileRequests.size(), 1);
+        QCOMPARE(prompts.fileRequests[0].caption, QStringLiteral("Save as file"));
+        QVERIFY(win.GetCurrentTextEdit()->IsModified());
+    }
+
+    void saveAsRenamesTheTab()
+    {
+        const QString path = newPath(QStringLiteral(".cpp"));
+        PromptRecorder prompts;
+        prompts.files << QStringList{path};
+        MainWin win;
+        win.NewTab();
+        win.GetCurrentTextEdit()->insertPlainText(QStringLiteral("int x;\n"));
+        QVERIFY(win.SaveAsFile());
+        QCOMPARE(win.GetTabWidget()->tabText(0), QFileInfo(path).fileName());
+        QCOMPARE(win.GetCurrentTextEdit()->GetFileName(), path);
+        QCOMPARE(win.GetCurrentTextEdit()->GetSuffix(), QStringLiteral("cpp"));
+    }
+
+    // After a save the document's time is the file's: regaining the focus
+    // reports no change.
+    void aSavedFileIsNotReportedAsChanged()
+    {
+        Settings::Instance()->autoreload = false;
+        const QString path = newPath();
+        QVERIFY(writeFile(path, "t\n"));
+        PromptRecorder prompts;
+        MainWin win;
+        TabPage* page = openAndWait(&win, path);
+        page->MainEditor()->insertPlainText(QStringLiteral("u"));
+        QVERIFY(win.SaveFile());
+        win.FocusInEvent(nullptr);
+        QVERIFY(prompts.messages.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestMainWinSave)
+#include "tst_mainwinsave.moc"

@@ -1,0 +1,395 @@
+// The application object inside one process: its look, the routing of a
+// hand-over to windows and tabs, the window list, the search for open
+// files, the shared buffers and the broadcast notices.
+//
+// The application object is the QApplication of this test, so main builds
+// it (with a private program folder and runtime folder) before the tests run.
+
+#include "app/mainwin.h"
+#include "app/singleinstance.h"
+#include "app/tavsingleton.h"
+#include "core/processbuffers.h"
+#include "core/settings.h"
+#include "core/tabpage.h"
+#include "core/textedit.h"
+#include "platform/broadcast.h"
+#include "platform/runtimefolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QTemporaryDir* g_appDir = nullptr;
+
+QStringList g_log;
+void recordMessage(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    g_log << text;
+}
+
+// The file names of a window's tabs, in tab order.
+QStringList TabFiles(MainWin* window)
+{
+    QStringList files;
+    for (int i = 0; i < window->GetTabCount(); ++i)
+        files << window->GetTabPage(i)->MainEditor()->GetFileName();
+    return files;
+}
+
+QString CurrentFile(MainWin* window)
+{
+    TabPage* page = window->GetCurrentTabPage();
+    return page ? page->MainEditor()->GetFileName() : QString();
+}
+
+}  // namespace
+
+class TestTavSingleton : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void lookFromProgramFolder();
+    void primaryDoesNotSendToItself();
+    void handOverReachesWindows();
+    void handOverRouting_data();
+    void handOverRouting();
+    void positionAppliesAsRequested();
+    void handOverActivatesOpenFile();
+    void newWindowActivatesFileOpenElsewhere();
+    void activateFileWindowFallback();
+    void closedWindowLeavesList();
+    void buffersAreTheProcessBuffers();
+    void broadcastBetweenProcesses();
+
+private:
+    QString makeFile(const QString& relative);
+    // Waits until window shows files as its tabs, in any order.
+    bool waitForTabs(MainWin* window, QStringList files);
+    void closeAllWindows();
+
+    TavSingleton* app = nullptr;
+    std::unique_ptr<QTemporaryDir> files;
+};
+
+void TestTavSingleton::init()
+{
+    app = TavSingleton::instance();
+    QVERIFY(app);
+    files = std::make_unique<QTemporaryDir>();
+    Settings::Instance()->openInWin = true;
+}
+
+void TestTavSingleton::cleanup()
+{
+    closeAllWindows();
+}
+
+void TestTavSingleton::closeAllWindows()
+{
+    for (MainWin* w : app->Windows())
+        app->WindowClosed(w);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(app->Windows().isEmpty());
+}
+
+QString TestTavSingleton::makeFile(const QString& relative)
+{
+    const QString path = files->path() + '/' + relative;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write("line\n") != 5)
+        return QString();
+    return path;
+}
+
+bool TestTavSingleton::waitForTabs(MainWin* window, QStringList expected)
+{
+    // Loads end in any order, and each makes its tab when it ends.
+    expected.sort();
+    auto tabs = [window] {
+        QStringList t = TabFiles(window);
+        t.sort();
+        return t;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    while (tabs() != expected && clock.elapsed() < 10000)
+        QTest::qWait(20);
+    if (tabs() != expected) {
+        qWarning() << "tabs" << TabFiles(window) << "expected" << expected;
+        return false;
+    }
+    return true;
+}
+
+void TestTavSingleton::lookFromProgramFolder()
+{
+    QCOMPARE(Settings::Instance()->appDir, g_appDir->path() + '/');
+    QCOMPARE(QApplication::palette().color(QPalette::Window), QColor("#123456"));
+    QCOMPARE(app->styleSheet(), "QToolButton { image: url(" + g_appDir->path() + "/img/b.png); }");
+}
+
+void TestTavSingleton::primaryDoesNotSendToItself()
+{
+    QVERIFY(app->IsPrimaryInstance());
+    QSignalSpy received(app, &TavSingleton::messageReceived);
+    QVERIFY(!app->sendMessage({"x"}));
+    QTest::qWait(50);
+    QCOMPARE(received.count(), 0);
+}
+
+void TestTavSingleton::handOverReachesWindows()
+{
+    const QString a = makeFile("a.txt");
+    MainWin* first = app->NewWindow({}, 1, 1);
+    QSignalSpy received(app, &TavSingleton::messageReceived);
+    connect(app, &TavSingleton::messageReceived, app, &TavSingleton::handleMessage);
+
+    SingleInstance::SendResult result = SingleInstance::SendResult::Failed;
+    const QString server =
+        SingleInstance::serverPath(Platform::runtimeFolder(), SingleInstance::serverKey(SingleInstance::userIdentity(), false));
+    std::unique_ptr<QThread> sender(QThread::create([&] { result = SingleInstance::send(server, {a}); }));
+    sender->start();
+    QTRY_VERIFY(sender->isFinished());
+    disconnect(app, &TavSingleton::messageReceived, app, &TavSingleton::handleMessage);
+    QCOMPARE(result, SingleInstance::SendResult::Delivered);
+    QCOMPARE(received.count(), 1);
+    QVERIFY(waitForTabs(first, {a}));
+    QCOMPARE(app->Windows().size(), 1);
+}
+
+void TestTavSingleton::handOverRouting_data()
+{
+    QTest::addColumn<bool>("openInWin");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<int>("windowsAfter");
+    QTest::addColumn<QStringList>("firstWindowTabs");
+    QTest::addColumn<QStringList>("lastWindowTabs");
+
+    QTest::newRow("into the first window") << true << QStringList{"a.txt", "-j10,4", "b.txt"} << 2
+                                           << QStringList{"a.txt", "b.txt"} << QStringList();
+    QTest::newRow("openInWin off: new window") << false << QStringList{"a.txt", "b.txt"} << 3 << QStringList()
+                                               << QStringList{"a.txt", "b.txt"};
+    QTest::newRow("empty list: new empty window") << true << QStringList() << 3 << QStringList() << QStringList();
+    QTest::newRow("workgroup: a new window") << true << QStringList{"-w", "g.ini", "a.txt"} << 3 << QStringList()
+                                             << QStringList();
+    QTest::newRow(";; is part of the name") << true << QStringList{"c;;d.txt"} << 2 << QStringList{"c;;d.txt"}
+                                            << QStringList();
+}
+
+void TestTavSingleton::handOverRouting()
+{
+    QFETCH(bool, openInWin);
+    QFETCH(QStringList, names);
+    QFETCH(int, windowsAfter);
+    QFETCH(QStringList, firstWindowTabs);
+    QFETCH(QStringList, lastWindowTabs);
+
+    QStringList arguments;
+    for (const QString& n : names)
+        arguments << (n.startsWith('-') ? n : makeFile(n));
+    auto paths = [this](const QStringList& list) {
+        QStringList p;
+        for (const QString& n : list)
+            p << files->path() + '/' + n;
+        return p;
+    };
+
+    Settings::Instance()->openInWin = openInWin;
+    MainWin* first = app->NewWindow({}, 1, 1);
+    MainWin* second = app->NewWindow({}, 1, 1);
+    app->handleMessage(arguments);
+
+    QCOMPARE(app->Windows().size(), windowsAfter);
+    QCOMPARE(app->Windows().at(0), first);
+    QCOMPARE(app->Windows().at(1), second);
+    QVERIFY(waitForTabs(first, paths(firstWindowTabs)));
+    QVERIFY(waitForTabs(second, {}));
+    if (windowsAfter == 3)
+        QVERIFY(waitForTabs(app->Windows().last(), paths(lastWindowTabs)));
+}
+
+// The cursor line of the tab that shows path in window.
+static int CursorLine(MainWin* window, const QString& path)
+{
+    for (int i = 0; i < window->GetTabCount(); ++i) {
+        TextEdit* edit = window->GetTabPage(i)->MainEditor();
+        if (edit->GetFileName() == path) {
+            int line = 0, column = 0;
+            edit->GetLineColumn(line, column);
+            return line;
+        }
+    }
+    return -1;
+}
+
+void TestTavSingleton::positionAppliesAsRequested()
+{
+    const QString a = makeFile("a.txt");
+    const QString b = makeFile("b.txt");
+    for (const QString& path : {a, b}) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("1\n2\n3\n4\n5\n6\n");
+    }
+
+    // A new window: the first file at the position, the others at the top.
+    MainWin* first = app->NewWindow({a, b}, 4, 1);
+    QVERIFY(waitForTabs(first, {a, b}));
+    QCOMPARE(CursorLine(first, a), 4);
+    QCOMPARE(CursorLine(first, b), 1);
+    closeAllWindows();
+
+    // Handed over into an open window: every file at the position.
+    first = app->NewWindow({}, 1, 1);
+    app->handleMessage({a, "-j3,1", b});
+    QVERIFY(waitForTabs(first, {a, b}));
+    QCOMPARE(CursorLine(first, a), 3);
+    QCOMPARE(CursorLine(first, b), 3);
+}
+
+void TestTavSingleton::handOverActivatesOpenFile()
+{
+    const QString a = makeFile("a.txt");
+    const QString b = makeFile("b.txt");
+    MainWin* first = app->NewWindow({}, 1, 1);
+    MainWin* second = app->NewWindow({a, b}, 1, 1);
+    QVERIFY(waitForTabs(second, {a, b}));
+    QVERIFY(app->ActivateOpenFile(b, 0, 0));
+    QCOMPARE(CurrentFile(second), b);
+
+    // Open in the second window: shown there, not opened in the first.
+    app->handleMessage({a});
+    QCOMPARE(CurrentFile(second), a);
+    QVERIFY(waitForTabs(first, {}));
+    QCOMPARE(app->Windows().size(), 2);
+}
+
+void TestTavSingleton::newWindowActivatesFileOpenElsewhere()
+{
+    const QString a = makeFile("a.txt");
+    const QString b = makeFile("b.txt");
+    MainWin* first = app->NewWindow({a}, 1, 1);
+    QVERIFY(waitForTabs(first, {a}));
+    MainWin* second = app->NewWindow({a, b}, 1, 1);
+    QVERIFY(waitForTabs(second, {b}));
+    QVERIFY(waitForTabs(first, {a}));
+}
+
+void TestTavSingleton::activateFileWindowFallback()
+{
+    const QString a = makeFile("a.txt");
+    QCOMPARE(app->ActivateFileWindow(a, 1, 1, true), nullptr);  // no window at all
+    MainWin* first = app->NewWindow({}, 1, 1);
+    MainWin* second = app->NewWindow({a}, 1, 1);
+    QVERIFY(waitForTabs(second, {a}));
+    QCOMPARE(app->ActivateFileWindow(a, 0, 0, false), second);
+    QCOMPARE(app->ActivateFileWindow(files->path() + "/none.txt", 1, 1, true), first);
+    QCOMPARE(app->ActivateFileWindow(files->path() + "/none.txt", 1, 1, false), nullptr);
+    QVERIFY(!app->ActivateOpenFile(files->path() + "/none.txt", 1, 1));
+    // Paths compare exactly: another case is another file here.
+    QVERIFY(!app->ActivateOpenFile(files->path() + "/A.txt", 1, 1));
+    QVERIFY(app->ActivateOpenFile(a, 0, 0));
+}
+
+void TestTavSingleton::closedWindowLeavesList()
+{
+    MainWin* first = app->NewWindow({}, 1, 1);
+    QPointer<MainWin> second = app->NewWindow({}, 1, 1);
+    app->WindowClosed(second);
+    QCOMPARE(app->Windows(), QList<MainWin*>{first});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(second.isNull());
+
+    // A window deleted without the call leaves the list as well.
+    delete first;
+    QVERIFY(app->Windows().isEmpty());
+}
+
+void TestTavSingleton::buffersAreTheProcessBuffers()
+{
+    ProcessBuffers* buffers = ProcessBuffers::Instance();
+    app->StackBufClear();
+    app->StackBufPush("one");
+    buffers->StackBufPush("two");
+    QCOMPARE(app->StackBufCount(), 2);
+    QCOMPARE(app->StackBufAt(0), QString("one"));
+    QCOMPARE(app->StackBufPop(), QString("two"));
+    app->StackBufClear();
+    QCOMPARE(buffers->StackBufCount(), 0);
+
+    app->BoxBufClear();
+    QVERIFY(!app->BoxBufHasLines());
+    buffers->BoxBufAppend("row 1");
+    app->BoxBufAppend("row 2");
+    QCOMPARE(app->BoxBufCount(), 2);
+    QCOMPARE(app->BoxBufAt(1), QString("row 2"));
+    QCOMPARE(app->BoxBufAt(2), QString());
+    app->BoxBufClear();
+    QCOMPARE(buffers->BoxBufCount(), 0);
+
+    QVERIFY(!app->macroRecording);
+    app->macroRecording = true;
+    QVERIFY(buffers->macroRecording);
+    buffers->macroRecording = false;
+    QVERIFY(!app->macroRecording);
+    QVERIFY(app->keymacroStore);
+    QCOMPARE(app->keymacroStore, buffers->keymacro());
+}
+
+void TestTavSingleton::broadcastBetweenProcesses()
+{
+    // Another editor process, as far as the channel can tell.
+    const QString folder = Platform::privateSubFolder(Platform::runtimeFolder(), "broadcast");
+    QVERIFY(!folder.isEmpty());
+    Platform::BroadcastChannel other(folder, QCoreApplication::applicationPid() + 100000);
+    QVERIFY(other.listen());
+    QSignalSpy atOther(&other, &Platform::BroadcastChannel::received);
+
+    g_log.clear();
+    QtMessageHandler previous = qInstallMessageHandler(recordMessage);
+    app->SendBroadcastMessage(0);
+    QTRY_COMPARE(atOther.count(), 1);
+    QCOMPARE(atOther.at(0).at(0).toLongLong(), QCoreApplication::applicationPid());
+    QCOMPARE(other.send(3), 1);
+    QTRY_VERIFY(g_log.contains(QString("BoradCastMessage %1 3").arg(other.selfId())));
+    qInstallMessageHandler(previous);
+    // Its own notice never came back to the application object.
+    QVERIFY(!g_log.join('\n').contains(QString("BoradCastMessage %1").arg(QCoreApplication::applicationPid())));
+}
+
+int main(int argc, char* argv[])
+{
+    // A private program folder and runtime folder before the application
+    // object reads them.
+    QTemporaryDir appDir, runDir;
+    g_appDir = &appDir;
+    qputenv("TAVRIN_APPDIR", appDir.path().toUtf8());
+    qputenv("XDG_RUNTIME_DIR", runDir.path().toUtf8());
+    auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(appDir.path() + '/' + name);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    if (!write("tavrin.ini", "[palette]\nWindow=#123456\n")
+        || !write("harlund.qss", "QToolButton { image: url(img/b.png); }"))
+        return 1;
+
+    TavSingleton app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    TestTavSingleton test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_tavsingleton.moc"

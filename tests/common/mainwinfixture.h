@@ -1,0 +1,77 @@
+#pragma once
+
+// Helpers of the main-window tests: a window in a private program folder,
+// files written by the test, and waiting for loads to finish.
+
+#include "app/mainwin.h"
+#include "common/testenv.h"
+#include "core/settings.h"
+#include "core/tabpage.h"
+#include "core/textedit.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QtTest>
+
+// Reads the settings of the test's program folder once; each test sets the
+// members it depends on.
+inline void loadTestSettings()
+{
+    Settings::Instance()->Load();
+}
+
+// Writes bytes to a file; the test fails when that is not possible.
+inline bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush();
+}
+
+inline QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Moves a file's modification time on, as another program's write would.
+inline bool touchLater(const QString& path, int seconds = 5)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    return f.setFileTime(QFileInfo(path).lastModified().addSecs(seconds), QFileDevice::FileModificationTime);
+}
+
+// Loads a file into a new tab of win and waits until the load has been
+// handled. Returns the new page, or null when no tab was made.
+inline TabPage* openAndWait(MainWin* win, const QString& path, int line = 1, int column = 1)
+{
+    const int before = win->GetTabCount();
+    win->OpenFileInNewTab(path, line, column, false);
+    if (!QTest::qWaitFor([&] { return win->loadFinished; }, 10000))
+        return nullptr;
+    if (win->GetTabCount() == before)
+        return nullptr;
+    return win->GetCurrentTabPage();
+}
+
+// Waits until the window's last started load has been handled.
+inline bool waitLoaded(MainWin* win)
+{
+    return QTest::qWaitFor([&] { return win->loadFinished; }, 10000);
+}
+
+// Replaces the whole text as a user's edit would (setPlainText would leave
+// the document unmodified).
+inline void editText(TextEdit* editor, const QString& text)
+{
+    editor->selectAll();
+    editor->insertPlainText(text);
+}
+
+inline QString documentText(TabPage* page)
+{
+    return page->MainEditor()->toPlainText();
+}

@@ -1,0 +1,216 @@
+#include "common/editorfixture.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+// An editor whose box-selection signal is answered as the window does:
+// switching on starts the box at the cursor, switching off clears it.
+struct BoxEditor : EditorHarness {
+    BoxEditor()
+    {
+        QObject::connect(edit.get(), &TextEdit::BoxselMode, edit.get(), [this](bool on) { Switch(on); });
+    }
+    void Switch(bool on)
+    {
+        edit->SetBoxselMode(on);
+        if (on) {
+            edit->BoxselStart();
+            edit->UpdateBoxselArea();
+        } else {
+            edit->ClearBoxselArea();
+        }
+    }
+    // Presses the keys of a plan: R right, L left, U up, D down.
+    void Keys(const QString& plan)
+    {
+        for (const QChar key : plan) {
+            const Qt::Key code = key == 'R' ? Qt::Key_Right : key == 'L' ? Qt::Key_Left : key == 'U' ? Qt::Key_Up : Qt::Key_Down;
+            QTest::keyClick(edit.get(), code);
+        }
+    }
+    // The highlighted rows, top to bottom.
+    QStringList Highlighted() const
+    {
+        QStringList rows;
+        for (const QTextEdit::ExtraSelection& selection : edit->extraSelections())
+            rows << selection.cursor.selectedText();
+        return rows;
+    }
+    static QStringList BoxBuffer()
+    {
+        QStringList rows;
+        for (int i = 0; i < ProcessBuffers::Instance()->BoxBufCount(); ++i)
+            rows << ProcessBuffers::Instance()->BoxBufAt(i);
+        return rows;
+    }
+};
+
+}  // namespace
+
+// Box selection: drawing with the keys, copy, cut and paste.
+class TestTextEditBox : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void drawing_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("three Rights and one Down") << "ab|cdef\nabcdef" << "RRRD" << QStringList{"cde", "cde"};
+        QTest::newRow("Down onto a short line is refused") << "abc|def\nab\nabcdef" << "RD" << QStringList{"d"};
+        QTest::newRow("Up above the anchor shrinks the box to its anchor")
+            << "abcdef\nab|cdef" << "RU" << QStringList{""};
+        QTest::newRow("Left past the anchor column leaves no width")
+            << "ab|cdef\nabcdef" << "RRDLLL" << QStringList{""};
+        QTest::newRow("a line ending at the anchor column gives an empty row")
+            << "ab|cdef\nab\nabcdef" << "RRRDD" << QStringList{"cde", "", "cde"};
+        QTest::newRow("wide characters on the anchor line") << "ab|cあd" << "RR" << QStringList{"cあ"};
+        QTest::newRow("tab inside the box") << "ab|cdefgh\na\tbcdefg" << "RRRD" << QStringList{"cde", "\tb"};
+        QTest::newRow("Right at the line end goes nowhere left of the anchor")
+            << "ab|c\nabcdef" << "RR" << QStringList{"c"};
+    }
+
+    void drawing()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, keys);
+        QFETCH(QStringList, rows);
+        BoxEditor e;
+        setMarkedText(e.get(), text);
+        e.Switch(true);
+        e.Keys(keys);
+        QCOMPARE(e.Highlighted(), rows);
+        // Drawing never touches the text.
+        QCOMPARE(e->toPlainText(), QString(text).remove('|'));
+        QVERIFY(!e->IsModified());
+        QVERIFY(!e->document()->isUndoAvailable());
+    }
+
+    void copyFillsBothClipboardsAndEndsTheMode()
+    {
+        BoxEditor e;
+        setMarkedText(e.get(), "ab|cdef\nabcdef");
+        e.Switch(true);
+        e.Keys("RRRD");
+        QTest::keyClick(e.get(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(BoxEditor::BoxBuffer(), (QStringList{"cde", "cde"}));
+        QCOMPARE(QApplication::clipboard()->text(), QString("cde\ncde\n"));
+        QVERIFY(!e->IsBoxselMode());
+        QVERIFY(e->extraSelections().isEmpty());
+        QCOMPARE(markedText(e.get()), QString("ab|cdef\nabcdef"));
+    }
+
+    void copyOfRowsWithEmptyLine()
+    {
+        BoxEditor e;
+        setMarkedText(e.get(), "ab|cdef\nab\nabcdef");
+        e.Switch(true);
+        e.Keys("RRRDD");
+        e->BoxCopyCut(false);
+        QCOMPARE(BoxEditor::BoxBuffer(), (QStringList{"cde", "", "cde"}));
+        QCOMPARE(QApplication::clipboard()->text(), QString("cde\n\ncde\n"));
+    }
+
+    void cutRemovesTheRowsInOneUndoStep()
+    {
+        BoxEditor e;
+        setMarkedText(e.get(), "ab|cdef\nabcdef\nxyz");
+        e.Switch(true);
+        e.Keys("RRRD");
+        QTest::keyClick(e.get(), Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(markedText(e.get()), QString("ab|f\nabf\nxyz"));
+        QCOMPARE(BoxEditor::BoxBuffer(), (QStringList{"cde", "cde"}));
+        QVERIFY(!e->IsBoxselMode());
+        e->Undo();
+        QCOMPARE(e->toPlainText(), QString("abcdef\nabcdef\nxyz"));
+    }
+
+    void typingDoesNothingAndEscapeEnds()
+    {
+        BoxEditor e;
+        ProcessBuffers::Instance()->BoxBufAppend("old");
+        setMarkedText(e.get(), "ab|cdef");
+        e.Switch(true);
+        QTest::keyClicks(e.get(), "xy");
+        QTest::keyClick(e.get(), Qt::Key_Return);
+        QCOMPARE(e->toPlainText(), QString("abcdef"));
+        QVERIFY(e->IsBoxselMode());
+        QTest::keyClick(e.get(), Qt::Key_Escape);
+        QVERIFY(!e->IsBoxselMode());
+        QVERIFY(!ProcessBuffers::Instance()->BoxBufHasLines());
+        QVERIFY(e->extraSelections().isEmpty());
+    }
+
+    void editLockedEditorIgnoresTheBoxKeys()
+    {
+        BoxEditor e;
+        setMarkedText(e.get(), "ab|cdef");
+        e.Switch(true);
+        e->SetEditMode(1);
+        QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+        e->BoxKeyPress(&right);
+        QCOMPARE(e.Highlighted(), QStringList{""});
+        QCOMPARE(e->GetCursorPosition(), 2);
+    }
+
+    void paste_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a short line is padded before its row")
+            << "abcd|efg\nab\nabcdefg" << QStringList{"xy", "xy", "xy"} << "abcd|xyefg\nab  xy\nabcdxyefg";
+        QTest::newRow("rows past the end of the document add lines")
+            << "ab|" << QStringList{"x", "y", "z"} << "ab|x\n  y\n  z\n";
+        QTest::newRow("from the middle of the last line the rest go to new lines")
+            << "a|bc" << QStringList{"x", "y"} << "a|xbc\n y\n";
+        QTest::newRow("empty rows keep their lines") << "a|b\ncd\nef" << QStringList{"1", "", "3"} << "a|1b\ncd\ne3f";
+        QTest::newRow("tab before the column") << "abcd|e\n\tx" << QStringList{"1", "2"} << "abcd|1e\n\t2x";
+        QTest::newRow("wide character across the column") << "abc|d\nあい" << QStringList{"1", "2"} << "abc|1d\nあ2い";
+    }
+
+    void paste()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, expected);
+        BoxEditor e;
+        setMarkedText(e.get(), text);
+        for (const QString& row : rows)
+            ProcessBuffers::Instance()->BoxBufAppend(row);
+        QApplication::clipboard()->setText("rows");
+        e->BoxPaste();
+        QCOMPARE(markedText(e.get()), expected);
+        QVERIFY(QApplication::clipboard()->text().isEmpty());
+        e->Undo();
+        QCOMPARE(e->toPlainText(), QString(text).remove('|'));
+    }
+
+    void pasteCommandRepeatsTheBoxPaste()
+    {
+        BoxEditor e;
+        setMarkedText(e.get(), "ab|cdef\nabcdef\n\n");
+        e.Switch(true);
+        e.Keys("RD");
+        QTest::keyClick(e.get(), Qt::Key_C, Qt::ControlModifier);
+        QTextCursor cursor = e->textCursor();
+        cursor.setPosition(0);
+        e->setTextCursor(cursor);
+        e->Paste();
+        QCOMPARE(e->toPlainText(), QString("cabcdef\ncabcdef\n\n"));
+        // The clipboard is empty now: the next paste takes the rows again.
+        e->Paste();
+        QCOMPARE(e->toPlainText(), QString("ccabcdef\nccabcdef\n\n"));
+        // Another program's text ends the box rows.
+        QApplication::clipboard()->setText("T");
+        e->Paste();
+        QCOMPARE(e->toPlainText(), QString("Tccabcdef\nccabcdef\n\n"));
+        QVERIFY(!ProcessBuffers::Instance()->BoxBufHasLines());
+    }
+};
+
+QTEST_MAIN(TestTextEditBox)
+#include "tst_texteditbox.moc"

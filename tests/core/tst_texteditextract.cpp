@@ -1,0 +1,200 @@
+#include "common/editorfixture.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+// "+" for a shown line, "-" for a hidden one.
+QString visibility(const TextEdit* editor)
+{
+    QString marks;
+    for (QTextBlock block = editor->document()->begin(); block.isValid(); block = block.next())
+        marks += block.isVisible() ? '+' : '-';
+    return marks;
+}
+
+void select(TextEdit* editor, int from, int to)
+{
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    editor->setTextCursor(cursor);
+}
+
+}  // namespace
+
+// The extraction view: hiding and showing lines, the undo history across
+// it, and the copy and cut of its visible lines.
+class TestTextEditExtract : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void extraction_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("keyword");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("cursor");
+        QTest::newRow("keyword only in the first line") << "key one\ntwo\nthree|" << "key" << "+--" << 0;
+        QTest::newRow("keyword nowhere") << "one\ntwo|\nthree" << "key" << "---" << 0;
+        QTest::newRow("cursor to the first line shown") << "o|ne\nkey two\nthree\nkey" << "key" << "-+-+" << 4;
+        QTest::newRow("empty lines hide too") << "key\n\nkey" << "key" << "+-+" << 0;
+    }
+
+    void extraction()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, keyword);
+        QFETCH(QString, shown);
+        QFETCH(int, cursor);
+        EditorHarness e;
+        setMarkedText(e.get(), text);
+        QSignalSpy moved(e.get(), &QPlainTextEdit::cursorPositionChanged);
+        e->Extraction(keyword);
+        QVERIFY(e->IsExtractionView());
+        QCOMPARE(visibility(e.get()), shown);
+        QCOMPARE(e->GetCursorPosition(), cursor);
+        QVERIFY(!moved.isEmpty());
+        QVERIFY(!e->IsModified());
+        e->UnExtraction();
+        QVERIFY(!e->IsExtractionView());
+        QCOMPARE(visibility(e.get()), QString(shown.size(), '+'));
+    }
+
+    void leavingKeepsTheTextTheModifiedFlagAndTheUndoHistory()
+    {
+        EditorHarness e;
+        setMarkedText(e.get(), "key one\ntwo\nkey three|");
+        QTest::keyClicks(e.get(), "X");
+        e->Extraction("key");
+        QCOMPARE(visibility(e.get()), QString("+-+"));
+        QTextCursor cursor = e->textCursor();
+        cursor.setPosition(3);
+        e->setTextCursor(cursor);
+        QTest::keyClicks(e.get(), "Y");
+        e->UnExtraction();
+        QCOMPARE(e->toPlainText(), QString("keyY one\ntwo\nkey threeX"));
+        QVERIFY(e->IsModified());
+        QCOMPARE(e->GetCursorPosition(), 4);
+        e->Undo();
+        QCOMPARE(e->toPlainText(), QString("key one\ntwo\nkey threeX"));
+        e->Undo();
+        QCOMPARE(e->toPlainText(), QString("key one\ntwo\nkey three"));
+        QVERIFY(!e->IsModified());
+    }
+
+    void unmodifiedDocumentStaysUnmodified()
+    {
+        EditorHarness e;
+        setMarkedText(e.get(), "key\nother");
+        e->Extraction("key");
+        e->UnExtraction();
+        QVERIFY(!e->IsModified());
+        QVERIFY(!e->document()->isUndoAvailable());
+    }
+
+    void progressEveryFewHundredBlocks()
+    {
+        EditorHarness e;
+        QStringList lines;
+        for (int i = 0; i < 2000; ++i)
+            lines << (i % 7 == 0 ? QString("key %1").arg(i) : QString("line %1").arg(i));
+        setMarkedText(e.get(), lines.join('\n'));
+        QSignalSpy progress(e.get(), &TextEdit::SignalProgressValue);
+        QSignalSpy begin(e.get(), &TextEdit::SignalBeingProcess);
+        QSignalSpy end(e.get(), &TextEdit::SignalEndProcess);
+        e->Extraction("key");
+        QCOMPARE(progress.count(), 4);
+        QCOMPARE(progress.last().at(0).toInt(), 100);
+        QCOMPARE(begin.count(), 1);
+        QCOMPARE(end.count(), 1);
+        QCOMPARE(visibility(e.get()).count('+'), 286);
+    }
+
+    void extractionLeavesColumnMode()
+    {
+        EditorHarness e;
+        setMarkedText(e.get(), "key\nother");
+        e->SetColsMode(true);
+        e->Extraction("key");
+        QVERIFY(!e->IsColsMode());
+    }
+
+    void copyVisibleLines_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("copied");
+        // "key1\nhide\nkey2\nhide\nkey3": starts 0, 5, 10, 15, 20.
+        QTest::newRow("whole lines") << 0 << 24 << "key1\nkey2\nkey3\n";
+        QTest::newRow("part of the first and the last line") << 2 << 22 << "y1\nkey2\nke\n";
+        QTest::newRow("ending at the start of a line leaves it out") << 0 << 20 << "key1\nkey2\n";
+        QTest::newRow("inside one line") << 11 << 13 << "ey\n";
+    }
+
+    void copyVisibleLines()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, copied);
+        EditorHarness e;
+        setMarkedText(e.get(), "key1\nhide\nkey2\nhide\nkey3");
+        e->Extraction("key");
+        select(e.get(), from, to);
+        e->Copy();
+        QCOMPARE(QApplication::clipboard()->text(), copied);
+        QCOMPARE(e->toPlainText(), QString("key1\nhide\nkey2\nhide\nkey3"));
+    }
+
+    void cutVisibleLines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("cut");
+        QTest::newRow("whole visible lines go, hidden ones stay hidden")
+            << "key1\nhide\nkey2\nhide\nkey3" << 0 << 15 << "hide\nhide\nkey3" << "--+" << "key1\nkey2\n";
+        QTest::newRow("parts of lines are cut without joining lines")
+            << "key1\nhide\nkey2" << 2 << 12 << "ke\nhide\ny2" << "+-+" << "y1\nke\n";
+        QTest::newRow("a whole line below a visible one")
+            << "key1\nkey2\nhide" << 5 << 10 << "key1\nhide" << "+-" << "key2\n";
+    }
+
+    void cutVisibleLines()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, left);
+        QFETCH(QString, shown);
+        QFETCH(QString, cut);
+        EditorHarness e;
+        setMarkedText(e.get(), text);
+        e->Extraction("key");
+        select(e.get(), from, to);
+        e->Cut();
+        QCOMPARE(e->toPlainText(), left);
+        QCOMPARE(visibility(e.get()), shown);
+        QCOMPARE(QApplication::clipboard()->text(), cut);
+        e->Undo();
+        QCOMPARE(e->toPlainText(), text);
+    }
+
+    void deleteOverASelectionCutsWithoutTheClipboard()
+    {
+        EditorHarness e;
+        setMarkedText(e.get(), "key1\nhide\nkey2");
+        e->Extraction("key");
+        QApplication::clipboard()->setText("kept");
+        select(e.get(), 0, 12);
+        QTest::keyClick(e.get(), Qt::Key_Delete);
+        QCOMPARE(e->toPlainText(), QString("hide\ny2"));
+        QCOMPARE(QApplication::clipboard()->text(), QString("kept"));
+    }
+};
+
+QTEST_MAIN(TestTextEditExtract)
+#include "tst_texteditextract.moc"

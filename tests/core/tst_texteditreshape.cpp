@@ -1,0 +1,202 @@
+#include "common/editorfixture.h"
+
+#include <QSignalSpy>
+
+// The editor's reshaping commands: ranges, the undo step, the cursor,
+// automatic reflow while typing, cancellation and the gates.
+class TestTextEditReshape : public QObject
+{
+    Q_OBJECT
+
+private:
+    // Reshaping settings without the paragraph indent unless a test asks.
+    static void plain(Settings* s)
+    {
+        s->chk_blocktop = false;
+        s->grp_linemerge = false;
+        s->grp_kinsoku = false;
+        s->chk_format = false;
+        s->chk_alphabet = false;
+        s->chk_alphaspc = false;
+    }
+
+private slots:
+    void byReturn_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("rules");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole document, cursor before the break")
+            << "abc|defghijklmno\nxyz" << 10 << false << "abc|defghi\njklmno\nxyz";
+        QTest::newRow("whole document, cursor behind the break")
+            << "abcdefghijk|lmno\nxyz" << 10 << false << "abcdefghi\njk|lmno\nxyz";
+        QTest::newRow("cursor on a later line moves along")
+            << "abcdefghijklmno\nx|yz" << 10 << false << "abcdefghi\njklmno\nx|yz";
+        QTest::newRow("selected lines only")
+            << "abcdefghijklmno\n[abcdefghijkl]\nabcdefghijklmno" << 10 << false
+            << "abcdefghijklmno\n[abcdefghi\njkl]\nabcdefghijklmno";
+        QTest::newRow("a merge stays inside the selection")
+            << "[あいうえおかき]\nくけこ" << 10 << true << "[あいうえお\nかき]\nくけこ";
+        QTest::newRow("without a selection the merge takes the next line")
+            << "|あいうえおかき\nくけこ" << 10 << true << "|あいうえお\nかきくけこ";
+    }
+
+    void byReturn()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        QFETCH(bool, rules);
+        QFETCH(QString, expected);
+        EditorHarness e([](Settings* s) {
+            plain(s);
+            s->grp_linemerge = true;
+        });
+        setMarkedText(e.get(), text);
+        e->ByReturn(width, rules);
+        QCOMPARE(markedText(e.get()), expected);
+    }
+
+    void byReturnIsOneUndoStep()
+    {
+        EditorHarness e(plain);
+        setMarkedText(e.get(), "abcdefghijklmnopqrstuvwxyz\nabcdefghijklmnopqrstuvwxyz|");
+        QSignalSpy begin(e.get(), &TextEdit::SignalBeingProcess);
+        QSignalSpy end(e.get(), &TextEdit::SignalEndProcess);
+        e->ByReturn(10, false);
+        QCOMPARE(e->blockCount(), 6);
+        QVERIFY(e->IsModified());
+        QCOMPARE(begin.count(), 1);
+        QCOMPARE(end.count(), 1);
+        e->Undo();
+        QCOMPARE(e->toPlainText(), QString("abcdefghijklmnopqrstuvwxyz\nabcdefghijklmnopqrstuvwxyz"));
+        QVERIFY(!e->document()->isUndoAvailable());
+    }
+
+    void nothingToFoldLeavesTheDocumentAlone()
+    {
+        EditorHarness e(plain);
+        setMarkedText(e.get(), "abc\nde|f");
+        e->ByReturn(10, true);
+        QCOMPARE(markedText(e.get()), QString("abc\nde|f"));
+        QVERIFY(!e->IsModified());
+        QVERIFY(!e->document()->isUndoAvailable());
+    }
+
+    void fillCharacterFollowsZenspcwhite_data()
+    {
+        QTest::addColumn<bool>("zenspcwhite");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("true fills with spaces") << true << "  本文";
+        QTest::newRow("false fills with the ideographic space") << false << "　本文";
+    }
+
+    void fillCharacterFollowsZenspcwhite()
+    {
+        QFETCH(bool, zenspcwhite);
+        QFETCH(QString, expected);
+        EditorHarness e([zenspcwhite](Settings* s) {
+            plain(s);
+            s->chk_blocktop = true;
+            s->zenspcwhite = zenspcwhite;
+        });
+        setMarkedText(e.get(), "本文");
+        e->ByReturn(40, false);
+        QCOMPARE(e->toPlainText(), expected);
+    }
+
+    void readOnlyAndEditLockedDocumentsStay()
+    {
+        EditorHarness e(plain);
+        setMarkedText(e.get(), "abcdefghijklmno");
+        e->SetEditMode(1);
+        e->ByReturn(10, false);
+        e->ByReturnAuto(10, true);
+        QCOMPARE(e->toPlainText(), QString("abcdefghijklmno"));
+        e->SetEditMode(0);
+        e->SetFileAttribute(1);
+        e->ByReturn(10, false);
+        QCOMPARE(e->toPlainText(), QString("abcdefghijklmno"));
+    }
+
+    void byReturnAuto_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("the paragraph ends at a line indented less")
+            << "  あいうえおか|\n  きく\nけこさしすせそたちつ" << "  あいうえ\nおか|きく\nけこさしすせそたちつ";
+        QTest::newRow("the paragraph ends at an empty line")
+            << "あいうえおか|\n\nきくけこさしすせそたち" << "あいうえお\nか|\n\nきくけこさしすせそたち";
+        QTest::newRow("a short line takes up the next")
+            << "あい|\nうえおかきくけ" << "あい|うえお\nかきくけ";
+        QTest::newRow("with a selection its lines")
+            << "[あい\nうえ]\nおかきくけこさ" << "[あいうえ]\nおかきくけこさ";
+    }
+
+    void byReturnAuto()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        EditorHarness e([](Settings* s) {
+            plain(s);
+            s->grp_linemerge = true;
+        });
+        setMarkedText(e.get(), text);
+        e->ByReturnAuto(10, true);
+        QCOMPARE(markedText(e.get()), expected);
+    }
+
+    void typingFoldsAndKeepsTheCursorBehindTheTypedText()
+    {
+        EditorHarness e([](Settings* s) {
+            plain(s);
+            s->autoFormat = true;
+            s->byretcolum = 10;
+        });
+        setMarkedText(e.get(), "|");
+        QTest::keyClicks(e.get(), "abcdefghijkl");
+        QCOMPARE(markedText(e.get()), QString("abcdefghi\njkl|"));
+        QTest::keyClicks(e.get(), "mnopqrs");
+        QCOMPARE(markedText(e.get()), QString("abcdefghi\njklmnopqr\ns|"));
+    }
+
+    void cancelStopsAndKeepsTheText()
+    {
+        EditorHarness e(plain);
+        QStringList lines;
+        for (int i = 0; i < 300; ++i)
+            lines << QString(30, QChar(0x3042 + i % 50));
+        const QString original = lines.join('\n');
+        setMarkedText(e.get(), original + "|");
+        QSignalSpy messages(e.get(), &TextEdit::ShowStatusMessage);
+        QSignalSpy end(e.get(), &TextEdit::SignalEndProcess);
+        connect(e.get(), &TextEdit::SignalProgressValue, e.get(), &TextEdit::RequestCancel);
+        e->ByReturn(20, false);
+        QCOMPARE(end.count(), 1);
+        // Only the first line was folded, once; nothing of the text is lost.
+        QString folded = e->toPlainText();
+        QCOMPARE(e->blockCount(), 301);
+        QCOMPARE(e->document()->firstBlock().text(), lines.first().left(10));
+        QCOMPARE(folded.remove('\n'), QString(original).remove('\n'));
+        QCOMPARE(messages.first().at(0).toString(), QString("1/300"));
+        QCOMPARE(messages.first().at(1).toInt(), 2000);
+        // The request does not outlive the run.
+        disconnect(e.get(), &TextEdit::SignalProgressValue, e.get(), &TextEdit::RequestCancel);
+        e->ByReturn(20, false);
+        QCOMPARE(e->blockCount(), 300 * 3);
+    }
+
+    void alignLineEndLeavesColumnMode()
+    {
+        EditorHarness e(plain);
+        setMarkedText(e.get(), "[ab\nabcd]");
+        QSignalSpy modes(e.get(), &TextEdit::ColsModeChange);
+        e->AlignLineEnd();
+        QCOMPARE(modes.count(), 2);
+        QVERIFY(!e->IsColsMode());
+        QVERIFY(!e->GetColsMode());
+    }
+};
+
+QTEST_MAIN(TestTextEditReshape)
+#include "tst_texteditreshape.moc"
