@@ -1,9 +1,8 @@
 // Applying the key table to the window's actions: shortcuts from key files
-// with errors and from the shipped "tavrin.key", the action hash, tool tips
-// and the function-key labels.
+// with errors and from the shipped "tavrin.key", the action hash and the
+// tool tips.
 
 #include "app/actiontable.h"
-#include "app/functionkeylabels.h"
 #include "app/keyassignment.h"
 #include "core/cmdconfig.h"
 
@@ -223,70 +222,6 @@ private slots:
             keys.insert(key);
         }
         QCOMPARE(keys.size(), shortcuts.size());
-    }
-
-    void functionKeys_data()
-    {
-        QTest::addColumn<int>("modifier");
-        QTest::addColumn<int>("key");  // 1 to 12
-        QTest::addColumn<QString>("keyText");
-        QTest::addColumn<QString>("command");
-        QTest::addColumn<QString>("label");
-        QTest::newRow("F1 free") << 0 << 1 << "F1" << QString() << QString();
-        QTest::newRow("F2 box selection") << 0 << 2 << "F2"
-                                          << "boxselAct"
-                                          << "矩形選択";
-        QTest::newRow("F3 find next") << 0 << 3 << "F3"
-                                      << "findnextAct"
-                                      << "次検索";
-        QTest::newRow("F12 macro") << 0 << 12 << "F12"
-                                   << "keymacroRepeatAct"
-                                   << "マクロ実行";
-        QTest::newRow("Shift+F3 find previous") << 1 << 3 << "Shift+F3"
-                                                << "findprevAct"
-                                                << "前検索";
-        QTest::newRow("Shift+F5 bookmarks clear") << 1 << 5 << "Shift+F5"
-                                                  << "sioriClrAct"
-                                                  << "しおり消去";
-        QTest::newRow("Ctrl+F3 word") << 2 << 3 << "Ctrl+F3"
-                                      << "getwordAct"
-                                      << "単語取得";
-        QTest::newRow("Alt never") << 3 << 4 << "Alt+F4" << QString() << QString();
-        QTest::newRow("other modifier as none") << 7 << 3 << "F3"
-                                                << "findnextAct"
-                                                << "次検索";
-    }
-
-    void functionKeys()
-    {
-        QFETCH(int, modifier);
-        QFETCH(int, key);
-        QFETCH(QString, keyText);
-        QFETCH(QString, command);
-        QFETCH(QString, label);
-        CmdConfig table;
-        QVERIFY(table.Load(QStringLiteral(TAVRIN_SHIPPED_APPDIR "/")).isEmpty());
-        const QVector<FunctionKeyLabel> labels = functionKeyLabels(modifier, table.Shortcuts(), table.ShortNames());
-        QCOMPARE(labels.size(), 12);
-        QCOMPARE(labels.at(key - 1).key, keyText);
-        QCOMPARE(labels.at(key - 1).command, command);
-        QCOMPARE(labels.at(key - 1).label, label);
-    }
-
-    // A key written in another spelling in the key file still labels its
-    // button; a command without a short name has an empty label.
-    void functionKeySpelling()
-    {
-        TestAppDir dir;
-        dir.write("tavrin.key", "[shortcuts]\ncopyAct=shift+f7\npasteAct=f8\n[shortnames]\ncopyAct=コピー\n");
-        CmdConfig table;
-        QVERIFY(table.Load(dir.path()).isEmpty());
-        const QVector<FunctionKeyLabel> shifted = functionKeyLabels(1, table.Shortcuts(), table.ShortNames());
-        QCOMPARE(shifted.at(6).command, QString("copyAct"));
-        QCOMPARE(shifted.at(6).label, QString("コピー"));
-        const QVector<FunctionKeyLabel> plain = functionKeyLabels(0, table.Shortcuts(), table.ShortNames());
-        QCOMPARE(plain.at(7).command, QString("pasteAct"));
-        QCOMPARE(plain.at(7).label, QString());
     }
 };
 

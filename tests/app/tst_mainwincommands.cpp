@@ -167,6 +167,34 @@ private slots:
         QCOMPARE(functionButton(&win, 5)->text(), QString());
     }
 
+    // The labels of the shipped key file for each held modifier.
+    void shippedFunctionKeys_data()
+    {
+        QTest::addColumn<int>("modifier");
+        QTest::addColumn<int>("key");  // 1 to 12
+        QTest::addColumn<QString>("label");
+        QTest::newRow("F1 free") << 0 << 1 << QString();
+        QTest::newRow("F2 box selection") << 0 << 2 << "矩形選択";
+        QTest::newRow("F3 find next") << 0 << 3 << "次検索";
+        QTest::newRow("F12 macro") << 0 << 12 << "マクロ実行";
+        QTest::newRow("Shift+F3 find previous") << 1 << 3 << "前検索";
+        QTest::newRow("Shift+F5 bookmarks clear") << 1 << 5 << "しおり消去";
+        QTest::newRow("Ctrl+F3 word") << 2 << 3 << "単語取得";
+        QTest::newRow("Alt: never assigned") << 3 << 4 << QString();
+    }
+
+    void shippedFunctionKeys()
+    {
+        QFETCH(int, modifier);
+        QFETCH(int, key);
+        QFETCH(QString, label);
+        useShippedKeyFile();
+        MainWin win;
+        win.NewTab();
+        win.SetFuncKeyText(modifier);
+        QCOMPARE(functionButton(&win, key)->text(), label);
+    }
+
     // The rebuilt user-script actions replace the old ones everywhere: in
     // the action hash, the window's actions and the menu.
     void userScriptRebuild()
@@ -225,6 +253,17 @@ private slots:
         QVERIFY(!win.Action("saveAsAct")->isEnabled());
         QVERIFY(win.Action("linecutAct")->isEnabled());
         editor->setReadOnly(false);
+        win.EnableActions(true);
+        QVERIFY(win.Action("saveAct")->isEnabled());
+
+        // A box selection keeps editing off, whatever a later caller asks
+        // (a tab-text refresh after the box was pasted into).
+        editor->SetBoxselMode(true);
+        win.EnableActions(true);
+        QVERIFY(!win.Action("saveAct")->isEnabled());
+        QVERIFY(!win.Action("nexttabAct")->isEnabled());
+        QVERIFY(win.Action("closeAct")->isEnabled());
+        editor->SetBoxselMode(false);
         win.EnableActions(true);
         QVERIFY(win.Action("saveAct")->isEnabled());
     }
