@@ -36,29 +36,43 @@ QString actionId(const QAction* action)
     return spec ? id : QString();
 }
 
-void fillMenu(QMenu* menu, const MenuLayout& layout, const QHash<QString, QAction*>& actions,
-    const QHash<QString, QMenu*>& submenus, const PlaceFiller& fill)
+namespace {
+
+// Empties a menu or tool bar and fills it with the items.
+template <typename Container, typename AddSubmenu>
+void fillItems(Container* container, const QVector<LayoutItem>& items, const QHash<QString, QAction*>& actions,
+    const PlaceFiller& fill, AddSubmenu addSubmenu)
 {
-    menu->clear();
-    for (const LayoutItem& item : layout.items) {
+    container->clear();
+    for (const LayoutItem& item : items) {
         switch (item.kind) {
         case LayoutItem::Action:
             if (QAction* a = actions.value(item.id))
-                menu->addAction(a);
+                container->addAction(a);
             break;
         case LayoutItem::Separator:
-            menu->addSeparator();
+            container->addSeparator();
             break;
         case LayoutItem::Submenu:
-            if (QMenu* sub = submenus.value(item.id))
-                menu->addMenu(sub);
+            addSubmenu(item.id);
             break;
         case LayoutItem::Placeholder:
             if (fill)
-                fill(item.id, menu);
+                fill(item.id, container);
             break;
         }
     }
+}
+
+}  // namespace
+
+void fillMenu(QMenu* menu, const MenuLayout& layout, const QHash<QString, QAction*>& actions,
+    const QHash<QString, QMenu*>& submenus, const PlaceFiller& fill)
+{
+    fillItems(menu, layout.items, actions, fill, [&](const QString& id) {
+        if (QMenu* sub = submenus.value(id))
+            menu->addMenu(sub);
+    });
 }
 
 QHash<QString, QMenu*> buildMenus(
@@ -78,24 +92,7 @@ QHash<QString, QMenu*> buildMenus(
 void fillToolBar(QToolBar* bar, const ToolBarLayout& layout, const QHash<QString, QAction*>& actions,
     const PlaceFiller& fill)
 {
-    bar->clear();
-    for (const LayoutItem& item : layout.items) {
-        switch (item.kind) {
-        case LayoutItem::Action:
-            if (QAction* a = actions.value(item.id))
-                bar->addAction(a);
-            break;
-        case LayoutItem::Separator:
-            bar->addSeparator();
-            break;
-        case LayoutItem::Submenu:
-            break;
-        case LayoutItem::Placeholder:
-            if (fill)
-                fill(item.id, bar);
-            break;
-        }
-    }
+    fillItems(bar, layout.items, actions, fill, [](const QString&) {});
 }
 
 void applyEnabling(const Enabling& rule, const QHash<QString, QAction*>& actions, const QSet<QString>& wired)
