@@ -40,11 +40,6 @@ const QStringList& commandList()
     return list;
 }
 
-bool registersInActionHash(const QString& command)
-{
-    return commandList().contains(command);
-}
-
 bool takesToolTip(const QString& command)
 {
     return command != QLatin1String("langSnippetsAct") && commandList().contains(command);
@@ -76,8 +71,7 @@ void applyKeyAssignments(CmdConfig& table, const QHash<QString, QAction*>& actio
         if (!action)
             continue;
         action->setShortcut(shortcutFor(command, shortcuts));
-        if (registersInActionHash(command))
-            table.actions.insert(command, action);
+        table.actions.insert(command, action);
     }
     // Tool tips once every shortcut is final.
     for (const QString& command : commandList()) {

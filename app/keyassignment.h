@@ -19,11 +19,6 @@ namespace Commands {
 // standing at the 95th place.
 const QStringList& commandList();
 
-// Whether a command of the list is entered in the key table's action hash.
-// Every command is, so that a function key or a replayed key macro finds
-// each command whose key works.
-bool registersInActionHash(const QString& command);
-
 // Whether a command of the list gets its tool tip from the key
 // assignments; all but "langSnippetsAct".
 bool takesToolTip(const QString& command);
@@ -42,7 +37,8 @@ QString actionToolTip(const QString& text, const QKeySequence& shortcut);
 // command of the list among them gets its shortcut from the table (none when
 // the table has none, replacing a creator's default), is entered into the
 // table's action hash under its command name (replacing an earlier entry of
-// that name) and then gets its tool tip. Actions without a command name are
+// that name; every command is, so that a function key or a replayed key
+// macro finds each command whose key works) and then gets its tool tip. Actions without a command name are
 // left alone. Called once with all actions, and again with the new
 // user-script actions whenever those are rebuilt.
 void applyKeyAssignments(CmdConfig& table, const QHash<QString, QAction*>& actions);
