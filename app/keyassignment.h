@@ -36,11 +36,12 @@ QString actionToolTip(const QString& text, const QKeySequence& shortcut);
 // Applies the key table to the window's actions (id to action): every
 // command of the list among them gets its shortcut from the table (none when
 // the table has none, replacing a creator's default), is entered into the
-// table's action hash under its command name (replacing an earlier entry of
-// that name; every command is, so that a function key or a replayed key
-// macro finds each command whose key works) and then gets its tool tip. Actions without a command name are
-// left alone. Called once with all actions, and again with the new
-// user-script actions whenever those are rebuilt.
+// table's action hash under its command name, replacing an earlier entry of
+// that name (every command is, so that a function key or a replayed key
+// macro finds each command whose key works), and then gets its tool tip.
+// Actions without a command name are left alone. Called once with all
+// actions, and again with the new user-script actions whenever those are
+// rebuilt.
 void applyKeyAssignments(CmdConfig& table, const QHash<QString, QAction*>& actions);
 
 }  // namespace Commands
