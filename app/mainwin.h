@@ -16,8 +16,10 @@
 #include "core/loading.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +33,10 @@ class TabPage;
 class TabWidget;
 class TextEdit;
 class Ui_MainWin;
+
+namespace Commands {
+struct WindowState;
+}
 
 class MainWin : public QMainWindow, public EditorWindow
 {
@@ -212,6 +218,52 @@ public slots:
     // The change-on-disk check, run when an editor gets the focus.
     void FocusInEvent(QFocusEvent* event);
 
+    // ---- Command layer: actions, menus, tool bars, key assignments and
+    // action enabling (mainwin_actions.cpp, mainwin_menus.cpp,
+    // mainwin_enable.cpp) ----
+
+public:
+    // The window's action of an id of the action table: a command name
+    // ("copyAct", "userScriptAct07") or the id of an action without one
+    // ("exit", "editLock", "reloadUTF8"); null for an unknown id.
+    QAction* Action(const QString& id) const;
+    // A menu of the menu layout by id ("convertMenu", "jumpMenu",
+    // "toolMenu", ...); null for an unknown id.
+    QMenu* Menu(const QString& id) const;
+    // Deletes the twenty user-script actions and makes them again from the
+    // key table and the settings, and enters the new ones into the key
+    // table's action hash.
+    void CreateUserScriptActions();
+    // Refills "ユーザー設定スクリプト": scriptAddAct, then the defined scripts.
+    void UpdateUserScriptMenu();
+    // Runs the menu at the current editor's text cursor; nothing without a
+    // tab.
+    void ShowMenuAtCursor(QMenu* menu);
+
+public slots:
+    void Help();
+    void SendKorrimMail();
+    void About();
+    void onUserKeyMenuConvert();
+    void onUserKeyMenuJump();
+    void onUserKeyMenuTool();
+
+private:
+    // Connects the action of id to a slot of this window and marks its
+    // command as working; EnableActions keeps every other command disabled.
+    template <typename Slot>
+    void WireAction(const char* id, Slot slot);
+    void WireCommands();
+    // The place of a menu or tool bar that a feature fills at run time.
+    void FillCommandPlace(const QString& place, QWidget* container);
+    Commands::WindowState CommandState(bool on) const;
+
+    QHash<QString, QAction*> commandActions;  // every action by id
+    QHash<QString, QMenu*> commandMenus;      // every menu by id
+    QSet<QString> wiredCommands;              // ids whose command works
+
+    // ---- end of the command layer ----
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -230,11 +282,8 @@ private:
 
     // Construction steps whose commands are built with the command layer.
     void CreateActions();
-    void CreateFileActions();
     void CreateMenus();
-    void CreateFileMenu();
     void ApplyKeyAssignments();
-    void SetActionToolTip(QAction* action);
     void CreateToolBars();
     void CreateCodeButton(int stretch);
     void CreateLineBreakButton(int stretch);

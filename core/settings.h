@@ -134,6 +134,9 @@ public:
     bool winmergeOn;
     QString browser;
     QString websearch;  // web-search address; "%1" takes the percent-encoded query
+    // The address of the help menu's report mail; empty leaves the
+    // recipient to the user's mail program.
+    QString help_maintainermail;
 
     // ---- Text reshaping ----
 

@@ -254,6 +254,7 @@ std::vector<Key> buildTable()
         // percent-encoded.
         value("websearch", &S::websearch,
             QStringLiteral("https://www.google.com/search?q=%1&ie=utf-8&oe=utf-8"), O),
+        value("help/maintainermail", &S::help_maintainermail, QString(), RO),
 
         // Text reshaping
         value("byreturn", &S::byreturn, 78, O),

@@ -247,8 +247,8 @@ private slots:
         QVERIFY(save);
         QCOMPARE(save->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
         QCOMPARE(save->toolTip(), QStringLiteral(" 保存") + QChar(0x3000) + QStringLiteral("Ctrl+S"));
-        // Save as reacts to its key but is not reachable by name.
-        QVERIFY(!actions.contains(QStringLiteral("saveAsAct")));
+        // Save as is reachable by name like every command.
+        QCOMPARE(actions.value(QStringLiteral("saveAsAct"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+S")));
         QAction* open = actions.value(QStringLiteral("openAct"));
         QVERIFY(open->shortcut().isEmpty());
         QCOMPARE(open->toolTip(), QStringLiteral(" 開く") + QChar(0x3000));

@@ -54,6 +54,7 @@ QVariant member(const QString& key)
         {"visualEOF", [](const Settings& s) { return QVariant(s.visualEOF); }},
         {"backuppath", [](const Settings& s) { return QVariant(s.backuppath); }},
         {"browser", [](const Settings& s) { return QVariant(s.browser); }},
+        {"help/maintainermail", [](const Settings& s) { return QVariant(s.help_maintainermail); }},
         {"lineTopChar", [](const Settings& s) { return QVariant(s.lineTopChar); }},
         {"kinsokutop", [](const Settings& s) { return QVariant(s.kinsokutop); }},
         {"lineEndChar", [](const Settings& s) { return QVariant(s.lineEndChar); }},
@@ -162,6 +163,7 @@ private slots:
         QTest::newRow("code point end of text") << "visualEOF" << QVariant(8592);
         QTest::newRow("string empty") << "backuppath" << QVariant(QString());
         QTest::newRow("string browser") << "browser" << QVariant("gnome-open");
+        QTest::newRow("string maintainer mail: none built in") << "help/maintainermail" << QVariant(QString());
         QTest::newRow("string footer") << "print/foot_center" << QVariant("&page;/&allpage;");
         QTest::newRow("string sort name") << "sort/sort_name" << QVariant("lineall");
         QTest::newRow("string exec para") << "exec/para1" << QVariant("-R --languages=c,c++");
@@ -608,7 +610,7 @@ private slots:
             "cols/add", "cols/grp_plusminus", "chk_emptyline"};
         const QStringList notWritten{"filehistmax", "backupcnt", "newfile/detectsize", "compression",
             "searchHistorymax", "cursorhistmax", "editor/editor", "editor/editor_para", "bakslenwick",
-            "grep/definelist", "define/srchptn2", "script/WinWidth", "script/WinHight", "color/fnamecolor",
+            "grep/definelist", "define/srchptn2", "script/WinWidth", "script/WinHight", "help/maintainermail", "color/fnamecolor",
             "font/assit_family", "font/assit_pointSize", "font/assist_bold", "geometry", "grepsize", "replacehist",
             "uniq/history", "swapend", "print/head_left", "print/lineno", "sort/sort_name", "uniq/uniq_name"};
         TestAppDir dir;

@@ -1,0 +1,119 @@
+// The window's menus and tool bars, made from the menu layout; the help
+// menu's commands and the popups of the conversion, jump and tools menus
+// at the text cursor.
+
+#include "app/mainwin.h"
+
+#include "app/actionbuilder.h"
+#include "app/helplinks.h"
+#include "core/settings.h"
+#include "core/textedit.h"
+#include "ui_mainwin.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDesktopServices>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+
+using namespace Commands;
+
+QMenu* MainWin::Menu(const QString& id) const
+{
+    return commandMenus.value(id);
+}
+
+void MainWin::CreateMenus()
+{
+    commandMenus = buildMenus(menuBar(), this, commandActions,
+        [this](const QString& place, QWidget* container) { FillCommandPlace(place, container); });
+    fileMenu = Menu("fileMenu");
+    recentFilesMenu = Menu("recentFilesMenu");
+    connect(recentFilesMenu, &QMenu::triggered, this, &MainWin::SlotOpenFileHistory);
+    // Other windows add to the history too.
+    connect(recentFilesMenu, &QMenu::aboutToShow, this, &MainWin::UpdateRecentFilesMenu);
+    UpdateRecentFilesMenu();
+}
+
+void MainWin::FillCommandPlace(const QString& place, QWidget* container)
+{
+    if (place == QLatin1String(UserScriptsPlace)) {
+        auto* menu = static_cast<QMenu*>(container);
+        const Settings* s = Settings::Instance();
+        for (int n = 1; n <= UserScriptSlots; ++n) {
+            QAction* action = Action(userScriptCommand(n));
+            if (action && s->scriptFile[size_t(n - 1)] != Settings::NotDefined)
+                menu->addAction(action);
+        }
+    }
+    // The recent files are filled by UpdateRecentFilesMenu; the recent key
+    // macros, the find bar's inputs and the replace bar come with their
+    // features.
+}
+
+void MainWin::UpdateUserScriptMenu()
+{
+    QMenu* menu = Menu("userScriptMenu");
+    if (!menu)
+        return;
+    fillMenu(menu, *findMenuLayout("userScriptMenu"), commandActions, commandMenus,
+        [this](const QString& place, QWidget* container) { FillCommandPlace(place, container); });
+}
+
+void MainWin::CreateToolBars()
+{
+    for (const ToolBarLayout& layout : toolBarLayouts()) {
+        auto* bar = findChild<QToolBar*>(layout.objectName);
+        if (!bar)
+            continue;
+        fillToolBar(bar, layout, commandActions,
+            [this](const QString& place, QWidget* container) { FillCommandPlace(place, container); });
+    }
+    form->mainToolBar->setIconSize(QSize(18, 18));
+    form->mainToolBar->setFloatable(false);
+    form->editToolBar->setIconSize(QSize(18, 18));
+    form->sioriToolBar->setIconSize(QSize(18, 18));
+}
+
+void MainWin::ShowMenuAtCursor(QMenu* menu)
+{
+    TextEdit* editor = GetCurrentTextEdit();
+    if (!editor || !menu)
+        return;
+    menu->exec(editor->viewport()->mapToGlobal(editor->cursorRect().bottomLeft()));
+}
+
+void MainWin::onUserKeyMenuConvert()
+{
+    ShowMenuAtCursor(Menu("convertMenu"));
+}
+
+void MainWin::onUserKeyMenuJump()
+{
+    ShowMenuAtCursor(Menu("jumpMenu"));
+}
+
+void MainWin::onUserKeyMenuTool()
+{
+    ShowMenuAtCursor(Menu("toolMenu"));
+}
+
+void MainWin::Help()
+{
+    const QUrl url = manualUrl(appDir);
+    if (!QDesktopServices::openUrl(url))
+        qWarning() << "MainWin::Help: cannot open" << url;
+}
+
+void MainWin::SendKorrimMail()
+{
+    const QUrl url = reportMailUrl(Settings::Instance()->help_maintainermail, tr("tavrin64"),
+        QCoreApplication::applicationVersion());
+    if (!QDesktopServices::openUrl(url))
+        qWarning() << "MainWin::SendKorrimMail: cannot open the mail program";
+}
+
+// The version entry shows nothing.
+void MainWin::About() {}
