@@ -170,7 +170,8 @@ private slots:
         const QString text = source->GetTabWidget()->tabText(1);
         editor->SetColsMode(true);
 
-        source->DetachTab();
+        // The tab bar asks when a dragged tab was dropped where nobody took it.
+        emit source->GetTabWidget()->GetTabBar()->tabDetached();
         QCOMPARE(WindowList::Windows().size(), 2);
         MainWin* target = WindowList::Windows().last();
         QVERIFY(target != source);
