@@ -71,6 +71,7 @@ MainWin::MainWin(QWidget* parent)
     tabs->GetTabBar()->SetSourceId(windowId);
     connect(tabs, &QTabWidget::tabCloseRequested, this, &MainWin::CloseTabAtIndex);
     connect(tabs, &TabWidget::currentTabChanged, this, &MainWin::TabSwitch);
+    connect(tabs->GetTabBar(), &TabBar::tabDetached, this, &MainWin::DetachTab);
     tabs->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(tabs, &QWidget::customContextMenuRequested, this, &MainWin::ShowTabMenu);
 

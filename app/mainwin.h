@@ -10,7 +10,8 @@
 // (open, save and the save prompts), mainwin_status.cpp (status bar, busy
 // state, function keys), mainwin_buttons.cpp (code, line-break and language
 // buttons), mainwin_filehistory.cpp and mainwin_diskcheck.cpp (change on
-// disk).
+// disk), mainwin_smallview.cpp and mainwin_tabmove.cpp (tab moves between
+// windows and dropped files).
 
 #include "core/editorwindow.h"
 #include "core/loading.h"
@@ -25,6 +26,8 @@
 
 class CmdConfig;
 class QAction;
+class QDragEnterEvent;
+class QDropEvent;
 class QLabel;
 class QMenu;
 class QProgressBar;
@@ -175,6 +178,39 @@ public:
     void Findnext2() override;
     void Findprev2() override;
     void ShowStatusBarMessage(const QString& text, int timeout) override;
+
+    // ---- Small view, tab moves between windows and dropped files
+    // (mainwin_smallview.cpp, mainwin_tabmove.cpp) ----
+
+    // Moves the tab that tab-drag data ("id+index", see TabBar) names into
+    // this window, right after the current tab, and makes it current. The
+    // tab keeps its page, editors and document; its editors report to this
+    // window from then on. A source window left without tabs closes. False,
+    // moving nothing, when the data names no tab of another window of this
+    // process.
+    bool DropTab(const QString& text);
+
+public slots:
+    // Shows or hides the small view of the current tab; nothing without a
+    // tab. A split tab shows none (a status message says so).
+    void smallviewVisible();
+    // Moves the current tab into a new window at the mouse position; the tab
+    // bar asks for it when a dragged tab was dropped where no window took
+    // it. Nothing for a window with fewer than two tabs.
+    void DetachTab();
+
+protected:
+    // Tabs dragged from a window of this process and files are taken.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    // Takes the tab at index of source into this window at targetIndex and
+    // makes it current.
+    void MoveTabFrom(MainWin* source, int index, int targetIndex);
+
+public:
+    // ---- end of small view, tab moves and drops ----
 
 signals:
     // A document was put into a tab.
