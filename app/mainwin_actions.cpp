@@ -78,6 +78,7 @@ void MainWin::WireCommands()
     WireAction("prevtabAct", &MainWin::PreviousTab);
     WireAction("linecutAct", &MainWin::LineCut);
     WireAction("linecopyAct", &MainWin::LineCopy);
+    WireAction("smallviewAct", &MainWin::smallviewVisible);
 
     WireAction("menuConvertAct", &MainWin::onUserKeyMenuConvert);
     WireAction("menuJumpAct", &MainWin::onUserKeyMenuJump);

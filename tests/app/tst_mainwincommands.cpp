@@ -240,6 +240,9 @@ private slots:
         QVERIFY(win.Action("nexttabAct")->isEnabled());
         QVERIFY(win.Action("linecutAct")->isEnabled());
         QVERIFY(win.Action("menuJumpAct")->isEnabled());
+        QVERIFY(win.Action("smallviewAct")->isEnabled());
+        win.Action("smallviewAct")->trigger();
+        QVERIFY(win.GetCurrentTabPage()->HasSmallView());
         // Commands whose features are not built yet stay off.
         QVERIFY(!win.Action("sortAct")->isEnabled());
         QVERIFY(!win.Action("printAct")->isEnabled());
