@@ -36,12 +36,19 @@ inline QByteArray readFile(const QString& path)
 }
 
 // Moves a file's modification time on, as another program's write would.
+// Every call gives a time later than the one before: the file system's clock
+// is coarse, so two quick writes may otherwise carry the same time.
 inline bool touchLater(const QString& path, int seconds = 5)
 {
+    static QDateTime lastSet;
     QFile f(path);
     if (!f.open(QIODevice::ReadWrite))
         return false;
-    return f.setFileTime(QFileInfo(path).lastModified().addSecs(seconds), QFileDevice::FileModificationTime);
+    QDateTime time = QFileInfo(path).lastModified().addSecs(seconds);
+    if (lastSet.isValid() && time <= lastSet)
+        time = lastSet.addSecs(seconds);
+    lastSet = time;
+    return f.setFileTime(time, QFileDevice::FileModificationTime);
 }
 
 // Loads a file into a new tab of win and waits until the load has been
