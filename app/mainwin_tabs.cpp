@@ -3,6 +3,7 @@
 
 #include "app/mainwin.h"
 
+#include "app/sourcejump.h"
 #include "core/codesets.h"
 #include "core/settings.h"
 #include "core/tabbar.h"
@@ -223,8 +224,8 @@ void MainWin::ShowTabMenu(const QPoint& point)
     connect(fullName, &QAction::triggered, this, &MainWin::EditFullFileNameCopy);
     QAction* fileName = menu.addAction(QStringLiteral("(&N)ファイル名をコピー"));
     connect(fileName, &QAction::triggered, this, &MainWin::EditFileNameCopy);
-    const QString suffix = QFileInfo(GetCurrentTextEdit()->GetFileName()).suffix();
-    if (suffix == QLatin1String("cpp") || suffix == QLatin1String("c")) {
+    // Offered for the ".cpp" and ".c" files, whether the header exists or not.
+    if (!SourceJump::headerFileFor(GetCurrentTextEdit()->GetFileName()).isEmpty()) {
         menu.addSeparator();
         QAction* header = menu.addAction(QStringLiteral("(&H)ヘッダーファイルを開く"));
         connect(header, &QAction::triggered, this, &MainWin::SlotOpenHeaderFile);
