@@ -4,6 +4,7 @@
 // change stay as they are.
 
 #include "common/mainwinfixture.h"
+#include "common/editorfixture.h"
 #include "core/processbuffers.h"
 #include "core/tabwidget.h"
 
@@ -21,39 +22,13 @@ class TestMainWinEdit : public QObject
 private:
     TestAppDir appDir;
 
-    // A new tab with the text; "|" marks the cursor, "[" ... "]" a
-    // selection with the cursor at "]".
-    static TextEdit* tabWith(MainWin* win, QString text)
+    // A new tab with the text of setMarkedText.
+    static TextEdit* tabWith(MainWin* win, const QString& text)
     {
         win->NewTab();
         TextEdit* e = win->GetCurrentTextEdit();
-        int anchor = text.indexOf('[');
-        int cursor = -1;
-        if (anchor >= 0) {
-            text.remove(anchor, 1);
-            cursor = text.indexOf(']');
-            text.remove(cursor, 1);
-        } else {
-            cursor = qMax(0, text.indexOf('|'));
-            text.remove('|');
-            anchor = cursor;
-        }
-        e->setPlainText(text);
-        QTextCursor c = e->textCursor();
-        c.setPosition(anchor);
-        c.setPosition(cursor, QTextCursor::KeepAnchor);
-        e->setTextCursor(c);
+        setMarkedText(e, text);
         return e;
-    }
-
-    static QString marked(const TextEdit* e)
-    {
-        QString text = e->toPlainText();
-        const QTextCursor c = e->textCursor();
-        if (!c.hasSelection())
-            return text.insert(c.position(), '|');
-        text.insert(c.selectionEnd(), ']');
-        return text.insert(c.selectionStart(), '[');
     }
 
     static void trigger(MainWin* win, const QString& id)
@@ -119,7 +94,7 @@ private slots:
         MainWin win;
         TextEdit* e = tabWith(&win, before);
         trigger(&win, id);
-        QCOMPARE(marked(e), after);
+        QCOMPARE(markedText(e), after);
         QVERIFY(e->IsModified());
     }
 
@@ -158,10 +133,10 @@ private slots:
         trigger(&win, "copyAct");
         QCOMPARE(QApplication::clipboard()->text(), QString("one"));
         trigger(&win, "cutAct");
-        QCOMPARE(marked(e), QString("| two"));
+        QCOMPARE(markedText(e), QString("| two"));
         e->moveCursor(QTextCursor::End);
         trigger(&win, "pasteAct");
-        QCOMPARE(marked(e), QString(" twoone|"));
+        QCOMPARE(markedText(e), QString(" twoone|"));
         trigger(&win, "undoAct");
         QCOMPARE(e->toPlainText(), QString(" two"));
         trigger(&win, "undoAct");
@@ -169,7 +144,7 @@ private slots:
         trigger(&win, "redoAct");
         QCOMPARE(e->toPlainText(), QString(" two"));
         trigger(&win, "selectAllAct");
-        QCOMPARE(marked(e), QString("[ two]"));
+        QCOMPARE(markedText(e), QString("[ two]"));
     }
 
     // A read-only document can be copied, but not cut, pasted into or

@@ -27,9 +27,13 @@ private:
         return path;
     }
 
-    static void codes(TextEdit* e, int& codeset, int& lineBreak)
+    // The codeset and line break of a document.
+    static QPair<int, int> codes(const TextEdit* e)
     {
+        int codeset = -1;
+        int lineBreak = -1;
         e->GetEncoding(codeset, lineBreak);
+        return {codeset, lineBreak};
     }
 
     static void trigger(MainWin* win, const char* id)
@@ -86,11 +90,7 @@ private slots:
         QVERIFY(page);
         win.Action(id)->trigger();
         QVERIFY(waitLoaded(&win));
-        int c = -1;
-        int lb = -1;
-        codes(page->MainEditor(), c, lb);
-        QCOMPARE(c, codeset);
-        QCOMPARE(lb, lineBreak);
+        QCOMPARE(codes(page->MainEditor()), qMakePair(codeset, lineBreak));
         QCOMPARE(win.GetCodeButtonIndex(), codeset);
         QCOMPARE(win.GetLineBreakButtonIndex(), lineBreak);
         int readCodeset = codeset;
@@ -129,9 +129,7 @@ private slots:
         TabPage* page = openAndWait(&win, path);
         QVERIFY(page);
         editText(page->MainEditor(), "edited");
-        int before = -1;
-        int beforeBreak = -1;
-        codes(page->MainEditor(), before, beforeBreak);
+        const QPair<int, int> before = codes(page->MainEditor());
 
         PromptRecorder prompts;
         prompts.answers << QMessageBox::No;
@@ -142,11 +140,7 @@ private slots:
         QVERIFY(prompts.messages[0].text.contains(path));
         QCOMPARE(prompts.messages[0].defaultButton, QMessageBox::No);
         QCOMPARE(documentText(page), QString("edited"));
-        int c = -1;
-        int lb = -1;
-        codes(page->MainEditor(), c, lb);
-        QCOMPARE(c, before);
-        QCOMPARE(lb, beforeBreak);
+        QCOMPARE(codes(page->MainEditor()), before);
 
         prompts.answers << QMessageBox::Yes;
         trigger(&win, "reloadUTF8");
@@ -192,11 +186,7 @@ private slots:
         QVERIFY(win.loadFinished);
         QVERIFY(prompts.messages.isEmpty());
         QCOMPARE(e->toPlainText(), QString("typed"));
-        int c = -1;
-        int lb = -1;
-        codes(e, c, lb);
-        QCOMPARE(c, 7);
-        QCOMPARE(lb, 1);
+        QCOMPARE(codes(e), qMakePair(7, 1));
         QCOMPARE(win.GetCodeButtonIndex(), 7);
     }
 
@@ -212,10 +202,7 @@ private slots:
         win.EnableActions(true);
         trigger(&win, "reloadEUCJP");
         QVERIFY(waitLoaded(&win));
-        int c = -1;
-        int lb = -1;
-        codes(page->MainEditor(), c, lb);
-        QCOMPARE(c, 2);
+        QCOMPARE(codes(page->MainEditor()).first, 2);
     }
 
     void saveAsUtf8_data()
@@ -245,11 +232,7 @@ private slots:
         win.Action(id)->trigger();
         QCOMPARE(readFile(path), bytes);
         QVERIFY(!page->MainEditor()->IsModified());
-        int c = -1;
-        int lb = -1;
-        codes(page->MainEditor(), c, lb);
-        QCOMPARE(c, codeset);
-        QCOMPARE(lb, lineBreak);
+        QCOMPARE(codes(page->MainEditor()), qMakePair(codeset, lineBreak));
         QCOMPARE(win.GetCodeButtonIndex(), codeset);
         QCOMPARE(win.GetLineBreakButtonIndex(), lineBreak);
     }
@@ -266,11 +249,7 @@ private slots:
         QCOMPARE(prompts.fileRequests.size(), 1);
         QCOMPARE(prompts.fileRequests[0].kind, Prompt::SaveFile);
         QCOMPARE(readFile(target), QByteArray("x\r\ny"));
-        int c = -1;
-        int lb = -1;
-        codes(win.GetCurrentTextEdit(), c, lb);
-        QCOMPARE(c, 4);
-        QCOMPARE(lb, 2);
+        QCOMPARE(codes(win.GetCurrentTextEdit()), qMakePair(4, 2));
     }
 
     // A read-only document is neither re-coded nor written.
@@ -284,11 +263,7 @@ private slots:
         win.EnableActions(true);
         trigger(&win, "saveUTF8BomLF");
         QCOMPARE(readFile(path), QByteArray("\x82\xa0\r\n"));
-        int c = -1;
-        int lb = -1;
-        codes(page->MainEditor(), c, lb);
-        QCOMPARE(c, 1);
-        QCOMPARE(lb, 2);
+        QCOMPARE(codes(page->MainEditor()), qMakePair(1, 2));
     }
 
     // Called other than by an action, the slots do nothing.
@@ -301,10 +276,7 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(&win, "SlotReloadFile"));
         QVERIFY(QMetaObject::invokeMethod(&win, "SlotSaveUtf8LF"));
         QVERIFY(win.loadFinished);
-        int c = -1;
-        int lb = -1;
-        codes(page->MainEditor(), c, lb);
-        QCOMPARE(c, 1);
+        QCOMPARE(codes(page->MainEditor()).first, 1);
         QCOMPARE(readFile(path), QByteArray("\x82\xa0\r\n"));
     }
 };
