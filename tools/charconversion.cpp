@@ -172,7 +172,8 @@ QString toFullKana(const QString& text)
     QString joined;
     joined.reserve(marked.size());
     for (int i = 0; i < marked.size(); ++i) {
-        const bool markFollows = i + 1 < marked.size() && (marked.at(i + 1) == VoicedMark || marked.at(i + 1) == SemiVoicedMark);
+        const QChar next = i + 1 < marked.size() ? marked.at(i + 1) : QChar();
+        const bool markFollows = next == VoicedMark || next == SemiVoicedMark;
         const auto it = markFollows ? pairs.constFind(marked.mid(i, 2)) : pairs.cend();
         if (it != pairs.cend()) {
             joined += it.value();
