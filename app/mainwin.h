@@ -5,13 +5,17 @@
 // progress bars and the code, line-break and language buttons.
 //
 // The class is split by job over several files: mainwin.cpp (construction
-// and teardown), mainwin_commands.cpp (the window's actions and menus),
-// mainwin_tabs.cpp, mainwin_load.cpp (loading into tabs), mainwin_file.cpp
-// (open, save and the save prompts), mainwin_status.cpp (status bar, busy
-// state, function keys), mainwin_buttons.cpp (code, line-break and language
-// buttons), mainwin_filehistory.cpp and mainwin_diskcheck.cpp (change on
-// disk), mainwin_smallview.cpp and mainwin_tabmove.cpp (tab moves between
-// windows and dropped files).
+// and teardown), mainwin_actions.cpp, mainwin_menus.cpp and
+// mainwin_enable.cpp (the command layer), mainwin_commands.cpp (the find
+// commands still to come), mainwin_tabs.cpp, mainwin_load.cpp (loading
+// into tabs), mainwin_file.cpp (open, save and the save prompts),
+// mainwin_status.cpp (status bar, busy state, function keys),
+// mainwin_buttons.cpp (code, line-break and language buttons),
+// mainwin_filehistory.cpp and mainwin_diskcheck.cpp (change on disk),
+// mainwin_smallview.cpp and mainwin_tabmove.cpp (tab moves between windows
+// and dropped files), mainwin_edit.cpp, mainwin_convert.cpp,
+// mainwin_encoding.cpp and mainwin_extension.cpp (the commands on the
+// current document).
 
 #include "core/editorwindow.h"
 #include "core/loading.h"
@@ -299,6 +303,83 @@ private:
     QSet<QString> wiredCommands;              // ids whose command works
 
     // ---- end of the command layer ----
+
+    // ---- Commands on the current document: edit, tab and view commands
+    // (mainwin_edit.cpp), character conversions (mainwin_convert.cpp),
+    // encodings (mainwin_encoding.cpp), the grep hit menu, the header file
+    // and the compare hand-off (mainwin_extension.cpp). A command that
+    // changes the text does nothing on a read-only document. ----
+
+public:
+    // Gives the current document the code and line break and shows them.
+    // With reload its file is read again in that code, after a question
+    // when the document is modified (No changes nothing); the cursor goes
+    // back to its line and column when the text has arrived. An unnamed
+    // document only takes the codes.
+    void ApplyEncoding(int codeset, int lineBreak, bool reload);
+    // Saves the current document as UTF-8 ("UTF-8 Bom" with the byte-order
+    // mark) with the line break; save as for an unnamed one.
+    void SaveAsUtf8(int lineBreak, bool byteOrderMark);
+
+    // Offers the hits of an Auto Grep result of the header (grepMode 1, only
+    // hits in ".h" and ".hpp" files) or function search at the text cursor.
+    // -1: no hit ("見つかりませんでした" and a beep); 0: the only hit was
+    // opened; else the number of hits offered.
+    int PopupGrepResultMenu(const QString& resultText, int grepMode);
+    // Opens the file of a hit entry (GrepHits) at its line and column, in
+    // the tab of any window that shows it or in a new tab here.
+    void JumpToGrepHit(const QString& entry);
+
+public slots:
+    void Copy();
+    void Cut();
+    void Paste();
+    void SelectAll();
+    void Undo();
+    void Redo();
+    void FirstTab();
+    void LastTab();
+    void LinePush();
+    void StackPaste();
+    void SelectPaste();
+    void OnEditLock();
+
+    void CvtUpper();
+    void CvtLower();
+    void CvtHanToZen();
+    void CvtZenToHan();
+    void CvtHiragana();
+    void CvtKatakana();
+    void CvtKataHan();
+    void CvtKataZen();
+    void TabToSpc();
+    void SpcToTab();
+
+    // Opens the ".h" file of the current ".cpp" or ".c" file when it exists.
+    void SlotOpenHeaderFile();
+    // Hands two texts to the compare program: the two views of a split tab
+    // from their cursor lines, else the current and the next tab's files.
+    void CompareTextEdit();
+
+private slots:
+    void duplicateWin();
+    void LineWrapMode();
+    void Boxselmode();
+    void SlotReloadFile();
+    void SlotSaveUtf8CR();
+    void SlotSaveUtf8LF();
+    void SearchJump();
+
+private:
+    // The current editor when the text of its document may be changed by a
+    // command: not read-only and, with lockToo, not edit-locked.
+    TextEdit* EditableTextEdit(bool lockToo) const;
+    // Runs an operation of that editor; nothing without one.
+    void RunOnEditable(void (TextEdit::*operation)(), bool lockToo = false);
+    // Asks before a reload replaces a modified document; true to go on.
+    bool ConfirmReload(TabPage* page, const QString& path);
+
+    // ---- end of the commands on the current document ----
 
 protected:
     void closeEvent(QCloseEvent* event) override;

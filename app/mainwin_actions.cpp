@@ -80,6 +80,40 @@ void MainWin::WireCommands()
     WireAction("linecopyAct", &MainWin::LineCopy);
     WireAction("smallviewAct", &MainWin::smallviewVisible);
 
+    // Commands on the current document.
+    WireAction("copyAct", &MainWin::Copy);
+    WireAction("cutAct", &MainWin::Cut);
+    WireAction("pasteAct", &MainWin::Paste);
+    WireAction("selectAllAct", &MainWin::SelectAll);
+    WireAction("undoAct", &MainWin::Undo);
+    WireAction("redoAct", &MainWin::Redo);
+    WireAction("firsttabAct", &MainWin::FirstTab);
+    WireAction("lasttabAct", &MainWin::LastTab);
+    WireAction("linepushAct", &MainWin::LinePush);
+    WireAction("stackpasteAct", &MainWin::StackPaste);
+    WireAction("selectpastAct", &MainWin::SelectPaste);
+    WireAction("editLock", &MainWin::OnEditLock);
+    WireAction("duplicateAct", &MainWin::duplicateWin);
+    WireAction("lineWrap", &MainWin::LineWrapMode);
+    WireAction("boxselAct", &MainWin::Boxselmode);
+    WireAction("cvtupperAct", &MainWin::CvtUpper);
+    WireAction("cvtlowerAct", &MainWin::CvtLower);
+    WireAction("cvtzenAct", &MainWin::CvtHanToZen);
+    WireAction("cvthanAct", &MainWin::CvtZenToHan);
+    WireAction("cvtHiragana", &MainWin::CvtHiragana);
+    WireAction("cvtKatakana", &MainWin::CvtKatakana);
+    WireAction("cvtKataZen", &MainWin::CvtKataZen);
+    WireAction("cvtKataHan", &MainWin::CvtKataHan);
+    WireAction("tabspcAct", &MainWin::TabToSpc);
+    WireAction("spctabAct", &MainWin::SpcToTab);
+    for (const ActionSpec& spec : actionTable()) {
+        if (spec.feature == Feature::Encoding && spec.id.startsWith(QLatin1String("reload")))
+            WireAction(spec.id.toLatin1().constData(), &MainWin::SlotReloadFile);
+    }
+    WireAction("saveUTF8BomLF", &MainWin::SlotSaveUtf8LF);
+    WireAction("saveUTF8CRLF", &MainWin::SlotSaveUtf8CR);
+    WireAction("compareAct", &MainWin::CompareTextEdit);
+
     WireAction("menuConvertAct", &MainWin::onUserKeyMenuConvert);
     WireAction("menuJumpAct", &MainWin::onUserKeyMenuJump);
     WireAction("helpVersion", &MainWin::About);

@@ -47,16 +47,20 @@ void MainWin::LoadFile(const QString& path, int codeset, int lineBreak, int relo
         page = GetTabPage(reload);
         if (!page)
             return;
-        if (page->MainEditor()->IsModified()) {
-            const QString question = QStringLiteral("%1\nは修正されています。読み直すと編集内容は失われます。読み直しますか？")
-                                         .arg(path);
-            if (Prompt::question(this, QStringLiteral("tavrin"), question, QMessageBox::Yes | QMessageBox::No,
-                    QMessageBox::No)
-                != QMessageBox::Yes)
-                return;
-        }
+        if (!ConfirmReload(page, path))
+            return;
     }
     StartLoad(path, codeset, lineBreak, page, line, column, editLock);
+}
+
+bool MainWin::ConfirmReload(TabPage* page, const QString& path)
+{
+    if (!page->MainEditor()->IsModified())
+        return true;
+    const QString question = QStringLiteral("%1\nは修正されています。読み直すと編集内容は失われます。読み直しますか？").arg(path);
+    return Prompt::question(this, QStringLiteral("tavrin"), question, QMessageBox::Yes | QMessageBox::No,
+               QMessageBox::No)
+        == QMessageBox::Yes;
 }
 
 void MainWin::ReloadPage(TabPage* page, const QString& path, int codeset, int lineBreak, int line, int column,

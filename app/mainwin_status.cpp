@@ -171,15 +171,6 @@ void MainWin::SetProgressCount(int count, int all)
         progressBar->setValue(int(percent));
 }
 
-void MainWin::BoxselMode(bool mode)
-{
-    TextEdit* editor = GetCurrentTextEdit();
-    if (!editor || editor->IsColsMode() || editor->isReadOnly())
-        return;
-    selectModeLabel->setText(mode ? QStringLiteral("◆矩形選択◆") : QString());
-    EnableActions(!mode);
-}
-
 void MainWin::CreateFunctionKeyBar()
 {
     QToolBar* bar = form->functionBar;

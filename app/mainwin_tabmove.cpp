@@ -56,12 +56,14 @@ void MainWin::MoveTabFrom(MainWin* source, int index, int targetIndex)
     to->setTabToolTip(at, toolTip);
     to->setCurrentIndex(at);
 
+    // Both views report to the window they are in: nothing may keep naming
+    // the source window, which is deleted once it closes.
     disconnect(editor, nullptr, source, nullptr);
     ConnectEditor(editor);
     if (page->IsSplit()) {
         TextEdit* second = page->SplitOrMainEditor();
-        second->SetEditorWindow(this);
-        second->SetCmdConfig(GetCmdConfig());
+        disconnect(second, nullptr, source, nullptr);
+        ConnectEditor(second);
     }
 
     CreateFunctionKeyBar();

@@ -3,6 +3,7 @@
 
 #include "app/mainwin.h"
 
+#include "app/sourcejump.h"
 #include "core/codesets.h"
 #include "core/settings.h"
 #include "core/tabbar.h"
@@ -207,11 +208,28 @@ void MainWin::ShowTabMenu(const QPoint& point)
     QAction* closeOthers = menu.addAction(QStringLiteral("(&A)このタブ以外を全部閉じる"));
     connect(closeOthers, &QAction::triggered, this, &MainWin::CloseTabExcept);
     menu.addSeparator();
+    menu.addAction(Action(QStringLiteral("saveUTF8BomLF")));
+    menu.addAction(Action(QStringLiteral("saveUTF8CRLF")));
+    menu.addSeparator();
+    menu.addAction(Action(QStringLiteral("docProperty")));
+    menu.addSeparator();
+    for (const char* id : {"reloadUTF8", "reloadUTF8Bom", "reloadShiftJIS", "reloadISO2022JP", "reloadUTF16BE",
+             "reloadUTF16BEBom", "reloadUTF16LE", "reloadUTF16LEBom", "reloadUTF32BE", "reloadUTF32BEBom",
+             "reloadUTF32LE", "reloadUTF32LEBom"})
+        menu.addAction(Action(QString::fromLatin1(id)));
+    menu.addSeparator();
     menu.addAction(saveAsAct);
+    menu.addAction(Action(QStringLiteral("editLock")));
     QAction* fullName = menu.addAction(QStringLiteral("(&F)フルパスファイル名をコピー"));
     connect(fullName, &QAction::triggered, this, &MainWin::EditFullFileNameCopy);
     QAction* fileName = menu.addAction(QStringLiteral("(&N)ファイル名をコピー"));
     connect(fileName, &QAction::triggered, this, &MainWin::EditFileNameCopy);
+    // Offered for the ".cpp" and ".c" files, whether the header exists or not.
+    if (!SourceJump::headerFileFor(GetCurrentTextEdit()->GetFileName()).isEmpty()) {
+        menu.addSeparator();
+        QAction* header = menu.addAction(QStringLiteral("(&H)ヘッダーファイルを開く"));
+        connect(header, &QAction::triggered, this, &MainWin::SlotOpenHeaderFile);
+    }
     menu.exec(tabs->mapToGlobal(point));
 }
 
@@ -243,18 +261,4 @@ void MainWin::PreviousTab()
     if (i < 0)
         return;
     SetCurrentTab(i > 0 ? i - 1 : GetTabCount() - 1);
-}
-
-void MainWin::LineCut()
-{
-    TextEdit* editor = GetCurrentTextEdit();
-    if (editor && !editor->isReadOnly())
-        editor->LineCopyCut(false);
-}
-
-void MainWin::LineCopy()
-{
-    TextEdit* editor = GetCurrentTextEdit();
-    if (editor && !editor->isReadOnly())
-        editor->LineCopyCut(true);
 }

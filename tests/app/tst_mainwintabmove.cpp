@@ -240,9 +240,10 @@ private slots:
     {
         MainWin* source = windowWithFiles({"v1.txt", "v2.txt"});
         TabPage* split = source->GetTabPage(0);
-        TextEdit* second = split->ToggleSplitView(split->MainEditor()->document());
-        second->SetEditorWindow(source);
-        second->SetCmdConfig(source->GetCmdConfig());
+        source->SetCurrentTabPage(split);
+        source->Action(QStringLiteral("duplicateAct"))->trigger();
+        TextEdit* second = split->SplitOrMainEditor();
+        QVERIFY(second != split->MainEditor());
         TabPage* small = source->GetTabPage(1);
         small->smallviewVisible();
 
@@ -261,6 +262,8 @@ private slots:
         QVERIFY(split->IsSplit());
         QCOMPARE(second->GetEditorWindow(), static_cast<EditorWindow*>(splitWindow));
         QCOMPARE(second->GetCmdConfig(), splitWindow->GetCmdConfig());
+        emit second->ShowStatusMessage(QStringLiteral("second view"), 0);
+        QCOMPARE(splitWindow->statusBar()->currentMessage(), QStringLiteral("second view"));
         QVERIFY(small->HasSmallView());
         small->MainEditor()->JumpLineColumn(1, 1);
         smallWindow->smallviewVisible();

@@ -1,0 +1,72 @@
+// Encoding commands: reading the current document again in another code,
+// saving it as UTF-8, and applying a code and line break to it.
+
+#include "app/mainwin.h"
+
+#include "app/actionbuilder.h"
+#include "core/tabpage.h"
+#include "core/textedit.h"
+
+#include <QAction>
+
+using namespace Commands;
+
+void MainWin::ApplyEncoding(int codeset, int lineBreak, bool reload)
+{
+    TabPage* page = GetCurrentTabPage();
+    TextEdit* editor = GetCurrentTextEdit();
+    if (!page || !editor)
+        return;
+    const QString path = editor->GetFileName();
+    reload = reload && !path.isEmpty();
+    // Asked before anything changes: a No keeps the document as it is.
+    if (reload && !ConfirmReload(page, path))
+        return;
+    SetCurrentEncoding(codeset, lineBreak);
+    UpdateFileStatus(codeset, lineBreak, editor->GetLanguage());
+    if (!reload)
+        return;
+    int line = 0;
+    int column = 0;
+    editor->GetLineColumn(line, column);
+    // The load fills this page, wherever it is by then, and puts the cursor
+    // on the line and column once the text is in.
+    ReloadPage(page, path, codeset, lineBreak, line, column, editor->IsEditLocked());
+}
+
+// A reload leaves the file as it is, so a read-only document may be read
+// again in another code.
+void MainWin::SlotReloadFile()
+{
+    const ActionSpec* spec = findAction(actionId(qobject_cast<QAction*>(sender())));
+    if (!spec || spec->feature != Feature::Encoding || spec->codeset < 0)
+        return;
+    ApplyEncoding(spec->codeset, spec->lineBreak, true);
+}
+
+void MainWin::SaveAsUtf8(int lineBreak, bool byteOrderMark)
+{
+    TextEdit* editor = EditableTextEdit(false);
+    if (!editor)
+        return;
+    const int codeset = byteOrderMark ? 5 : 4;  // "UTF-8 Bom", "UTF-8"
+    SetCurrentEncoding(codeset, lineBreak);
+    UpdateFileStatus(codeset, lineBreak, editor->GetLanguage());
+    if (editor->GetFileName().isEmpty())
+        SaveAsFile();
+    else
+        SaveFile();
+}
+
+void MainWin::SlotSaveUtf8LF()
+{
+    if (qobject_cast<QAction*>(sender()))
+        SaveAsUtf8(1, true);
+}
+
+void MainWin::SlotSaveUtf8CR()
+{
+    // CRLF, despite the name.
+    if (qobject_cast<QAction*>(sender()))
+        SaveAsUtf8(2, false);
+}

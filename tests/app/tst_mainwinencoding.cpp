@@ -1,0 +1,285 @@
+// The encoding commands: reading a document again in another code (into
+// its own tab, after a question when it is modified, with the cursor back
+// in place) and saving it as UTF-8.
+
+#include "common/mainwinfixture.h"
+#include "core/loading.h"
+#include "core/tabwidget.h"
+
+#include <QAction>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTextDocument>
+
+class TestMainWinEncoding : public QObject
+{
+    Q_OBJECT
+
+private:
+    TestAppDir appDir;
+    QTemporaryDir files;
+
+    QString makeFile(const QString& name, const QByteArray& bytes) const
+    {
+        const QString path = files.path() + QLatin1Char('/') + name;
+        if (!writeFile(path, bytes))
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+
+    // The codeset and line break of a document.
+    static QPair<int, int> codes(const TextEdit* e)
+    {
+        int codeset = -1;
+        int lineBreak = -1;
+        e->GetEncoding(codeset, lineBreak);
+        return {codeset, lineBreak};
+    }
+
+    static void trigger(MainWin* win, const char* id)
+    {
+        QAction* action = win->Action(QString::fromLatin1(id));
+        QVERIFY2(action && action->isEnabled(), id);
+        action->trigger();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(files.isValid());
+        loadTestSettings();
+    }
+
+    void init()
+    {
+        Settings* s = Settings::Instance();
+        s->chk_filehistory = false;
+        s->chk_column = true;
+    }
+
+    // Each reload action reads the file in its code and sets its line
+    // break, whatever the file's own line breaks are.
+    void reloadActions_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<int>("codeset");
+        QTest::addColumn<int>("lineBreak");
+        QTest::newRow("Shift-JIS") << "reloadShiftJIS" << 1 << 2;
+        QTest::newRow("EUC-JP") << "reloadEUCJP" << 2 << 2;
+        QTest::newRow("ISO 2022-JP") << "reloadISO2022JP" << 3 << 2;
+        QTest::newRow("UTF-8") << "reloadUTF8" << 4 << 1;
+        QTest::newRow("UTF-8 Bom") << "reloadUTF8Bom" << 5 << 1;
+        QTest::newRow("UTF-16BE") << "reloadUTF16BE" << 6 << 1;
+        QTest::newRow("UTF-16BE Bom") << "reloadUTF16BEBom" << 7 << 1;
+        QTest::newRow("UTF-16LE") << "reloadUTF16LE" << 8 << 1;
+        QTest::newRow("UTF-16LE Bom") << "reloadUTF16LEBom" << 9 << 1;
+        QTest::newRow("UTF-32BE") << "reloadUTF32BE" << 10 << 1;
+        QTest::newRow("UTF-32BE Bom") << "reloadUTF32BEBom" << 11 << 1;
+        QTest::newRow("UTF-32LE") << "reloadUTF32LE" << 12 << 1;
+        QTest::newRow("UTF-32LE Bom") << "reloadUTF32LEBom" << 13 << 1;
+    }
+
+    void reloadActions()
+    {
+        QFETCH(QString, id);
+        QFETCH(int, codeset);
+        QFETCH(int, lineBreak);
+        const QString path = makeFile("reload.txt", QByteArray("\x82\xa0\x82\xa2 abcd\r\n"));
+        MainWin win;
+        TabPage* page = openAndWait(&win, path);
+        QVERIFY(page);
+        win.Action(id)->trigger();
+        QVERIFY(waitLoaded(&win));
+        QCOMPARE(codes(page->MainEditor()), qMakePair(codeset, lineBreak));
+        QCOMPARE(win.GetCodeButtonIndex(), codeset);
+        QCOMPARE(win.GetLineBreakButtonIndex(), lineBreak);
+        int readCodeset = codeset;
+        int readLineBreak = lineBreak;
+        QString expected;
+        QCOMPARE(Loading::ReadFile(path, readCodeset, readLineBreak, expected), Loading::LoadSuccess);
+        QTextDocument shown;
+        shown.setPlainText(expected);
+        QCOMPARE(documentText(page), shown.toPlainText());
+        QVERIFY(!page->MainEditor()->IsModified());
+    }
+
+    // The cursor goes back to its line and column once the text is in.
+    void reloadKeepsTheCursorPlace()
+    {
+        const QString path = makeFile("place.txt", "one\ntwo\nthree four\n");
+        MainWin win;
+        TabPage* page = openAndWait(&win, path);
+        QVERIFY(page);
+        TextEdit* e = page->MainEditor();
+        e->JumpLineColumn(3, 7);
+        trigger(&win, "reloadShiftJIS");
+        QVERIFY(waitLoaded(&win));
+        int line = 0;
+        int column = 0;
+        e->GetLineColumn(line, column);
+        QCOMPARE(line, 3);
+        QCOMPARE(column, 7);
+    }
+
+    // A modified document: No keeps text and codes, Yes reloads.
+    void reloadOfAModifiedDocumentAsks()
+    {
+        const QString path = makeFile("asked.txt", "on disk\n");
+        MainWin win;
+        TabPage* page = openAndWait(&win, path);
+        QVERIFY(page);
+        editText(page->MainEditor(), "edited");
+        const QPair<int, int> before = codes(page->MainEditor());
+
+        PromptRecorder prompts;
+        prompts.answers << QMessageBox::No;
+        trigger(&win, "reloadUTF16LE");
+        QVERIFY(win.loadFinished);
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(prompts.messages[0].kind, Prompt::Question);
+        QVERIFY(prompts.messages[0].text.contains(path));
+        QCOMPARE(prompts.messages[0].defaultButton, QMessageBox::No);
+        QCOMPARE(documentText(page), QString("edited"));
+        QCOMPARE(codes(page->MainEditor()), before);
+
+        prompts.answers << QMessageBox::Yes;
+        trigger(&win, "reloadUTF8");
+        QVERIFY(waitLoaded(&win));
+        QCOMPARE(prompts.messages.size(), 2);
+        QCOMPARE(documentText(page), QString("on disk\n"));
+        QVERIFY(!page->MainEditor()->IsModified());
+    }
+
+    // The text goes to the tab that asked for it, even when a tab in front
+    // of it closes while the file is read.
+    void reloadFillsItsOwnTab()
+    {
+        const QString a = makeFile("first.txt", "first\n");
+        const QString b = makeFile("second.txt", "second\n");
+        MainWin win;
+        TabPage* pa = openAndWait(&win, a);
+        TabPage* pb = openAndWait(&win, b);
+        QVERIFY(pa && pb);
+        // The tab that is read again stands behind the one that closes.
+        TabPage* front = win.IndexOfPage(pa) < win.IndexOfPage(pb) ? pa : pb;
+        TabPage* back = front == pa ? pb : pa;
+        const QString path = back->MainEditor()->GetFileName();
+        win.SetCurrentTabPage(back);
+        makeFile(QFileInfo(path).fileName(), "changed on disk\n");
+        trigger(&win, "reloadUTF8");
+        QVERIFY(win.TryCloseTab(win.IndexOfPage(front)));
+        QVERIFY(waitLoaded(&win));
+        QCOMPARE(win.GetTabCount(), 1);
+        QCOMPARE(win.GetTabPage(0), back);
+        QCOMPARE(documentText(back), QString("changed on disk\n"));
+    }
+
+    // An unnamed document takes the codes and reads nothing.
+    void unnamedDocument()
+    {
+        MainWin win;
+        win.NewTab();
+        TextEdit* e = win.GetCurrentTextEdit();
+        editText(e, "typed");
+        PromptRecorder prompts;
+        trigger(&win, "reloadUTF16BEBom");
+        QVERIFY(win.loadFinished);
+        QVERIFY(prompts.messages.isEmpty());
+        QCOMPARE(e->toPlainText(), QString("typed"));
+        QCOMPARE(codes(e), qMakePair(7, 1));
+        QCOMPARE(win.GetCodeButtonIndex(), 7);
+    }
+
+    // Reading a read-only document in another code writes nothing, so it
+    // is allowed.
+    void readOnlyDocumentReloads()
+    {
+        const QString path = makeFile("ro.txt", "\x82\xa0\n");
+        MainWin win;
+        TabPage* page = openAndWait(&win, path);
+        QVERIFY(page);
+        page->MainEditor()->SetFileAttribute(1);
+        win.EnableActions(true);
+        trigger(&win, "reloadEUCJP");
+        QVERIFY(waitLoaded(&win));
+        QCOMPARE(codes(page->MainEditor()).first, 2);
+    }
+
+    void saveAsUtf8_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("codeset");
+        QTest::addColumn<int>("lineBreak");
+        QTest::newRow("Bom LF") << "saveUTF8BomLF" << QByteArray("\xef\xbb\xbf\xe3\x81\x82\nb\n") << 5 << 1;
+        QTest::newRow("CRLF without Bom") << "saveUTF8CRLF" << QByteArray("\xe3\x81\x82\r\nb\r\n") << 4 << 2;
+    }
+
+    void saveAsUtf8()
+    {
+        QFETCH(QString, id);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, codeset);
+        QFETCH(int, lineBreak);
+        const QString path = makeFile("utf8.txt", "\x82\xa0\r\na\r\n");
+        MainWin win;
+        TabPage* page = openAndWait(&win, path);
+        QVERIFY(page);
+        page->MainEditor()->moveCursor(QTextCursor::End);
+        page->MainEditor()->moveCursor(QTextCursor::PreviousCharacter);
+        page->MainEditor()->moveCursor(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
+        page->MainEditor()->insertPlainText("b");
+        win.Action(id)->trigger();
+        QCOMPARE(readFile(path), bytes);
+        QVERIFY(!page->MainEditor()->IsModified());
+        QCOMPARE(codes(page->MainEditor()), qMakePair(codeset, lineBreak));
+        QCOMPARE(win.GetCodeButtonIndex(), codeset);
+        QCOMPARE(win.GetLineBreakButtonIndex(), lineBreak);
+    }
+
+    void saveAsUtf8OfAnUnnamedDocument()
+    {
+        const QString target = files.path() + "/chosen.txt";
+        PromptRecorder prompts;
+        prompts.files << QStringList{target};
+        MainWin win;
+        win.NewTab();
+        editText(win.GetCurrentTextEdit(), "x\ny");
+        trigger(&win, "saveUTF8CRLF");
+        QCOMPARE(prompts.fileRequests.size(), 1);
+        QCOMPARE(prompts.fileRequests[0].kind, Prompt::SaveFile);
+        QCOMPARE(readFile(target), QByteArray("x\r\ny"));
+        QCOMPARE(codes(win.GetCurrentTextEdit()), qMakePair(4, 2));
+    }
+
+    // A read-only document is neither re-coded nor written.
+    void readOnlyDocumentIsNotSaved()
+    {
+        const QString path = makeFile("ro-save.txt", "\x82\xa0\r\n");
+        MainWin win;
+        TabPage* page = openAndWait(&win, path);
+        QVERIFY(page);
+        page->MainEditor()->SetFileAttribute(1);
+        win.EnableActions(true);
+        trigger(&win, "saveUTF8BomLF");
+        QCOMPARE(readFile(path), QByteArray("\x82\xa0\r\n"));
+        QCOMPARE(codes(page->MainEditor()), qMakePair(1, 2));
+    }
+
+    // Called other than by an action, the slots do nothing.
+    void slotsNeedTheirAction()
+    {
+        const QString path = makeFile("direct.txt", "\x82\xa0\r\n");
+        MainWin win;
+        TabPage* page = openAndWait(&win, path);
+        QVERIFY(page);
+        QVERIFY(QMetaObject::invokeMethod(&win, "SlotReloadFile"));
+        QVERIFY(QMetaObject::invokeMethod(&win, "SlotSaveUtf8LF"));
+        QVERIFY(win.loadFinished);
+        QCOMPARE(codes(page->MainEditor()).first, 1);
+        QCOMPARE(readFile(path), QByteArray("\x82\xa0\r\n"));
+    }
+};
+
+QTEST_MAIN(TestMainWinEncoding)
+#include "tst_mainwinencoding.moc"
