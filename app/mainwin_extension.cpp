@@ -78,7 +78,8 @@ void MainWin::CompareTextEdit()
     int line1 = 1;
     int line2 = 1;
     if (page->IsSplit()) {
-        // Both compare files start with the cursor lines of the views.
+        // Each file begins at its view's cursor line, so both sides start
+        // at their first line.
         TextEdit* other = current == page->MainEditor() ? page->SplitOrMainEditor() : page->MainEditor();
         const QString base = SaveSplitText(current, other);
         if (base.isEmpty())
