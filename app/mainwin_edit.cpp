@@ -10,7 +10,6 @@
 #include "core/textedit.h"
 
 #include <QAction>
-#include <QDebug>
 #include <QIcon>
 #include <QLabel>
 
@@ -155,7 +154,6 @@ void MainWin::LineWrapMode()
 {
     Settings* s = Settings::Instance();
     s->linewrap = !s->linewrap;
-    qDebug() << "MainWin::LineWrapMode" << s->linewrap;
     Action(QStringLiteral("lineWrap"))->setChecked(s->linewrap);
     if (TextEdit* editor = GetCurrentTextEdit()) {
         editor->ApplyLineWrapMode();

@@ -4,7 +4,6 @@
 #include "core/codesets.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <QTextCodec>
 
 class TestMainWinDiskCheck : public QObject
@@ -13,15 +12,7 @@ class TestMainWinDiskCheck : public QObject
 
 private:
     TestAppDir appDir;
-    QTemporaryDir files;
-
-    QString makeFile(const QString& name, const QByteArray& bytes) const
-    {
-        const QString path = files.path() + QLatin1Char('/') + name;
-        if (!writeFile(path, bytes))
-            qFatal("cannot write %s", qPrintable(path));
-        return path;
-    }
+    TestFiles files;
 
     // Another program rewrites the file.
     static void changeOnDisk(const QString& path, const QByteArray& bytes)
@@ -42,7 +33,7 @@ private slots:
     void autoReloadOfAnUnmodifiedDocument()
     {
         Settings::Instance()->autoreload = true;
-        const QString path = makeFile("auto.txt", "one\ntwo\nthree\n");
+        const QString path = files.make("auto.txt", "one\ntwo\nthree\n");
         PromptRecorder prompts;
         MainWin win;
         TabPage* page = openAndWait(&win, path, 2, 2);
@@ -61,7 +52,7 @@ private slots:
     void questionWithoutAutoReload()
     {
         Settings::Instance()->autoreload = false;
-        const QString path = makeFile("ask.txt", "old\n");
+        const QString path = files.make("ask.txt", "old\n");
         PromptRecorder prompts;
         MainWin win;
         TabPage* page = openAndWait(&win, path);
@@ -86,7 +77,7 @@ private slots:
     void modifiedDocumentIsBackedUpInItsOwnCode()
     {
         Settings::Instance()->autoreload = true;
-        const QString path = makeFile("edited.txt", QByteArray("\x82\xa0\r\n"));
+        const QString path = files.make("edited.txt", QByteArray("\x82\xa0\r\n"));
         PromptRecorder prompts;
         MainWin win;
         TabPage* page = openAndWait(&win, path);
@@ -95,7 +86,7 @@ private slots:
         page->MainEditor()->GetEncoding(codeset, lineBreak);
         QCOMPARE(codeset, 1);
         // Another tab in another code is current, so the buttons show it.
-        TabPage* other = openAndWait(&win, makeFile("other.txt", QByteArray("\xef\xbb\xbfx\n")));
+        TabPage* other = openAndWait(&win, files.make("other.txt", QByteArray("\xef\xbb\xbfx\n")));
         QCOMPARE(win.GetCurrentTabPage(), other);
         editText(page->MainEditor(), QStringLiteral("いう\n"));
         changeOnDisk(path, QByteArray("\x82\xa6\r\n"));
@@ -113,7 +104,7 @@ private slots:
     void cancelKeepsTheEditedText()
     {
         Settings::Instance()->autoreload = true;
-        const QString path = makeFile("cancel.txt", "x\n");
+        const QString path = files.make("cancel.txt", "x\n");
         PromptRecorder prompts;
         MainWin win;
         TabPage* page = openAndWait(&win, path);
@@ -130,7 +121,7 @@ private slots:
     void aDeletedFileIsNotReported()
     {
         Settings::Instance()->autoreload = false;
-        const QString path = makeFile("deleted.txt", "x\n");
+        const QString path = files.make("deleted.txt", "x\n");
         PromptRecorder prompts;
         MainWin win;
         TabPage* page = openAndWait(&win, path);
@@ -144,7 +135,7 @@ private slots:
     void aChangeInAnotherWindowIsReloadedThere()
     {
         Settings::Instance()->autoreload = true;
-        const QString path = makeFile("second.txt", "before\n");
+        const QString path = files.make("second.txt", "before\n");
         PromptRecorder prompts;
         MainWin first;
         first.NewTab();

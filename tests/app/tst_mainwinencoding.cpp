@@ -8,7 +8,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QTemporaryDir>
 #include <QTextDocument>
 
 class TestMainWinEncoding : public QObject
@@ -17,15 +16,7 @@ class TestMainWinEncoding : public QObject
 
 private:
     TestAppDir appDir;
-    QTemporaryDir files;
-
-    QString makeFile(const QString& name, const QByteArray& bytes) const
-    {
-        const QString path = files.path() + QLatin1Char('/') + name;
-        if (!writeFile(path, bytes))
-            qFatal("cannot write %s", qPrintable(path));
-        return path;
-    }
+    TestFiles files;
 
     // The codeset and line break of a document.
     static QPair<int, int> codes(const TextEdit* e)
@@ -84,7 +75,7 @@ private slots:
         QFETCH(QString, id);
         QFETCH(int, codeset);
         QFETCH(int, lineBreak);
-        const QString path = makeFile("reload.txt", QByteArray("\x82\xa0\x82\xa2 abcd\r\n"));
+        const QString path = files.make("reload.txt", QByteArray("\x82\xa0\x82\xa2 abcd\r\n"));
         MainWin win;
         TabPage* page = openAndWait(&win, path);
         QVERIFY(page);
@@ -106,7 +97,7 @@ private slots:
     // The cursor goes back to its line and column once the text is in.
     void reloadKeepsTheCursorPlace()
     {
-        const QString path = makeFile("place.txt", "one\ntwo\nthree four\n");
+        const QString path = files.make("place.txt", "one\ntwo\nthree four\n");
         MainWin win;
         TabPage* page = openAndWait(&win, path);
         QVERIFY(page);
@@ -124,7 +115,7 @@ private slots:
     // A modified document: No keeps text and codes, Yes reloads.
     void reloadOfAModifiedDocumentAsks()
     {
-        const QString path = makeFile("asked.txt", "on disk\n");
+        const QString path = files.make("asked.txt", "on disk\n");
         MainWin win;
         TabPage* page = openAndWait(&win, path);
         QVERIFY(page);
@@ -154,8 +145,8 @@ private slots:
     // of it closes while the file is read.
     void reloadFillsItsOwnTab()
     {
-        const QString a = makeFile("first.txt", "first\n");
-        const QString b = makeFile("second.txt", "second\n");
+        const QString a = files.make("first.txt", "first\n");
+        const QString b = files.make("second.txt", "second\n");
         MainWin win;
         TabPage* pa = openAndWait(&win, a);
         TabPage* pb = openAndWait(&win, b);
@@ -165,7 +156,7 @@ private slots:
         TabPage* back = front == pa ? pb : pa;
         const QString path = back->MainEditor()->GetFileName();
         win.SetCurrentTabPage(back);
-        makeFile(QFileInfo(path).fileName(), "changed on disk\n");
+        files.make(QFileInfo(path).fileName(), "changed on disk\n");
         trigger(&win, "reloadUTF8");
         QVERIFY(win.TryCloseTab(win.IndexOfPage(front)));
         QVERIFY(waitLoaded(&win));
@@ -194,7 +185,7 @@ private slots:
     // is allowed.
     void readOnlyDocumentReloads()
     {
-        const QString path = makeFile("ro.txt", "\x82\xa0\n");
+        const QString path = files.make("ro.txt", "\x82\xa0\n");
         MainWin win;
         TabPage* page = openAndWait(&win, path);
         QVERIFY(page);
@@ -221,7 +212,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(int, codeset);
         QFETCH(int, lineBreak);
-        const QString path = makeFile("utf8.txt", "\x82\xa0\r\na\r\n");
+        const QString path = files.make("utf8.txt", "\x82\xa0\r\na\r\n");
         MainWin win;
         TabPage* page = openAndWait(&win, path);
         QVERIFY(page);
@@ -255,7 +246,7 @@ private slots:
     // A read-only document is neither re-coded nor written.
     void readOnlyDocumentIsNotSaved()
     {
-        const QString path = makeFile("ro-save.txt", "\x82\xa0\r\n");
+        const QString path = files.make("ro-save.txt", "\x82\xa0\r\n");
         MainWin win;
         TabPage* page = openAndWait(&win, path);
         QVERIFY(page);
@@ -269,7 +260,7 @@ private slots:
     // Called other than by an action, the slots do nothing.
     void slotsNeedTheirAction()
     {
-        const QString path = makeFile("direct.txt", "\x82\xa0\r\n");
+        const QString path = files.make("direct.txt", "\x82\xa0\r\n");
         MainWin win;
         TabPage* page = openAndWait(&win, path);
         QVERIFY(page);

@@ -12,7 +12,6 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QTabBar>
-#include <QTemporaryDir>
 
 class TestMainWinExtension : public QObject
 {
@@ -20,16 +19,7 @@ class TestMainWinExtension : public QObject
 
 private:
     TestAppDir appDir;
-    QTemporaryDir files;
-
-    QString makeFile(const QString& name, const QByteArray& bytes) const
-    {
-        const QString path = files.path() + QLatin1Char('/') + name;
-        QDir().mkpath(QFileInfo(path).path());
-        if (!writeFile(path, bytes))
-            qFatal("cannot write %s", qPrintable(path));
-        return path;
-    }
+    TestFiles files;
 
     QString paraFile() const { return appDir.path() + "mekkelpara.ini"; }
 
@@ -93,8 +83,8 @@ private slots:
     // not beside the tests, so the user is told so.
     void compareTwoTabs()
     {
-        const QString a = makeFile("left.txt", "1\n2\n3\n4\n");
-        const QString b = makeFile("right.txt", "a\nb\nc\n");
+        const QString a = files.make("left.txt", "1\n2\n3\n4\n");
+        const QString b = files.make("right.txt", "a\nb\nc\n");
         PromptRecorder prompts;
         MainWin win;
         TabPage* pa = openAndWait(&win, a, 3, 1);
@@ -121,8 +111,8 @@ private slots:
     // The last tab compares with the first.
     void compareTheLastTabWithTheFirst()
     {
-        const QString a = makeFile("wrapA.txt", "a\n");
-        const QString b = makeFile("wrapB.txt", "b\n");
+        const QString a = files.make("wrapA.txt", "a\n");
+        const QString b = files.make("wrapB.txt", "b\n");
         PromptRecorder prompts;
         MainWin win;
         QVERIFY(openAndWait(&win, a));
@@ -139,7 +129,7 @@ private slots:
     // the program folder's "temp", both compared from their first line.
     void compareASplitTab()
     {
-        const QString path = makeFile("split.txt", "l1\nl2\nl3\nl4\nl5\nl6\nl7\n");
+        const QString path = files.make("split.txt", "l1\nl2\nl3\nl4\nl5\nl6\nl7\n");
         PromptRecorder prompts;
         MainWin win;
         TabPage* page = openAndWait(&win, path);
@@ -163,7 +153,7 @@ private slots:
 
     void splitViewsOnOneLineAreRefused()
     {
-        const QString path = makeFile("same.txt", "x\ny\n");
+        const QString path = files.make("same.txt", "x\ny\n");
         PromptRecorder prompts;
         MainWin win;
         QVERIFY(openAndWait(&win, path));
@@ -177,7 +167,7 @@ private slots:
     // A tab without a file gives the compare program nothing to read.
     void unnamedTabIsRefused()
     {
-        const QString a = makeFile("named.txt", "a\n");
+        const QString a = files.make("named.txt", "a\n");
         PromptRecorder prompts;
         MainWin win;
         QVERIFY(openAndWait(&win, a));
@@ -193,8 +183,8 @@ private slots:
 
     void headerFileOpens()
     {
-        const QString source = makeFile("hdr/a.cpp", "int a;\n");
-        const QString header = makeFile("hdr/a.h", "extern int a;\n");
+        const QString source = files.make("hdr/a.cpp", "int a;\n");
+        const QString header = files.make("hdr/a.h", "extern int a;\n");
         MainWin win;
         QVERIFY(openAndWait(&win, source));
         win.SlotOpenHeaderFile();
@@ -214,14 +204,14 @@ private slots:
     // as "x.h", and a missing header opens nothing.
     void headerFileOfAFolderWithASuffix()
     {
-        const QString source = makeFile("x.c/b.c", "int b;\n");
-        makeFile("x.h/b.h", "wrong folder\n");
+        const QString source = files.make("x.c/b.c", "int b;\n");
+        files.make("x.h/b.h", "wrong folder\n");
         MainWin win;
         QVERIFY(openAndWait(&win, source));
         win.SlotOpenHeaderFile();
         QVERIFY(waitLoaded(&win));
         QCOMPARE(win.GetTabCount(), 1);
-        const QString header = makeFile("x.c/b.h", "extern int b;\n");
+        const QString header = files.make("x.c/b.h", "extern int b;\n");
         win.SlotOpenHeaderFile();
         QVERIFY(waitLoaded(&win));
         QCOMPARE(win.GetTabCount(), 2);
@@ -232,8 +222,8 @@ private slots:
     // the encoding commands.
     void tabMenu()
     {
-        const QString source = makeFile("menu/m.cpp", "x\n");
-        const QString text = makeFile("menu/m.txt", "x\n");
+        const QString source = files.make("menu/m.cpp", "x\n");
+        const QString text = files.make("menu/m.txt", "x\n");
         MainWin win;
         win.show();
         QVERIFY(QTest::qWaitForWindowExposed(&win));
@@ -269,7 +259,7 @@ private slots:
 
     void oneHitOpensAtOnce()
     {
-        const QString path = makeFile("hits/one.h", "a\nbb\ncc tab\n");
+        const QString path = files.make("hits/one.h", "a\nbb\ncc tab\n");
         MainWin win;
         win.NewTab();
         const QString result = "::" + path + "\n      3:    4:cc tab\n";
@@ -289,8 +279,8 @@ private slots:
     // opens where its file is already shown, in another window.
     void chosenHitInAnotherWindow()
     {
-        const QString first = makeFile("hits/f.cpp", "x\n");
-        const QString second = makeFile("hits/g.h", "1\n2\n3 three\n");
+        const QString first = files.make("hits/f.cpp", "x\n");
+        const QString second = files.make("hits/g.h", "1\n2\n3 three\n");
         MainWin other;
         TabPage* shown = openAndWait(&other, second);
         QVERIFY(shown);

@@ -7,7 +7,6 @@
 #include "core/tabwidget.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 
 class TestMainWinLoad : public QObject
 {
@@ -15,18 +14,7 @@ class TestMainWinLoad : public QObject
 
 private:
     TestAppDir appDir;
-    QTemporaryDir files;
-
-    QString file(const QString& name) const { return files.path() + QLatin1Char('/') + name; }
-
-    QString makeFile(const QString& name, const QByteArray& bytes) const
-    {
-        const QString path = file(name);
-        QDir().mkpath(QFileInfo(path).path());
-        if (!writeFile(path, bytes))
-            qFatal("cannot write %s", qPrintable(path));
-        return path;
-    }
+    TestFiles files;
 
 private slots:
     void initTestCase()
@@ -46,7 +34,7 @@ private slots:
 
     void opensWithItsCodeDetected()
     {
-        const QString path = makeFile("sjis.txt", QByteArray("\x82\xa0\x82\xa2\r\nabc\r\n"));
+        const QString path = files.make("sjis.txt", QByteArray("\x82\xa0\x82\xa2\r\nabc\r\n"));
         MainWin win;
         TabPage* page = openAndWait(&win, path);
         QVERIFY(page);
@@ -66,8 +54,8 @@ private slots:
     void aFileAboveTheLimitIsRefused()
     {
         Settings::Instance()->maxFileSize = 1;
-        const QString exact = makeFile("exact.txt", QByteArray(1048576, 'a'));
-        const QString over = makeFile("over.txt", QByteArray(1048577, 'a'));
+        const QString exact = files.make("exact.txt", QByteArray(1048576, 'a'));
+        const QString over = files.make("over.txt", QByteArray(1048577, 'a'));
         PromptRecorder prompts;
         MainWin win;
         QVERIFY(openAndWait(&win, exact));
@@ -86,7 +74,7 @@ private slots:
     {
         PromptRecorder prompts;
         MainWin win;
-        QVERIFY(!openAndWait(&win, file("nothing-here.txt")));
+        QVERIFY(!openAndWait(&win, files.file("nothing-here.txt")));
         QCOMPARE(win.GetTabCount(), 0);
         QCOMPARE(prompts.messages.size(), 1);
         QCOMPARE(prompts.messages[0].kind, Prompt::Critical);
@@ -95,7 +83,7 @@ private slots:
 
     void anUnreadableFileGivesNoTab()
     {
-        const QString folder = file("a-folder.txt");
+        const QString folder = files.file("a-folder.txt");
         QDir().mkpath(folder);
         PromptRecorder prompts;
         MainWin win;
@@ -108,9 +96,9 @@ private slots:
     // while the file is read must not fill another tab.
     void reloadFillsItsOwnTabAfterOthersClosed()
     {
-        const QString a = makeFile("ra.txt", "alpha\n");
-        const QString b = makeFile("rb.txt", "beta\n");
-        const QString c = makeFile("rc.txt", "gamma\n");
+        const QString a = files.make("ra.txt", "alpha\n");
+        const QString b = files.make("rb.txt", "beta\n");
+        const QString c = files.make("rc.txt", "gamma\n");
         MainWin win;
         TabPage* pa = openAndWait(&win, a);
         QVERIFY(openAndWait(&win, b));
@@ -134,8 +122,8 @@ private slots:
 
     void reloadOfAClosedTabIsDropped()
     {
-        const QString a = makeFile("da.txt", "one\n");
-        const QString b = makeFile("db.txt", "two\n");
+        const QString a = files.make("da.txt", "one\n");
+        const QString b = files.make("db.txt", "two\n");
         MainWin win;
         TabPage* pa = openAndWait(&win, a);
         QVERIFY(openAndWait(&win, b));
@@ -149,7 +137,7 @@ private slots:
 
     void reloadOfAModifiedDocumentAsksFirst()
     {
-        const QString path = makeFile("ask.txt", "disk\n");
+        const QString path = files.make("ask.txt", "disk\n");
         MainWin win;
         TabPage* page = openAndWait(&win, path);
         editText(page->MainEditor(), QStringLiteral("edited\n"));
@@ -172,7 +160,7 @@ private slots:
 
     void reloadOfAnEmptiedFileEmptiesTheDocument()
     {
-        const QString path = makeFile("empty.txt", "text\n");
+        const QString path = files.make("empty.txt", "text\n");
         MainWin win;
         TabPage* page = openAndWait(&win, path);
         QVERIFY(writeFile(path, QByteArray()));
@@ -184,7 +172,7 @@ private slots:
 
     void reloadOfADeletedFileKeepsTheText()
     {
-        const QString path = makeFile("gone.txt", "keep me\n");
+        const QString path = files.make("gone.txt", "keep me\n");
         PromptRecorder prompts;
         MainWin win;
         TabPage* page = openAndWait(&win, path);
@@ -203,7 +191,7 @@ private slots:
         QByteArray text;
         for (int i = 1; i <= 50; ++i)
             text += "line " + QByteArray::number(i) + "\n";
-        const QString path = makeFile("hist.txt", text);
+        const QString path = files.make("hist.txt", text);
         FileHistoryEntry entry;
         entry.path = path;
         entry.line = 12;
@@ -233,7 +221,7 @@ private slots:
 
     void closingRecordsTheFileHistory()
     {
-        const QString path = makeFile("record.txt", "a\nb\nc\nd\n");
+        const QString path = files.make("record.txt", "a\nb\nc\nd\n");
         QPointer<MainWin> win = new MainWin;
         TabPage* page = openAndWait(win, path);
         page->MainEditor()->JumpLineColumn(3, 1);
@@ -252,7 +240,7 @@ private slots:
     void aLargeFileLoadsWithoutHighlighting()
     {
         Settings::Instance()->maxHighlightFileSize = 0;
-        const QString path = makeFile("big.cpp", "int main() {}\n");
+        const QString path = files.make("big.cpp", "int main() {}\n");
         MainWin win;
         win.show();
         QVERIFY(openAndWait(&win, path));
@@ -263,8 +251,8 @@ private slots:
 
     void sameNamesShowTheirFolder()
     {
-        const QString x = makeFile("x/same.txt", "x\n");
-        const QString y = makeFile("y.v2/same.txt", "y\n");
+        const QString x = files.make("x/same.txt", "x\n");
+        const QString y = files.make("y.v2/same.txt", "y\n");
         MainWin win;
         TabPage* px = openAndWait(&win, x);
         QCOMPARE(win.GetTabWidget()->tabText(win.IndexOfPage(px)), QStringLiteral("same.txt"));
@@ -275,7 +263,7 @@ private slots:
 
     void modifiedMarkInTabAndTitle()
     {
-        const QString path = makeFile("mark.txt", "m\n");
+        const QString path = files.make("mark.txt", "m\n");
         MainWin win;
         TabPage* page = openAndWait(&win, path);
         page->MainEditor()->insertPlainText(QStringLiteral("x"));
@@ -297,8 +285,8 @@ private slots:
 
     void statusButtonsFollowTheCurrentTab()
     {
-        const QString sjis = makeFile("b1.txt", QByteArray("\x82\xa0\r\n\x82\xa2\r\n"));
-        const QString utf16 = makeFile("b2.txt", QByteArray("\xff\xfe" "a\0\n\0b\0\n\0", 10));
+        const QString sjis = files.make("b1.txt", QByteArray("\x82\xa0\r\n\x82\xa2\r\n"));
+        const QString utf16 = files.make("b2.txt", QByteArray("\xff\xfe" "a\0\n\0b\0\n\0", 10));
         MainWin win;
         TabPage* p1 = openAndWait(&win, sjis);
         TabPage* p2 = openAndWait(&win, utf16);

@@ -15,7 +15,6 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QStatusBar>
-#include <QTemporaryDir>
 #include <QUrl>
 
 class TestMainWinTabMove : public QObject
@@ -24,15 +23,7 @@ class TestMainWinTabMove : public QObject
 
 private:
     TestAppDir appDir;
-    QTemporaryDir files;
-
-    QString makeFile(const QString& name, const QByteArray& bytes) const
-    {
-        const QString path = files.path() + QLatin1Char('/') + name;
-        if (!writeFile(path, bytes))
-            qFatal("cannot write %s", qPrintable(path));
-        return path;
-    }
+    TestFiles files;
 
     // A shown window of its own (closed windows delete themselves).
     static MainWin* newWindow()
@@ -47,7 +38,7 @@ private:
     {
         MainWin* window = newWindow();
         for (const QString& name : names) {
-            if (!openAndWait(window, makeFile(name, name.toUtf8() + "\n")))
+            if (!openAndWait(window, files.make(name, name.toUtf8() + "\n")))
                 qFatal("cannot open %s", qPrintable(name));
         }
         return window;
@@ -397,11 +388,11 @@ private slots:
 
     void droppedFilesOpenInNewTabs()
     {
-        const QString open = makeFile("already.txt", "already\n");
-        const QString fresh = makeFile("fresh.txt", "fresh\n");
+        const QString open = files.make("already.txt", "already\n");
+        const QString fresh = files.make("fresh.txt", "fresh\n");
         MainWin* other = newWindow();
         TabPage* openPage = openAndWait(other, open);
-        QVERIFY(openAndWait(other, makeFile("other.txt", "other\n")));
+        QVERIFY(openAndWait(other, files.make("other.txt", "other\n")));
         QVERIFY(other->GetCurrentTabPage() != openPage);
         MainWin* window = newWindow();
         window->NewTab();

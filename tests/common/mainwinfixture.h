@@ -9,10 +9,12 @@
 #include "core/tabpage.h"
 #include "core/textedit.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 // Reads the settings of the test's program folder once; each test sets the
@@ -34,6 +36,29 @@ inline QByteArray readFile(const QString& path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+// A private folder for the files a test writes.
+class TestFiles
+{
+public:
+    bool isValid() const { return dir.isValid(); }
+    QString path() const { return dir.path(); }
+    QString file(const QString& name) const { return dir.path() + QLatin1Char('/') + name; }
+
+    // Writes the file (and its folder) and returns its path; the test
+    // program stops when that is not possible.
+    QString make(const QString& name, const QByteArray& bytes) const
+    {
+        const QString path = file(name);
+        QDir().mkpath(QFileInfo(path).path());
+        if (!writeFile(path, bytes))
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+
+private:
+    QTemporaryDir dir;
+};
 
 // Moves a file's modification time on, as another program's write would.
 // Every call gives a time later than the one before: the file system's clock
