@@ -42,11 +42,7 @@ private slots:
         QVERIFY(waitLoaded(&win));
         QCOMPARE(documentText(page), QStringLiteral("one\nTWO\nthree\n"));
         QVERIFY(prompts.messages.isEmpty());
-        int line = 0;
-        int column = 0;
-        page->MainEditor()->GetLineColumn(line, column);
-        QCOMPARE(line, 2);
-        QCOMPARE(column, 2);
+        QCOMPARE(lineColumn(page->MainEditor()), qMakePair(2, 2));
     }
 
     void questionWithoutAutoReload()

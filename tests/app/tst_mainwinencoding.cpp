@@ -105,11 +105,7 @@ private slots:
         e->JumpLineColumn(3, 7);
         trigger(&win, "reloadShiftJIS");
         QVERIFY(waitLoaded(&win));
-        int line = 0;
-        int column = 0;
-        e->GetLineColumn(line, column);
-        QCOMPARE(line, 3);
-        QCOMPARE(column, 7);
+        QCOMPARE(lineColumn(e), qMakePair(3, 7));
     }
 
     // A modified document: No keeps text and codes, Yes reloads.

@@ -268,11 +268,7 @@ private slots:
         QCOMPARE(win.GetTabCount(), 2);
         TextEdit* e = win.GetCurrentTextEdit();
         QCOMPARE(e->GetFileName(), path);
-        int line = 0;
-        int column = 0;
-        e->GetLineColumn(line, column);
-        QCOMPARE(line, 3);
-        QCOMPARE(column, 4);
+        QCOMPARE(lineColumn(e), qMakePair(3, 4));
     }
 
     // Several hits: the menu at the cursor offers each; the chosen one
@@ -296,11 +292,7 @@ private slots:
         QCOMPARE(entries.at(1), "::" + second + "\n      3:    3:3 three");
         QCOMPARE(win.GetTabCount(), 1);
         QCOMPARE(other.GetCurrentTabPage(), shown);
-        int line = 0;
-        int column = 0;
-        shown->MainEditor()->GetLineColumn(line, column);
-        QCOMPARE(line, 3);
-        QCOMPARE(column, 3);
+        QCOMPARE(lineColumn(shown->MainEditor()), qMakePair(3, 3));
     }
 };
 

@@ -103,6 +103,15 @@ inline void editText(TextEdit* editor, const QString& text)
     editor->insertPlainText(text);
 }
 
+// The cursor's line and column (from 1) in an editor.
+inline QPair<int, int> lineColumn(const TextEdit* editor)
+{
+    int line = 0;
+    int column = 0;
+    editor->GetLineColumn(line, column);
+    return {line, column};
+}
+
 inline QString documentText(TabPage* page)
 {
     return page->MainEditor()->toPlainText();
