@@ -43,10 +43,7 @@ bool MainWin::SaveFile()
     TextEdit* editor = page->MainEditor();
     if (editor->GetFileName().isEmpty())
         return SaveAsFile();
-    int codeset = 0;
-    int lineBreak = 0;
-    editor->GetEncoding(codeset, lineBreak);
-    return WriteTextFile(editor, editor->GetFileName(), codeset, lineBreak, true);
+    return SaveTextEditAs(editor, editor->GetFileName());
 }
 
 bool MainWin::SaveAsFile()
@@ -56,12 +53,7 @@ bool MainWin::SaveAsFile()
         return false;
     TextEdit* editor = page->MainEditor();
     const QString path = Prompt::saveFileName(this, QStringLiteral("Save as file"), editor->GetFileName());
-    if (path.isEmpty())
-        return false;
-    int codeset = 0;
-    int lineBreak = 0;
-    editor->GetEncoding(codeset, lineBreak);
-    if (!WriteTextFile(editor, path, codeset, lineBreak, true))
+    if (path.isEmpty() || !SaveTextEditAs(editor, path))
         return false;
     const int index = IndexOfPage(page);
     SetTabTitle(index, path);
@@ -181,23 +173,10 @@ bool MainWin::ConfirmSave(bool ask)
 void MainWin::SaveAllModified(bool ask)
 {
     TabPage* current = GetCurrentTabPage();
+    // The prompt of each tab; a cancel skips only that tab.
     for (int i = 0; i < GetTabCount(); ++i) {
         SetCurrentTab(i);
-        TextEdit* editor = GetCurrentTextEdit();
-        if (!editor || editor->isReadOnly())
-            continue;
-        if (editor->IsModified()) {
-            bool save = true;
-            if (ask) {
-                save = Prompt::information(this, QStringLiteral("tavrin"),
-                           SaveQuestionText(i) + QStringLiteral("\nは修正されています。保存しますか？"),
-                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes)
-                    == QMessageBox::Yes;
-            }
-            if (save)
-                SaveFile();
-        }
-        RecordFileHistory();
+        ConfirmSave(ask);
     }
     if (current)
         SetCurrentTabPage(current);

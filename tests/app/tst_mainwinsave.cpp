@@ -242,6 +242,58 @@ private slots:
                                                  .arg(QFileInfo(path).fileName(), path));
     }
 
+    // Saving every tab: one question per modified tab (any answer but Yes
+    // skips only that tab), read-only documents left alone, the current tab
+    // current again and every other tab recorded in the file history.
+    void saveAllAsksPerTabAndSkipsReadOnlyDocuments()
+    {
+        Settings* s = Settings::Instance();
+        const bool historyWas = s->chk_filehistory;
+        s->chk_filehistory = true;
+        s->FileHistory.clear();
+        const QString first = newPath();
+        const QString readOnly = newPath();
+        const QString unmodified = newPath();
+        const QString second = newPath();
+        for (const QString& path : {first, readOnly, unmodified, second})
+            QVERIFY(writeFile(path, "text\n"));
+        PromptRecorder prompts;
+        MainWin win;
+        TabPage* pageFirst = openAndWait(&win, first);
+        TabPage* pageReadOnly = openAndWait(&win, readOnly);
+        TabPage* pageUnmodified = openAndWait(&win, unmodified);
+        TabPage* pageSecond = openAndWait(&win, second);
+        QVERIFY(pageFirst && pageReadOnly && pageUnmodified && pageSecond);
+        pageReadOnly->MainEditor()->SetFileAttribute(1);
+        for (TabPage* page : {pageFirst, pageReadOnly, pageSecond})
+            page->MainEditor()->insertPlainText(QStringLiteral("x"));
+        win.SetCurrentTabPage(pageUnmodified);
+
+        prompts.answers << QMessageBox::Cancel << QMessageBox::Yes;
+        win.SaveAllModified(true);
+        QCOMPARE(prompts.messages.size(), 2);
+        const bool firstAskedFirst = prompts.messages[0].text.contains(first);
+        const QString skipped = firstAskedFirst ? first : second;
+        const QString saved = firstAskedFirst ? second : first;
+        QVERIFY(prompts.messages[1].text.contains(saved));
+        QCOMPARE(readFile(skipped), QByteArray("text\n"));
+        QCOMPARE(readFile(saved), QByteArray("xtext\n"));
+        QCOMPARE(readFile(readOnly), QByteArray("text\n"));
+        QCOMPARE(win.GetCurrentTabPage(), pageUnmodified);
+        for (const QString& path : {first, unmodified, second})
+            QVERIFY2(win.FindFileHistory(path) >= 0, qPrintable(path));
+        QCOMPARE(win.FindFileHistory(readOnly), -1);
+
+        // The save-all command asks nothing and saves what is left.
+        win.AllSave();
+        QCOMPARE(prompts.messages.size(), 2);
+        QCOMPARE(readFile(skipped), QByteArray("xtext\n"));
+        QVERIFY(!pageFirst->MainEditor()->IsModified());
+        QVERIFY(!pageSecond->MainEditor()->IsModified());
+        QCOMPARE(readFile(readOnly), QByteArray("text\n"));
+        s->chk_filehistory = historyWas;
+    }
+
     void cancelledSaveAsKeepsTheDocumentModified()
     {
         PromptRecorder prompts;
