@@ -450,7 +450,6 @@ private:
     bool monospaceFont = false;
     bool closeCancelled = false;
     bool focusCheckRunning = false;
-    QString lastLanguage;
 
     QProgressBar* progressBar = nullptr;
     QProgressBar* grepProgressBar = nullptr;
@@ -461,15 +460,5 @@ private:
     QLabel* charCodeLabel = nullptr;
     QLabel* selectModeLabel = nullptr;
 
-    // Actions of the window; the rest of the commands come with their
-    // features.
-    QAction* exitAct = nullptr;
-    QAction* newAct = nullptr;
-    QAction* openAct = nullptr;
-    QAction* closeAct = nullptr;
-    QAction* saveAct = nullptr;
-    QAction* saveAsAct = nullptr;
-    QAction* allSaveAct = nullptr;
-    QMenu* fileMenu = nullptr;
     QMenu* recentFilesMenu = nullptr;
 };

@@ -43,14 +43,6 @@ void MainWin::CreateActions()
     Action("autoformatAct")->setChecked(s->autoFormat);
     Action("lineWrap")->setChecked(s->linewrap);
 
-    exitAct = Action("exit");
-    newAct = Action("newAct");
-    openAct = Action("openAct");
-    closeAct = Action("closeAct");
-    saveAct = Action("saveAct");
-    saveAsAct = Action("saveAsAct");
-    allSaveAct = Action("allSaveAct");
-
     WireCommands();
 }
 

@@ -29,7 +29,6 @@ void MainWin::CreateMenus()
 {
     commandMenus = buildMenus(menuBar(), this, commandActions,
         [this](const QString& place, QWidget* container) { FillCommandPlace(place, container); });
-    fileMenu = Menu("fileMenu");
     recentFilesMenu = Menu("recentFilesMenu");
     connect(recentFilesMenu, &QMenu::triggered, this, &MainWin::SlotOpenFileHistory);
     // Other windows add to the history too.

@@ -191,9 +191,7 @@ void MainWin::TabSwitch(int index)
     int codeset = 0;
     int lineBreak = 0;
     editor->GetEncoding(codeset, lineBreak);
-    const QString language = editor->GetLanguage();
-    UpdateFileStatus(codeset, lineBreak, language);
-    lastLanguage = language;
+    UpdateFileStatus(codeset, lineBreak, editor->GetLanguage());
 }
 
 void MainWin::ShowTabMenu(const QPoint& point)
@@ -218,7 +216,7 @@ void MainWin::ShowTabMenu(const QPoint& point)
              "reloadUTF32LE", "reloadUTF32LEBom"})
         menu.addAction(Action(QString::fromLatin1(id)));
     menu.addSeparator();
-    menu.addAction(saveAsAct);
+    menu.addAction(Action(QStringLiteral("saveAsAct")));
     menu.addAction(Action(QStringLiteral("editLock")));
     QAction* fullName = menu.addAction(QStringLiteral("(&F)フルパスファイル名をコピー"));
     connect(fullName, &QAction::triggered, this, &MainWin::EditFullFileNameCopy);
