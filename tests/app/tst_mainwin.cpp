@@ -144,6 +144,32 @@ private slots:
         delete win;
     }
 
+    // "Close every other tab" closes from the last tab backwards and stops
+    // at a cancelled save prompt; a later call starts afresh.
+    void closeOtherTabsStopsAtACancel()
+    {
+        PromptRecorder prompts;
+        MainWin win;
+        for (int i = 0; i < 3; ++i)
+            win.NewTab();
+        TabPage* kept = win.GetTabPage(1);
+        TabPage* last = win.GetTabPage(2);
+        editText(last->MainEditor(), QStringLiteral("unsaved"));
+        win.SetCurrentTabPage(kept);
+
+        prompts.answers << QMessageBox::Cancel;
+        win.CloseTabExcept();
+        QCOMPARE(win.GetTabCount(), 3);
+        QCOMPARE(prompts.messages.size(), 1);
+
+        prompts.answers << QMessageBox::No;
+        win.SetCurrentTabPage(kept);
+        win.CloseTabExcept();
+        QCOMPARE(win.GetTabCount(), 1);
+        QCOMPARE(win.GetTabPage(0), kept);
+        QCOMPARE(prompts.messages.size(), 2);
+    }
+
     void tabMovesWrapAround()
     {
         MainWin win;

@@ -7,6 +7,9 @@
 #include "core/tabwidget.h"
 
 #include <QDir>
+#include <QMenu>
+#include <QStatusBar>
+#include <QToolButton>
 
 class TestMainWinLoad : public QObject
 {
@@ -237,6 +240,35 @@ private slots:
         QTRY_VERIFY(!win);
     }
 
+    // The recent-files menu lists the newest file first, shows "&" as
+    // itself and opens the path it shows, even after another window has
+    // reordered the history.
+    void recentFilesMenuOpensTheFileItShows()
+    {
+        const QString older = files.make("recent/older.txt", "older\n");
+        const QString newer = files.make("recent/a&b.txt", "newer\n");
+        MainWin win;
+        win.AddFileHistory(older, 1, 1, 4, 1);
+        win.AddFileHistory(newer, 1, 1, 4, 1);
+        QMenu* menu = win.Menu(QStringLiteral("recentFilesMenu"));
+        QVERIFY(menu);
+        emit menu->aboutToShow();
+        QList<QAction*> entries = menu->actions();
+        QCOMPARE(entries.size(), 2);
+        QCOMPARE(entries[0]->text(), QString(newer).replace("&", "&&"));
+        QCOMPARE(entries[1]->text(), older);
+
+        // Another window moves the older file to the front.
+        MainWin other;
+        other.AddFileHistory(older, 1, 1, 4, 1);
+        entries[1]->trigger();
+        QVERIFY(waitLoaded(&win));
+        QCOMPARE(win.GetTabCount(), 1);
+        QCOMPARE(win.GetCurrentTextEdit()->GetFileName(), older);
+        emit menu->aboutToShow();
+        QCOMPARE(menu->actions().value(0)->text(), older);
+    }
+
     void aLargeFileLoadsWithoutHighlighting()
     {
         Settings::Instance()->maxHighlightFileSize = 0;
@@ -281,6 +313,49 @@ private slots:
         QCOMPARE(documentText(win.GetTabPage(0)), QStringLiteral("sorted\nlines\n"));
         QVERIFY(win.GetTabPage(0)->MainEditor()->IsModified());
         QVERIFY(win.loadFinished);
+    }
+
+    // The language button shows the document's language; its menu switches
+    // the highlighting on and off, and the button beside it opens the
+    // language's definition file.
+    void languageButtonSwitchesTheLanguage()
+    {
+        Settings* s = Settings::Instance();
+        const QStringList names = s->langlistNames;
+        const QStringList values = s->langlistValues;
+        s->langlistNames = QStringList{QStringLiteral("INI")};
+        s->langlistValues = QStringList{QStringLiteral("ini/cfg")};
+        QFile shipped(QStringLiteral(TAVRIN_SHIPPED_APPDIR "/list/INI.lst"));
+        QVERIFY(shipped.open(QIODevice::ReadOnly));
+        appDir.write(QStringLiteral("list/INI.lst"), shipped.readAll());
+        const QString path = files.make("settings.ini", "[group]\nkey=value\n");
+        MainWin win;
+        TabPage* page = openAndWait(&win, path);
+        QVERIFY(page);
+        auto* button = win.statusBar()->findChild<QToolButton*>(QStringLiteral("langButton"));
+        QVERIFY(button);
+        QCOMPARE(page->MainEditor()->GetLanguage(), QStringLiteral("INI"));
+        QCOMPARE(button->text(), QStringLiteral("INI"));
+
+        auto choose = [&](const QString& entry) {
+            for (QAction* action : button->menu()->actions()) {
+                if (action->text() == entry)
+                    action->trigger();
+            }
+        };
+        choose(QStringLiteral("off"));
+        QVERIFY(page->MainEditor()->GetLanguage().isEmpty());
+        QCOMPARE(button->text(), QStringLiteral("off"));
+        choose(QStringLiteral("INI"));
+        QCOMPARE(page->MainEditor()->GetLanguage(), QStringLiteral("INI"));
+        QCOMPARE(button->text(), QStringLiteral("INI"));
+
+        win.statusBar()->findChild<QToolButton*>(QStringLiteral("langFileEditButton"))->click();
+        QVERIFY(waitLoaded(&win));
+        QCOMPARE(win.GetTabCount(), 2);
+        QCOMPARE(win.GetCurrentTextEdit()->GetFileName(), appDir.path() + QStringLiteral("list/INI.lst"));
+        s->langlistNames = names;
+        s->langlistValues = values;
     }
 
     void statusButtonsFollowTheCurrentTab()
