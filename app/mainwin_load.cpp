@@ -224,13 +224,13 @@ void MainWin::FillPage(TabPage* page, bool isNew, const QString& text, const QSt
     }
     // A made text that no file holds stays modified, so closing asks.
     editor->document()->setModified(fileName.isEmpty() && !text.isEmpty());
+    // The tab text, the window title and the commands.
     UpdatePageText(page);
 
     if (isNew)
         Platform::forceForegroundWindow(this);
     emit FinishedLoading();
     loadFinished = true;
-    EnableActions(true);
     setUpdatesEnabled(true);
     if (page == GetCurrentTabPage()) {
         editor->setFocus(Qt::OtherFocusReason);
