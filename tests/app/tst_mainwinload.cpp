@@ -54,6 +54,38 @@ private slots:
         QCOMPARE(win.GetLineBreakButtonIndex(), 2);
     }
 
+    // The open command starts in the default folder, then in the folder of
+    // the current document; a cancelled chooser opens nothing, and a file
+    // that is already open is shown where it is.
+    void openCommandStartsInTheDocumentsFolder()
+    {
+        Settings* s = Settings::Instance();
+        const QString defaultPath = s->defaultpath;
+        s->defaultpath = files.path();
+        const QString path = files.make("chosen/doc.txt", "doc\n");
+        PromptRecorder prompts;
+        MainWin win;
+        win.OpenFile();
+        QCOMPARE(prompts.fileRequests.size(), 1);
+        QCOMPARE(prompts.fileRequests[0].folder, files.path());
+        QVERIFY(waitLoaded(&win));
+        QCOMPARE(win.GetTabCount(), 0);
+
+        prompts.files << QStringList{path};
+        win.OpenFile();
+        QVERIFY(waitLoaded(&win));
+        QCOMPARE(win.GetTabCount(), 1);
+        QCOMPARE(win.GetCurrentTextEdit()->GetFileName(), path);
+
+        prompts.files << QStringList{path};
+        win.OpenFile();
+        QCOMPARE(prompts.fileRequests[2].folder, QFileInfo(path).path());
+        QVERIFY(waitLoaded(&win));
+        QCOMPARE(win.GetTabCount(), 1);
+        QVERIFY(prompts.messages.isEmpty());
+        s->defaultpath = defaultPath;
+    }
+
     void aFileAboveTheLimitIsRefused()
     {
         Settings::Instance()->maxFileSize = 1;
