@@ -382,7 +382,7 @@ void TextEdit::UndoRedo(bool again)
         return;
     if (!colsModeOn) {
         again ? redo() : undo();
-        NotifyLayoutEdit();
+        ScheduleLayoutCopy();
         ensureCursorVisible();
         return;
     }
