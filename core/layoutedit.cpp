@@ -1,5 +1,6 @@
 #include "core/layoutedit.h"
 
+#include "core/changedpart.h"
 #include "core/fixedpitchfont.h"
 #include "core/highlighter.h"
 #include "core/languageconfig.h"
@@ -66,21 +67,7 @@ void LayoutEdit::CopyText(QTextDocument* source)
     }
     // Laying out a whole large text again takes seconds; after an edit only
     // the part between the unchanged start and end is replaced.
-    const int shorter = qMin(old.size(), text.size());
-    const QChar* a = old.constData();
-    const QChar* b = text.constData();
-    int prefix = 0;
-    while (prefix < shorter && a[prefix] == b[prefix])
-        ++prefix;
-    int suffix = 0;
-    while (suffix < shorter - prefix && a[old.size() - 1 - suffix] == b[text.size() - 1 - suffix])
-        ++suffix;
-    if (prefix == old.size() && prefix == text.size())
-        return;
-    QTextCursor cursor(document());
-    cursor.setPosition(prefix);
-    cursor.setPosition(old.size() - suffix, QTextCursor::KeepAnchor);
-    cursor.insertText(text.mid(prefix, text.size() - suffix - prefix));
+    ChangedPart::Replace(document(), 0, old, text);
 }
 
 void LayoutEdit::SetLanguage(const QString& fileSuffix)
