@@ -1,7 +1,9 @@
 #include "core/layoutedit.h"
 
+#include "core/changedpart.h"
 #include "core/fixedpitchfont.h"
 #include "core/highlighter.h"
+#include "core/markglyph.h"
 #include "core/languageconfig.h"
 #include "core/settings.h"
 #include "core/smallviewmarks.h"
@@ -14,13 +16,6 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
-
-namespace {
-
-// Blocks longer than this are read character by character in view.
-const int kLongBlock = 2048;
-
-}  // namespace
 
 LayoutEdit::LayoutEdit(TextEdit* editor, QWidget* parent) : QPlainTextEdit(parent), mainEditor(editor)
 {
@@ -66,21 +61,7 @@ void LayoutEdit::CopyText(QTextDocument* source)
     }
     // Laying out a whole large text again takes seconds; after an edit only
     // the part between the unchanged start and end is replaced.
-    const int shorter = qMin(old.size(), text.size());
-    const QChar* a = old.constData();
-    const QChar* b = text.constData();
-    int prefix = 0;
-    while (prefix < shorter && a[prefix] == b[prefix])
-        ++prefix;
-    int suffix = 0;
-    while (suffix < shorter - prefix && a[old.size() - 1 - suffix] == b[text.size() - 1 - suffix])
-        ++suffix;
-    if (prefix == old.size() && prefix == text.size())
-        return;
-    QTextCursor cursor(document());
-    cursor.setPosition(prefix);
-    cursor.setPosition(old.size() - suffix, QTextCursor::KeepAnchor);
-    cursor.insertText(text.mid(prefix, text.size() - suffix - prefix));
+    ChangedPart::Replace(document(), 0, old, text);
 }
 
 void LayoutEdit::SetLanguage(const QString& fileSuffix)
@@ -271,7 +252,6 @@ void LayoutEdit::PaintWhitespaceMarks(QPainter& painter)
     const QString tabMark = s->tabfont == 0 ? QString(QChar(0x2192)) : QStringLiteral(">");
     const int width = viewport()->width();
     const int height = viewport()->height();
-    const QTextDocument* doc = document();
 
     painter.save();
     painter.setPen(s->color_ctrlcolor);
@@ -290,33 +270,21 @@ void LayoutEdit::PaintWhitespaceMarks(QPainter& painter)
             const QPointF origin = r.topLeft() + layout->position();
             const qreal bottom = origin.y() + line.y() + line.height() - 1;
             const int length = block.length() - 1;
-            if (s->tab || s->zenspc) {
-                // Only the characters in view are read.
-                const int from = qMax(0, line.xToCursor(-origin.x()) - 1);
-                const int to = qMin(length, line.xToCursor(width - origin.x()) + 1);
-                const bool longBlock = length > kLongBlock;
-                const QString text = longBlock ? QString() : block.text();
-                for (int i = from; i < to; ++i) {
-                    const QChar c = longBlock ? doc->characterAt(block.position() + i) : text.at(i);
-                    const bool tab = c == QLatin1Char('\t') && s->tab;
-                    const bool space = c == QChar(0x3000) && s->zenspc;
-                    if (!tab && !space)
-                        continue;
-                    const qreal left = origin.x() + line.cursorToX(i);
-                    if (tab) {
-                        if (s->tabfont == 2) {
-                            painter.drawText(QPointF(left + v - 1, bottom - v), QStringLiteral(">"));
-                            painter.drawText(QPointF(left, bottom + v / 2 - v), QStringLiteral("-"));
-                        } else {
-                            painter.drawText(QPointF(left - 1, bottom - v), tabMark);
-                        }
+            forEachBlankInView(block, line, origin.x(), width, s->tab, s->zenspc, [&](int i, bool tab) {
+                const qreal left = origin.x() + line.cursorToX(i);
+                if (tab) {
+                    if (s->tabfont == 2) {
+                        painter.drawText(QPointF(left + v - 1, bottom - v), QStringLiteral(">"));
+                        painter.drawText(QPointF(left, bottom + v / 2 - v), QStringLiteral("-"));
                     } else {
-                        painter.setFont(viewFont);
-                        painter.drawText(QPointF(left, bottom - 2), QString(QChar(0x25A1)));
-                        painter.setFont(smallFont);
+                        painter.drawText(QPointF(left - 1, bottom - v), tabMark);
                     }
+                } else {
+                    painter.setFont(viewFont);
+                    painter.drawText(QPointF(left, bottom - 2), QString(QChar(0x25A1)));
+                    painter.setFont(smallFont);
                 }
-            }
+            });
             lineEnd = QPointF(origin.x() + line.cursorToX(length), bottom - 2);
             painted = true;
             if (s->cr && block.next().isValid())

@@ -137,7 +137,6 @@ bool TextEdit::SetLanguage(const QString& suffix, const QString& language)
     highlighter->SetLanguage(this->suffix, languageName);
     highlighter->RehighlightAll();
     languageActive = true;
-    lastCommentCount = highlighter->CommentCount();
     return true;
 }
 
@@ -147,7 +146,6 @@ void TextEdit::ClearLanguage()
     languageActive = false;
     highlighter->ClearLanguage();
     highlighter->RehighlightAll();
-    lastCommentCount = 0;
     AttachHighlighter(false);
 }
 
@@ -183,7 +181,6 @@ void TextEdit::SetEditMode(int mode)
     if (languageActive) {
         highlighter->SetLanguage(suffix, languageName);
         highlighter->RehighlightAll();
-        lastCommentCount = highlighter->CommentCount();
     }
 }
 
@@ -382,7 +379,7 @@ void TextEdit::UndoRedo(bool again)
         return;
     if (!colsModeOn) {
         again ? redo() : undo();
-        NotifyLayoutEdit();
+        ScheduleLayoutCopy();
         ensureCursorVisible();
         return;
     }
@@ -405,16 +402,10 @@ void TextEdit::SlotTextChanged()
         return;
     inTextChanged = true;
     layoutTextStale = true;
+    // Opening or closing a multi-line comment needs no pass of its own: each
+    // block's state carries the comment nesting, so the highlighter goes on
+    // through the following blocks exactly as far as their states change.
     const Settings* s = Settings::Instance();
-    if (highlighter->MultiLineEnabled() && updatesEnabled() && !colsModeOn) {
-        const int count = highlighter->CommentCount();
-        if (count != lastCommentCount) {
-            const bool blocked = blockSignals(true);
-            highlighter->RehighlightAll();
-            blockSignals(blocked);
-            lastCommentCount = count;
-        }
-    }
     viewport()->update(cursorRect().adjusted(-2, -2, 2, 2));
     if (s->autoFormat && s->byretcolum > 0) {
         QTextCursor cursor = textCursor();

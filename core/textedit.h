@@ -382,7 +382,6 @@ private:
     int cursorLine = 0;
     int cursorColumn = 0;
     int getwordCount = 0;
-    int lastCommentCount = 0;
     QString preeditText;
     int preeditCount = 0;
 

@@ -81,7 +81,7 @@ void TextEdit::Cut()
     setTextCursor(cursor);
     StoreCutText(text);
     ensureCursorVisible();
-    NotifyLayoutEdit();
+    ScheduleLayoutCopy();
 }
 
 void TextEdit::Paste()
@@ -107,7 +107,7 @@ void TextEdit::Paste()
     if (stackOption && !clipboard()->text(QClipboard::Clipboard).isEmpty())
         clipboard()->clear(QClipboard::Clipboard);
     ensureCursorVisible();
-    NotifyLayoutEdit();
+    ScheduleLayoutCopy();
 }
 
 void TextEdit::StackPaste()
@@ -156,7 +156,7 @@ void TextEdit::SelectPaste()
     menu->exec(mapToGlobal(cursorRect().bottomLeft()));
     delete menu;
     ensureCursorVisible();
-    NotifyLayoutEdit();
+    ScheduleLayoutCopy();
 }
 
 void TextEdit::PasteSelected()
@@ -168,7 +168,7 @@ void TextEdit::PasteSelected()
     clipboard()->setText(text, QClipboard::Clipboard);
     textCursor().insertText(text);
     ensureCursorVisible();
-    NotifyLayoutEdit();
+    ScheduleLayoutCopy();
 }
 
 void TextEdit::LineCopyCut(bool copy)
@@ -212,7 +212,7 @@ void TextEdit::LineCopyCut(bool copy)
     emit SignalEndProcess();
     SlotCursorPositionChanged();
     ensureCursorVisible();
-    NotifyLayoutEdit();
+    ScheduleLayoutCopy();
 }
 
 void TextEdit::LinePush()

@@ -292,16 +292,20 @@ void TextEdit::NotifyLayoutEdit()
 {
     if (!layoutEdit)
         return;
-    if (document()->isModified())
+    if (document()->isModified() || layoutTextStale)
         CopyToLayoutEdit();
     SetScrollPosition(0);
 }
 
 void TextEdit::ScheduleLayoutCopy()
 {
+    // Copying a large text takes a while, so edits (typing, paste, cut,
+    // undo) hand it over once they pause. Any change counts, also an undo
+    // back to the saved text or a reload, which leave the document
+    // unmodified.
     if (!layoutEdit)
         return;
-    if (document()->isModified() && layoutTextStale)
+    if (layoutTextStale)
         layoutCopyTimer.start();
     SetScrollPosition(0);
 }

@@ -15,13 +15,6 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
-namespace {
-
-// Blocks longer than this are read character by character in view.
-const int kLongBlock = 2048;
-
-}  // namespace
-
 void TextEdit::paintEvent(QPaintEvent* event)
 {
     QPlainTextEdit::paintEvent(event);
@@ -69,43 +62,26 @@ void TextEdit::PaintMarks(QPainter& painter, const QRect& exposed)
             if (drawMarks && layout->lineCount() > 0) {
                 painter.save();
                 painter.setPen(s->color_ctrlcolor);
-                // A very long block is not copied whole: only the characters
-                // in view are read from it.
-                const QTextDocument* doc = document();
-                const int blockStart = block.position();
-                const int textLength = block.length() - 1;
-                const bool longBlock = textLength > kLongBlock;
-                const QString text = longBlock ? QString() : block.text();
-                for (int n = 0; n < layout->lineCount() && (s->tab || s->zenspc); ++n) {
+                for (int n = 0; n < layout->lineCount(); ++n) {
                     const QTextLine line = layout->lineAt(n);
                     const qreal bottom = origin.y() + line.y() + line.height();
-                    int first = line.textStart();
-                    int last = line.textStart() + line.textLength();
-                    if (longBlock) {
-                        first = qMax(first, line.xToCursor(-origin.x()) - 1);
-                        last = qMin(last, line.xToCursor(viewportWidth - origin.x()) + 1);
-                    }
-                    for (int i = qMax(first, 0); i < last && i < textLength; ++i) {
-                        const QChar c = longBlock ? doc->characterAt(blockStart + i) : text.at(i);
-                        const bool tab = c == QLatin1Char('\t') && s->tab;
-                        const bool space = c == QChar(0x3000) && s->zenspc;
-                        if (!tab && !space)
-                            continue;
-                        const qreal x = origin.x() + line.cursorToX(i);
-                        if (x < 0)
-                            continue;
-                        if (tab) {
-                            painter.setFont(tabFont);
-                            painter.drawText(QPointF(x + 2, bottom - quarter), QString(tabMark));
-                        } else {
-                            painter.setFont(textFont);
-                            painter.drawText(QPointF(x, bottom - descent), QString(spaceMark));
-                        }
-                    }
+                    forEachBlankInView(block, line, origin.x(), viewportWidth, s->tab, s->zenspc,
+                        [&](int i, bool tab) {
+                            const qreal x = origin.x() + line.cursorToX(i);
+                            if (x < 0)
+                                return;
+                            if (tab) {
+                                painter.setFont(tabFont);
+                                painter.drawText(QPointF(x + 2, bottom - quarter), QString(tabMark));
+                            } else {
+                                painter.setFont(textFont);
+                                painter.drawText(QPointF(x, bottom - descent), QString(spaceMark));
+                            }
+                        });
                 }
                 if (drawLineEnds && block.next().isValid()) {
                     const QTextLine line = layout->lineAt(layout->lineCount() - 1);
-                    const int x = int(int(line.cursorToX(textLength)) + origin.x());
+                    const int x = int(int(line.cursorToX(block.length() - 1)) + origin.x());
                     if (x >= 0) {
                         painter.setFont(textFont);
                         painter.drawText(

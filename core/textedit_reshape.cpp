@@ -4,6 +4,7 @@
 
 #include "core/textedit.h"
 
+#include "core/changedpart.h"
 #include "core/reshaper.h"
 #include "core/settings.h"
 #include "tools/colsmode.h"
@@ -109,23 +110,9 @@ void TextEdit::Reflow(int width, bool rules, int lastBlock, int firstBlock, bool
 
     const QString before = lines.join(QLatin1Char('\n'));
     const QString after = result.lines.join(QLatin1Char('\n'));
-    if (before != after) {
-        // Only the part that changed is replaced: the undo step stays small
-        // and the lines around keep their state.
-        int head = 0;
-        const int shorter = qMin(before.size(), after.size());
-        while (head < shorter && before.at(head) == after.at(head))
-            ++head;
-        int tail = 0;
-        while (tail < shorter - head && before.at(before.size() - 1 - tail) == after.at(after.size() - 1 - tail))
-            ++tail;
-        QTextCursor edit(doc);
-        edit.beginEditBlock();
-        edit.setPosition(rangeStart + head);
-        edit.setPosition(rangeStart + before.size() - tail, QTextCursor::KeepAnchor);
-        edit.insertText(after.mid(head, after.size() - head - tail));
-        edit.endEditBlock();
-    }
+    // Only the part that changed is replaced: the undo step stays small and
+    // the lines around keep their state.
+    ChangedPart::Replace(doc, rangeStart, before, after);
 
     const int growth = after.size() - before.size();
     int moved[2];

@@ -291,6 +291,36 @@ private slots:
         QCOMPARE(view.copies.size(), 2);
     }
 
+    // Paste and undo hand the text over once the edits pause, like typing;
+    // an undo back to the saved text reaches the view too.
+    void smallViewTakesPasteAndUndo()
+    {
+        Editor e;
+        e->setPlainText("one");
+        e->SetModified(false);
+        FakeSmallView view;
+        e->SetLayoutEdit(&view);
+        e->NotifyLayoutEdit();
+        QCOMPARE(view.copies, QStringList{"one"});
+
+        e->moveCursor(QTextCursor::End);
+        QApplication::clipboard()->setText("X");
+        e->Paste();
+        e->Paste();
+        QCOMPARE(view.copies.size(), 1);
+        QTRY_COMPARE(view.copies.size(), 2);
+        QCOMPARE(view.copies.last(), e->toPlainText());
+
+        while (e->document()->isUndoAvailable())
+            e->Undo();
+        QCOMPARE(e->toPlainText(), QString("one"));
+        QVERIFY(!e->IsModified());
+        QCOMPARE(view.copies.size(), 2);
+        QTRY_COMPARE(view.copies.size(), 3);
+        QCOMPARE(view.copies.last(), QString("one"));
+        e->SetLayoutEdit(nullptr);
+    }
+
     void moveToDisplayColumn_data()
     {
         QTest::addColumn<bool>("noPadding");

@@ -6,6 +6,21 @@
 #include <QSignalSpy>
 #include <QTextLayout>
 
+// Counts the blocks it highlights.
+class CountingHighlighter : public Highlighter
+{
+public:
+    using Highlighter::Highlighter;
+    int blocks = 0;
+
+protected:
+    void highlightBlock(const QString& text) override
+    {
+        ++blocks;
+        Highlighter::highlightBlock(text);
+    }
+};
+
 // The document record: attributes, edit modes, language, fonts, the key
 // cache, the long-operation signals and column mode.
 class TestTextEditRecord : public QObject
@@ -116,6 +131,39 @@ private slots:
         QTextCursor c(e->document());
         c.insertText("/*");
         QCOMPARE(foregroundAt(e.get(), 2, 0), e.settings->color_commentcolor);
+    }
+
+    // Each block is highlighted once when a comment opens, and an edit
+    // inside the comment stays in its block: no extra whole-document pass.
+    void openingACommentHighlightsEachBlockOnce()
+    {
+        Editor e;
+        installCLanguage(Settings::Instance());
+        CountingHighlighter counting(nullptr);
+        TextEdit edit(&counting);
+        QStringList lines;
+        for (int i = 0; i < 200; ++i)
+            lines << "int x;";
+        edit.setPlainText(lines.join('\n'));
+        QVERIFY(edit.SetLanguage("c", QString()));
+        QCOMPARE(foregroundAt(&edit, 199, 0), e.settings->color_reservecolor);
+
+        counting.blocks = 0;
+        QTextCursor c(edit.document());
+        c.insertText("/*");
+        QCOMPARE(counting.blocks, 200);
+        QCOMPARE(foregroundAt(&edit, 199, 0), e.settings->color_commentcolor);
+
+        counting.blocks = 0;
+        c.insertText("x");
+        QCOMPARE(counting.blocks, 1);
+
+        counting.blocks = 0;
+        QTextCursor close(edit.document()->findBlockByNumber(100));
+        close.insertText("*/");
+        QCOMPARE(counting.blocks, 100);
+        QCOMPARE(foregroundAt(&edit, 99, 0), e.settings->color_commentcolor);
+        QCOMPARE(foregroundAt(&edit, 199, 0), e.settings->color_reservecolor);
     }
 
     void splitViewSharesTheHighlighter()
