@@ -223,16 +223,17 @@ void Highlighter::highlightBlock(const QString& text)
                 setFormat(i, j - i, m_formats.at(cells.at(i)));
             i = j;
         }
-        if (result.hasCommentRange) {
-            BlockData* data = dynamic_cast<BlockData*>(currentBlockUserData());
-            if (!data && !currentBlockUserData()) {
-                data = new BlockData;
-                setCurrentBlockUserData(data);
-            }
-            if (data) {
-                data->start = result.commentStart;
-                data->end = result.commentEnd;
-            }
+        BlockData* data = dynamic_cast<BlockData*>(currentBlockUserData());
+        if (result.hasCommentRange && !data && !currentBlockUserData()) {
+            data = new BlockData;
+            setCurrentBlockUserData(data);
+        }
+        // A block whose comment went keeps its record (the compare program
+        // reads its flag) but no range: the bracket matching must not skip
+        // brackets that now stand where the comment was.
+        if (data) {
+            data->start = result.hasCommentRange ? result.commentStart : 0;
+            data->end = result.hasCommentRange ? result.commentEnd : 0;
         }
         setCurrentBlockState(encodeState(result.inComment ? 1 : -1, result.depth));
     }

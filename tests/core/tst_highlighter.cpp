@@ -332,19 +332,28 @@ private slots:
         }
     }
 
-    void blockDataKeepsItsRangeWhenTheCommentGoes()
+    void blockDataForgetsTheRangeWhenTheCommentGoes()
     {
+        // The bracket matching skips the recorded range: once the comment
+        // is gone, brackets typed where it stood must count again.
         addLanguage(cLike, "c");
-        PlainDocument document("x; // c");
+        PlainDocument document("x; // (c)");
         Highlighter highlighter(&document);
         highlighter.SetLanguage("c", QString());
         QTextCursor cursor(&document);
         cursor.movePosition(QTextCursor::End);
         cursor.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
-        cursor.insertText("y;");
+        cursor.insertText("y = f(a, b);");
         auto* data = dynamic_cast<BlockData*>(document.begin().userData());
         QVERIFY(data);
-        QCOMPARE(data->end, 7);
+        QVERIFY(data->flag);
+        QCOMPARE(data->start, 0);
+        QCOMPARE(data->end, 0);
+
+        // A new comment on the block is recorded again.
+        cursor.insertText(" // z");
+        QCOMPARE(data->start, 13);
+        QCOMPARE(data->end, 17);
     }
 
     void findWords_data()
