@@ -95,4 +95,8 @@ private:
     QVector<QTextCharFormat> m_formats;
     bool m_highlighting = false;
     int m_commentCount = 0;
+    // Raised by every change of the rules, comment patterns or formats.
+    quint64 m_generation = 1;
+    // The generation of the full pass that is running; 0 outside one.
+    quint64 m_passGeneration = 0;
 };
