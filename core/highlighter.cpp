@@ -68,6 +68,7 @@ int Highlighter::CommentDepth(const QTextBlock& block)
 
 void Highlighter::SetColorMode(int mode)
 {
+    ++m_generation;
     const HighlightSettings colors = HighlightSettings::Current();
     QColor background = colors.backcolor;
     if (mode == EditLockMode)
@@ -95,6 +96,7 @@ void Highlighter::SetColorMode(int mode)
 
 void Highlighter::SetLanguage(const QString& suffix, const QString& name)
 {
+    ++m_generation;
     m_scanner.ClearRules();
     // A file without a language must not keep the comments of the last one.
     m_scanner.ClearComments();
@@ -139,6 +141,7 @@ void Highlighter::SetLanguage(const QString& suffix, const QString& name)
 
 void Highlighter::ClearLanguage()
 {
+    ++m_generation;
     m_scanner.ClearRules();
     m_scanner.ClearComments();
     m_highlighting = false;
@@ -147,12 +150,14 @@ void Highlighter::ClearLanguage()
 
 void Highlighter::SetFindWord(const QRegExp& pattern)
 {
+    ++m_generation;
     m_scanner.SetRule(findRule1, pattern, HighlightScanner::FindWord1Slot);
     RehighlightAll();
 }
 
 void Highlighter::SetFindWords(const QRegExp& first, const QRegExp& second)
 {
+    ++m_generation;
     m_scanner.SetRule(findRule1, first, HighlightScanner::FindWord1Slot);
     m_scanner.SetRule(findRule2, second, HighlightScanner::FindWord2Slot);
     RehighlightAll();
@@ -160,8 +165,17 @@ void Highlighter::SetFindWords(const QRegExp& first, const QRegExp& second)
 
 void Highlighter::RehighlightAll()
 {
+    // rehighlight() reports a changed document when it ends, while it still
+    // runs, and the editor answers a changed comment count with another full
+    // pass. A pass asked for inside a pass with the same rules and formats
+    // would only colour every block the same way again.
+    if (m_passGeneration == m_generation)
+        return;
+    const int outerGeneration = m_passGeneration;
+    m_passGeneration = m_generation;
     m_commentCount = 0;
     rehighlight();
+    m_passGeneration = outerGeneration;
 }
 
 void Highlighter::SetRule(const QString& name, const QString& pattern, const QTextCharFormat& format)
@@ -171,11 +185,13 @@ void Highlighter::SetRule(const QString& name, const QString& pattern, const QTe
 
 void Highlighter::SetRuleRegExp(const QString& name, const QRegExp& pattern, const QTextCharFormat& format)
 {
+    ++m_generation;
     m_scanner.SetRule(name, pattern, FormatSlot(format));
 }
 
 void Highlighter::SetValueRule()
 {
+    ++m_generation;
     m_scanner.SetRule("Value", QRegExp("\\btrue\\b|\\bfalse\\b|\\b[0-9]+\\b|\\b0x[0-9A-Fa-f]+\\b"),
         HighlightScanner::ValueSlot);
 }
@@ -223,16 +239,17 @@ void Highlighter::highlightBlock(const QString& text)
                 setFormat(i, j - i, m_formats.at(cells.at(i)));
             i = j;
         }
-        if (result.hasCommentRange) {
-            BlockData* data = dynamic_cast<BlockData*>(currentBlockUserData());
-            if (!data && !currentBlockUserData()) {
-                data = new BlockData;
-                setCurrentBlockUserData(data);
-            }
-            if (data) {
-                data->start = result.commentStart;
-                data->end = result.commentEnd;
-            }
+        BlockData* data = dynamic_cast<BlockData*>(currentBlockUserData());
+        if (result.hasCommentRange && !data && !currentBlockUserData()) {
+            data = new BlockData;
+            setCurrentBlockUserData(data);
+        }
+        // A block whose comment went keeps its record (the compare program
+        // reads its flag) but no range: the bracket matching must not skip
+        // brackets that now stand where the comment was.
+        if (data) {
+            data->start = result.hasCommentRange ? result.commentStart : 0;
+            data->end = result.hasCommentRange ? result.commentEnd : 0;
         }
         setCurrentBlockState(encodeState(result.inComment ? 1 : -1, result.depth));
     }

@@ -18,8 +18,9 @@ class QTextBlock;
 class QTextDocument;
 
 // Left on a block that holds a comment: the comment's range in the block
-// (end exclusive), which the bracket matching skips. The flag is true when
-// the record is made; the compare program uses it as its real-line flag.
+// (end exclusive), which the bracket matching skips; an empty range once
+// the block holds no comment any more. The flag is true when the record is
+// made.
 struct BlockData : public QTextBlockUserData {
     bool flag = true;
     int start = 0;
@@ -94,4 +95,8 @@ private:
     QVector<QTextCharFormat> m_formats;
     bool m_highlighting = false;
     int m_commentCount = 0;
+    // Raised by every change of the rules, comment patterns or formats.
+    quint64 m_generation = 1;
+    // The generation of the full pass that is running; 0 outside one.
+    quint64 m_passGeneration = 0;
 };

@@ -300,6 +300,38 @@ private slots:
         QCOMPARE(kinds(document.begin(), testColors()), QString("KKK..."));
     }
 
+    void passAskedForDuringAPassRunsOnlyWhenSomethingChanged()
+    {
+        // A full pass reports the changed document before it ends; the
+        // editor answers with another full pass, which must not repeat the
+        // work. A pass asked for after a change of the rules still runs.
+        addLanguage(cLike, "c");
+        PlainDocument document("int a;\n/* b\nc */ if");
+        CountingHighlighter highlighter(&document);
+        bool changeRules = false;
+        int reports = 0;
+        connect(&document, &QTextDocument::contentsChanged, this, [&] {
+            if (++reports > 1)
+                return;
+            if (changeRules)
+                highlighter.SetFindWord(QRegExp("a|if"));
+            else
+                highlighter.RehighlightAll();
+        });
+
+        highlighter.SetLanguage("c", QString());
+        QCOMPARE(highlighter.blocks, 3);
+        QCOMPARE(highlighter.CommentCount(), 1);
+        QCOMPARE(kinds(document, testColors()), (QStringList{"KKK...", "CCCC", "CCCC.RR"}));
+
+        changeRules = true;
+        reports = 0;
+        highlighter.blocks = 0;
+        highlighter.RehighlightAll();
+        QCOMPARE(highlighter.blocks, 6);
+        QCOMPARE(kinds(document, testColors()), (QStringList{"KKK.F.", "CCCC", "CCCC.FF"}));
+    }
+
     void blockDataRecordsTheLastCommentRange_data()
     {
         QTest::addColumn<QString>("line");
@@ -332,19 +364,28 @@ private slots:
         }
     }
 
-    void blockDataKeepsItsRangeWhenTheCommentGoes()
+    void blockDataForgetsTheRangeWhenTheCommentGoes()
     {
+        // The bracket matching skips the recorded range: once the comment
+        // is gone, brackets typed where it stood must count again.
         addLanguage(cLike, "c");
-        PlainDocument document("x; // c");
+        PlainDocument document("x; // (c)");
         Highlighter highlighter(&document);
         highlighter.SetLanguage("c", QString());
         QTextCursor cursor(&document);
         cursor.movePosition(QTextCursor::End);
         cursor.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
-        cursor.insertText("y;");
+        cursor.insertText("y = f(a, b);");
         auto* data = dynamic_cast<BlockData*>(document.begin().userData());
         QVERIFY(data);
-        QCOMPARE(data->end, 7);
+        QVERIFY(data->flag);
+        QCOMPARE(data->start, 0);
+        QCOMPARE(data->end, 0);
+
+        // A new comment on the block is recorded again.
+        cursor.insertText(" // z");
+        QCOMPARE(data->start, 13);
+        QCOMPARE(data->end, 17);
     }
 
     void findWords_data()
