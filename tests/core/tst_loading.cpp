@@ -2,6 +2,7 @@
 #include "core/settings.h"
 #include "common/testenv.h"
 #include "common/textbytes.h"
+#include "detectionsettings.h"
 
 #include <QSignalSpy>
 #include <QTextCodec>
@@ -74,12 +75,7 @@ private slots:
     void init()
     {
         appDir = std::make_unique<TestAppDir>();
-        Settings* s = Settings::Instance();
-        s->codechksize = 8192;
-        s->newfile_codeset = 1;
-        s->newfile_lb = 2;
-        s->newfile_detectsize = 2048;
-        s->maxFileSize = 50;
+        useDetectionTestSettings();
     }
 
     void cleanup() { appDir.reset(); }
