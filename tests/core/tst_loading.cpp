@@ -163,6 +163,22 @@ private slots:
         QCOMPARE(prompts.messages.size(), 0);
     }
 
+    void readErrorAfterTheOpen()
+    {
+        // The process's own memory file opens, and reading its first bytes
+        // (an unmapped address) fails with an I/O error.
+        const QString path = QStringLiteral("/proc/self/mem");
+        if (!QFileInfo::exists(path))
+            QSKIP("no /proc/self/mem");
+        const auto c = load(path, 1, 2);
+        QVERIFY(c);
+        QCOMPARE(c->result, Loading::LoadReadError);
+        QCOMPARE(c->text, QString());
+        QCOMPARE(c->fname, path);
+        QCOMPARE(c->reload, 2);
+        QCOMPARE(c->codset, 1);
+    }
+
     void sizeLimit_data()
     {
         QTest::addColumn<int>("extra");
