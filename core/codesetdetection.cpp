@@ -126,14 +126,18 @@ int detectUtf16(const uchar* p, quint32 length)
     return le.score - le.penalty >= be.score - be.penalty ? Utf16Le : Utf16Be;
 }
 
+quint32 utf32Unit(const uchar* q, bool bigEndian)
+{
+    return bigEndian ? (quint32(q[0]) << 24 | quint32(q[1]) << 16 | quint32(q[2]) << 8 | q[3])
+                     : (quint32(q[3]) << 24 | quint32(q[2]) << 16 | quint32(q[1]) << 8 | q[0]);
+}
+
 bool passesUtf32(const uchar* p, quint32 length, bool bigEndian)
 {
     const quint32 count = length / 4;
     quint64 score = 0;
     for (quint32 i = 0; i < count; ++i) {
-        const uchar* q = p + 4 * i;
-        const quint32 w = bigEndian ? (quint32(q[0]) << 24 | quint32(q[1]) << 16 | quint32(q[2]) << 8 | q[3])
-                                    : (quint32(q[3]) << 24 | quint32(q[2]) << 16 | quint32(q[1]) << 8 | q[0]);
+        const quint32 w = utf32Unit(p + 4 * i, bigEndian);
         if (CodesetDetection::IsUnknownCodePoint(w))
             return false;
         score += w < 0x80 ? 4 : 1;
@@ -186,6 +190,17 @@ bool isUtf8Structure(const uchar* p, quint32 length)
     return true;
 }
 
+bool hasFourZeroBytes(const char* data, quint32 length)
+{
+    int run = 0;
+    for (quint32 i = 0; i < length; ++i) {
+        run = data[i] == 0 ? run + 1 : 0;
+        if (run == 4)
+            return true;
+    }
+    return false;
+}
+
 void reportDetectionFailure()
 {
     const auto show = [] {
@@ -217,33 +232,20 @@ bool CodesetDetection::IsUnknownCodePoint(quint32 value)
 
 bool CodesetDetection::LooksBinary(const char* data, quint32 length)
 {
-    if (!HasFourZeroBytes(data, length))
+    if (!hasFourZeroBytes(data, length))
         return false;
     const auto* p = reinterpret_cast<const uchar*>(data);
     const auto readsAsUtf32 = [&](bool bigEndian) {
         if (length < 4)
             return false;
         for (quint32 i = 0; i + 4 <= length; i += 4) {
-            const quint32 unit = bigEndian
-                ? quint32(p[i]) << 24 | quint32(p[i + 1]) << 16 | quint32(p[i + 2]) << 8 | p[i + 3]
-                : quint32(p[i + 3]) << 24 | quint32(p[i + 2]) << 16 | quint32(p[i + 1]) << 8 | p[i];
+            const quint32 unit = utf32Unit(p + i, bigEndian);
             if (unit == 0 || IsUnknownCodePoint(unit))
                 return false;
         }
         return true;
     };
     return !readsAsUtf32(false) && !readsAsUtf32(true);
-}
-
-bool CodesetDetection::HasFourZeroBytes(const char* data, quint32 length)
-{
-    int run = 0;
-    for (quint32 i = 0; i < length; ++i) {
-        run = data[i] == 0 ? run + 1 : 0;
-        if (run == 4)
-            return true;
-    }
-    return false;
 }
 
 int CodesetDetection::Detect(const char* buffer, quint32 length, int& lineBreak) const
@@ -338,7 +340,7 @@ int CodesetDetection::DetectFile(const QString& path, int& lineBreak) const
     file.close();
     sample.truncate(int(got));
 
-    if (sample.size() > 3 && LooksBinary(sample.constData(), quint32(sample.size())))
+    if (LooksBinary(sample.constData(), quint32(sample.size())))
         return Binary;
     const int codeset = Detect(sample.constData(), quint32(sample.size()), lineBreak);
     if (codeset == 0) {

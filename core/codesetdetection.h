@@ -38,10 +38,9 @@ public:
     // True for a value outside the code-point ranges a text is expected to use.
     static bool IsUnknownCodePoint(quint32 value);
 
-    // The binary test of DetectFile, for callers that read the file themselves.
-    static bool HasFourZeroBytes(const char* data, quint32 length);
-    // The binary test of a sample: four zero bytes in a row, unless the
-    // sample reads as UTF-32 text (in either byte order every 32-bit unit is
-    // a known, non-zero code point), where such runs span two characters.
+    // The binary test of DetectFile, also for callers that read the file
+    // themselves: four zero bytes in a row, unless the sample reads as
+    // UTF-32 text (in either byte order every 32-bit unit is a known,
+    // non-zero code point), where such runs span two characters.
     static bool LooksBinary(const char* data, quint32 length);
 };

@@ -1,5 +1,6 @@
 #include "core/settings.h"
 
+#include "core/codesets.h"
 #include "core/settingskeys.h"
 #include "platform/programfolder.h"
 
@@ -10,9 +11,6 @@
 const QString Settings::NotDefined = QStringLiteral("not define");
 
 namespace {
-
-const int CodesetCount = 14;
-const int LineBreakCount = 3;
 
 // File-history keys are list positions, "000" upward; they are ordered by
 // number, so lists written with three-digit keys past 999 still read back in

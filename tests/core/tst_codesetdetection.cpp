@@ -2,6 +2,7 @@
 #include "core/settings.h"
 #include "common/testenv.h"
 #include "common/textbytes.h"
+#include "detectionsettings.h"
 
 #include <QTextCodec>
 #include <QThread>
@@ -52,11 +53,7 @@ private slots:
     void init()
     {
         appDir = std::make_unique<TestAppDir>();
-        Settings* s = Settings::Instance();
-        s->codechksize = 8192;
-        s->newfile_codeset = 1;
-        s->newfile_lb = 2;
-        s->newfile_detectsize = 2048;
+        useDetectionTestSettings();
     }
 
     void cleanup() { appDir.reset(); }

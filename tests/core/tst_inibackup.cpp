@@ -2,8 +2,12 @@
 #include "common/testenv.h"
 
 #include <QFileInfo>
+#include <QLockFile>
+#include <QThread>
 #include <QSettings>
 #include <QtTest>
+
+#include <memory>
 
 Q_DECLARE_METATYPE(IniFile::Backup)
 
@@ -295,6 +299,37 @@ private slots:
         sum += IniWriteResult();
         QCOMPARE(sum.status, IniWriteResult::WriteFailed);
         QCOMPARE(sum.path, QString("a"));
+    }
+
+    // The other program of the suite writes the same file: a writer waits
+    // while it holds the file's lock and then works on what it wrote, so
+    // neither write loses the other's keys.
+    void writeWaitsForTheOtherWriter()
+    {
+        TestAppDir dir;
+        dir.write("t.ini", "[a]\nkeep=1\n");
+        const QString path = dir.path() + "t.ini";
+        QLockFile other(path + ".lock");
+        QVERIFY(other.tryLock(0));
+
+        IniWriteResult result = IniWriteResult::failure(IniWriteResult::WriteFailed, path);
+        std::unique_ptr<QThread> writer(QThread::create([&] {
+            result = IniFile::write(path, IniFile::WriteOptions(), [](QSettings& ini) { ini.setValue("a/mine", 2); });
+        }));
+        writer->start();
+        QTest::qWait(300);
+        QVERIFY(!writer->isFinished());
+        QCOMPARE(dir.read("t.ini"), QByteArray("[a]\nkeep=1\n"));
+
+        // The other program's write, made while it holds the lock.
+        dir.write("t.ini", "[a]\nkeep=1\nothers=3\n");
+        other.unlock();
+        QVERIFY(writer->wait(10000));
+        QVERIFY2(result.ok(), qPrintable(result.message()));
+        QSettings ini(path, QSettings::IniFormat);
+        QCOMPARE(ini.value("a/keep").toInt(), 1);
+        QCOMPARE(ini.value("a/others").toInt(), 3);
+        QCOMPARE(ini.value("a/mine").toInt(), 2);
     }
 };
 

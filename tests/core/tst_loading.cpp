@@ -2,6 +2,7 @@
 #include "core/settings.h"
 #include "common/testenv.h"
 #include "common/textbytes.h"
+#include "detectionsettings.h"
 
 #include <QSignalSpy>
 #include <QTextCodec>
@@ -74,12 +75,7 @@ private slots:
     void init()
     {
         appDir = std::make_unique<TestAppDir>();
-        Settings* s = Settings::Instance();
-        s->codechksize = 8192;
-        s->newfile_codeset = 1;
-        s->newfile_lb = 2;
-        s->newfile_detectsize = 2048;
-        s->maxFileSize = 50;
+        useDetectionTestSettings();
     }
 
     void cleanup() { appDir.reset(); }
@@ -165,6 +161,22 @@ private slots:
         QCOMPARE(c->codset, 2);
         QCOMPARE(c->lb, 0);
         QCOMPARE(prompts.messages.size(), 0);
+    }
+
+    void readErrorAfterTheOpen()
+    {
+        // The process's own memory file opens, and reading its first bytes
+        // (an unmapped address) fails with an I/O error.
+        const QString path = QStringLiteral("/proc/self/mem");
+        if (!QFileInfo::exists(path))
+            QSKIP("no /proc/self/mem");
+        const auto c = load(path, 1, 2);
+        QVERIFY(c);
+        QCOMPARE(c->result, Loading::LoadReadError);
+        QCOMPARE(c->text, QString());
+        QCOMPARE(c->fname, path);
+        QCOMPARE(c->reload, 2);
+        QCOMPARE(c->codset, 1);
     }
 
     void sizeLimit_data()
