@@ -368,11 +368,6 @@ const ActionSpec* findAction(const QString& id)
     return it == index.cend() ? nullptr : &actionTable().at(it.value());
 }
 
-QString userScriptCommand(int n)
-{
-    return QString("userScriptAct%1").arg(n, 2, 10, QLatin1Char('0'));
-}
-
 int userScriptSlot(const QString& id)
 {
     static const QString prefix = QStringLiteral("userScriptAct");

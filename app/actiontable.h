@@ -13,6 +13,8 @@
 // conversions, the help entries, ...) get an id without the "Act" ending,
 // which is never a command name, so no key file can reach them.
 
+#include "core/settings.h"
+
 #include <QSize>
 #include <QString>
 #include <QVector>
@@ -62,11 +64,14 @@ const QVector<ActionSpec>& actionTable();
 const ActionSpec* findAction(const QString& id);
 
 // Command name of user-script slot n (1 to 20): "userScriptAct" + n in two
-// digits.
-QString userScriptCommand(int n);
+// digits, the slot's key in "userscript.ini".
+inline QString userScriptCommand(int n)
+{
+    return Settings::ScriptSlotKey(n);
+}
 // Slot number of a user-script command name, 0 when it is none.
 int userScriptSlot(const QString& id);
-const int UserScriptSlots = 20;
+const int UserScriptSlots = Settings::ScriptSlots;
 
 // "%1.%2": the slot number in two digits and the short name.
 QString userScriptText(int n, const QString& shortName);

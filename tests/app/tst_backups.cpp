@@ -266,6 +266,43 @@ private slots:
         QCOMPARE(contents, (QStringList{"v2", "v3"}));
     }
 
+    // A save that failed after its backup was made moves the backup back;
+    // a file that has appeared under the name meanwhile is never replaced.
+    void restoreMovesTheBackupBack_data()
+    {
+        QTest::addColumn<bool>("numbered");
+        QTest::addColumn<QString>("subfolder");
+        QTest::addColumn<bool>("fileAppeared");
+        QTest::newRow("numbered, beside the file") << true << QString() << false;
+        QTest::newRow("unnumbered, in the subfolder") << false << QStringLiteral("bak") << false;
+        QTest::newRow("a new file under the name is kept") << true << QString() << true;
+    }
+
+    void restoreMovesTheBackupBack()
+    {
+        QFETCH(bool, numbered);
+        QFETCH(QString, subfolder);
+        QFETCH(bool, fileAppeared);
+        const QString f = folder();
+        const QString path = f + QStringLiteral("/a.txt");
+        writeFile(path, "previous");
+
+        const BackupOutcome outcome = Backups(settings(numbered, subfolder)).backup(path);
+        QVERIFY(outcome.made);
+        QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(readFile(outcome.backup), QByteArray("previous"));
+        if (fileAppeared)
+            writeFile(path, "newer");
+
+        QCOMPARE(Backups::restore(outcome), !fileAppeared);
+        QCOMPARE(readFile(path), fileAppeared ? QByteArray("newer") : QByteArray("previous"));
+        QCOMPARE(QFileInfo::exists(outcome.backup), fileAppeared);
+        // An outcome whose backup was never made restores nothing.
+        BackupOutcome failed = outcome;
+        failed.made = false;
+        QVERIFY(!Backups::restore(failed));
+    }
+
     void searchMask_data()
     {
         QTest::addColumn<QString>("file");

@@ -599,6 +599,38 @@ private slots:
         QVERIFY(FileAttributes::read(hidden) & FileAttributes::Archive);
     }
 
+    void readOnlyMeansNotWritableByTheUser_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("0644") << 0644 << false;
+        QTest::newRow("0444") << 0444 << true;
+        QTest::newRow("0200 write-only") << 0200 << false;
+        QTest::newRow("0466: others may write, the owner may not") << 0466 << true;
+    }
+
+    // The word read at load marks a file read-only when the user cannot
+    // write it, whoever else can. Read as an ordinary user (root may write
+    // every file).
+    void readOnlyMeansNotWritableByTheUser()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, readOnly);
+        QTemporaryDir open(QDir::tempPath() + QStringLiteral("/tavrin-attr-XXXXXX"));
+        QVERIFY(QFile::setPermissions(open.path(), QFileDevice::Permissions(0x7777)));
+        const QString path = open.path() + QStringLiteral("/a.txt");
+        writeFile(path, "text");
+        if (geteuid() == 0) {
+            QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+        }
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+
+        const uint expected = FileAttributes::Archive | (readOnly ? FileAttributes::ReadOnly : 0u);
+        // The child's exit code carries the low byte of the word.
+        const int word = inChild([&] { return int(FileAttributes::read(path) & 0xFF); }, true);
+        QCOMPARE(word, int(expected));
+    }
+
     // Saving through a link writes its target; the link stays a link and
     // the backup lies beside the target.
     void symbolicLinkStaysALink()

@@ -61,6 +61,8 @@ private slots:
     void cleanup();
 
     void lookFromProgramFolder();
+    void handOverArguments_data();
+    void handOverArguments();
     void primaryDoesNotSendToItself();
     void handOverReachesWindows();
     void handOverRouting_data();
@@ -139,6 +141,28 @@ void TestTavSingleton::lookFromProgramFolder()
     QCOMPARE(Settings::Instance()->appDir, g_appDir->path() + '/');
     QCOMPARE(QApplication::palette().color(QPalette::Window), QColor("#123456"));
     QCOMPARE(app->styleSheet(), "QToolButton { image: url(" + g_appDir->path() + "/img/b.png); }");
+}
+
+void TestTavSingleton::handOverArguments_data()
+{
+    QTest::addColumn<QStringList>("commandLine");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("program name only") << QStringList{"tavrin"} << QStringList();
+    QTest::newRow("files and position in order") << QStringList{"tavrin", "b.txt", "-j3,4", "a.txt"}
+                                                 << QStringList{"b.txt", "-j3,4", "a.txt"};
+    QTest::newRow("every -p left out") << QStringList{"tavrin", "-p", "a.txt", "-p"} << QStringList{"a.txt"};
+    QTest::newRow("only the exact -p") << QStringList{"tavrin", "-px", " -p", "-P"}
+                                       << QStringList{"-px", " -p", "-P"};
+    QTest::newRow("workgroup kept") << QStringList{"tavrin", "-w", "g.ini"} << QStringList{"-w", "g.ini"};
+}
+
+// What travels to the editor: a "-p" that stayed in the list would be
+// opened as a file named "-p".
+void TestTavSingleton::handOverArguments()
+{
+    QFETCH(QStringList, commandLine);
+    QFETCH(QStringList, expected);
+    QCOMPARE(TavSingleton::HandOverArguments(commandLine), expected);
 }
 
 void TestTavSingleton::primaryDoesNotSendToItself()
