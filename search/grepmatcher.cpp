@@ -1,6 +1,6 @@
 #include "search/grepmatcher.h"
 
-#include "core/chartype.h"
+#include "core/displaycolumn.h"
 
 #include <algorithm>
 
@@ -65,21 +65,6 @@ GrepMatcher::GrepMatcher(const QString& keyword, bool ignoreCase, bool word, boo
     }
 }
 
-int GrepMatcher::hitColumn(QStringView line, int pos, int tabWidth)
-{
-    // The same width rule as the editor's cursor, so that a jump to the hit
-    // lands on it (half-width katakana take one cell there).
-    int column = 1;
-    for (int i = 0; i < pos && i < line.size(); ++i) {
-        uint code = line.at(i).unicode();
-        // A surrogate pair is one character.
-        if (QChar::isHighSurrogate(code) && i + 1 < pos && line.at(i + 1).isLowSurrogate())
-            code = QChar::surrogateToUcs4(QChar(code), line.at(++i));
-        column = CharType::NextColumn(int(code), column, tabWidth);
-    }
-    return column;
-}
-
 QString GrepMatcher::hitLine(int lineNumber, int column, QStringView line)
 {
     QString s = QStringLiteral("  %1:%2:").arg(lineNumber, 5).arg(column, 5);
@@ -119,7 +104,7 @@ QStringList GrepMatcher::hitLines(const QString& text)
             [&](int lineNumber, int start, int end, int pos) {
                 const QStringView line = QStringView(text).mid(start, end - start);
                 if (!m_word || isWholeWord(line.toString()))
-                    hits.append(hitLine(lineNumber, hitColumn(line, pos - start, m_tabWidth), line));
+                    hits.append(hitLine(lineNumber, DisplayColumn::At(text, start, pos, m_tabWidth), line));
             });
         return hits;
     }
@@ -134,7 +119,7 @@ QStringList GrepMatcher::hitLines(const QString& text)
             const QString line = text.mid(start, end - start);
             const int pos = firstMatch(line);
             if (pos >= 0)
-                hits.append(hitLine(lineNumber, hitColumn(line, pos, m_tabWidth), line));
+                hits.append(hitLine(lineNumber, DisplayColumn::At(line, 0, pos, m_tabWidth), line));
         }
         start = end + 1;
     }
@@ -152,7 +137,7 @@ QStringList GrepMatcher::hitLinesUtf8(const char* data, int size)
             const QString line = QString::fromUtf8(data + start, end - start);
             if (!m_word || isWholeWord(line)) {
                 const int column = qMax(0, line.indexOf(m_keyword, 0, m_cs));
-                hits.append(hitLine(lineNumber, hitColumn(line, column, m_tabWidth), line));
+                hits.append(hitLine(lineNumber, DisplayColumn::At(line, 0, column, m_tabWidth), line));
             }
         });
     return hits;
