@@ -1,23 +1,15 @@
 #include "compare/diff.h"
 
+#include "compare/sequencesearch.h"
+
 int CommonPrefixLength(QStringView a, QStringView b)
 {
-    const int n = int(qMin(a.size(), b.size()));
-    int i = 0;
-    while (i < n && a[i] == b[i])
-        ++i;
-    return i;
+    return CommonPrefix(a.utf16(), int(a.size()), b.utf16(), int(b.size()));
 }
 
 int CommonSuffixLength(QStringView a, QStringView b)
 {
-    const int na = int(a.size());
-    const int nb = int(b.size());
-    const int n = qMin(na, nb);
-    int i = 0;
-    while (i < n && a[na - 1 - i] == b[nb - 1 - i])
-        ++i;
-    return i;
+    return CommonSuffix(a.utf16(), int(a.size()), b.utf16(), int(b.size()));
 }
 
 void SplitDiffs(const QList<Diff>& diffs, QList<Diff>* left, QList<Diff>* right)

@@ -177,7 +177,7 @@ public:
     template <typename T>
     void diffTexts(const T* a, int n, const T* b, int m, Runs& out)
     {
-        const int p = commonPrefix(a, n, b, m);
+        const int p = CommonPrefix(a, n, b, m);
         if (p == n && p == m) {
             if (n > 0)
                 out.push_back({Diff::Equal, n});
@@ -187,7 +187,7 @@ public:
         b += p;
         n -= p;
         m -= p;
-        const int s = commonSuffix(a, n, b, m);
+        const int s = CommonSuffix(a, n, b, m);
         n -= s;
         m -= s;
         if (p > 0)
@@ -405,26 +405,6 @@ private:
         if ((progress && progress->isCanceled()) || ((m_checks++ & 7) == 0 && m_deadline.hasExpired()))
             m_engine.m_stopped = true;
         return m_engine.m_stopped;
-    }
-
-    template <typename T>
-    static int commonPrefix(const T* a, int n, const T* b, int m)
-    {
-        const int len = std::min(n, m);
-        int i = 0;
-        while (i < len && a[i] == b[i])
-            ++i;
-        return i;
-    }
-
-    template <typename T>
-    static int commonSuffix(const T* a, int n, const T* b, int m)
-    {
-        const int len = std::min(n, m);
-        int i = 0;
-        while (i < len && a[n - 1 - i] == b[m - 1 - i])
-            ++i;
-        return i;
     }
 
     DiffEngine& m_engine;

@@ -3,6 +3,28 @@
 #include <cstddef>
 #include <vector>
 
+// Number of leading positions at which a and b hold the same unit.
+template <typename T>
+int CommonPrefix(const T* a, int n, const T* b, int m)
+{
+    const int len = n < m ? n : m;
+    int i = 0;
+    while (i < len && a[i] == b[i])
+        ++i;
+    return i;
+}
+
+// Number of trailing positions at which a and b hold the same unit.
+template <typename T>
+int CommonSuffix(const T* a, int n, const T* b, int m)
+{
+    const int len = n < m ? n : m;
+    int i = 0;
+    while (i < len && a[n - 1 - i] == b[m - 1 - i])
+        ++i;
+    return i;
+}
+
 // Knuth-Morris-Pratt failure table: for each prefix of pattern, the length
 // of its longest proper prefix that is also its suffix.
 template <typename T>

@@ -1,9 +1,8 @@
 #include "search/grepmatcher.h"
 
-#include "core/chartype.h"
+#include "core/displaycolumn.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -14,6 +13,31 @@ bool isCaseless(QChar c)
     const ushort u = c.unicode();
     return (u < 0x80 && !c.isLetter()) || (u >= 0x3000 && u <= 0x9FFF)
         || (u >= 0xFF61 && u <= 0xFF9F);
+}
+
+// Calls hit(lineNumber, start, end, pos) for each line of data (lines end at
+// "\n") that holds an occurrence, with the line's bounds and its first
+// occurrence; find(from) gives the next occurrence at or after from, -1 when
+// there is none. Only the lines with an occurrence are looked at.
+template <typename Unit, typename Find, typename Hit>
+void forEachLineWithOccurrence(const Unit* data, int size, Find find, Hit hit)
+{
+    int lineNumber = 1;
+    int counted = 0;    // line breaks before this offset are in lineNumber
+    int from = 0;       // always a line start
+    while (from < size) {
+        const int pos = find(from);
+        if (pos < 0)
+            return;
+        int start = pos;
+        while (start > from && data[start - 1] != Unit('\n'))
+            --start;
+        const int end = int(std::find(data + pos, data + size, Unit('\n')) - data);
+        lineNumber += int(std::count(data + counted, data + start, Unit('\n')));
+        counted = start;
+        hit(lineNumber, start, end, pos);
+        from = end + 1;
+    }
 }
 
 }  // namespace
@@ -39,21 +63,6 @@ GrepMatcher::GrepMatcher(const QString& keyword, bool ignoreCase, bool word, boo
                                        : keyword;
         m_pattern = QRegExp(pattern, m_cs, QRegExp::RegExp);
     }
-}
-
-int GrepMatcher::hitColumn(QStringView line, int pos, int tabWidth)
-{
-    // The same width rule as the editor's cursor, so that a jump to the hit
-    // lands on it (half-width katakana take one cell there).
-    int column = 1;
-    for (int i = 0; i < pos && i < line.size(); ++i) {
-        uint code = line.at(i).unicode();
-        // A surrogate pair is one character.
-        if (QChar::isHighSurrogate(code) && i + 1 < pos && line.at(i + 1).isLowSurrogate())
-            code = QChar::surrogateToUcs4(QChar(code), line.at(++i));
-        column = CharType::NextColumn(int(code), column, tabWidth);
-    }
-    return column;
 }
 
 QString GrepMatcher::hitLine(int lineNumber, int column, QStringView line)
@@ -88,27 +97,15 @@ QStringList GrepMatcher::hitLines(const QString& text)
     QStringList hits;
     const int size = text.size();
     if (!m_regexp && !m_keyword.isEmpty() && !m_keyword.contains(QLatin1Char('\n'))) {
-        // A plain keyword is looked for in the whole text at once; only the
-        // lines that hold it are looked at one by one.
-        int lineNumber = 1;
-        int counted = 0;    // line breaks before this position are in lineNumber
-        int from = 0;
-        while (from < size) {
-            const int pos = text.indexOf(m_keyword, from, m_cs);
-            if (pos < 0)
-                break;
-            const int start = text.lastIndexOf(QLatin1Char('\n'), pos) + 1;
-            int end = text.indexOf(QLatin1Char('\n'), pos);
-            if (end < 0)
-                end = size;
-            for (const QChar* c = text.constData() + counted, *e = text.constData() + start; c < e; ++c)
-                lineNumber += (*c == QLatin1Char('\n'));
-            counted = start;
-            const QStringView line = QStringView(text).mid(start, end - start);
-            if (!m_word || isWholeWord(line.toString()))
-                hits.append(hitLine(lineNumber, hitColumn(line, pos - start, m_tabWidth), line));
-            from = end + 1;
-        }
+        // A plain keyword is looked for in the whole text at once.
+        forEachLineWithOccurrence(
+            reinterpret_cast<const ushort*>(text.constData()), size,
+            [&](int from) { return text.indexOf(m_keyword, from, m_cs); },
+            [&](int lineNumber, int start, int end, int pos) {
+                const QStringView line = QStringView(text).mid(start, end - start);
+                if (!m_word || isWholeWord(line.toString()))
+                    hits.append(hitLine(lineNumber, DisplayColumn::At(text, start, pos, m_tabWidth), line));
+            });
         return hits;
     }
     int lineNumber = 0;
@@ -122,7 +119,7 @@ QStringList GrepMatcher::hitLines(const QString& text)
             const QString line = text.mid(start, end - start);
             const int pos = firstMatch(line);
             if (pos >= 0)
-                hits.append(hitLine(lineNumber, hitColumn(line, pos, m_tabWidth), line));
+                hits.append(hitLine(lineNumber, DisplayColumn::At(line, 0, pos, m_tabWidth), line));
         }
         start = end + 1;
     }
@@ -134,26 +131,14 @@ QStringList GrepMatcher::hitLinesUtf8(const char* data, int size)
     if (m_keywordUtf8.isEmpty())
         return hitLines(QString::fromUtf8(data, size));
     QStringList hits;
-    int lineNumber = 1;
-    int counted = 0;    // line breaks before this offset are in lineNumber
-    int from = 0;
-    while (from < size) {
-        const int pos = m_byteMatcher.indexIn(data, size, from);
-        if (pos < 0)
-            break;
-        int start = pos;
-        while (start > 0 && data[start - 1] != '\n')
-            --start;
-        const void* lineEnd = std::memchr(data + pos, '\n', size_t(size - pos));
-        const int end = lineEnd ? int(static_cast<const char*>(lineEnd) - data) : size;
-        lineNumber += int(std::count(data + counted, data + start, '\n'));
-        counted = start;
-        const QString line = QString::fromUtf8(data + start, end - start);
-        if (!m_word || isWholeWord(line)) {
-            const int column = line.indexOf(m_keyword, 0, m_cs);
-            hits.append(hitLine(lineNumber, hitColumn(line, qMax(0, column), m_tabWidth), line));
-        }
-        from = end + 1;
-    }
+    forEachLineWithOccurrence(
+        data, size, [&](int from) { return m_byteMatcher.indexIn(data, size, from); },
+        [&](int lineNumber, int start, int end, int) {
+            const QString line = QString::fromUtf8(data + start, end - start);
+            if (!m_word || isWholeWord(line)) {
+                const int column = qMax(0, line.indexOf(m_keyword, 0, m_cs));
+                hits.append(hitLine(lineNumber, DisplayColumn::At(line, 0, column, m_tabWidth), line));
+            }
+        });
     return hits;
 }

@@ -2,7 +2,9 @@
 
 // Finds the hit lines of one text for the grep searcher and formats them as
 // the result views read them back: "  LLLLL:CCCCC:" and the line, the line
-// number and display column each right-aligned in five places.
+// number and display column each right-aligned in five places. The column is
+// counted as the editor counts its cursor column (DisplayColumn::At), so that
+// a jump to the hit lands on it.
 
 #include <QByteArrayMatcher>
 #include <QRegExp>
@@ -24,10 +26,6 @@ public:
     // bytes, and only the lines that hold it are decoded.
     QStringList hitLinesUtf8(const char* text, int size);
 
-    // Display column (from 1) of position pos in line: every character from
-    // U+0080 up takes two cells, a tab advances to the next multiple of the
-    // tab width, anything else one cell.
-    static int hitColumn(QStringView line, int pos, int tabWidth);
     static QString hitLine(int lineNumber, int column, QStringView line);
 
 private:

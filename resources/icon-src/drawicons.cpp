@@ -172,6 +172,14 @@ void arrow(QPainter& p, QPointF tail, QPointF tip, const QColor& color, qreal sh
     p.drawPolygon(headPoly);
 }
 
+// An arrow that runs up to a bar: the moves to the first or last line or
+// column.
+void arrowToBar(QPainter& p, QPointF barFrom, QPointF barTo, QPointF tail, QPointF tip)
+{
+    line(p, barFrom, barTo, kInk, 3);
+    arrow(p, tail, tip, kBlue, 5, 15, 9);
+}
+
 // A filled arrow head at tip pointing along the direction (dx, dy).
 void arrowHead(QPainter& p, QPointF tip, QPointF direction, const QColor& color, qreal width = 10, qreal length = 7)
 {
@@ -682,22 +690,10 @@ std::vector<Icon> icons()
     add("[A-Z]Off.png", [](QPainter& p) { optionSwitch(p, QSize(60, 32), "[A-Z]", false); }, QSize(60, 32));
 
     // Moving
-    add("go-top-4.png", [](QPainter& p) {
-        line(p, {5, 5}, {27, 5}, kInk, 3);
-        arrow(p, {16, 29}, {16, 9}, kBlue, 5, 15, 9);
-    });
-    add("go-bottom-4.png", [](QPainter& p) {
-        line(p, {5, 27}, {27, 27}, kInk, 3);
-        arrow(p, {16, 3}, {16, 23}, kBlue, 5, 15, 9);
-    });
-    add("go-first-3.png", [](QPainter& p) {
-        line(p, {5, 5}, {5, 27}, kInk, 3);
-        arrow(p, {29, 16}, {9, 16}, kBlue, 5, 15, 9);
-    });
-    add("go-last-3.png", [](QPainter& p) {
-        line(p, {27, 5}, {27, 27}, kInk, 3);
-        arrow(p, {3, 16}, {23, 16}, kBlue, 5, 15, 9);
-    });
+    add("go-top-4.png", [](QPainter& p) { arrowToBar(p, {5, 5}, {27, 5}, {16, 29}, {16, 9}); });
+    add("go-bottom-4.png", [](QPainter& p) { arrowToBar(p, {5, 27}, {27, 27}, {16, 3}, {16, 23}); });
+    add("go-first-3.png", [](QPainter& p) { arrowToBar(p, {5, 5}, {5, 27}, {29, 16}, {9, 16}); });
+    add("go-last-3.png", [](QPainter& p) { arrowToBar(p, {27, 5}, {27, 27}, {3, 16}, {23, 16}); });
     add("go-jump-3.png", [](QPainter& p) {
         textLines(p, 4, 27, 24, 1, 4, kGrey, 2.5);
         QPainterPath path;

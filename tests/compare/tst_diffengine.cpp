@@ -158,36 +158,41 @@ private slots:
         QCOMPARE(editedLength(result), left.size() + right.size() - 2 * lcsLength(left, right));
     }
 
-    void characterComparisonIsMinimal()
+    void randomComparisons_data()
     {
+        QTest::addColumn<quint32>("seed");
+        QTest::addColumn<int>("maxLength");
+        QTest::addColumn<int>("maxEdits");
+        QTest::addColumn<bool>("someUnrelated");
+        QTest::addColumn<bool>("minimal");
         // Below the line-pass threshold every comparison is a shortest edit.
-        QRandomGenerator random(17);
-        DiffEngine engine;
-        for (int round = 0; round < 300; ++round) {
-            const QString a = randomText(random, int(random.bounded(40)));
-            const QString b = mutated(random, a, 1 + int(random.bounded(4)));
-            const QList<Diff> result = engine.DiffTexts(a, b);
-            QCOMPARE(leftText(result), a);
-            QCOMPARE(rightText(result), b);
-            QCOMPARE(editedLength(result), a.size() + b.size() - 2 * lcsLength(a, b));
-        }
-    }
-
-    void randomTextsKeepInvariants()
-    {
+        QTest::newRow("short texts, by characters: minimal") << 17u << 40 << 4 << false << true;
         // Long enough for the line pass, with blanks, Japanese and non-BMP
         // characters; edits may even split a surrogate pair.
-        QRandomGenerator random(4711);
+        QTest::newRow("long texts, line pass") << 4711u << 400 << 12 << true << false;
+    }
+
+    void randomComparisons()
+    {
+        QFETCH(quint32, seed);
+        QFETCH(int, maxLength);
+        QFETCH(int, maxEdits);
+        QFETCH(bool, someUnrelated);
+        QFETCH(bool, minimal);
+        QRandomGenerator random(seed);
         DiffEngine engine;
         for (int round = 0; round < 300; ++round) {
-            const QString a = randomText(random, int(random.bounded(400)));
-            const QString b = round % 10 == 0 ? randomText(random, int(random.bounded(400)))
-                                              : mutated(random, a, 1 + int(random.bounded(12)));
+            const QString a = randomText(random, int(random.bounded(maxLength)));
+            const QString b = someUnrelated && round % 10 == 0
+                ? randomText(random, int(random.bounded(maxLength)))
+                : mutated(random, a, 1 + int(random.bounded(maxEdits)));
             const QList<Diff> result = engine.Compare(a, b);
             VERIFY_CLEAN_COMPARISON(result, a, b);
             const QList<Diff> core = engine.DiffTexts(a, b);
             QCOMPARE(leftText(core), a);
             QCOMPARE(rightText(core), b);
+            if (minimal)
+                QCOMPARE(editedLength(core), a.size() + b.size() - 2 * lcsLength(a, b));
         }
     }
 

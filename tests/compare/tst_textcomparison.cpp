@@ -1,3 +1,4 @@
+#include "compare/diffprogress.h"
 #include "compare/textcomparison.h"
 
 #include "difftestutil.h"
@@ -121,6 +122,25 @@ private slots:
         CompareOptions options;
         options.timeLimitMs = 1;
         options.whitespace = true;
+        const TextComparison result = CompareTexts(left, right, options);
+        QVERIFY(result.coarse);
+        QVERIFY(rowsSpell(result.rows, true, left));
+        QVERIFY(rowsSpell(result.rows, false, right));
+    }
+
+    void cancelGivesCoarseCompleteRows()
+    {
+        // The user stops a long comparison: the rows still hold every line.
+        class CancelAtOnce : public DiffProgress
+        {
+        public:
+            bool isCanceled() const override { return true; }
+        } cancel;
+        QRandomGenerator random(21);
+        const QString left = randomText(random, 20000);
+        const QString right = mutated(random, left, 40);
+        CompareOptions options;
+        options.progress = &cancel;
         const TextComparison result = CompareTexts(left, right, options);
         QVERIFY(result.coarse);
         QVERIFY(rowsSpell(result.rows, true, left));

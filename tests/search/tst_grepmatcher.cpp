@@ -1,5 +1,7 @@
 #include "search/grepmatcher.h"
 
+#include "core/displaycolumn.h"
+
 #include <QtTest>
 
 // Hit lines as the result views read them back: "  LLLLL:CCCCC:" + line.
@@ -50,7 +52,9 @@ void TestGrepMatcher::column_data()
     QTest::newRow("half-width katakana is one cell, as in the editor") << QString::fromUtf8("ｶx") << 1 << 4 << 2;
     QTest::newRow("latin-1 letter is two cells") << QString::fromUtf8("éx") << 1 << 4 << 3;
     QTest::newRow("wide then tab") << QString::fromUtf8("あ\tx") << 2 << 4 << 5;
-    QTest::newRow("surrogate pair is one character") << QString::fromUtf8("𠮷x") << 2 << 4 << 3;
+    // The editor's cursor column counts each half of a pair, so the jump to
+    // column 5 lands on the "x" after it.
+    QTest::newRow("surrogate pair, as the editor counts it") << QString::fromUtf8("𠮷x") << 2 << 4 << 5;
 }
 
 void TestGrepMatcher::column()
@@ -59,7 +63,16 @@ void TestGrepMatcher::column()
     QFETCH(int, pos);
     QFETCH(int, tabWidth);
     QFETCH(int, expected);
-    QCOMPARE(GrepMatcher::hitColumn(line, pos, tabWidth), expected);
+    // The hit is the character at pos; the column is where the editor's jump
+    // lands.
+    GrepMatcher matcher(line.mid(pos, 1), false, false, false, tabWidth);
+    const QStringList expectedLines{GrepMatcher::hitLine(1, expected, line)};
+    QCOMPARE(matcher.hitLines(line), expectedLines);
+    const QByteArray utf8 = line.toUtf8();
+    QCOMPARE(matcher.hitLinesUtf8(utf8.constData(), utf8.size()), expectedLines);
+    GrepMatcher pattern(QRegExp::escape(line.mid(pos, 1)), false, false, true, tabWidth);
+    QCOMPARE(pattern.hitLines(line), expectedLines);
+    QCOMPARE(DisplayColumn::IndexAtColumn(line, 0, line.size(), expected, tabWidth), pos);
 }
 
 void TestGrepMatcher::hits_data()
