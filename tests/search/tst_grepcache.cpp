@@ -125,7 +125,7 @@ void TestGrepCache::removeIfSameKeepsANewerEntry()
 void TestGrepCache::forEachVisitsEveryEntry()
 {
     GrepCache cache;
-    for (const QString& path : {"/a", "/b/c", "/d"}) {
+    for (const QString path : {"/a", "/b/c", "/d"}) {
         GrepCacheEntry entry;
         entry.blob = GrepBlob::make(path, 0, stamp, path.toUtf8(), 1);
         cache.store(path, entry);
