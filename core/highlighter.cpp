@@ -54,6 +54,51 @@ Highlighter::Highlighter(QTextDocument* document) : QSyntaxHighlighter(document)
     // repeat that work after the document has been filled and so that edits
     // are highlighted from the start.
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    Watch(document);
+}
+
+// Connected after the base class's own connection, so that it runs after the
+// base class has highlighted the changed blocks.
+void Highlighter::Watch(QTextDocument* document)
+{
+    if (!document)
+        return;
+    m_blockCount = document->blockCount();
+    connect(document, &QTextDocument::contentsChange, this, &Highlighter::FollowSplitsAndJoins);
+}
+
+void Highlighter::Attach(QTextDocument* document)
+{
+    if (document == this->document())
+        return;
+    if (QTextDocument* old = this->document())
+        disconnect(old, &QTextDocument::contentsChange, this, &Highlighter::FollowSplitsAndJoins);
+    setDocument(document);
+    Watch(document);
+}
+
+// After an edit the base class highlights the changed blocks and goes on to
+// the next block only while a block's state differs from the one it had
+// before the edit. A block made by splitting or joining lines has no such
+// earlier state, so the block after it could keep the nesting of a line
+// that no longer stands before it: that block is highlighted again, which
+// carries on from there as far as the states change.
+void Highlighter::FollowSplitsAndJoins(int position, int removed, int added)
+{
+    const int blockCount = document()->blockCount();
+    const bool linesJoinedOrAdded = blockCount != m_blockCount;
+    m_blockCount = blockCount;
+    if (!m_highlighting || m_following || (removed == 0 && added == 0))
+        return;
+    const QTextBlock last = document()->findBlock(position + added);
+    if (!linesJoinedOrAdded && document()->findBlock(position) == last)
+        return;
+    const QTextBlock next = last.next();
+    if (!next.isValid())
+        return;
+    m_following = true;
+    rehighlightBlock(next);
+    m_following = false;
 }
 
 int Highlighter::BlockState(const QTextBlock& block)

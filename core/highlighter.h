@@ -39,6 +39,10 @@ public:
     // highlighting until SetLanguage; formats of mode 0.
     explicit Highlighter(QTextDocument* document);
 
+    // Highlights another document (or none); use instead of setDocument, so
+    // that edits which split or join lines are followed exactly.
+    void Attach(QTextDocument* document);
+
     // Set by the owner right after construction: adds the grep header rule
     // and leaves the single-line comment rule out.
     bool grepMode = false;
@@ -88,6 +92,8 @@ protected:
 
 private:
     int FormatSlot(const QTextCharFormat& format);
+    void Watch(QTextDocument* document);
+    void FollowSplitsAndJoins(int position, int removed, int added);
 
     HighlightScanner m_scanner;
     // Formats by slot (HighlightScanner::Slot), then the formats of rules
@@ -99,4 +105,8 @@ private:
     quint64 m_generation = 1;
     // The generation of the full pass that is running; 0 outside one.
     quint64 m_passGeneration = 0;
+    // Blocks of the document after the last edit, and whether a block is
+    // being highlighted again after a split or join.
+    int m_blockCount = 0;
+    bool m_following = false;
 };

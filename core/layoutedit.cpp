@@ -38,7 +38,7 @@ LayoutEdit::LayoutEdit(TextEdit* editor, QWidget* parent) : QPlainTextEdit(paren
     highlighter = new Highlighter(document());
     // Until a language is set there is nothing to colour, and a copied text
     // is not walked block by block for nothing.
-    highlighter->setDocument(nullptr);
+    highlighter->Attach(nullptr);
 }
 
 LayoutEdit::~LayoutEdit()
@@ -82,9 +82,9 @@ void LayoutEdit::UpdateHighlighting(int blockCount)
 {
     const bool on = languageOn && blockCount < Settings::Instance()->color_maxLinecnt;
     if (on && highlighter->document() != document()) {
-        highlighter->setDocument(document());
+        highlighter->Attach(document());
     } else if (!on && highlighter->document()) {
-        highlighter->setDocument(nullptr);
+        highlighter->Attach(nullptr);
     }
 }
 

@@ -158,9 +158,9 @@ void TextEdit::AttachHighlighter(bool attach)
     if (sharedHighlighter && !attach)
         return;
     if (attach && highlighter->document() != document())
-        highlighter->setDocument(document());
+        highlighter->Attach(document());
     else if (!attach && highlighter->document())
-        highlighter->setDocument(nullptr);
+        highlighter->Attach(nullptr);
 }
 
 void TextEdit::SetEditMode(int mode)

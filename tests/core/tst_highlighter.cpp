@@ -6,6 +6,7 @@
 #include "highlightreadback.h"
 
 #include <QRandomGenerator>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QtTest>
@@ -284,6 +285,49 @@ private slots:
         cursor.insertText("/* ");
         QCOMPARE(highlighter.blocks, 1);
         QCOMPARE(highlighter.CommentCount(), count + 1);
+    }
+
+    void editsGiveTheColoursOfAFreshPass()
+    {
+        // Each block starts from the nesting that the block above leaves, so
+        // after any edit the colours, and the states of blocks with text,
+        // must be those of a pass over the same text from the first block.
+        addLanguage(cLike, "c");
+        const QStringList pieces{"/*", "*/", "//", "\"", "'", "x", " ", "if", "\n", "\n\n"};
+        QRandomGenerator random(20261214);
+        PlainDocument document("int a;\n/* b\n/* c */\nd */ e\nf");
+        Highlighter highlighter(&document);
+        highlighter.SetLanguage("c", QString());
+        for (int step = 0; step < 400; ++step) {
+            QTextCursor cursor(&document);
+            const int end = document.characterCount() - 1;
+            cursor.setPosition(random.bounded(end + 1));
+            // Deletions may join lines.
+            if (random.bounded(4) == 0 && cursor.position() < end) {
+                cursor.setPosition(qMin(end, cursor.position() + random.bounded(1, 4)), QTextCursor::KeepAnchor);
+                cursor.removeSelectedText();
+            } else {
+                cursor.insertText(pieces.at(random.bounded(pieces.size())));
+            }
+
+            PlainDocument fresh(document.toPlainText());
+            Highlighter freshHighlighter(&fresh);
+            freshHighlighter.SetLanguage("c", QString());
+            const QStringList got = kinds(document, testColors());
+            const QStringList want = kinds(fresh, testColors());
+            QVERIFY2(got == want, qPrintable(QString("step %1\n%2\nedited: %3\nfresh:  %4")
+                                                 .arg(step)
+                                                 .arg(document.toPlainText(), got.join('|'), want.join('|'))));
+            QTextBlock freshBlock = fresh.begin();
+            for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+                const QString where = QString("step %1, block %2 of\n%3").arg(step).arg(block.blockNumber()).arg(
+                    document.toPlainText());
+                QVERIFY2(Highlighter::CommentDepth(block) == Highlighter::CommentDepth(freshBlock), qPrintable(where));
+                if (!block.text().isEmpty())
+                    QVERIFY2(Highlighter::BlockState(block) == Highlighter::BlockState(freshBlock), qPrintable(where));
+                freshBlock = freshBlock.next();
+            }
+        }
     }
 
     void noSecondFullPassAfterTheEventLoop()
