@@ -74,6 +74,8 @@ void Highlighter::Attach(QTextDocument* document)
     if (QTextDocument* old = this->document())
         disconnect(old, &QTextDocument::contentsChange, this, &Highlighter::FollowSplitsAndJoins);
     setDocument(document);
+    // Another document has not been highlighted with the present rules.
+    ++m_generation;
     Watch(document);
 }
 
@@ -216,11 +218,19 @@ void Highlighter::RehighlightAll()
     // would only colour every block the same way again.
     if (m_passGeneration == m_generation)
         return;
-    const int outerGeneration = m_passGeneration;
+    const quint64 outerGeneration = m_passGeneration;
     m_passGeneration = m_generation;
     m_commentCount = 0;
     rehighlight();
+    m_doneGeneration = m_passGeneration;
     m_passGeneration = outerGeneration;
+}
+
+void Highlighter::EnsureHighlighted()
+{
+    // Edits since a finished pass have been highlighted as they were made.
+    if (m_doneGeneration != m_generation)
+        RehighlightAll();
 }
 
 void Highlighter::SetRule(const QString& name, const QString& pattern, const QTextCharFormat& format)

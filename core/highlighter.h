@@ -65,6 +65,9 @@ public:
 
     // Highlights the whole document again from the first block.
     void RehighlightAll();
+    // Highlights the whole document unless a full pass with the present
+    // rules, formats and document has already run to its end.
+    void EnsureHighlighted();
 
     // Net count of blocks that entered (+1) or left (-1) the "inside a
     // multi-line comment" state since the last full highlighting; an edit
@@ -105,6 +108,8 @@ private:
     quint64 m_generation = 1;
     // The generation of the full pass that is running; 0 outside one.
     quint64 m_passGeneration = 0;
+    // The generation of the last full pass that ran to its end.
+    quint64 m_doneGeneration = 0;
     // Blocks of the document after the last edit, and whether a block is
     // being highlighted again after a split or join.
     int m_blockCount = 0;

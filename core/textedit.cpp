@@ -135,7 +135,7 @@ bool TextEdit::SetLanguage(const QString& suffix, const QString& language)
     languageName = language.isEmpty() ? LanguageConfig::GetLanguageName(this->suffix) : language;
     AttachHighlighter(true);
     highlighter->SetLanguage(this->suffix, languageName);
-    highlighter->RehighlightAll();
+    highlighter->EnsureHighlighted();
     languageActive = true;
     return true;
 }
@@ -180,7 +180,7 @@ void TextEdit::SetEditMode(int mode)
     // large document that was refused highlighting stays without it.
     if (languageActive) {
         highlighter->SetLanguage(suffix, languageName);
-        highlighter->RehighlightAll();
+        highlighter->EnsureHighlighted();
     }
 }
 

@@ -135,6 +135,30 @@ private slots:
 
     // Each block is highlighted once when a comment opens, and an edit
     // inside the comment stays in its block: no extra whole-document pass.
+    void settingALanguageHighlightsOnce()
+    {
+        Editor e;
+        installCLanguage(Settings::Instance());
+        CountingHighlighter counting(nullptr);
+        TextEdit edit(&counting);
+        QStringList lines;
+        for (int i = 0; i < 200; ++i)
+            lines << "int x;";
+        edit.setPlainText(lines.join('\n'));
+        // One full pass colours the text; nothing repeats it, then or later.
+        counting.blocks = 0;
+        QVERIFY(edit.SetLanguage("c", QString()));
+        QCOMPARE(counting.blocks, 200);
+        QCoreApplication::processEvents();
+        QCOMPARE(counting.blocks, 200);
+        QCOMPARE(foregroundAt(&edit, 199, 0), e.settings->color_reservecolor);
+
+        // Set again, the rules are rebuilt and applied once more.
+        counting.blocks = 0;
+        QVERIFY(edit.SetLanguage("c", QString()));
+        QCOMPARE(counting.blocks, 200);
+    }
+
     void openingACommentHighlightsEachBlockOnce()
     {
         Editor e;
