@@ -10,7 +10,6 @@
 #include "core/tabpage.h"
 #include "core/tabwidget.h"
 #include "core/textedit.h"
-#include "platform/programfolder.h"
 #include "ui_mainwin.h"
 
 #include <QCloseEvent>
@@ -42,7 +41,7 @@ MainWin::MainWin(QWidget* parent)
 
     Settings* s = Settings::Instance();
     monospaceFont = QFontInfo(s->font_text).fixedPitch();
-    appDir = Platform::programFolder();
+    appDir = s->appDir;
 
     keyFileErrors = cmdConfig->Load();
 

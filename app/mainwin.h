@@ -445,7 +445,7 @@ private:
     CmdConfig* cmdConfig;
     QStringList keyFileErrors;
     QStringList colsFuncLabels;
-    QString appDir;
+    QString appDir;  // the program folder, as the settings were loaded from it
     QString snippetDir;
     bool monospaceFont = false;
     bool closeCancelled = false;

@@ -1,12 +1,10 @@
 #include "app/parainifile.h"
 
-#include "app/stagedfile.h"
+#include "core/inifile.h"
 #include "platform/programfolder.h"
 #include "platform/shellexecute.h"
 
-#include <QFile>
 #include <QSettings>
-#include <QTemporaryFile>
 
 #include <functional>
 
@@ -20,30 +18,18 @@ ParaIniFile::Result failure(const QString& path, const QString& reason)
     return result;
 }
 
-// QSettings makes the bytes in a private scratch file; only the finished
-// content goes to the program folder, in one rename.
+// The program reads the file with QSettings and no codec, so it is written
+// without one; it holds exactly the keys of this start.
 ParaIniFile::Result writeKeys(const QString& path, const std::function<void(QSettings&)>& setKeys)
 {
-    QTemporaryFile scratch;
-    if (!scratch.open())
-        return failure(path, scratch.errorString());
-    scratch.close();
-    {
-        QSettings ini(scratch.fileName(), QSettings::IniFormat);
-        ini.clear();
-        setKeys(ini);
-        ini.sync();
-        if (ini.status() != QSettings::NoError)
-            return failure(path, QStringLiteral("一時ファイルに書き込めません。"));
+    IniFile::WriteOptions options;
+    options.utf8 = false;
+    options.fresh = true;
+    const IniWriteResult written = IniFile::write(path, options, setKeys);
+    if (!written.ok()) {
+        const bool busy = written.status == IniWriteResult::LockFailed;
+        return failure(path, busy ? QStringLiteral("他のプログラムが使用中です。") : written.detail);
     }
-    QFile made(scratch.fileName());
-    if (!made.open(QIODevice::ReadOnly))
-        return failure(path, made.errorString());
-    const QByteArray bytes = made.readAll();
-
-    StagedFile file(path);
-    if (!file.open() || !file.write(bytes) || !file.commit())
-        return failure(path, file.errorText());
     ParaIniFile::Result result;
     result.ok = true;
     result.path = path;

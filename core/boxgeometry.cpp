@@ -1,6 +1,5 @@
 #include "core/boxgeometry.h"
 
-#include "core/chartype.h"
 #include "core/displaycolumn.h"
 
 namespace BoxGeometry {
@@ -16,8 +15,9 @@ Span RowSpan(const QString& line, int anchorColumn, int endColumn, int tabWidth)
     for (int i = anchorColumn; i < endColumn && span.end < line.size(); ++i) {
         if (column >= endColumn)
             break;
-        column = CharType::NextColumn(line.at(span.end).unicode(), column, tabWidth);
-        ++span.end;
+        const DisplayColumn::Step step = DisplayColumn::Next(line, span.end, line.size(), column, tabWidth);
+        column = step.column;
+        span.end = step.end;
     }
     return span;
 }

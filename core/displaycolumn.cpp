@@ -4,12 +4,25 @@
 
 namespace DisplayColumn {
 
+Step Next(const QString& text, int i, int to, int column, int tabWidth)
+{
+    const QChar ch = text.at(i);
+    if (ch.isHighSurrogate() && i + 1 < to && text.at(i + 1).isLowSurrogate()) {
+        const uint code = QChar::surrogateToUcs4(ch, text.at(i + 1));
+        return {i + 2, CharType::NextColumn(int(code), column, tabWidth)};
+    }
+    return {i + 1, CharType::NextColumn(ch.unicode(), column, tabWidth)};
+}
+
 int At(const QString& text, int from, int to, int tabWidth)
 {
     int column = 1;
     to = qMin(to, text.size());
-    for (int i = qMax(from, 0); i < to; ++i)
-        column = CharType::NextColumn(text.at(i).unicode(), column, tabWidth);
+    for (int i = qMax(from, 0); i < to;) {
+        const Step step = Next(text, i, to, column, tabWidth);
+        i = step.end;
+        column = step.column;
+    }
     return column;
 }
 
@@ -19,11 +32,11 @@ int IndexAtColumn(const QString& text, int from, int to, int column, int tabWidt
     int i = qMax(from, 0);
     int c = 1;
     while (c < column && i < to) {
-        const int next = CharType::NextColumn(text.at(i).unicode(), c, tabWidth);
-        if (next > column)
+        const Step step = Next(text, i, to, c, tabWidth);
+        if (step.column > column)
             break;
-        c = next;
-        ++i;
+        c = step.column;
+        i = step.end;
     }
     return i;
 }

@@ -1,11 +1,24 @@
 #pragma once
 
 // Display columns within a line: 1-based, wide characters two cells, tabs
-// to the next tab stop (CharType::NextColumn).
+// to the next tab stop (CharType::NextColumn). A character above U+FFFF (a
+// surrogate pair) is one character of two cells, and no index returned here
+// falls between the halves of a pair.
 
 #include <QString>
 
 namespace DisplayColumn {
+
+// One character of a line: where it ends and the column after it.
+struct Step {
+    int end;
+    int column;
+};
+
+// Steps over the character at index i (before `to`) that starts at column:
+// a surrogate pair whose both halves lie before `to` counts as one
+// character.
+Step Next(const QString& text, int i, int to, int column, int tabWidth);
 
 // The column reached after the characters from index `from` up to `to`
 // (exclusive), starting at column 1.

@@ -8,6 +8,10 @@
 #include <QTemporaryFile>
 #include <QtDebug>
 
+#include <cerrno>
+#include <cstdio>
+#include <unistd.h>
+
 QString IniWriteResult::message() const
 {
     switch (status) {
@@ -95,11 +99,27 @@ QByteArray normalized(const QByteArray& original)
 }
 
 // Replaces the file atomically; the previous content stays whole on failure.
+// A link of that name is written through to its target.
 IniWriteResult commit(const QString& path, const QByteArray& bytes)
 {
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
         return IniWriteResult::failure(IniWriteResult::WriteFailed, path, out.errorString());
+    return IniWriteResult();
+}
+
+// Puts a new file in the place of the name itself: a link of that name is
+// replaced, which QSaveFile would follow. Atomic as commit() is.
+IniWriteResult replaceName(const QString& path, const QByteArray& bytes)
+{
+    QTemporaryFile staged(path + QStringLiteral(".XXXXXX"));
+    if (!staged.open() || staged.write(bytes) != bytes.size() || !staged.flush())
+        return IniWriteResult::failure(IniWriteResult::WriteFailed, path, staged.errorString());
+    if (::fsync(staged.handle()) != 0 || std::rename(QFile::encodeName(staged.fileName()).constData(),
+                                             QFile::encodeName(path).constData()) != 0)
+        return IniWriteResult::failure(IniWriteResult::WriteFailed, path, qt_error_string(errno));
+    // The name is gone; nothing of ours is left to remove.
+    staged.setAutoRemove(false);
     return IniWriteResult();
 }
 
@@ -185,7 +205,7 @@ IniWriteResult write(const QString& path, const WriteOptions& options, const std
 
     QByteArray current;
     QString error;
-    if (QFileInfo::exists(path) && !readAll(path, current, error))
+    if (!options.fresh && QFileInfo::exists(path) && !readAll(path, current, error))
         return IniWriteResult::failure(IniWriteResult::ReadFailed, path, error);
     // QSettings takes a byte-order mark for text of the first line (and
     // flags the file as malformed, which hides its write errors): it works
@@ -224,7 +244,8 @@ IniWriteResult write(const QString& path, const WriteOptions& options, const std
     if (!readClean && anyKeys && written == clean)
         return IniWriteResult::failure(IniWriteResult::WriteFailed, path, QStringLiteral("書き込みできません"));
 
-    return commit(path, options.normalize ? normalized(written) : written);
+    const QByteArray bytes = options.normalize ? normalized(written) : written;
+    return options.fresh ? replaceName(path, bytes) : commit(path, bytes);
 }
 
 }  // namespace IniFile

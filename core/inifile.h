@@ -70,6 +70,10 @@ struct WriteOptions {
     int backupCount = 0;      // generations the rotation keeps
     bool normalize = false;   // byte-order mark and LF rewrite after the write
     bool utf8 = true;         // ini codec "UTF-8"; off for files written with escapes
+    // The file holds only what setKeys writes: its old content is not read,
+    // and a symbolic link of its name is replaced by the file, not followed
+    // (files that another program reads from a folder of ours).
+    bool fresh = false;
 };
 
 // The frame of every ini write. Under the file's lock (path + ".lock", the
@@ -77,7 +81,8 @@ struct WriteOptions {
 // writers wait for it), it rotates the backups, reads the file as it is on
 // disk now, lets setKeys change only the writer's own keys (all other keys
 // keep what the file holds) and replaces the file atomically, rewritten when
-// asked. On failure the file stays as it was.
+// asked; a link of the file's name is written through to its target unless
+// the write is fresh. On failure the file stays as it was.
 IniWriteResult write(const QString& path, const WriteOptions& options, const std::function<void(QSettings&)>& setKeys);
 
 }  // namespace IniFile

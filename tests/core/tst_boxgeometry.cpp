@@ -25,6 +25,9 @@ private slots:
         QTest::newRow("tab straddling the corner") << "ab\tc" << 1 << 4 << "ab\t";
         QTest::newRow("anchor column inside a tab") << "\tab" << 3 << 6 << "\ta";
         QTest::newRow("half-width katakana one column each") << "ｱｲｳｴ" << 2 << 4 << "ｲｳ";
+        QTest::newRow("pair taken whole at the corner") << QString::fromUtf8("ab𠮷c") << 3 << 4 << QString::fromUtf8("𠮷");
+        QTest::newRow("pair straddling the anchor column is taken whole") << QString::fromUtf8("a𠮷bc") << 3 << 5
+                                                                          << QString::fromUtf8("𠮷b");
     }
 
     void rowSpan()

@@ -206,6 +206,49 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"t.ini"});
     }
 
+    void freshWriteHoldsOnlyItsKeys()
+    {
+        TestAppDir dir;
+        dir.write("t.ini", "[General]\nstale=1\nk=old\n[grp]\nx=2\n");
+        IniFile::WriteOptions options;
+        options.fresh = true;
+        const IniWriteResult r =
+            IniFile::write(dir.path() + "t.ini", options, [](QSettings& ini) { ini.setValue("k", "new"); });
+        QVERIFY2(r.ok(), qPrintable(r.message()));
+        QSettings ini(dir.path() + "t.ini", QSettings::IniFormat);
+        QCOMPARE(ini.allKeys(), QStringList{"k"});
+        QCOMPARE(ini.value("k").toString(), QString("new"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"t.ini"});
+    }
+
+    // The settings file may be a link the user made: it is written through.
+    // A fresh file replaces a link of its name and leaves its target alone.
+    void linkAtTheName_data()
+    {
+        QTest::addColumn<bool>("fresh");
+        QTest::addColumn<bool>("linkStays");
+        QTest::newRow("written through to the target") << false << true;
+        QTest::newRow("fresh file replaces the link") << true << false;
+    }
+
+    void linkAtTheName()
+    {
+        QFETCH(bool, fresh);
+        QFETCH(bool, linkStays);
+        TestAppDir dir;
+        dir.write("target.ini", "[General]\nold=1\n");
+        QVERIFY(QFile::link("target.ini", dir.path() + "t.ini"));
+        IniFile::WriteOptions options;
+        options.fresh = fresh;
+        const IniWriteResult r =
+            IniFile::write(dir.path() + "t.ini", options, [](QSettings& ini) { ini.setValue("k", 1); });
+        QVERIFY2(r.ok(), qPrintable(r.message()));
+        QCOMPARE(QFileInfo(dir.path() + "t.ini").isSymLink(), linkStays);
+        QCOMPARE(QSettings(dir.path() + "t.ini", QSettings::IniFormat).value("k").toInt(), 1);
+        QCOMPARE(QSettings(dir.path() + "target.ini", QSettings::IniFormat).contains("k"), linkStays);
+        QCOMPARE(QSettings(dir.path() + "target.ini", QSettings::IniFormat).value("old").toInt(), 1);
+    }
+
     void failedWriteIsReported_data()
     {
         QTest::addColumn<QString>("relativePath");

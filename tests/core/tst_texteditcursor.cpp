@@ -40,6 +40,7 @@ private slots:
         QTest::newRow("after half-width katakana") << "ｱｲ|" << 1 << 3;
         QTest::newRow("line start") << "ab\n|cd" << 2 << 1;
         QTest::newRow("tab after a wide character") << "あ\t|" << 1 << 5;
+        QTest::newRow("after a character above U+FFFF") << QString::fromUtf8("𠮷|x") << 1 << 3;
     }
     void lineColumn()
     {

@@ -100,6 +100,10 @@ private slots:
         QTest::newRow("tab width 8") << "abc\t" << 8 << 9;
         QTest::newRow("wide then tab") << "あ\t" << 4 << 5;
         QTest::newRow("empty") << "" << 4 << 1;
+        QTest::newRow("character above U+FFFF is one wide character") << QString::fromUtf8("𠮷") << 4 << 3;
+        QTest::newRow("emoji then tab") << QString::fromUtf8("😀\t") << 4 << 5;
+        QTest::newRow("two pairs then a letter") << QString::fromUtf8("𠮷😀x") << 4 << 6;
+        QTest::newRow("lone high surrogate is one wide character") << QString(QChar(0xD842)) << 4 << 3;
     }
     void displayColumn()
     {
@@ -120,6 +124,10 @@ private slots:
         QTest::newRow("after the tab") << "\tx" << 5 << 1;
         QTest::newRow("beyond the end") << "ab" << 10 << 2;
         QTest::newRow("column 1") << "ab" << 1 << 0;
+        QTest::newRow("pair is not split at its second cell") << QString::fromUtf8("𠮷x") << 2 << 0;
+        QTest::newRow("column 3 after the pair") << QString::fromUtf8("𠮷x") << 3 << 2;
+        QTest::newRow("after the letter that follows a pair") << QString::fromUtf8("𠮷x") << 4 << 3;
+        QTest::newRow("second cell of a pair after a letter") << QString::fromUtf8("a😀b") << 3 << 1;
     }
     void indexAtColumn()
     {

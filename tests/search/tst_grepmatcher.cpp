@@ -52,9 +52,9 @@ void TestGrepMatcher::column_data()
     QTest::newRow("half-width katakana is one cell, as in the editor") << QString::fromUtf8("ｶx") << 1 << 4 << 2;
     QTest::newRow("latin-1 letter is two cells") << QString::fromUtf8("éx") << 1 << 4 << 3;
     QTest::newRow("wide then tab") << QString::fromUtf8("あ\tx") << 2 << 4 << 5;
-    // The editor's cursor column counts each half of a pair, so the jump to
-    // column 5 lands on the "x" after it.
-    QTest::newRow("surrogate pair, as the editor counts it") << QString::fromUtf8("𠮷x") << 2 << 4 << 5;
+    // A character above U+FFFF is one wide character, so the jump to column 3
+    // lands on the "x" after it.
+    QTest::newRow("surrogate pair is one wide character") << QString::fromUtf8("𠮷x") << 2 << 4 << 3;
 }
 
 void TestGrepMatcher::column()
