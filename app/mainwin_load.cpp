@@ -205,6 +205,15 @@ void MainWin::FillPage(TabPage* page, bool isNew, const QString& text, const QSt
 
     if (!fileName.isEmpty() && info.exists()) {
         editor->SetFileTime(info.lastModified());
+        // A file the user may not write makes a read-only document. Its
+        // colours are chosen before the language is set, so that the text
+        // is highlighted once, in them.
+        const uint attributes = FileAttributes::read(fileName);
+        editor->SetFileAttribute(int(attributes == FileAttributes::Invalid ? FileAttributes::Normal : attributes));
+        if (editor->isReadOnly()) {
+            editor->SetEditMode(2);
+            form->tabWidget->setTabIcon(index, QIcon(QStringLiteral(":icon/readonly.png")));
+        }
         if (info.size() < qint64(s->maxHighlightFileSize) * 1048576) {
             editor->SetLanguage(info.suffix(), QString());
         } else {
@@ -213,13 +222,6 @@ void MainWin::FillPage(TabPage* page, bool isNew, const QString& text, const QSt
             ShowLoadWarning(QStringLiteral("ファイルサイズが %1 Mbyteを超える場合 SyntaxHighlight は停止します\n"
                                            "使用したい場合は、オプション設定を変更して、再度開いてください。\n")
                                 .arg(s->maxHighlightFileSize));
-        }
-        // A file the user may not write makes a read-only document.
-        const uint attributes = FileAttributes::read(fileName);
-        editor->SetFileAttribute(int(attributes == FileAttributes::Invalid ? FileAttributes::Normal : attributes));
-        if (editor->isReadOnly()) {
-            editor->SetEditMode(2);
-            form->tabWidget->setTabIcon(index, QIcon(QStringLiteral(":icon/readonly.png")));
         }
     }
     // A made text that no file holds stays modified, so closing asks.
