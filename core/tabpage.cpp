@@ -139,7 +139,7 @@ void TabPage::OpenSmallView()
     smallViewPanel->setFixedWidth(qMin(nineWidth * s->smallview_char, s->smallview_width));
     grid->addWidget(smallViewPanel, 0, 1);
 
-    smallView->CopyText(mainEditor->document());
+    mainEditor->CopyToLayoutEdit();
     smallView->SetLanguage(mainEditor->GetSuffix());
     connect(mainEditor, &TextEdit::CurrentPositionChanged, smallView, &LayoutEdit::slotCursorPositionChanged);
     connect(smallView, &LayoutEdit::NotifyLayoutEdit, mainEditor, &TextEdit::NotifyLayoutEdit);

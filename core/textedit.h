@@ -82,6 +82,8 @@ public:
     void SetEditorWindow(EditorWindow* window) { mainWin = window; }
     EditorWindow* GetEditorWindow() const { return mainWin; }
     void SetLayoutEdit(SmallViewLink* view);
+    // Hands the whole text to the small view now.
+    void CopyToLayoutEdit();
     Highlighter* GetHighlighter() const { return highlighter; }
 
     // Long operations run between these, reporting progress in percent.
@@ -329,7 +331,6 @@ private:
     void ReturnKeyPress(QKeyEvent* event);
     void ShowWindowMessage(const QString& text, int timeout);
     void ScheduleLayoutCopy();
-    void CopyToLayoutEdit();
     void UpdateCursorLineArea(int oldBlock, int newBlock);
     // The line starts of the selected visual lines for InsertLineHead and
     // RemoveLineHead; false when nothing is to be done.

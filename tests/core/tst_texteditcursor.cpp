@@ -292,6 +292,21 @@ private slots:
         QCOMPARE(view.copies.size(), 2);
     }
 
+    // The first copy, made when the view opens, counts: a cursor move after
+    // it hands nothing over again.
+    void smallViewOpensWithOneCopy()
+    {
+        Editor e;
+        e->setPlainText("a\nb\nc");
+        FakeSmallView view;
+        e->SetLayoutEdit(&view);
+        e->CopyToLayoutEdit();
+        QCOMPARE(view.copies, QStringList{"a\nb\nc"});
+        e->moveCursor(QTextCursor::End);
+        QTest::qWait(600);
+        QCOMPARE(view.copies.size(), 1);
+    }
+
     // Paste and undo hand the text over once the edits pause, like typing;
     // an undo back to the saved text reaches the view too.
     void smallViewTakesPasteAndUndo()
