@@ -3,6 +3,7 @@
 #include "core/languageconfig.h"
 #include "core/utilities.h"
 #include "common/testenv.h"
+#include "countinghighlighter.h"
 #include "highlightreadback.h"
 
 #include <QRandomGenerator>
@@ -33,21 +34,6 @@ const char* const noMultiLine =
 
 // A comment marker holding an apostrophe: apostrophes delimit no strings.
 const char* const apostropheComment = "[comment]\nsingleLine=^'.*$\nmultiLineEnd=\n";
-
-// Counts the blocks it highlights.
-class CountingHighlighter : public Highlighter
-{
-public:
-    using Highlighter::Highlighter;
-    int blocks = 0;
-
-protected:
-    void highlightBlock(const QString& text) override
-    {
-        ++blocks;
-        Highlighter::highlightBlock(text);
-    }
-};
 
 }  // namespace
 

@@ -1,25 +1,11 @@
 #include "common/editorfixture.h"
 #include "core/highlighter.h"
+#include "countinghighlighter.h"
 #include "tools/colsmode.h"
 
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTextLayout>
-
-// Counts the blocks it highlights.
-class CountingHighlighter : public Highlighter
-{
-public:
-    using Highlighter::Highlighter;
-    int blocks = 0;
-
-protected:
-    void highlightBlock(const QString& text) override
-    {
-        ++blocks;
-        Highlighter::highlightBlock(text);
-    }
-};
 
 // The document record: attributes, edit modes, language, fonts, the key
 // cache, the long-operation signals and column mode.
