@@ -1,6 +1,7 @@
 #include "core/reshaper.h"
 
 #include "core/chartype.h"
+#include "core/displaycolumn.h"
 #include "core/settings.h"
 
 namespace {
@@ -459,10 +460,12 @@ bool Reshaper::Job::Pass()
                 scanJ = j;
                 break;
             }
-            column = CharType::NextColumn(buf.at(i).unicode(), column, o.tabWidth);
-            ++i;
-            ++j;
-            if (j == o.width)
+            // A surrogate pair is one wide character, never cut in two.
+            const DisplayColumn::Step step = DisplayColumn::Next(buf, i, end, column, o.tabWidth);
+            j += step.end - i;
+            i = step.end;
+            column = step.column;
+            if (j >= o.width)
                 break;
         }
     }
@@ -486,7 +489,11 @@ bool Reshaper::Job::Pass()
         const int least = prefixLength + 1;
         if (j < least)
             j = qMax(scanJ, least);
-        const int pos = off + j;
+        int pos = off + j;
+        // The steps back for kinsoku and Latin runs, or the least length,
+        // may land between the halves of a surrogate pair: keep it whole.
+        if (at(pos).isLowSurrogate() && at(pos - 1).isHighSurrogate())
+            pos += pos - 1 > off + prefixLength ? -1 : 1;
         int restStart = pos;
         if (o.rules && at(pos) == kSpace && at(pos + 1) != kSpace)
             restStart = pos + 1;

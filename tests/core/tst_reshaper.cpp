@@ -69,6 +69,11 @@ private slots:
         QTest::newRow("width 1 with every rule ends")
             << 1 << "rules,kinsoku,alphabet,format,merge,alphaspc" << "ab、c" << "a\nb\n、\nc";
         QTest::newRow("half-width katakana take one column") << 4 << "" << "ｱｲｳｴｵ" << "ｱｲｳ\nｴｵ";
+        // U+20BB7 (a surrogate pair) is one wide character of two columns.
+        QTest::newRow("a character above U+FFFF is one wide character")
+            << 10 << "" << QString::fromUtf8("あ\xF0\xA0\xAE\xB7いうえおかき") << QString::fromUtf8("あ\xF0\xA0\xAE\xB7いうえ\nおかき");
+        QTest::newRow("kinsoku never cuts a surrogate pair")
+            << 8 << "rules,kinsoku" << QString::fromUtf8("あいう\xF0\xA0\xAE\xB7、お") << QString::fromUtf8("あいう\n\xF0\xA0\xAE\xB7、お");
 
         // Kinsoku
         QTest::newRow("kinsoku takes the character before the comma along")
