@@ -26,6 +26,15 @@ private:
         return QColor();
     }
 
+    // Lines that the C language colours.
+    static QString intLines(int count)
+    {
+        QStringList lines;
+        for (int i = 0; i < count; ++i)
+            lines << "int x;";
+        return lines.join('\n');
+    }
+
 private slots:
     void readOnlyStaysReadOnly()
     {
@@ -119,18 +128,13 @@ private slots:
         QCOMPARE(foregroundAt(e.get(), 2, 0), e.settings->color_commentcolor);
     }
 
-    // Each block is highlighted once when a comment opens, and an edit
-    // inside the comment stays in its block: no extra whole-document pass.
     void settingALanguageHighlightsOnce()
     {
         Editor e;
         installCLanguage(Settings::Instance());
         CountingHighlighter counting(nullptr);
         TextEdit edit(&counting);
-        QStringList lines;
-        for (int i = 0; i < 200; ++i)
-            lines << "int x;";
-        edit.setPlainText(lines.join('\n'));
+        edit.setPlainText(intLines(200));
         // One full pass colours the text; nothing repeats it, then or later.
         counting.blocks = 0;
         QVERIFY(edit.SetLanguage("c", QString()));
@@ -145,16 +149,15 @@ private slots:
         QCOMPARE(counting.blocks, 200);
     }
 
+    // Each block is highlighted once when a comment opens, and an edit
+    // inside the comment stays in its block: no extra whole-document pass.
     void openingACommentHighlightsEachBlockOnce()
     {
         Editor e;
         installCLanguage(Settings::Instance());
         CountingHighlighter counting(nullptr);
         TextEdit edit(&counting);
-        QStringList lines;
-        for (int i = 0; i < 200; ++i)
-            lines << "int x;";
-        edit.setPlainText(lines.join('\n'));
+        edit.setPlainText(intLines(200));
         QVERIFY(edit.SetLanguage("c", QString()));
         QCOMPARE(foregroundAt(&edit, 199, 0), e.settings->color_reservecolor);
 
