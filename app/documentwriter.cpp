@@ -1,7 +1,7 @@
 #include "app/documentwriter.h"
 
 #include "app/fileattributes.h"
-#include "app/stagedfile.h"
+#include "core/stagedfile.h"
 #include "core/codesets.h"
 #include "core/textdecoder.h"
 

@@ -1,5 +1,7 @@
 #include "core/inifile.h"
 
+#include "core/stagedfile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -7,10 +9,6 @@
 #include <QSettings>
 #include <QTemporaryFile>
 #include <QtDebug>
-
-#include <cerrno>
-#include <cstdio>
-#include <unistd.h>
 
 QString IniWriteResult::message() const
 {
@@ -112,14 +110,9 @@ IniWriteResult commit(const QString& path, const QByteArray& bytes)
 // replaced, which QSaveFile would follow. Atomic as commit() is.
 IniWriteResult replaceName(const QString& path, const QByteArray& bytes)
 {
-    QTemporaryFile staged(path + QStringLiteral(".XXXXXX"));
-    if (!staged.open() || staged.write(bytes) != bytes.size() || !staged.flush())
-        return IniWriteResult::failure(IniWriteResult::WriteFailed, path, staged.errorString());
-    if (::fsync(staged.handle()) != 0 || std::rename(QFile::encodeName(staged.fileName()).constData(),
-                                             QFile::encodeName(path).constData()) != 0)
-        return IniWriteResult::failure(IniWriteResult::WriteFailed, path, qt_error_string(errno));
-    // The name is gone; nothing of ours is left to remove.
-    staged.setAutoRemove(false);
+    StagedFile staged(path);
+    if (!staged.open() || !staged.write(bytes) || !staged.finish() || !staged.commit())
+        return IniWriteResult::failure(IniWriteResult::WriteFailed, path, staged.errorText());
     return IniWriteResult();
 }
 

@@ -1,4 +1,4 @@
-#include "app/stagedfile.h"
+#include "core/stagedfile.h"
 
 #include <QFile>
 #include <QFileInfo>
