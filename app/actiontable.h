@@ -13,7 +13,7 @@
 // conversions, the help entries, ...) get an id without the "Act" ending,
 // which is never a command name, so no key file can reach them.
 
-#include "core/settings.h"
+#include "core/settings/settings.h"
 
 #include <QSize>
 #include <QString>

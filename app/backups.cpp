@@ -1,7 +1,7 @@
 #include "app/backups.h"
 
-#include "core/settings.h"
-#include "core/utilities.h"
+#include "core/settings/settings.h"
+#include "core/text/utilities.h"
 
 #include <QDateTime>
 #include <QDir>

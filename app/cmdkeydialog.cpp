@@ -1,8 +1,8 @@
 #include "app/cmdkeydialog.h"
 
 #include "app/resources.h"
-#include "core/keytext.h"
-#include "core/prompt.h"
+#include "core/settings/keytext.h"
+#include "core/widgets/prompt.h"
 #include "ui_cmdkeydialog.h"
 
 #include <QKeyEvent>

@@ -1,9 +1,9 @@
 #include "app/documentwriter.h"
 
 #include "app/fileattributes.h"
-#include "core/stagedfile.h"
-#include "core/codesets.h"
-#include "core/textdecoder.h"
+#include "core/settings/stagedfile.h"
+#include "core/text/codesets.h"
+#include "core/text/textdecoder.h"
 
 #include <QFileInfo>
 #include <QTextBlock>

@@ -1,6 +1,6 @@
 #include "app/filehistory.h"
 
-#include "core/codesets.h"
+#include "core/text/codesets.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "app/keyassignment.h"
 
 #include "app/actiontable.h"
-#include "core/cmdconfig.h"
+#include "core/settings/cmdconfig.h"
 
 #include <QAction>
 #include <QRegularExpression>

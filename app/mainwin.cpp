@@ -3,13 +3,13 @@
 #include "app/mainwin.h"
 
 #include "app/windowlist.h"
-#include "core/cmdconfig.h"
-#include "core/prompt.h"
-#include "core/settings.h"
-#include "core/tabbar.h"
-#include "core/tabpage.h"
-#include "core/tabwidget.h"
-#include "core/textedit.h"
+#include "core/settings/cmdconfig.h"
+#include "core/widgets/prompt.h"
+#include "core/settings/settings.h"
+#include "core/widgets/tabbar.h"
+#include "core/widgets/tabpage.h"
+#include "core/widgets/tabwidget.h"
+#include "core/editor/textedit.h"
 #include "ui_mainwin.h"
 
 #include <QCloseEvent>

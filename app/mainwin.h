@@ -17,8 +17,8 @@
 // mainwin_encoding.cpp and mainwin_extension.cpp (the commands on the
 // current document).
 
-#include "core/editorwindow.h"
-#include "core/loading.h"
+#include "core/editor/editorwindow.h"
+#include "core/text/loading.h"
 
 #include <QElapsedTimer>
 #include <QHash>

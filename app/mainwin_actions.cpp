@@ -5,8 +5,8 @@
 
 #include "app/actionbuilder.h"
 #include "app/keyassignment.h"
-#include "core/cmdconfig.h"
-#include "core/settings.h"
+#include "core/settings/cmdconfig.h"
+#include "core/settings/settings.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,10 +5,10 @@
 
 #include "app/mainwin.h"
 
-#include "core/codesets.h"
-#include "core/settings.h"
-#include "core/tabpage.h"
-#include "core/textedit.h"
+#include "core/text/codesets.h"
+#include "core/settings/settings.h"
+#include "core/widgets/tabpage.h"
+#include "core/editor/textedit.h"
 
 #include <QActionGroup>
 #include <QDebug>

@@ -3,7 +3,7 @@
 
 #include "app/mainwin.h"
 
-#include "core/textedit.h"
+#include "core/editor/textedit.h"
 
 void MainWin::CvtUpper()
 {

@@ -6,10 +6,10 @@
 #include "app/mainwin.h"
 
 #include "app/windowlist.h"
-#include "core/prompt.h"
-#include "core/settings.h"
-#include "core/tabpage.h"
-#include "core/textedit.h"
+#include "core/widgets/prompt.h"
+#include "core/settings/settings.h"
+#include "core/widgets/tabpage.h"
+#include "core/editor/textedit.h"
 
 #include <QFileInfo>
 #include <QPointer>

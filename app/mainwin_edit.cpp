@@ -4,10 +4,10 @@
 
 #include "app/mainwin.h"
 
-#include "core/settings.h"
-#include "core/tabpage.h"
-#include "core/tabwidget.h"
-#include "core/textedit.h"
+#include "core/settings/settings.h"
+#include "core/widgets/tabpage.h"
+#include "core/widgets/tabwidget.h"
+#include "core/editor/textedit.h"
 
 #include <QAction>
 #include <QIcon>

@@ -4,11 +4,11 @@
 #include "app/mainwin.h"
 
 #include "app/actionbuilder.h"
-#include "core/processbuffers.h"
-#include "core/settings.h"
-#include "core/tabpage.h"
-#include "core/textedit.h"
-#include "tools/keymacro.h"
+#include "core/editor/processbuffers.h"
+#include "core/settings/settings.h"
+#include "core/widgets/tabpage.h"
+#include "core/editor/textedit.h"
+#include "core/editor/keymacro.h"
 #include "ui_mainwin.h"
 
 #include <QToolBar>

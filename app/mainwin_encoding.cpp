@@ -4,8 +4,8 @@
 #include "app/mainwin.h"
 
 #include "app/actionbuilder.h"
-#include "core/tabpage.h"
-#include "core/textedit.h"
+#include "core/widgets/tabpage.h"
+#include "core/editor/textedit.h"
 
 #include <QAction>
 

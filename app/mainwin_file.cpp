@@ -8,11 +8,11 @@
 #include "app/fileattributes.h"
 #include "app/splitcompare.h"
 #include "app/windowlist.h"
-#include "core/prompt.h"
-#include "core/settings.h"
-#include "core/tabpage.h"
-#include "core/tabwidget.h"
-#include "core/textedit.h"
+#include "core/widgets/prompt.h"
+#include "core/settings/settings.h"
+#include "core/widgets/tabpage.h"
+#include "core/widgets/tabwidget.h"
+#include "core/editor/textedit.h"
 
 #include <QFileInfo>
 

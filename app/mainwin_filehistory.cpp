@@ -4,9 +4,9 @@
 #include "app/mainwin.h"
 
 #include "app/filehistory.h"
-#include "core/settings.h"
-#include "core/tabpage.h"
-#include "core/textedit.h"
+#include "core/settings/settings.h"
+#include "core/widgets/tabpage.h"
+#include "core/editor/textedit.h"
 
 #include <QAction>
 #include <QMenu>

@@ -6,8 +6,8 @@
 
 #include "app/actionbuilder.h"
 #include "app/helplinks.h"
-#include "core/settings.h"
-#include "core/textedit.h"
+#include "core/settings/settings.h"
+#include "core/editor/textedit.h"
 #include "ui_mainwin.h"
 
 #include <QAction>

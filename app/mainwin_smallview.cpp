@@ -2,7 +2,7 @@
 
 #include "app/mainwin.h"
 
-#include "core/tabpage.h"
+#include "core/widgets/tabpage.h"
 
 void MainWin::smallviewVisible()
 {

@@ -3,11 +3,11 @@
 
 #include "app/mainwin.h"
 
-#include "core/cmdconfig.h"
-#include "core/codesets.h"
-#include "core/settings.h"
-#include "core/tabpage.h"
-#include "core/textedit.h"
+#include "core/settings/cmdconfig.h"
+#include "core/text/codesets.h"
+#include "core/settings/settings.h"
+#include "core/widgets/tabpage.h"
+#include "core/editor/textedit.h"
 #include "ui_mainwin.h"
 
 #include <QApplication>

@@ -9,10 +9,10 @@
 #include "app/mainwin.h"
 
 #include "app/windowlist.h"
-#include "core/tabbar.h"
-#include "core/tabpage.h"
-#include "core/tabwidget.h"
-#include "core/textedit.h"
+#include "core/widgets/tabbar.h"
+#include "core/widgets/tabpage.h"
+#include "core/widgets/tabwidget.h"
+#include "core/editor/textedit.h"
 #include "platform/windowfocus.h"
 
 #include <QCursor>

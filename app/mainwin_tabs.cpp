@@ -4,12 +4,12 @@
 #include "app/mainwin.h"
 
 #include "app/sourcejump.h"
-#include "core/codesets.h"
-#include "core/settings.h"
-#include "core/tabbar.h"
-#include "core/tabpage.h"
-#include "core/tabwidget.h"
-#include "core/textedit.h"
+#include "core/text/codesets.h"
+#include "core/settings/settings.h"
+#include "core/widgets/tabbar.h"
+#include "core/widgets/tabpage.h"
+#include "core/widgets/tabwidget.h"
+#include "core/editor/textedit.h"
 #include "ui_mainwin.h"
 
 #include <QApplication>

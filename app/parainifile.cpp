@@ -1,6 +1,6 @@
 #include "app/parainifile.h"
 
-#include "core/inifile.h"
+#include "core/settings/inifile.h"
 #include "platform/programfolder.h"
 #include "platform/shellexecute.h"
 

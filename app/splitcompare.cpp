@@ -1,7 +1,7 @@
 #include "app/splitcompare.h"
 
 #include "app/documentwriter.h"
-#include "core/utilities.h"
+#include "core/text/utilities.h"
 #include "platform/programfolder.h"
 
 #include <QFileInfo>

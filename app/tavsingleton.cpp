@@ -4,9 +4,9 @@
 #include "app/resources.h"
 #include "app/singleinstance.h"
 #include "app/windowlist.h"
-#include "core/applook.h"
-#include "core/processbuffers.h"
-#include "core/settings.h"
+#include "core/settings/applook.h"
+#include "core/editor/processbuffers.h"
+#include "core/settings/settings.h"
 #include "platform/broadcast.h"
 #include "platform/runtimefolder.h"
 

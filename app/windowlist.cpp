@@ -1,9 +1,9 @@
 #include "app/windowlist.h"
 
 #include "app/mainwin.h"
-#include "core/tabpage.h"
-#include "core/textedit.h"
-#include "core/tabwidget.h"
+#include "core/widgets/tabpage.h"
+#include "core/editor/textedit.h"
+#include "core/widgets/tabwidget.h"
 #include "platform/windowfocus.h"
 
 #include <QFileInfo>

@@ -2,9 +2,9 @@
 // detect for each file.
 
 #include "bench/benchcommand.h"
-#include "core/codesetdetection.h"
-#include "core/codesets.h"
-#include "core/settings.h"
+#include "core/text/codesetdetection.h"
+#include "core/text/codesets.h"
+#include "core/settings/settings.h"
 
 #include <QElapsedTimer>
 #include <QTextStream>

@@ -3,7 +3,7 @@
 
 #include "bench/benchcommand.h"
 
-#include "core/settings.h"
+#include "core/settings/settings.h"
 #include "search/grepcache.h"
 #include "search/grepsettings.h"
 #include "search/signalspool.h"

@@ -8,8 +8,8 @@
 // keystroke highlighted.
 
 #include "bench/benchcommand.h"
-#include "core/highlighter.h"
-#include "core/settings.h"
+#include "core/syntax/highlighter.h"
+#include "core/settings/settings.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -2,8 +2,8 @@
 // thread does; prints the number of UTF-16 characters decoded.
 
 #include "bench/benchcommand.h"
-#include "core/loading.h"
-#include "core/settings.h"
+#include "core/text/loading.h"
+#include "core/settings/settings.h"
 
 #include <QElapsedTimer>
 #include <QMetaEnum>

@@ -12,9 +12,9 @@
 
 #include "bench/benchcommand.h"
 
-#include "core/loading.h"
-#include "core/settings.h"
-#include "core/textedit.h"
+#include "core/text/loading.h"
+#include "core/settings/settings.h"
+#include "core/editor/textedit.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -10,8 +10,8 @@
 #include "bench/benchcommand.h"
 #include "bench/stepwatch.h"
 
-#include "core/settings.h"
-#include "core/textedit.h"
+#include "core/settings/settings.h"
+#include "core/editor/textedit.h"
 
 #include <QFile>
 #include <QTextStream>

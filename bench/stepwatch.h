@@ -4,7 +4,7 @@
 // the longest time between two of its progress reports (the start and the
 // end of the operation count as reports).
 
-#include "core/textedit.h"
+#include "core/editor/textedit.h"
 
 #include <QElapsedTimer>
 #include <QObject>

@@ -12,10 +12,10 @@
 #include "bench/benchcommand.h"
 
 #include "app/mainwin.h"
-#include "core/settings.h"
-#include "core/tabpage.h"
-#include "core/tabwidget.h"
-#include "core/textedit.h"
+#include "core/settings/settings.h"
+#include "core/widgets/tabpage.h"
+#include "core/widgets/tabwidget.h"
+#include "core/editor/textedit.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #include "search/grepfilereader.h"
 
-#include "core/codesetdetection.h"
-#include "core/textdecoder.h"
+#include "core/text/codesetdetection.h"
+#include "core/text/textdecoder.h"
 
 #include <QFile>
 

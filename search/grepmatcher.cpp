@@ -1,6 +1,6 @@
 #include "search/grepmatcher.h"
 
-#include "core/displaycolumn.h"
+#include "core/text/displaycolumn.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "search/grepsettings.h"
 
-#include "core/settings.h"
+#include "core/settings/settings.h"
 
 GrepSettings GrepSettings::fromRecord(const Settings& record)
 {

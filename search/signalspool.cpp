@@ -1,6 +1,6 @@
 #include "search/signalspool.h"
 
-#include "core/settings.h"
+#include "core/settings/settings.h"
 #include "search/grepcache.h"
 #include "search/searcher.h"
 #include "search/textloader.h"

@@ -1,6 +1,6 @@
 #include "app/backups.h"
 #include "app/documentwriter.h"
-#include "core/settings.h"
+#include "core/settings/settings.h"
 #include "common/files.h"
 #include "common/testenv.h"
 

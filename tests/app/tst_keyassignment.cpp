@@ -4,7 +4,7 @@
 
 #include "app/actiontable.h"
 #include "app/keyassignment.h"
-#include "core/cmdconfig.h"
+#include "core/settings/cmdconfig.h"
 
 #include "common/testenv.h"
 

@@ -3,8 +3,8 @@
 
 #include "common/mainwinfixture.h"
 #include "app/warningbar.h"
-#include "core/cmdconfig.h"
-#include "core/tabwidget.h"
+#include "core/settings/cmdconfig.h"
+#include "core/widgets/tabwidget.h"
 
 #include <QAction>
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "common/mainwinfixture.h"
 #include "app/actiontable.h"
 #include "app/resources.h"
-#include "core/cmdconfig.h"
+#include "core/settings/cmdconfig.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 // The change-on-disk check that runs when an editor gets the focus.
 
 #include "common/mainwinfixture.h"
-#include "core/codesets.h"
+#include "core/text/codesets.h"
 
 #include <QDir>
 #include <QTextCodec>

@@ -5,8 +5,8 @@
 
 #include "common/mainwinfixture.h"
 #include "common/editorfixture.h"
-#include "core/processbuffers.h"
-#include "core/tabwidget.h"
+#include "core/editor/processbuffers.h"
+#include "core/widgets/tabwidget.h"
 
 #include <QAction>
 #include <QApplication>

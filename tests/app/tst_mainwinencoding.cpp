@@ -3,8 +3,8 @@
 // in place) and saving it as UTF-8.
 
 #include "common/mainwinfixture.h"
-#include "core/loading.h"
-#include "core/tabwidget.h"
+#include "core/text/loading.h"
+#include "core/widgets/tabwidget.h"
 
 #include <QAction>
 #include <QDir>

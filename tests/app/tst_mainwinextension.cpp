@@ -3,7 +3,7 @@
 // file of a source file and the menu of Auto Grep hits.
 
 #include "common/mainwinfixture.h"
-#include "core/tabwidget.h"
+#include "core/widgets/tabwidget.h"
 
 #include <QAction>
 #include <QApplication>

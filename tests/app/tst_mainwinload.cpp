@@ -4,7 +4,7 @@
 #include "common/mainwinfixture.h"
 #include "app/filehistory.h"
 #include "app/warningbar.h"
-#include "core/tabwidget.h"
+#include "core/widgets/tabwidget.h"
 
 #include <QDir>
 #include <QMenu>

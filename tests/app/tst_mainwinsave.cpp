@@ -3,7 +3,7 @@
 
 #include "common/mainwinfixture.h"
 #include "common/textbytes.h"
-#include "core/tabwidget.h"
+#include "core/widgets/tabwidget.h"
 
 #include <QDir>
 #include <QMenu>

@@ -5,10 +5,10 @@
 #include "common/mainwinfixture.h"
 #include "app/fileattributes.h"
 #include "app/windowlist.h"
-#include "core/cmdconfig.h"
-#include "core/layoutedit.h"
-#include "core/tabbar.h"
-#include "core/tabwidget.h"
+#include "core/settings/cmdconfig.h"
+#include "core/widgets/layoutedit.h"
+#include "core/widgets/tabbar.h"
+#include "core/widgets/tabwidget.h"
 
 #include <QDir>
 #include <QDragEnterEvent>

@@ -5,11 +5,11 @@
 // with the cursor written as "|" and a selection as "[" ... "]".
 
 #include "common/testenv.h"
-#include "core/cmdconfig.h"
-#include "core/editorwindow.h"
-#include "core/processbuffers.h"
-#include "core/settings.h"
-#include "core/textedit.h"
+#include "core/settings/cmdconfig.h"
+#include "core/editor/editorwindow.h"
+#include "core/editor/processbuffers.h"
+#include "core/settings/settings.h"
+#include "core/editor/textedit.h"
 
 #include <QAction>
 #include <QApplication>

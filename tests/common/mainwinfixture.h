@@ -5,9 +5,9 @@
 
 #include "app/mainwin.h"
 #include "common/testenv.h"
-#include "core/settings.h"
-#include "core/tabpage.h"
-#include "core/textedit.h"
+#include "core/settings/settings.h"
+#include "core/widgets/tabpage.h"
+#include "core/editor/textedit.h"
 
 #include <QDir>
 #include <QFile>

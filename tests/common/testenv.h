@@ -3,7 +3,7 @@
 // Shared fixtures of the tests: a private program folder per test and a
 // recorder that answers the message boxes and dialogs of the Prompt seam.
 
-#include "core/prompt.h"
+#include "core/widgets/prompt.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,0 +1,15 @@
+#include "core/editor/findregexp.h"
+
+QRegExp MakeFindRegExp(const QString& keyword, bool ignoreCase, bool wholeWord, bool regularExpression)
+{
+    if (keyword.isEmpty())
+        return QRegExp(QString(), Qt::CaseSensitive, QRegExp::RegExp);
+    QString pattern = keyword;
+    if (regularExpression)
+        pattern.replace(QLatin1String("|"), QLatin1String("\\|"));
+    else
+        pattern = QRegExp::escape(pattern);
+    if (wholeWord)
+        pattern = QLatin1String("\\b") + pattern + QLatin1String("\\b");
+    return QRegExp(pattern, ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive, QRegExp::RegExp);
+}

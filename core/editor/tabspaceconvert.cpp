@@ -1,0 +1,143 @@
+#include "core/editor/tabspaceconvert.h"
+
+#include <QStringList>
+
+namespace TabSpace {
+
+namespace {
+
+const QChar kQuote('"');
+const QChar kTab('\t');
+const QChar kSpace(' ');
+
+int nextTabStop(int column, int tabWidth)
+{
+    return (column / tabWidth + 1) * tabWidth;
+}
+
+// The replacement of a run of `run` spaces whose first space stands at the
+// 0-based column `firstColumn`; an empty result keeps the run.
+QString runReplacement(int run, int firstColumn, int tabWidth)
+{
+    int tabs = run / tabWidth;
+    int spaces = run % tabWidth;
+    if (tabs == 0)
+        return QString();
+    spaces += firstColumn % tabWidth;
+    if (spaces == tabWidth) {
+        ++tabs;
+        spaces = 0;
+    }
+    return QString(tabs, kTab) + QString(spaces, kSpace);
+}
+
+}  // namespace
+
+int CellWidth(QChar c)
+{
+    const ushort u = c.unicode();
+    if ((u >= 0x0080 && u <= 0xFF65) || u >= 0xFFA0)
+        return 2;
+    return 1;
+}
+
+QString SpcToTabLine(const QString& line, int tabWidth)
+{
+    if (tabWidth < 1)
+        return line;
+    QString out;
+    out.reserve(line.size());
+    int column = 0;        // 0-based display column after the character
+    int run = 0;           // spaces in the current run
+    int runColumn = 0;     // 0-based column of the run's first space
+    bool quoted = false;
+
+    auto flushRun = [&]() {
+        if (run > 1) {
+            const QString repl = runReplacement(run, runColumn, tabWidth);
+            out += repl.isEmpty() ? QString(run, kSpace) : repl;
+        } else if (run == 1) {
+            out += kSpace;
+        }
+        run = 0;
+    };
+
+    for (const QChar x : line) {
+        if (x == kTab)
+            column = nextTabStop(column, tabWidth);
+        else
+            column += CellWidth(x);
+        if (x == kSpace && !quoted) {
+            if (run == 0)
+                runColumn = column - 1;
+            ++run;
+            continue;
+        }
+        flushRun();
+        if (x == kQuote)
+            quoted = !quoted;
+        out += x;
+    }
+    flushRun();
+    return out;
+}
+
+QString TabToSpcLine(const QString& line, int tabWidth)
+{
+    QString out;
+    out.reserve(line.size() + line.size() / 4);
+    int column = 0;
+    bool quoted = false;
+    for (const QChar x : line) {
+        if (x == kTab) {
+            if (tabWidth < 1) {
+                if (!quoted)
+                    out += kSpace;
+                else
+                    out += x;
+                continue;
+            }
+            if (quoted) {
+                column = nextTabStop(column, tabWidth);
+                out += x;
+            } else {
+                const int fill = tabWidth - column % tabWidth;
+                out += QString(fill, kSpace);
+                column += fill;
+            }
+            continue;
+        }
+        if (x == kQuote)
+            quoted = !quoted;
+        column += CellWidth(x);
+        out += x;
+    }
+    return out;
+}
+
+Result ConvertText(const QString& text, Direction direction, int tabWidth,
+    const std::function<bool()>& keepGoing, const Progress& progress)
+{
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    Result result;
+    result.lineCount = lines.size();
+    result.text.reserve(text.size() + text.size() / 8);
+    for (int i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            result.text += QLatin1Char('\n');
+        if (!result.cancelled && keepGoing && !keepGoing())
+            result.cancelled = true;
+        if (result.cancelled) {
+            result.text += lines.at(i);
+            continue;
+        }
+        if (progress && i % 100 == 0)
+            progress(i, lines.size());
+        result.text += direction == Direction::SpacesToTabs ? SpcToTabLine(lines.at(i), tabWidth)
+                                                            : TabToSpcLine(lines.at(i), tabWidth);
+        ++result.linesConverted;
+    }
+    return result;
+}
+
+}  // namespace TabSpace

@@ -1,0 +1,472 @@
+// The editor's construction, its document record, edit modes and fonts,
+// column mode, undo and the reaction to text changes.
+
+#include "core/editor/textedit.h"
+
+#include "core/settings/cmdconfig.h"
+#include "core/editor/editorwindow.h"
+#include "core/editor/findregexp.h"
+#include "core/editor/fixedpitchfont.h"
+#include "core/syntax/highlighter.h"
+#include "core/syntax/languageconfig.h"
+#include "core/editor/linenumberarea.h"
+#include "core/settings/settings.h"
+#include "core/editor/smallviewlink.h"
+#include "core/editor/colsmode.h"
+#include "core/editor/convert.h"
+
+#include <QAction>
+#include <QDebug>
+#include <QGradient>
+#include <QKeySequence>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+
+const char* const TextEdit::kCachedCommands[18] = {"undoAct", "redoAct", "copyAct", "pasteAct", "cutAct",
+    "linecutAct", "linecopyAct", "nexttabAct", "prevtabAct", "getwordAct", "findnextAct", "findprevAct",
+    "findnextAct2", "findprevAct2", "selectAllAct", "selectpastAct", "boxselAct", "cvtupperAct"};
+
+namespace {
+
+// The small view takes over the whole text; while the user types, that
+// happens once typing pauses, not at every key.
+const int kLayoutCopyDelayMs = 400;
+
+}  // namespace
+
+TextEdit::TextEdit(Highlighter* shared, QWidget* parent)
+    : QPlainTextEdit(parent), mainWin(dynamic_cast<EditorWindow*>(parent))
+{
+    Settings* s = Settings::Instance();
+    setAttribute(Qt::WA_InputMethodEnabled);
+    SetEditorFont(s->font_text, true);
+    ApplyColors(s->color_backcolor);
+    setObjectName(QStringLiteral("TextEdit"));
+    convert = new Convert(this, nullptr);
+    setCursor(Qt::ArrowCursor);
+    viewport()->setCursor(Qt::IBeamCursor);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TextEdit::SetScrollPosition);
+    ApplyLineWrapMode();
+
+    sharedHighlighter = shared != nullptr;
+    highlighter = shared ? shared : new Highlighter(document());
+    UpdateHighlighterMode();
+    AttachHighlighter(false);
+
+    lineNumberArea = new LineNumberArea(this);
+    connect(this, &QPlainTextEdit::blockCountChanged, this, &TextEdit::updateLineNumberAreaWidth);
+    connect(this, &QPlainTextEdit::updateRequest, this, &TextEdit::updateLineNumberArea);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TextEdit::SlotCursorPositionChanged);
+    connect(this, &QPlainTextEdit::textChanged, this, &TextEdit::SlotTextChanged);
+    connect(this, &QPlainTextEdit::modificationChanged, this, &TextEdit::ModifiedCheck);
+    firstLineNumber = 1;
+    updateLineNumberAreaWidth(0);
+    installEventFilter(this);
+
+    if (s->chk_scrollcenter)
+        setCenterOnScroll(true);
+    setAutoFillBackground(false);
+    setCursorWidth(s->cursorPix);
+
+    layoutCopyTimer.setSingleShot(true);
+    layoutCopyTimer.setInterval(kLayoutCopyDelayMs);
+    connect(&layoutCopyTimer, &QTimer::timeout, this, &TextEdit::CopyToLayoutEdit);
+
+    CreateColsFuncActions();
+}
+
+TextEdit::~TextEdit()
+{
+    delete colsMode;
+    colsMode = nullptr;
+    removeEventFilter(this);
+    disconnect(this, &QPlainTextEdit::blockCountChanged, this, &TextEdit::updateLineNumberAreaWidth);
+    disconnect(this, &QPlainTextEdit::updateRequest, this, &TextEdit::updateLineNumberArea);
+    disconnect(this, &QPlainTextEdit::cursorPositionChanged, this, &TextEdit::SlotCursorPositionChanged);
+    disconnect(this, &QPlainTextEdit::textChanged, this, &TextEdit::SlotTextChanged);
+    disconnect(this, &QPlainTextEdit::modificationChanged, this, &TextEdit::ModifiedCheck);
+    if (!sharedHighlighter)
+        delete highlighter;
+    delete convert;
+}
+
+void TextEdit::ApplyColors(const QColor& background)
+{
+    const Settings* s = Settings::Instance();
+    setStyleSheet(QStringLiteral("QPlainTextEdit { color: %1 ; background-color: %2 ; selection-color: %3; "
+                                 "selection-background-color: %4;}")
+                      .arg(s->color_forecolor.name(), background.name(), s->color_hlforecolor.name(),
+                          s->color_hlbackcolor.name()));
+}
+
+// ---- Document record ----
+
+void TextEdit::SetFileAttribute(int attribute)
+{
+    fileAttribute = attribute;
+    if (attribute & 1) {
+        setReadOnly(true);
+        // A read-only document can still be navigated, selected and copied
+        // by keyboard; only its text is kept from changing.
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    }
+}
+
+void TextEdit::SetEncoding(int codeset, int lineBreak)
+{
+    this->codeset = codeset;
+    this->lineBreak = lineBreak;
+}
+
+void TextEdit::GetEncoding(int& codeset, int& lineBreak) const
+{
+    codeset = this->codeset;
+    lineBreak = this->lineBreak;
+}
+
+bool TextEdit::SetLanguage(const QString& suffix, const QString& language)
+{
+    if (blockCount() >= Settings::Instance()->color_maxLinecnt)
+        return false;
+    if (!suffix.isEmpty())
+        this->suffix = suffix;
+    languageName = language.isEmpty() ? LanguageConfig::GetLanguageName(this->suffix) : language;
+    AttachHighlighter(true);
+    highlighter->SetLanguage(this->suffix, languageName);
+    highlighter->EnsureHighlighted();
+    languageActive = true;
+    return true;
+}
+
+void TextEdit::ClearLanguage()
+{
+    languageName.clear();
+    languageActive = false;
+    highlighter->ClearLanguage();
+    highlighter->RehighlightAll();
+    AttachHighlighter(false);
+}
+
+void TextEdit::AttachHighlighter(bool attach)
+{
+    // A document without a language is not handed to the highlighter at
+    // all: it would otherwise run over every block of every text change
+    // (a whole file when it is loaded) only to colour nothing. A shared
+    // highlighter is only ever attached: the other view may use it.
+    if (sharedHighlighter && !attach)
+        return;
+    if (attach && highlighter->document() != document())
+        highlighter->Attach(document());
+    else if (!attach && highlighter->document())
+        highlighter->Attach(nullptr);
+}
+
+void TextEdit::SetEditMode(int mode)
+{
+    if (extractionView)
+        return;
+    const Settings* s = Settings::Instance();
+    editLock = mode == 1;
+    QColor background = s->color_backcolor;
+    if (editLock)
+        background = s->color_editlockbackcolor;
+    if (isReadOnly())
+        background = s->color_readonlybackcolor;
+    ApplyColors(background);
+    highlighter->SetColorMode(mode);
+    // Only a document whose language was applied is highlighted again: a
+    // large document that was refused highlighting stays without it.
+    if (languageActive) {
+        highlighter->SetLanguage(suffix, languageName);
+        highlighter->EnsureHighlighted();
+    }
+}
+
+void TextEdit::UpdateHighlighterMode()
+{
+    highlighter->SetColorMode(isReadOnly() ? 2 : editLock ? 1 : 0);
+}
+
+bool TextEdit::IsModified() const
+{
+    return document()->isModified();
+}
+
+void TextEdit::SetModified(bool modified)
+{
+    document()->setModified(modified);
+}
+
+void TextEdit::SetEditorFont(const QFont& font, bool remember)
+{
+    if (remember)
+        editorFont = font;
+    const QFont shown = fixedPitchFont(font);
+    setFont(shown);
+    viewport()->setFont(shown);
+    document()->setDefaultFont(shown);
+    Settings::Instance()->font_text = font;
+    setTabStopDistance(QFontMetricsF(shown).horizontalAdvance(QLatin1Char(' ')) * Settings::Instance()->tabcolm);
+}
+
+void TextEdit::ApplyLineWrapMode()
+{
+    setLineWrapMode(Settings::Instance()->linewrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+}
+
+void TextEdit::SetCmdConfig(CmdConfig* cmdcfg)
+{
+    m_cmdcfg = cmdcfg;
+    const QHash<QString, QAction*> actions = cmdcfg ? cmdcfg->GetActionHash() : QHash<QString, QAction*>();
+    for (const char* name : kCachedCommands) {
+        const QString command = QString::fromLatin1(name);
+        const QAction* action = actions.value(command);
+        cachedShortcuts.insert(
+            command, action ? action->shortcut().toString(QKeySequence::PortableText) : QString());
+    }
+}
+
+void TextEdit::SetLayoutEdit(SmallViewLink* view)
+{
+    layoutEdit = view;
+    if (!view)
+        layoutCopyTimer.stop();
+}
+
+void TextEdit::BeginProcess()
+{
+    cancelRequested = false;
+    emit SignalBeingProcess();
+}
+
+void TextEdit::EndProcess()
+{
+    cancelRequested = false;
+    emit SignalEndProcess();
+}
+
+void TextEdit::ReportProgress(int done, int total)
+{
+    // Nothing to report for an empty range (and no division by zero).
+    if (total <= 0)
+        return;
+    emit SignalProgressValue(int(double(done) / double(total) * 100.0));
+}
+
+void TextEdit::ModifiedCheck(bool changed)
+{
+    Q_UNUSED(changed);
+    emit TextEditModified();
+}
+
+void TextEdit::FillBackground(QPainter* painter, const QRectF& rect, QBrush brush, const QRectF& gradientRect)
+{
+    painter->save();
+    const Qt::BrushStyle style = brush.style();
+    const bool gradient = style == Qt::LinearGradientPattern || style == Qt::RadialGradientPattern
+        || style == Qt::ConicalGradientPattern;
+    if (!gradient) {
+        painter->setBrushOrigin(rect.topLeft());
+    } else if (!gradientRect.isNull()) {
+        QTransform transform = QTransform::fromTranslate(gradientRect.left(), gradientRect.top());
+        transform.scale(gradientRect.width(), gradientRect.height());
+        QGradient gradient = *brush.gradient();
+        gradient.setCoordinateMode(QGradient::LogicalMode);
+        brush = QBrush(gradient);
+        brush.setTransform(transform);
+    }
+    painter->fillRect(rect, brush);
+    painter->restore();
+}
+
+QString TextEdit::DocumentText() const
+{
+    QString text = document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+void TextEdit::ShowWindowMessage(const QString& text, int timeout)
+{
+    if (mainWin)
+        mainWin->ShowStatusBarMessage(text, timeout);
+}
+
+// ---- Find highlighting ----
+
+QRegExp TextEdit::MakeFindRegExp(const QString& keyword) const
+{
+    const Settings* s = Settings::Instance();
+    return ::MakeFindRegExp(keyword, s->replace_case, s->replace_word, s->replace_regexp);
+}
+
+void TextEdit::SetFindWord(const QRegExp& expression)
+{
+    highlighter->SetFindWord(expression);
+}
+
+void TextEdit::SetFindWords(const QRegExp& first, const QRegExp& second)
+{
+    highlighter->SetFindWords(first, second);
+}
+
+// ---- Column mode ----
+
+void TextEdit::SetColsMode(bool on)
+{
+    colsModeOn = on;
+    if (on) {
+        if (!colsMode) {
+            colsMode = new ColsMode(this, nullptr);
+            connect(colsMode, &ColsMode::ColsAreaJumpLine, this, &TextEdit::slotColsAreaJump);
+            if (layoutEdit && layoutEdit->ViewObject())
+                connect(colsMode, SIGNAL(ColsAreaChanged(int, int)), layoutEdit->ViewObject(),
+                    SLOT(slotColsAreaChanged(int, int)));
+        }
+        colsMode->SetArea();
+        colsMode->ShowArea();
+    } else {
+        if (colsMode) {
+            disconnect(colsMode, &ColsMode::ColsAreaJumpLine, this, &TextEdit::slotColsAreaJump);
+            // The view still learns that the area is gone (the object's
+            // destructor reports an empty area) before the link is cut.
+            ColsMode* ending = colsMode;
+            colsMode = nullptr;
+            delete ending;
+        }
+        ClearExtraSelections();
+    }
+    emit ColsModeChange();
+}
+
+void TextEdit::ClearExtraSelections()
+{
+    setExtraSelections(QList<QTextEdit::ExtraSelection>());
+}
+
+void TextEdit::slotColsAreaJump(int lineno)
+{
+    const int lineSpacing = QFontMetrics(Settings::Instance()->font_text).lineSpacing();
+    const int visibleLines = lineSpacing > 0 ? viewport()->height() / lineSpacing : 0;
+    const int pageStep = verticalScrollBar()->pageStep();
+    const double step = visibleLines > 0 ? double(pageStep) / visibleLines : 0.0;
+    qDebug() << "linevalue=" << lineno * step << "linestep=" << step << "visibleLines=" << visibleLines
+             << "pagestep=" << pageStep;
+    int target = int(lineno * step - pageStep / 2);
+    if (target > verticalScrollBar()->maximum())
+        target = verticalScrollBar()->maximum() - pageStep / 2;
+    verticalScrollBar()->setValue(target);
+    viewport()->update();
+}
+
+// ---- Undo and text changes ----
+
+void TextEdit::Undo()
+{
+    UndoRedo(false);
+}
+
+void TextEdit::Redo()
+{
+    UndoRedo(true);
+}
+
+void TextEdit::UndoRedo(bool again)
+{
+    if (isReadOnly() || editLock)
+        return;
+    if (!colsModeOn) {
+        again ? redo() : undo();
+        ScheduleLayoutCopy();
+        ensureCursorVisible();
+        return;
+    }
+    const int position = textCursor().position();
+    setUpdatesEnabled(false);
+    again ? redo() : undo();
+    if (colsMode)
+        colsMode->RefreshArea();
+    setUpdatesEnabled(true);
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(qMin(position, document()->characterCount() - 1));
+    setTextCursor(cursor);
+}
+
+void TextEdit::SlotTextChanged()
+{
+    // Reshaping while typing changes the text again; that nested change is
+    // part of the running one and starts nothing of its own.
+    if (inTextChanged)
+        return;
+    inTextChanged = true;
+    layoutTextStale = true;
+    // Opening or closing a multi-line comment needs no pass of its own: each
+    // block's state carries the comment nesting, so the highlighter goes on
+    // through the following blocks exactly as far as their states change.
+    const Settings* s = Settings::Instance();
+    viewport()->update(cursorRect().adjusted(-2, -2, 2, 2));
+    if (s->autoFormat && s->byretcolum > 0) {
+        QTextCursor cursor = textCursor();
+        const int start = LineStartPosition(&cursor);
+        cursor.movePosition(QTextCursor::EndOfLine);
+        const QString text = cursor.block().text();
+        const int blockStart = cursor.block().position();
+        if (DisplayColumnAt(text, start - blockStart, cursor.position() - blockStart) > s->byretcolum)
+            ByReturnAuto(s->byretcolum, true);
+    }
+    inTextChanged = false;
+}
+
+// ---- Conversions ----
+
+void TextEdit::CvtUpper() { convert->ConvertSelection(0); }
+void TextEdit::CvtLower() { convert->ConvertSelection(1); }
+void TextEdit::CvtZenToHan() { convert->ConvertSelection(2); }
+void TextEdit::CvtHanToZen() { convert->ConvertSelection(3); }
+void TextEdit::CvtHiragana() { convert->ConvertSelection(4); }
+void TextEdit::CvtKatakana() { convert->ConvertSelection(5); }
+void TextEdit::CvtKataHan() { convert->ConvertSelection(6); }
+void TextEdit::CvtKataZen() { convert->ConvertSelection(7); }
+
+// ---- Tab and space conversion ----
+
+void TextEdit::SpcToTab()
+{
+    ConvertTabs(TabSpace::Direction::SpacesToTabs);
+}
+
+void TextEdit::TabToSpc()
+{
+    ConvertTabs(TabSpace::Direction::TabsToSpaces);
+}
+
+void TextEdit::ConvertTabs(TabSpace::Direction direction)
+{
+    // The document changes as a whole; an edit-locked or read-only document
+    // is left as it is.
+    if (isReadOnly() || editLock)
+        return;
+    cancelRequested = false;
+    const int line = textCursor().blockNumber() + 1;
+    const QString previous = DocumentText();
+    BeginProcess();
+    const TabSpace::Result result = TabSpace::ConvertText(
+        previous, direction, Settings::Instance()->tabcolm, [this] { return !cancelRequested; },
+        [this](int done, int total) {
+            ReportProgress(done, total);
+            emit ShowStatusMessage(QStringLiteral("%1/%2").arg(done).arg(total), 2000);
+        });
+    // The previous text goes to the clipboard and the stack, as a cut of
+    // the whole document would put it there.
+    StoreCutText(previous);
+    QTextCursor cursor(document());
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(result.text);
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    EndProcess();
+    MoveToLineColumn(line, 0);
+}

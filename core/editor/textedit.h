@@ -1,0 +1,394 @@
+#pragma once
+
+// The editing widget of one tab and, in the same object, the record of the
+// document it shows: file name and time, codeset and line break, file
+// attributes, suffix and language, edit mode, bookmarks and the state of the
+// long operations.
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFont>
+#include <QHash>
+#include <QList>
+#include <QPlainTextEdit>
+#include <QRegExp>
+#include <QString>
+#include <QTextCursor>
+#include <QTimer>
+#include <QVector>
+
+#include "core/editor/tabspaceconvert.h"
+
+class CmdConfig;
+class ColsMode;
+class Convert;
+class EditorWindow;
+class Highlighter;
+class LineNumberArea;
+class QAction;
+class QMenu;
+class QPainter;
+class SmallViewLink;
+
+class TextEdit : public QPlainTextEdit
+{
+    Q_OBJECT
+
+public:
+    // With a null sharedHighlighter the editor makes its own highlighter on
+    // its document; otherwise it uses the given one and never deletes it.
+    // The editor reports to the EditorWindow among its parents, if any.
+    explicit TextEdit(Highlighter* sharedHighlighter = nullptr, QWidget* parent = nullptr);
+    ~TextEdit() override;
+
+    // ---- Document record ----
+    QString GetFileName() const { return fileName; }
+    void SetFileName(const QString& name) { fileName = name; }
+    QDateTime GetFileTime() const { return fileTime; }
+    void SetFileTime(const QDateTime& time) { fileTime = time; }
+    // Bit 1 makes the editor read-only; a word without it never makes a
+    // read-only editor writable.
+    void SetFileAttribute(int attribute);
+    int GetFileAttribute() const { return fileAttribute; }
+    void SetEncoding(int codeset, int lineBreak);
+    void GetEncoding(int& codeset, int& lineBreak) const;
+    void SetSuffix(const QString& suffix) { this->suffix = suffix; }
+    QString GetSuffix() const { return suffix; }
+    QString GetLanguage() const { return languageName; }
+    // Applies the language of the suffix (or the given one); false, changing
+    // nothing, for a document of at least color/maxLinecnt lines.
+    bool SetLanguage(const QString& suffix, const QString& language);
+    void ClearLanguage();
+    // 0 normal, 1 edit lock, 2 read-only view.
+    void SetEditMode(int mode);
+    void UpdateHighlighterMode();
+    bool IsEditLocked() const { return editLock; }
+    bool IsExtractionView() const { return extractionView; }
+    bool IsColsMode() const { return colsModeOn; }
+    bool IsBoxselMode() const { return boxselMode; }
+    bool IsModified() const;
+    void SetModified(bool modified);
+
+    void SetEditorFont(const QFont& font, bool remember);
+    QFont EditorFont() const { return editorFont; }
+    void ApplyLineWrapMode();
+
+    // The window's key table; caches the shortcut texts the editor's keys use.
+    void SetCmdConfig(CmdConfig* cmdcfg);
+    CmdConfig* GetCmdConfig() const { return m_cmdcfg; }
+    // The cached shortcut text of one of the commands in kCachedCommands.
+    QString CachedShortcut(const QString& command) const { return cachedShortcuts.value(command); }
+
+    void SetEditorWindow(EditorWindow* window) { mainWin = window; }
+    EditorWindow* GetEditorWindow() const { return mainWin; }
+    void SetLayoutEdit(SmallViewLink* view);
+    // Hands the whole text to the small view now.
+    void CopyToLayoutEdit();
+    Highlighter* GetHighlighter() const { return highlighter; }
+
+    // Long operations run between these, reporting progress in percent.
+    void BeginProcess();
+    void EndProcess();
+    void ReportProgress(int done, int total);
+    void RequestCancel() { cancelRequested = true; }
+
+    static void FillBackground(QPainter* painter, const QRectF& rect, QBrush brush,
+        const QRectF& gradientRect = QRectF());
+
+    // ---- Clipboard, clipboard stack and line copy ----
+    void StackPaste();
+    void StackBufClear();
+    void LineCopyCut(bool copy);
+    void LinePush();
+    void InsertString(const QString& text);
+    QString LastCopyText() const { return lastCopyText; }
+    // The menu of clipboard-stack entries that SelectPaste shows (tests look
+    // at it without running it).
+    QMenu* BuildSelectPasteMenu();
+
+    // ---- Cursor, display columns, bookmarks and words ----
+    int GetCursorPosition() const { return textCursor().position(); }
+    int GetDisplayColumn() const;
+    int GetCursorDisplayColumn(QTextCursor cursor) const;
+    void GetLineColumn(int& line, int& column) const;
+    int DisplayColumnAt(const QString& text, int from, int to) const;
+    int LineStartPosition(QTextCursor* cursor) const;
+    QTextCursor GetTextCursor() const { return textCursor(); }
+    void SetTextCursor(const QTextCursor& cursor) { setTextCursor(cursor); }
+    void MoveToLineColumn(int line, int column);
+    void JumpLineColumn(int line, int column);
+    // 1 document start, 2 document end, 3 visual line start, 4 visual line end.
+    void JumpCursor(int where);
+    void WordRight(bool select);
+    void WordLeft();
+    void MoveToDisplayColumn(QString& text, QTextCursor* cursor, int column, bool noPadding);
+    QString GetCursorWord(bool underscoreEnds);
+    int GetWordCount() const { return getwordCount; }
+    void SetWordCount(int count) { getwordCount = count; }
+    void SetSiori(int slot, int line, int column);
+    bool GetSiori(int slot, int& line, int& column) const;
+    void SioriClear();
+    int FindSioriSlot(int line) const;
+
+    // ---- Find highlighting, column mode, undo and conversions ----
+    QRegExp MakeFindRegExp(const QString& keyword) const;
+    void SetFindWord(const QRegExp& expression);
+    void SetFindWords(const QRegExp& first, const QRegExp& second);
+    void SetColsMode(bool on);
+    ColsMode* GetColsMode() const { return colsMode; }
+    void ClearExtraSelections();
+    void Undo();
+    void Redo();
+    void CvtUpper();
+    void CvtLower();
+    void CvtZenToHan();
+    void CvtHanToZen();
+    void CvtHiragana();
+    void CvtKatakana();
+    void CvtKataHan();
+    void CvtKataZen();
+
+    // ---- Tab and space conversion of the whole document ----
+    void SpcToTab();
+    void TabToSpc();
+
+    // ---- Painting and line-number area ----
+    void PaintLineNumberArea(QPaintEvent* event);
+    int LineNumberAreaWidth() const;
+
+    // ---- Mouse, wheel, context menu, web search and input method ----
+    // Changes the font size by step points (0: back to the remembered
+    // font); a size of 0 or less is refused.
+    void ZoomBy(float step);
+    // Has the viewport lay out its text again.
+    void PostViewportResize();
+    // The context menu that a right click shows (the caller owns it).
+    QMenu* BuildContextMenu();
+
+public slots:
+    void searchGoogle();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+
+private:
+    // Ctrl+double-click: opens the address under the click.
+    void OpenAddressAt(const QPoint& viewportPos);
+
+public:
+    // ---- Keys ----
+    void DoFunctionKey(const QString& label, int n);
+    void BaseKeyPressEvent(QKeyEvent* event);
+    void InsertLineHead(const QString& text);
+    void RemoveLineHead(QChar c);
+    QChar SelectionLineHeadChar() const;
+    void AutoIndent(QTextCursor& cursor, int column);
+    const QList<QAction*>& ColsFuncActions() const { return colsFuncActions; }
+
+    // ---- Bracket matching ----
+    int FindMatchingBracket(bool moveCursor);
+    void HighlightBrackets();
+    void MarkBracket(int position);
+
+    // ==== Reshaping, the event filter with key-macro recording, the
+    // extraction view and box selection ====
+
+    // Reshaping. ByReturn folds the selected lines, or the whole text, at a
+    // display width; ByReturnAuto reflows the selected lines or the
+    // paragraph at the cursor; Reflow is their engine over a range of
+    // blocks (0-based). Each run is one undo step, keeps the cursor on its
+    // text and stops early, keeping what is done, on RequestCancel.
+    // AlignLineEnd aligns the line ends of the selection in column mode.
+    void ByReturn(int width, bool rules);
+    void ByReturnAuto(int width, bool rules);
+    void Reflow(int width, bool rules, int lastBlock, int firstBlock, bool autoFirst);
+    void AlignLineEnd();
+
+    // Extraction view: only the lines that hold the keyword stay visible.
+    // Leaving it shows every line again and keeps the undo history.
+    void Extraction(const QString& keyword);
+    void UnExtraction();
+    // Copy or cut of the visible lines of the selection, each followed by
+    // "\n"; what is cut is one undo step.
+    void CopyCutVisibleLines(bool cut, bool toClipboard);
+
+    // Box selection. Drawing and moving the box never change the text;
+    // BoxPaste pads short lines with spaces.
+    void SetBoxselMode(bool on);
+    void BoxselStart();
+    void UpdateBoxselArea();
+    void ClearBoxselArea();
+    void BoxKeyPress(QKeyEvent* event);
+    void BoxCopyCut(bool cut);
+    void BoxPaste();
+
+protected:
+    // Records key releases while a key macro is recorded, hands drag events
+    // to the drag handlers and keeps most events away in column mode.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // One row of the box: a visual line and the part of it in the box.
+    struct BoxRow {
+        int lineStart = 0;
+        QString text;
+        int start = 0;  // indices into text
+        int end = 0;
+    };
+    QVector<BoxRow> BoxRows() const;
+    void RecordKeyRelease(QKeyEvent* event);
+    // Progress of a long operation: percent, the "%1/%2" status text, and
+    // the window painted again now and then.
+    void LongStep(int done, int total);
+
+    QChar fillCharacter = QLatin1Char(' ');
+    QElapsedTimer longStepTimer;
+
+public:
+    // ==== End of reshaping, event filter, extraction view and box ====
+
+    // The commands whose shortcuts the editor caches, in cache order.
+    static const char* const kCachedCommands[18];
+
+signals:
+    void CursorInfo(int line, int column, QChar character);
+    void ZoomedOut(TextEdit* editor);
+    void TextEditModified();
+    void SioriChanged();
+    void SignalProgressValue(int percent);
+    void SignalBeingProcess();
+    void SignalEndProcess();
+    void FocusInEvent(QFocusEvent* event);
+    void SetFuncKeyText(int modifiers);
+    void SetFuncKeyCols();
+    void ColsModeChange();
+    void ShowStatusMessage(QString msg, int timeout);
+    void CurrentPositionChanged(int firstBlock, int visibleLines, int position);
+    void BoxselMode(bool on);
+
+public slots:
+    void SetCursorPosition(int lineno);
+    void NotifyLayoutEdit();
+    void SetScrollPosition(int value);
+    void SlotCursorPositionChanged();
+    void Copy();
+    void Cut();
+    void Paste();
+    void SelectPaste();
+    void PasteSelected();
+    void InsertWord();
+    void updateLineNumberAreaWidth(int newBlockCount);
+    void updateLineNumberArea(const QRect& rect, int dy);
+    void slotColsAreaJump(int lineno);
+    void SlotTextChanged();
+    void ModifiedCheck(bool changed);
+    void ColsFuncModeChange();
+    void ColsFuncSelect();
+    void ColsFuncInsertWord();
+    void ColsFuncInsertNumber();
+    void ColsFuncDeletePrevWord();
+    void ColsFuncDeleteNextWord();
+    void ColsFuncDeleteLineTop();
+    void ColsFuncDeleteLineEnd();
+    void ColsFuncAlignWord();
+    void ColsFuncAppendWord();
+    void ColsFuncSwap();
+    void ColsFuncInsertNumberAdd();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Style sheet with the given background.
+    void ApplyColors(const QColor& background);
+    // Hands the document to the own highlighter, or takes it away.
+    void AttachHighlighter(bool attach);
+    void CreateColsFuncActions();
+    // The document's text with "\n" between lines (no character replaced).
+    QString DocumentText() const;
+    // A selection's text with "\n" for the paragraph separators.
+    static QString ClipboardText(const QTextCursor& cursor);
+    // A cut's text to the clipboard and the clipboard stack.
+    void StoreCutText(const QString& text);
+    void ConvertTabs(TabSpace::Direction direction);
+    void UndoRedo(bool again);
+    // The command whose cached shortcut the key is; a read-only document
+    // swallows the commands that change text. True when the key matched.
+    bool RunCachedCommand(const QString& keyText);
+    bool WordMoveKey(QKeyEvent* event);
+    void ReadOnlyKeyPress(QKeyEvent* event, const QString& keyText);
+    bool ControlKeyPress(QKeyEvent* event);
+    bool SelectionKeyPress(QKeyEvent* event);
+    void ReturnKeyPress(QKeyEvent* event);
+    void ShowWindowMessage(const QString& text, int timeout);
+    void ScheduleLayoutCopy();
+    void UpdateCursorLineArea(int oldBlock, int newBlock);
+    // The line starts of the selected visual lines for InsertLineHead and
+    // RemoveLineHead; false when nothing is to be done.
+    bool SelectedLineRange(int& firstStart, int& lastStart) const;
+    // The starts of those lines, reporting progress as the walk goes.
+    QVector<int> SelectedLineStarts();
+    // The indentation to copy from the visual line above the one starting at
+    // lineStart; false when there is no line above.
+    bool IndentAbove(int lineStart, int column, QString& indent) const;
+    void PaintMarks(QPainter& painter, const QRect& exposed);
+    bool InComment(const QTextBlock& block, int positionInBlock) const;
+
+    // Document record
+    QString fileName;
+    QDateTime fileTime;
+    int codeset = 0;
+    int lineBreak = 0;
+    int fileAttribute = 0;
+    QString suffix;
+    QString languageName;
+    bool languageActive = false;
+    struct Siori {
+        int column = 0;
+        int line = 0;
+    };
+    Siori siori[10];
+    bool editLock = false;
+    bool extractionView = false;
+    bool colsModeOn = false;
+    ColsMode* colsMode = nullptr;
+    bool boxselMode = false;
+    int boxAnchorPos = 0;
+    int boxEndPos = 0;
+    int boxAnchorColumn = 0;
+    int boxEndColumn = 0;
+    bool cancelRequested = false;
+    QString lastCopyText;
+    QString lastBoxText;
+    QHash<QString, QString> cachedShortcuts;
+    Highlighter* highlighter = nullptr;
+    bool sharedHighlighter = false;
+    Convert* convert = nullptr;
+    LineNumberArea* lineNumberArea = nullptr;
+    int firstLineNumber = 1;
+    QList<QAction*> colsFuncActions;
+    SmallViewLink* layoutEdit = nullptr;
+    CmdConfig* m_cmdcfg = nullptr;
+    EditorWindow* mainWin = nullptr;
+    QFont editorFont;
+    int cursorLine = 0;
+    int cursorColumn = 0;
+    int getwordCount = 0;
+    QString preeditText;
+    int preeditCount = 0;
+
+    // Runtime state of this build
+    int lastCursorBlock = -1;        // block of the cursor at the last move
+    bool inTextChanged = false;      // SlotTextChanged is running
+    QTimer layoutCopyTimer;          // coalesces the small view's text copies
+    bool layoutTextStale = false;    // the text changed since the view's last copy
+};

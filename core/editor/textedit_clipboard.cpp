@@ -1,0 +1,247 @@
+// Copy, cut and paste through the system clipboard and the clipboard stack,
+// and the line copy, cut and push.
+
+#include "core/editor/textedit.h"
+
+#include "core/settings/keywordhistory.h"
+#include "core/editor/processbuffers.h"
+#include "core/settings/settings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QRegExp>
+#include <QTextBlock>
+
+namespace {
+
+QClipboard* clipboard()
+{
+    return QApplication::clipboard();
+}
+
+}  // namespace
+
+QString TextEdit::ClipboardText(const QTextCursor& cursor)
+{
+    // Other programs expect line feeds, not paragraph separators.
+    QString text = cursor.selectedText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+void TextEdit::StoreCutText(const QString& text)
+{
+    clipboard()->setText(text, QClipboard::Clipboard);
+    ProcessBuffers* buffers = ProcessBuffers::Instance();
+    buffers->StackBufPush(text);
+    lastCopyText = text;
+    buffers->BoxBufClear();
+}
+
+void TextEdit::Copy()
+{
+    ProcessBuffers* buffers = ProcessBuffers::Instance();
+    if (!boxselMode)
+        buffers->BoxBufClear();
+    if (extractionView) {
+        CopyCutVisibleLines(false, true);
+        return;
+    }
+    const QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection())
+        return;
+    const QString text = ClipboardText(cursor);
+    clipboard()->setText(text, QClipboard::Clipboard);
+    if (Settings::Instance()->chk_stackpaste) {
+        buffers->StackBufPush(text);
+        lastCopyText = text;
+        buffers->BoxBufClear();
+    }
+}
+
+void TextEdit::Cut()
+{
+    if (isReadOnly() || editLock)
+        return;
+    if (extractionView) {
+        CopyCutVisibleLines(true, true);
+        return;
+    }
+    if (boxselMode) {
+        BoxCopyCut(true);
+        return;
+    }
+    QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection())
+        return;
+    const QString text = ClipboardText(cursor);
+    cursor.removeSelectedText();
+    setTextCursor(cursor);
+    StoreCutText(text);
+    ensureCursorVisible();
+    ScheduleLayoutCopy();
+}
+
+void TextEdit::Paste()
+{
+    if (isReadOnly() || editLock || extractionView)
+        return;
+    ProcessBuffers* buffers = ProcessBuffers::Instance();
+    const bool stackOption = Settings::Instance()->chk_stackpaste;
+    QString text = clipboard()->text(QClipboard::Clipboard);
+    if (buffers->BoxBufHasLines()) {
+        if (text.isEmpty() || text == lastBoxText) {
+            BoxPaste();
+            return;
+        }
+        lastBoxText.clear();
+        buffers->BoxBufClear();
+    }
+    if (stackOption && (text.isEmpty() || text == lastCopyText) && buffers->StackBufCount() > 0) {
+        text = buffers->StackBufPop();
+        clipboard()->setText(text, QClipboard::Clipboard);
+    }
+    textCursor().insertText(text);
+    if (stackOption && !clipboard()->text(QClipboard::Clipboard).isEmpty())
+        clipboard()->clear(QClipboard::Clipboard);
+    ensureCursorVisible();
+    ScheduleLayoutCopy();
+}
+
+void TextEdit::StackPaste()
+{
+    if (isReadOnly() || editLock || extractionView)
+        return;
+    ProcessBuffers* buffers = ProcessBuffers::Instance();
+    if (buffers->StackBufCount() > 0)
+        clipboard()->setText(buffers->StackBufPop(), QClipboard::Clipboard);
+    textCursor().insertText(clipboard()->text(QClipboard::Clipboard));
+}
+
+void TextEdit::StackBufClear()
+{
+    ProcessBuffers::Instance()->StackBufClear();
+}
+
+QMenu* TextEdit::BuildSelectPasteMenu()
+{
+    const ProcessBuffers* buffers = ProcessBuffers::Instance();
+    const int count = buffers->StackBufCount();
+    if (count < 1)
+        return nullptr;
+    QMenu* menu = new QMenu(this);
+    const int entries = qMin(Settings::Instance()->selpastemax, count);
+    static const QRegExp leadingSpace(QStringLiteral("^\\s+"));
+    for (int i = 0; i < entries; ++i) {
+        const int index = count - 1 - i;
+        QString label = buffers->StackBufAt(index);
+        label.replace(QLatin1Char('\n'), QLatin1String("- "));
+        label.remove(leadingSpace);
+        if (label.size() > 40)
+            label = label.left(40) + QLatin1String(" ...");
+        QAction* action = menu->addAction(label);
+        action->setData(index);
+        connect(action, &QAction::triggered, this, &TextEdit::PasteSelected);
+    }
+    return menu;
+}
+
+void TextEdit::SelectPaste()
+{
+    QMenu* menu = BuildSelectPasteMenu();
+    if (!menu)
+        return;
+    menu->exec(mapToGlobal(cursorRect().bottomLeft()));
+    delete menu;
+    ensureCursorVisible();
+    ScheduleLayoutCopy();
+}
+
+void TextEdit::PasteSelected()
+{
+    const QAction* action = qobject_cast<QAction*>(sender());
+    if (!action)
+        return;
+    const QString text = ProcessBuffers::Instance()->StackBufAt(action->data().toInt());
+    clipboard()->setText(text, QClipboard::Clipboard);
+    textCursor().insertText(text);
+    ensureCursorVisible();
+    ScheduleLayoutCopy();
+}
+
+void TextEdit::LineCopyCut(bool copy)
+{
+    cancelRequested = false;
+    emit SignalBeingProcess();
+    // The visual line is found through the layout, which a cursor cannot use
+    // inside an edit block, so before the block starts.
+    QTextCursor cursor = textCursor();
+    cursor.clearSelection();
+    const int lineStart = LineStartPosition(&cursor);
+    cursor.movePosition(QTextCursor::EndOfLine);
+    const int lineEnd = cursor.position();
+    const QTextBlock block = cursor.block();
+    // The visual line is the whole block unless wrapping split the block.
+    const bool wholeBlock = lineStart == block.position() && lineEnd == block.position() + block.length() - 1;
+    cursor.setPosition(lineStart);
+    cursor.setPosition(lineEnd, QTextCursor::KeepAnchor);
+    const QString line = cursor.selectedText();
+    cursor.beginEditBlock();
+    if (copy) {
+        cursor.setPosition(lineStart);
+        cursor.insertText(line + QLatin1Char('\n'));
+    } else {
+        cursor.removeSelectedText();
+        if (wholeBlock) {
+            // Only the block's own line break goes with the line; the last
+            // line of the document has none.
+            if (!cursor.atEnd())
+                cursor.deleteChar();
+            ProcessBuffers::Instance()->StackBufPush(line + QLatin1Char('\n'));
+        } else {
+            // A piece of a wrapped line: nothing beyond the piece is removed.
+            ProcessBuffers::Instance()->StackBufPush(line);
+        }
+    }
+    cursor.endEditBlock();
+    if (!copy)
+        setTextCursor(cursor);
+    cancelRequested = false;
+    emit SignalEndProcess();
+    SlotCursorPositionChanged();
+    ensureCursorVisible();
+    ScheduleLayoutCopy();
+}
+
+void TextEdit::LinePush()
+{
+    QTextCursor cursor = textCursor();
+    cursor.movePosition(QTextCursor::StartOfLine);
+    cursor.movePosition(QTextCursor::EndOfLine, QTextCursor::KeepAnchor);
+    ProcessBuffers::Instance()->StackBufPush(cursor.selectedText() + QLatin1Char('\n'));
+}
+
+void TextEdit::InsertString(const QString& text)
+{
+    if (isReadOnly() || editLock || text.isEmpty())
+        return;
+    textCursor().insertText(text);
+}
+
+void TextEdit::InsertWord()
+{
+    if (isReadOnly() || editLock)
+        return;
+    const QAction* action = qobject_cast<QAction*>(sender());
+    if (!action)
+        return;
+    const int n = action->data().toInt();
+    const QString word = action->text();
+    InsertString(word);
+    Settings* s = Settings::Instance();
+    if (n > 3 && s->keywordHistory)
+        s->keywordHistory->Add(word, s->replace_case, s->replace_word, s->replace_regexp, 2);
+    ensureCursorVisible();
+}

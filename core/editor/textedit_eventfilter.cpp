@@ -1,0 +1,113 @@
+// The editor's filter on its own events: key-macro recording, drag events
+// and the events column mode keeps away.
+
+#include "core/editor/textedit.h"
+
+#include "core/settings/keytext.h"
+#include "core/editor/processbuffers.h"
+#include "core/editor/keymacro.h"
+
+#include <QDebug>
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+
+namespace {
+
+// Column mode keeps the user's input away from the editor, except keys
+// (which column mode handles itself), focus-in and the input method. Events
+// the user does not cause (deletion, queued calls, timers, layout, style,
+// showing) always pass: dropping them would keep an editor alive after
+// deleteLater or stall its own timers.
+bool keptAwayInColumnMode(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::FocusOut:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::DragLeave:
+    case QEvent::Drop:
+    case QEvent::Enter:
+    case QEvent::Leave:
+    case QEvent::HoverEnter:
+    case QEvent::HoverLeave:
+    case QEvent::HoverMove:
+    case QEvent::Shortcut:
+    case QEvent::ToolTip:
+    case QEvent::WhatsThis:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::Gesture:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+bool TextEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == this && type == QEvent::KeyRelease && ProcessBuffers::Instance()->macroRecording) {
+        QKeyEvent* key = static_cast<QKeyEvent*>(event);
+        // Shift or Control pressed alone is no step of the macro.
+        if (key->key() == Qt::Key_Shift || key->key() == Qt::Key_Control)
+            return false;
+        RecordKeyRelease(key);
+    }
+
+    if (watched == this) {
+        switch (type) {
+        case QEvent::DragEnter:
+            dragEnterEvent(static_cast<QDragEnterEvent*>(event));
+            break;
+        case QEvent::DragMove:
+            dragMoveEvent(static_cast<QDragMoveEvent*>(event));
+            break;
+        case QEvent::DragLeave:
+            dragLeaveEvent(static_cast<QDragLeaveEvent*>(event));
+            break;
+        case QEvent::Drop:
+            dropEvent(static_cast<QDropEvent*>(event));
+            break;
+        default:
+            break;
+        }
+        if (colsModeOn && keptAwayInColumnMode(type))
+            return true;
+    }
+    return QPlainTextEdit::eventFilter(watched, event);
+}
+
+void TextEdit::RecordKeyRelease(QKeyEvent* event)
+{
+    // Ctrl+\ is the key of the recording command itself.
+    if (keyEventToText(event) == QLatin1String("Ctrl+\\"))
+        return;
+    MacroEvent recorded;
+    recorded.SetReceiverName("textEdit");
+    recorded.SetValue(0, event->text());
+    recorded.SetValue(1, int(event->type()));
+    recorded.SetValue(2, int(event->modifiers()));
+    recorded.SetValue(3, event->key());
+    recorded.SetValue(4, event->isAutoRepeat());
+    recorded.SetValue(5, event->count());
+    Keymacro* store = ProcessBuffers::Instance()->keymacro();
+    store->Append(recorded);
+    // The count only: what was typed may be a password.
+    qDebug() << "TextEdit::eventFilter" << store->Count() << "macro recording textEdit";
+}

@@ -1,0 +1,112 @@
+#include "core/settings/keywordhistory.h"
+
+#include "platform/programfolder.h"
+
+#include <QComboBox>
+#include <QSettings>
+
+namespace {
+
+const QString Group = QStringLiteral("keyword");
+
+// Positions count from 1, written with at least three digits.
+QString positionKey(int position)
+{
+    return QStringLiteral("%1").arg(position, 3, 10, QLatin1Char('0'));
+}
+
+QChar flag(bool on)
+{
+    return on ? QLatin1Char('1') : QLatin1Char('0');
+}
+
+}  // namespace
+
+KeywordHistory::KeywordHistory(int maximum, const QString& folder)
+    : m_maximum(maximum)
+    , m_path((folder.isEmpty() ? Platform::programFolder() : folder) + QStringLiteral("keywordhistory.ini"))
+{
+}
+
+void KeywordHistory::Load()
+{
+    m_entries.clear();
+    // No text codec: the file keeps non-ASCII characters as escapes.
+    QSettings ini(m_path, QSettings::IniFormat);
+    ini.beginGroup(Group);
+    for (int i = 1; i <= m_maximum; ++i) {
+        const QString value = ini.value(positionKey(i)).toString();
+        if (value.isEmpty())
+            break;
+        KeywordHistoryEntry entry;
+        entry.caseOption = value.at(0) == QLatin1Char('1');
+        entry.word = value.size() > 1 && value.at(1) == QLatin1Char('1');
+        entry.regexp = value.size() > 2 && value.at(2) == QLatin1Char('1');
+        entry.keyword = value.mid(3);
+        if (!entry.keyword.isEmpty())
+            m_entries.append(entry);
+    }
+}
+
+IniWriteResult KeywordHistory::Save() const
+{
+    IniFile::WriteOptions options;
+    options.utf8 = false;
+    return IniFile::write(m_path, options, [this](QSettings& ini) {
+        ini.remove(Group);
+        ini.beginGroup(Group);
+        for (int i = 0; i < m_entries.size(); ++i) {
+            const KeywordHistoryEntry& e = m_entries.at(i);
+            ini.setValue(positionKey(i + 1),
+                QString(flag(e.caseOption)) + flag(e.word) + flag(e.regexp) + e.keyword);
+        }
+        ini.endGroup();
+    });
+}
+
+void KeywordHistory::Add(const QString& keyword, bool caseOption, bool word, bool regexp, int position)
+{
+    for (int i = 0; i < m_entries.size(); ++i) {
+        if (m_entries.at(i).keyword == keyword) {
+            m_entries.removeAt(i);
+            break;
+        }
+    }
+    KeywordHistoryEntry entry;
+    entry.regexp = regexp;
+    entry.word = word;
+    entry.caseOption = caseOption;
+    entry.keyword = keyword;
+    m_entries.insert(qBound(0, position, m_entries.size()), entry);
+    if (m_entries.size() > AddLimit)
+        m_entries.removeLast();
+}
+
+int KeywordHistory::Find(const QString& text, KeywordHistoryEntry& entry) const
+{
+    for (int i = 0; i < m_entries.size(); ++i) {
+        if (m_entries.at(i).keyword == text) {
+            entry = m_entries.at(i);
+            return i;
+        }
+    }
+    return -1;
+}
+
+QStringList KeywordHistory::KeywordList() const
+{
+    QStringList list;
+    for (const KeywordHistoryEntry& e : m_entries) {
+        const QString trimmed = e.keyword.trimmed();
+        if (!trimmed.isEmpty())
+            list.append(trimmed);
+    }
+    return list;
+}
+
+void KeywordHistory::FillComboBox(QComboBox* box) const
+{
+    box->clear();
+    for (const KeywordHistoryEntry& e : m_entries)
+        box->addItem(e.keyword);
+}

@@ -1,0 +1,169 @@
+#include "core/settings/settings.h"
+
+#include "core/text/codesets.h"
+#include "core/settings/settingskeys.h"
+#include "platform/programfolder.h"
+
+#include <QSettings>
+
+#include <algorithm>
+
+const QString Settings::NotDefined = QStringLiteral("not define");
+
+namespace {
+
+// File-history keys are list positions, "000" upward; they are ordered by
+// number, so lists written with three-digit keys past 999 still read back in
+// their order.
+bool isPosition(const QString& key)
+{
+    return !key.isEmpty()
+        && std::all_of(key.begin(), key.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+}
+
+// The digits of a position without its leading zeros ("0" stays "0").
+QStringRef significantDigits(const QString& key)
+{
+    int i = 0;
+    while (i < key.size() - 1 && key.at(i) == QLatin1Char('0'))
+        ++i;
+    return key.midRef(i);
+}
+
+bool positionLess(const QString& a, const QString& b)
+{
+    const bool na = isPosition(a);
+    const bool nb = isPosition(b);
+    if (na != nb)
+        return na;
+    if (!na)
+        return a < b;
+    const QStringRef da = significantDigits(a);
+    const QStringRef db = significantDigits(b);
+    if (da.size() != db.size())
+        return da.size() < db.size();
+    return da < db;
+}
+
+const QSettings::Format Ini = QSettings::IniFormat;
+
+}  // namespace
+
+Settings* Settings::Instance()
+{
+    static Settings record;
+    return &record;
+}
+
+Settings::Settings()
+{
+    // Whatever reads the record before Load() sees the defaults.
+    ReadKeys([](const QString&) { return QVariant(); });
+    scriptFile.fill(NotDefined);
+    sioriLineColor = QColor(Qt::darkYellow);
+}
+
+void Settings::Load()
+{
+    appDir = Platform::programFolder();
+    {
+        QSettings ini(appDir + QStringLiteral("tavrin.ini"), Ini);
+        ini.setIniCodec("UTF-8");
+        ReadKeys([&ini](const QString& key) {
+            if (ini.contains(key))
+                return ini.value(key);
+            // QSettings reads a byte-order mark right before a key of the
+            // general section (a file saved by hand) as part of that key.
+            const QString marked = QString::fromLatin1("\xEF\xBB\xBF") + key;
+            return ini.contains(marked) ? ini.value(marked) : QVariant();
+        });
+
+        ini.beginGroup(QStringLiteral("langlist"));
+        langlistNames = ini.childKeys();
+        std::sort(langlistNames.begin(), langlistNames.end());
+        langlistValues.clear();
+        for (const QString& name : qAsConst(langlistNames))
+            langlistValues.append(ini.value(name).toString());
+        ini.endGroup();
+    }
+
+    keywordHistory = std::make_unique<KeywordHistory>(searchHistorymax, appDir);
+    keywordHistory->Load();
+
+    ReadFileHistory();
+    ReadUserScripts();
+    sioriLineColor = QColor(Qt::darkYellow);
+    autoFormat = false;
+}
+
+void Settings::ReadKeys(const IniSource& ini)
+{
+    for (const SettingsKeys::Key& key : SettingsKeys::table())
+        key.read(*this, ini);
+
+    if (grep_definelist.isEmpty()) {
+        grep_definelist << QStringLiteral("^([A-Za-z_0-9\\*&]+)\\s[A-Za-z_0-9\\*&]+::(.+)!!!C++関数")
+                        << QStringLiteral("^[\\s]*(([0-9０-９]+[\\.．]+){1,}.+)!!!章番号");
+    }
+    replacehist.erase(std::remove_if(replacehist.begin(), replacehist.end(),
+                          [](const QString& entry) { return entry.trimmed().isEmpty(); }),
+        replacehist.end());
+
+    ClampValues();
+}
+
+// Values that later code divides by, indexes tables with or allocates by.
+// A value typed by hand (or letters, which read as 0) must not crash the
+// editor; every value in the range the program itself stores is kept.
+void Settings::ClampValues()
+{
+    tabcolm = qBound(1, tabcolm, 256);
+    cursorPix = qBound(1, cursorPix, 64);
+    codechksize = qBound(1, codechksize, 64 * 1024 * 1024);
+    // Megabytes; the bounds keep "size x 1 MiB" inside an int.
+    maxFileSize = qBound(1, maxFileSize, 1024);
+    maxHighlightFileSize = qBound(0, maxHighlightFileSize, 1024);
+    bigsize = qBound(0, bigsize, 1024);
+    compression = qBound(-1, compression, 9);
+    // Old numbered backups beyond this count are deleted before a save:
+    // a typo must not delete them all.
+    backfilemax = qMax(1, backfilemax);
+    // The daily rotation walks every generation.
+    backupcnt = qMin(backupcnt, 100);
+    for (int* count : {&selpastemax, &maxfhist, &filehistmax, &searchHistorymax, &cursorhistmax, &macro_max,
+             &newfile_detectsize})
+        *count = qMax(0, *count);
+    // Indexes into the codeset and line-break tables.
+    if (newfile_codeset < 0 || newfile_codeset >= CodesetCount)
+        newfile_codeset = 1;
+    if (newfile_lb < 0 || newfile_lb >= LineBreakCount)
+        newfile_lb = 2;
+}
+
+void Settings::ReadFileHistory()
+{
+    FileHistory.clear();
+    QSettings ini(appDir + QStringLiteral("filehistory.ini"), Ini);
+    ini.setIniCodec("UTF-8");
+    ini.beginGroup(QStringLiteral("FileHistory"));
+    QStringList keys = ini.childKeys();
+    std::stable_sort(keys.begin(), keys.end(), positionLess);
+    for (const QString& key : qAsConst(keys))
+        FileHistory.append(ini.value(key).toString());
+}
+
+QString Settings::ScriptSlotKey(int n)
+{
+    return QStringLiteral("userScriptAct%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+void Settings::ReadUserScripts()
+{
+    QSettings ini(appDir + QStringLiteral("userscript.ini"), Ini);
+    ini.setIniCodec("UTF-8");
+    ini.beginGroup(QStringLiteral("scriptFile"));
+    for (int n = 1; n <= ScriptSlots; ++n) {
+        const QString file = ini.value(ScriptSlotKey(n)).toString();
+        scriptFile[n - 1] = file.isEmpty() ? NotDefined : file;
+    }
+}

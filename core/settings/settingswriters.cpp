@@ -1,0 +1,119 @@
+// The writers of the settings record: each stores the keys of one dialog or
+// event, and the session writer also the file history and the user scripts.
+
+#include "core/settings/settings.h"
+
+#include "core/settings/settingskeys.h"
+#include "platform/programfolder.h"
+
+#include <QSettings>
+
+using namespace SettingsKeys;
+
+IniFile::Backup Settings::BackupIniFile(const QString& path) const
+{
+    return IniFile::rotateBackups(path, backupcnt);
+}
+
+IniWriteResult Settings::NormalizeIniFile(const QString& path)
+{
+    return IniFile::normalize(path);
+}
+
+IniFile::WriteOptions Settings::TavrinIniFrame() const
+{
+    IniFile::WriteOptions options;
+    options.rotate = true;
+    options.backupCount = backupcnt;
+    options.normalize = true;
+    return options;
+}
+
+IniWriteResult Settings::WriteKeys(unsigned writer)
+{
+    appDir = Platform::programFolder();
+    return IniFile::write(appDir + QStringLiteral("tavrin.ini"), TavrinIniFrame(), [this, writer](QSettings& ini) {
+        for (const Key& key : table()) {
+            if (key.writers & writer)
+                key.write(*this, ini);
+        }
+    });
+}
+
+IniWriteResult Settings::SaveFont()
+{
+    return WriteKeys(ByFont);
+}
+
+IniWriteResult Settings::SaveOptions()
+{
+    return WriteKeys(ByOptions);
+}
+
+IniWriteResult Settings::SavePrint()
+{
+    return WriteKeys(ByPrint);
+}
+
+IniWriteResult Settings::SaveSort()
+{
+    return WriteKeys(BySort);
+}
+
+IniWriteResult Settings::SaveUniq()
+{
+    return WriteKeys(ByUniq);
+}
+
+IniWriteResult Settings::SaveSession(const QHash<QString, QString>& shortcuts, const QHash<QString, QString>& shortNames)
+{
+    // Every file is written even when an earlier one failed; the first
+    // failure is reported.
+    IniWriteResult result;
+    if (keywordHistory)
+        result += keywordHistory->Save();
+    result += WriteKeys(BySession);
+    result += WriteFileHistory();
+    result += WriteUserScripts(shortcuts, shortNames);
+    return result;
+}
+
+IniWriteResult Settings::WriteFileHistory() const
+{
+    // Keys are list positions with at least three digits. They are padded
+    // to the width of the largest, so that their text order (the order in
+    // which QSettings lists them) stays the list order past 999 entries.
+    const int width = qMax(3, QString::number(FileHistory.size() - 1).size());
+    return IniFile::write(appDir + QStringLiteral("filehistory.ini"), IniFile::WriteOptions(), [&](QSettings& ini) {
+        ini.remove(QStringLiteral("FileHistory"));
+        ini.beginGroup(QStringLiteral("FileHistory"));
+        for (int i = 0; i < FileHistory.size(); ++i)
+            ini.setValue(QStringLiteral("%1").arg(i, width, 10, QLatin1Char('0')), FileHistory.at(i));
+        ini.endGroup();
+    });
+}
+
+IniWriteResult Settings::WriteUserScripts(
+    const QHash<QString, QString>& shortcuts, const QHash<QString, QString>& shortNames) const
+{
+    IniFile::WriteOptions options;
+    options.normalize = true;
+    return IniFile::write(appDir + QStringLiteral("userscript.ini"), options, [&](QSettings& ini) {
+        ini.beginGroup(QStringLiteral("scriptFile"));
+        for (int n = 1; n <= ScriptSlots; ++n) {
+            const QString& file = scriptFile[n - 1];
+            ini.setValue(ScriptSlotKey(n), file == NotDefined ? QString() : file);
+        }
+        ini.endGroup();
+
+        // Only the keys the file already holds are brought up to date.
+        const auto update = [&ini](const QString& group, const QHash<QString, QString>& texts) {
+            ini.beginGroup(group);
+            for (const QString& command : ini.childKeys())
+                ini.setValue(command, texts.value(command));
+            ini.endGroup();
+        };
+        update(QStringLiteral("shortcuts"), shortcuts);
+        update(QStringLiteral("shortnames"), shortNames);
+    });
+}

@@ -1,0 +1,316 @@
+#include "core/syntax/highlighter.h"
+
+#include "core/syntax/highlightsettings.h"
+#include "core/syntax/languageconfig.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFont>
+#include <QTextBlock>
+#include <QTextDocument>
+
+// A block's user state holds both its highlighting state (1: it ends inside
+// a multi-line comment, -1: it does not) and how many comments are open at
+// its end, so that any block can be highlighted on its own with the nesting
+// that a pass from the first block would give it, and a change of the
+// nesting carries on to the following blocks:
+//   -1  state -1, nothing open
+//    0  state 1, nothing open (a block that closed its last comment after
+//       reporting it open, or an empty block keeping its old state)
+//    1  state 1, one comment open
+//    n  state 1, n comments open (n >= 2)
+namespace {
+
+int encodeState(int state, int depth)
+{
+    if (depth > 0)
+        return depth;
+    return state == 1 ? 0 : -1;
+}
+
+int decodeState(int userState)
+{
+    return userState >= 0 ? 1 : -1;
+}
+
+int decodeDepth(int userState)
+{
+    return userState > 0 ? userState : 0;
+}
+
+const char* const findRule1 = "zFind_1";
+const char* const findRule2 = "zFind_2";
+
+}  // namespace
+
+Highlighter::Highlighter(QTextDocument* document) : QSyntaxHighlighter(document)
+{
+    m_formats.resize(HighlightScanner::FirstCustomSlot);
+    SetColorMode(NormalMode);
+    // Attaching to a document posts a full re-highlight for later and
+    // ignores edits until it has run. Nothing is highlighted before
+    // SetLanguage, which highlights the whole document itself: run the
+    // posted pass now, while there is nothing to colour, so that it does not
+    // repeat that work after the document has been filled and so that edits
+    // are highlighted from the start.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    Watch(document);
+}
+
+// Connected after the base class's own connection, so that it runs after the
+// base class has highlighted the changed blocks.
+void Highlighter::Watch(QTextDocument* document)
+{
+    if (!document)
+        return;
+    m_blockCount = document->blockCount();
+    connect(document, &QTextDocument::contentsChange, this, &Highlighter::FollowSplitsAndJoins);
+}
+
+void Highlighter::Attach(QTextDocument* document)
+{
+    if (document == this->document())
+        return;
+    if (QTextDocument* old = this->document())
+        disconnect(old, &QTextDocument::contentsChange, this, &Highlighter::FollowSplitsAndJoins);
+    setDocument(document);
+    // Another document has not been highlighted with the present rules.
+    ++m_generation;
+    Watch(document);
+}
+
+// After an edit the base class highlights the changed blocks and goes on to
+// the next block only while a block's state differs from the one it had
+// before the edit. A block made by splitting or joining lines has no such
+// earlier state, so the block after it could keep the nesting of a line
+// that no longer stands before it: that block is highlighted again, which
+// carries on from there as far as the states change.
+void Highlighter::FollowSplitsAndJoins(int position, int removed, int added)
+{
+    const int blockCount = document()->blockCount();
+    const bool linesJoinedOrAdded = blockCount != m_blockCount;
+    m_blockCount = blockCount;
+    if (!m_highlighting || m_following || (removed == 0 && added == 0))
+        return;
+    const QTextBlock last = document()->findBlock(position + added);
+    if (!linesJoinedOrAdded && document()->findBlock(position) == last)
+        return;
+    const QTextBlock next = last.next();
+    if (!next.isValid())
+        return;
+    m_following = true;
+    rehighlightBlock(next);
+    m_following = false;
+}
+
+int Highlighter::BlockState(const QTextBlock& block)
+{
+    return decodeState(block.userState());
+}
+
+int Highlighter::CommentDepth(const QTextBlock& block)
+{
+    return decodeDepth(block.userState());
+}
+
+void Highlighter::SetColorMode(int mode)
+{
+    ++m_generation;
+    const HighlightSettings colors = HighlightSettings::Current();
+    QColor background = colors.backcolor;
+    if (mode == EditLockMode)
+        background = colors.editlockbackcolor;
+    else if (mode == ReadOnlyMode)
+        background = colors.readonlybackcolor;
+
+    auto make = [&background](const QColor& foreground) {
+        QTextCharFormat format;
+        format.setForeground(foreground);
+        format.setBackground(background);
+        return format;
+    };
+    m_formats[HighlightScanner::MultiLineCommentSlot] = make(colors.commentcolor);
+    m_formats[HighlightScanner::SingleLineCommentSlot] = make(colors.commentcolor);
+    m_formats[HighlightScanner::StringSlot] = make(colors.reteralcolor);
+    m_formats[HighlightScanner::KeywordSlot] = make(colors.keywordcolor);
+    m_formats[HighlightScanner::ReserveSlot] = make(colors.reservecolor);
+    m_formats[HighlightScanner::ValueSlot] = make(colors.valuecolor);
+    m_formats[HighlightScanner::GrepSlot] = make(colors.fnamecolor);
+    m_formats[HighlightScanner::GrepSlot].setFontWeight(QFont::Bold);
+    m_formats[HighlightScanner::FindWord1Slot] = make(colors.findcolor1);
+    m_formats[HighlightScanner::FindWord2Slot] = make(colors.findcolor2);
+}
+
+void Highlighter::SetLanguage(const QString& suffix, const QString& name)
+{
+    ++m_generation;
+    m_scanner.ClearRules();
+    // A file without a language must not keep the comments of the last one.
+    m_scanner.ClearComments();
+    m_highlighting = true;
+
+    if (grepMode) {
+        m_scanner.SetRule("Grep", QRegExp("^::[^\n]*"), HighlightScanner::GrepSlot);
+        SetValueRule();
+    }
+    if (suffix.isEmpty() && name.isEmpty())
+        return;
+
+    const LanguageDefPtr def = LanguageConfig::Instance()->GetLanguage(suffix, name);
+    if (!def) {
+        qDebug() << suffix << name << "LanguageOption Readfile error";
+        return;
+    }
+
+    // Rules of one family are numbered on from the words to the patterns.
+    auto addRules = [this](const QStringList& entries, bool words, const QString& family, int* counter, int slot) {
+        for (const QString& entry : entries) {
+            if (!entry.isEmpty())
+                m_scanner.SetRule(family.arg((*counter)++), QRegExp(words ? "\\b" + entry + "\\b" : entry), slot);
+        }
+    };
+    int reserveCount = 0;
+    addRules(def->WordReserve, true, "Reserve_%1", &reserveCount, HighlightScanner::ReserveSlot);
+    addRules(def->reserve, false, "Reserve_%1", &reserveCount, HighlightScanner::ReserveSlot);
+    int keywordCount = 0;
+    addRules(def->WordKeywords, true, "KeyWord_%1", &keywordCount, HighlightScanner::KeywordSlot);
+    addRules(def->keywords, false, "KeyWord_%1", &keywordCount, HighlightScanner::KeywordSlot);
+
+    SetValueRule();
+
+    m_scanner.SetSingleLineComment(def->singleLine);
+    if (!grepMode)
+        m_scanner.SetRule("Comment", QRegExp(def->singleLine), HighlightScanner::SingleLineCommentSlot);
+    m_scanner.SetMultiLineComment(def->multiLineStart, def->multiLineEnd);
+
+    RehighlightAll();
+}
+
+void Highlighter::ClearLanguage()
+{
+    ++m_generation;
+    m_scanner.ClearRules();
+    m_scanner.ClearComments();
+    m_highlighting = false;
+    RehighlightAll();
+}
+
+void Highlighter::SetFindWord(const QRegExp& pattern)
+{
+    ++m_generation;
+    m_scanner.SetRule(findRule1, pattern, HighlightScanner::FindWord1Slot);
+    RehighlightAll();
+}
+
+void Highlighter::SetFindWords(const QRegExp& first, const QRegExp& second)
+{
+    ++m_generation;
+    m_scanner.SetRule(findRule1, first, HighlightScanner::FindWord1Slot);
+    m_scanner.SetRule(findRule2, second, HighlightScanner::FindWord2Slot);
+    RehighlightAll();
+}
+
+void Highlighter::RehighlightAll()
+{
+    // rehighlight() reports a changed document when it ends, while it still
+    // runs, and the editor answers a changed comment count with another full
+    // pass. A pass asked for inside a pass with the same rules and formats
+    // would only colour every block the same way again.
+    if (m_passGeneration == m_generation)
+        return;
+    const quint64 outerGeneration = m_passGeneration;
+    m_passGeneration = m_generation;
+    m_commentCount = 0;
+    rehighlight();
+    m_doneGeneration = m_passGeneration;
+    m_passGeneration = outerGeneration;
+}
+
+void Highlighter::EnsureHighlighted()
+{
+    // Edits since a finished pass have been highlighted as they were made.
+    if (m_doneGeneration != m_generation)
+        RehighlightAll();
+}
+
+void Highlighter::SetRule(const QString& name, const QString& pattern, const QTextCharFormat& format)
+{
+    SetRuleRegExp(name, QRegExp(pattern), format);
+}
+
+void Highlighter::SetRuleRegExp(const QString& name, const QRegExp& pattern, const QTextCharFormat& format)
+{
+    ++m_generation;
+    m_scanner.SetRule(name, pattern, FormatSlot(format));
+}
+
+void Highlighter::SetValueRule()
+{
+    ++m_generation;
+    m_scanner.SetRule("Value", QRegExp("\\btrue\\b|\\bfalse\\b|\\b[0-9]+\\b|\\b0x[0-9A-Fa-f]+\\b"),
+        HighlightScanner::ValueSlot);
+}
+
+int Highlighter::FormatSlot(const QTextCharFormat& format)
+{
+    for (int slot = HighlightScanner::FirstCustomSlot; slot < m_formats.size(); ++slot) {
+        if (m_formats.at(slot) == format)
+            return slot;
+    }
+    // Slots are one byte; a caller that invents hundreds of formats shares
+    // the last one.
+    if (m_formats.size() > 255) {
+        m_formats[255] = format;
+        return 255;
+    }
+    m_formats.append(format);
+    return m_formats.size() - 1;
+}
+
+void Highlighter::highlightBlock(const QString& text)
+{
+    if (!m_highlighting)
+        return;
+
+    const int before = currentBlockState();
+    const int previous = previousBlockState();
+    const bool multiLine = m_scanner.MultiLineOn();
+    const int openAtStart = multiLine ? decodeDepth(previous) : 0;
+
+    if (text.isEmpty()) {
+        int state = decodeState(before);
+        if (multiLine && decodeState(previous) == 1)
+            state = 1;
+        setCurrentBlockState(encodeState(state, openAtStart));
+    } else {
+        const HighlightScanner::Result result = m_scanner.Scan(text, openAtStart);
+        const QVector<quint8>& cells = result.cells;
+        int i = 0;
+        while (i < cells.size()) {
+            int j = i + 1;
+            while (j < cells.size() && cells.at(j) == cells.at(i))
+                ++j;
+            if (cells.at(i) != HighlightScanner::NoFormat)
+                setFormat(i, j - i, m_formats.at(cells.at(i)));
+            i = j;
+        }
+        BlockData* data = dynamic_cast<BlockData*>(currentBlockUserData());
+        if (result.hasCommentRange && !data && !currentBlockUserData()) {
+            data = new BlockData;
+            setCurrentBlockUserData(data);
+        }
+        // A block whose comment went keeps its record (the compare program
+        // reads its flag) but no range: the bracket matching must not skip
+        // brackets that now stand where the comment was.
+        if (data) {
+            data->start = result.hasCommentRange ? result.commentStart : 0;
+            data->end = result.hasCommentRange ? result.commentEnd : 0;
+        }
+        setCurrentBlockState(encodeState(result.inComment ? 1 : -1, result.depth));
+    }
+
+    const int stateBefore = decodeState(before);
+    const int stateAfter = decodeState(currentBlockState());
+    if (stateAfter != stateBefore)
+        m_commentCount += stateAfter == 1 ? 1 : -1;
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+// Syntax highlighting of one text document from a language definition:
+// reserved words and keywords, numbers and true/false, quoted strings,
+// single-line and nestable multi-line comments and up to two find
+// patterns, in the colours of the settings on the background of the
+// editor's mode. In grep mode it colours the header lines of grep results.
+
+#include "core/syntax/highlightscanner.h"
+
+#include <QRegExp>
+#include <QSyntaxHighlighter>
+#include <QTextBlockUserData>
+#include <QTextCharFormat>
+#include <QVector>
+
+class QTextBlock;
+class QTextDocument;
+
+// Left on a block that holds a comment: the comment's range in the block
+// (end exclusive), which the bracket matching skips; an empty range once
+// the block holds no comment any more. The flag is true when the record is
+// made.
+struct BlockData : public QTextBlockUserData {
+    bool flag = true;
+    int start = 0;
+    int end = 0;
+};
+
+class Highlighter : public QSyntaxHighlighter
+{
+    Q_OBJECT
+
+public:
+    // Colour modes of SetColorMode.
+    enum ColorMode { NormalMode = 0, EditLockMode = 1, ReadOnlyMode = 2 };
+
+    // Attaches to the document (which becomes the parent). No rules and no
+    // highlighting until SetLanguage; formats of mode 0.
+    explicit Highlighter(QTextDocument* document);
+
+    // Highlights another document (or none); use instead of setDocument, so
+    // that edits which split or join lines are followed exactly.
+    void Attach(QTextDocument* document);
+
+    // Set by the owner right after construction: adds the grep header rule
+    // and leaves the single-line comment rule out.
+    bool grepMode = false;
+
+    // Rebuilds the rules for a file suffix and a language name (empty: the
+    // language of the suffix) and highlights the document again. The find
+    // patterns are removed too and must be given again.
+    void SetLanguage(const QString& suffix, const QString& name);
+    // No highlighting at all until the next SetLanguage.
+    void ClearLanguage();
+    // Formats for mode 0 (normal), 1 (edit lock) or 2 (read-only); takes
+    // effect at the next highlighting.
+    void SetColorMode(int mode);
+
+    // Find patterns (rules "zFind_1", "zFind_2"); an empty pattern removes
+    // its rule. The pattern is used as given: a caller that wants a plain
+    // keyword matched literally passes it escaped (or as a fixed string).
+    void SetFindWord(const QRegExp& pattern);
+    void SetFindWords(const QRegExp& first, const QRegExp& second);
+
+    // Highlights the whole document again from the first block.
+    void RehighlightAll();
+    // Highlights the whole document unless a full pass with the present
+    // rules, formats and document has already run to its end.
+    void EnsureHighlighted();
+
+    // Net count of blocks that entered (+1) or left (-1) the "inside a
+    // multi-line comment" state since the last full highlighting; an edit
+    // that changes it has opened or closed a comment.
+    int CommentCount() const { return m_commentCount; }
+    // Whether the current language has multi-line comments.
+    bool MultiLineEnabled() const { return m_scanner.MultiLineOn(); }
+
+    void SetRule(const QString& name, const QString& pattern, const QTextCharFormat& format);
+    void SetRuleRegExp(const QString& name, const QRegExp& pattern, const QTextCharFormat& format);
+    // Rule "Value": true, false, decimal and hexadecimal numbers.
+    void SetValueRule();
+
+    // Names of the rules in the order they are applied.
+    QStringList RuleNames() const { return m_scanner.RuleNames(); }
+
+    // The state of a highlighted block: 1 when it ends inside an open
+    // multi-line comment, else -1.
+    static int BlockState(const QTextBlock& block);
+    // How many multi-line comments are open at the end of a block.
+    static int CommentDepth(const QTextBlock& block);
+
+protected:
+    void highlightBlock(const QString& text) override;
+
+private:
+    int FormatSlot(const QTextCharFormat& format);
+    void Watch(QTextDocument* document);
+    void FollowSplitsAndJoins(int position, int removed, int added);
+
+    HighlightScanner m_scanner;
+    // Formats by slot (HighlightScanner::Slot), then the formats of rules
+    // set with a format of their own.
+    QVector<QTextCharFormat> m_formats;
+    bool m_highlighting = false;
+    int m_commentCount = 0;
+    // Raised by every change of the rules, comment patterns or formats.
+    quint64 m_generation = 1;
+    // The generation of the full pass that is running; 0 outside one.
+    quint64 m_passGeneration = 0;
+    // The generation of the last full pass that ran to its end.
+    quint64 m_doneGeneration = 0;
+    // Blocks of the document after the last edit, and whether a block is
+    // being highlighted again after a split or join.
+    int m_blockCount = 0;
+    bool m_following = false;
+};

@@ -1,0 +1,404 @@
+#include "core/syntax/highlightscanner.h"
+
+#include <climits>
+
+namespace {
+
+// The first match of a pattern at or after a position of one line. The
+// searches of one line move forward and often repeat, so the last answer is
+// kept: the leftmost match at or after `from` is also the leftmost one at
+// or after any later position up to it, which keeps a line with many
+// strings from being searched over and over.
+class ForwardSearch
+{
+public:
+    ForwardSearch(QRegExp* pattern, const QString& text) : m_pattern(pattern), m_text(text) {}
+
+    int find(int start)
+    {
+        if (start >= m_from && (m_pos < 0 || m_pos >= start))
+            return m_pos;
+        m_from = start;
+        m_pos = m_pattern->isEmpty() ? -1 : m_pattern->indexIn(m_text, start);
+        m_length = m_pos >= 0 ? m_pattern->matchedLength() : 0;
+        return m_pos;
+    }
+    // Length of the match that find() returned last.
+    int length() const { return m_length; }
+
+private:
+    QRegExp* m_pattern;
+    const QString& m_text;
+    int m_from = INT_MAX;
+    int m_pos = -1;
+    int m_length = 0;
+};
+
+// The first occurrence of a character at or after a position, kept the
+// same way.
+class CharSearch
+{
+public:
+    CharSearch(QChar c, const QString& text) : m_char(c), m_text(text) {}
+
+    int find(int start)
+    {
+        if (start >= m_from && (m_pos < 0 || m_pos >= start))
+            return m_pos;
+        m_from = start;
+        m_pos = m_text.indexOf(m_char, start);
+        return m_pos;
+    }
+
+private:
+    QChar m_char;
+    const QString& m_text;
+    int m_from = INT_MAX;
+    int m_pos = -1;
+};
+
+// The closing quote of a string whose text starts at `from`: the first
+// quote character that is not preceded by a backslash; -1 if none.
+int findStringEnd(const QString& text, int from, QChar quote)
+{
+    int p = from;
+    while (p < text.length()) {
+        p = text.indexOf(quote, p);
+        if (p < 0)
+            return -1;
+        if (p == 0 || text.at(p - 1) != QLatin1Char('\\'))
+            return p;
+        ++p;
+    }
+    return -1;
+}
+
+// A word character as regular expressions see it at a word boundary.
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c.isMark() || c == QLatin1Char('_');
+}
+
+// The word of a pattern that matches exactly one whole word: \b, word
+// characters, \b, case-sensitive. Empty for any other pattern.
+QString plainWord(const QRegExp& pattern)
+{
+    const QString text = pattern.pattern();
+    if (pattern.caseSensitivity() != Qt::CaseSensitive
+        || (pattern.patternSyntax() != QRegExp::RegExp && pattern.patternSyntax() != QRegExp::RegExp2)
+        || text.length() < 5 || !text.startsWith("\\b") || !text.endsWith("\\b"))
+        return QString();
+    const QString word = text.mid(2, text.length() - 4);
+    for (QChar c : word) {
+        if (!isWordChar(c))
+            return QString();
+    }
+    return word;
+}
+
+const QChar doubleQuote = QLatin1Char('"');
+const QChar apostrophe = QLatin1Char('\'');
+
+}  // namespace
+
+struct HighlightScanner::Line {
+    Line(HighlightScanner& scanner, const QString& t)
+        : text(t),
+          length(t.length()),
+          singleLine(&scanner.m_singleLine, t),
+          multiLineStart(&scanner.m_multiLineStart, t),
+          multiLineEnd(&scanner.m_multiLineEnd, t),
+          doubleQuotes(doubleQuote, t),
+          apostrophes(apostrophe, t)
+    {
+    }
+
+    void format(int start, int count, int slot)
+    {
+        const int stop = qMin(length, start + count);
+        for (int i = qMax(0, start); i < stop; ++i)
+            result.cells[i] = quint8(slot);
+    }
+
+    void recordComment(int start, int end)
+    {
+        result.hasCommentRange = true;
+        result.commentStart = start;
+        result.commentEnd = end;
+    }
+
+    // The next quoted string at or after a position: its opening quote q
+    // and closing quote qe (-1 when unterminated). Double quotes are looked
+    // for first; apostrophes only when the line has no double quote there
+    // and the quote switch is off. False when there is no such string.
+    bool nextString(int from, bool quoteSwitch, int* q, int* qe)
+    {
+        *q = doubleQuotes.find(from);
+        if (*q >= 0) {
+            *qe = findStringEnd(text, *q + 1, doubleQuote);
+            return true;
+        }
+        if (quoteSwitch)
+            return false;
+        *q = apostrophes.find(from);
+        if (*q < 0)
+            return false;
+        *qe = findStringEnd(text, *q + 1, apostrophe);
+        return true;
+    }
+
+    const QString& text;
+    const int length;
+    ForwardSearch singleLine;
+    ForwardSearch multiLineStart;
+    ForwardSearch multiLineEnd;
+    CharSearch doubleQuotes;
+    CharSearch apostrophes;
+    Result result;
+};
+
+void HighlightScanner::SetRule(const QString& name, const QRegExp& pattern, int slot)
+{
+    m_groupsValid = false;
+    if (pattern.isEmpty()) {
+        m_rules.remove(name);
+        return;
+    }
+    m_rules.insert(name, Rule{pattern, slot});
+}
+
+void HighlightScanner::RemoveRule(const QString& name)
+{
+    m_groupsValid = false;
+    m_rules.remove(name);
+}
+
+void HighlightScanner::ClearRules()
+{
+    m_groupsValid = false;
+    m_rules.clear();
+}
+
+void HighlightScanner::BuildGroups()
+{
+    m_groups.clear();
+    for (auto it = m_rules.cbegin(); it != m_rules.cend(); ++it) {
+        if (m_groups.isEmpty() || m_groups.last().slot != it->slot) {
+            m_groups.append(Group());
+            m_groups.last().slot = it->slot;
+        }
+        const QString word = plainWord(it->pattern);
+        if (word.isEmpty())
+            m_groups.last().patterns.append(it->pattern);
+        else
+            m_groups.last().words.insert(word);
+    }
+    m_groupsValid = true;
+}
+
+void HighlightScanner::SetSingleLineComment(const QString& pattern)
+{
+    m_singleLine = QRegExp(pattern);
+    m_quoteSwitch = pattern.contains(apostrophe);
+}
+
+void HighlightScanner::SetMultiLineComment(const QString& start, const QString& end)
+{
+    m_multiLine = !start.isEmpty() && !end.isEmpty();
+    m_multiLineStart = QRegExp(m_multiLine ? start : QString());
+    m_multiLineEnd = QRegExp(m_multiLine ? end : QString());
+}
+
+void HighlightScanner::ClearComments()
+{
+    SetSingleLineComment(QString());
+    SetMultiLineComment(QString(), QString());
+}
+
+HighlightScanner::Result HighlightScanner::Scan(const QString& text, int depth)
+{
+    Line line(*this, text);
+    line.result.cells.fill(NoFormat, text.length());
+
+    if (!m_multiLine) {
+        ApplyRules(line, false);
+        return line.result;
+    }
+
+    ApplyRules(line, true);
+
+    // Comment markers count as consumed by at least one character, so that
+    // a marker pattern matching the empty text cannot hold the loop still.
+    int startLength = 0;
+    int endLength = 0;
+    int s = FindMultiLine(line, false, 0, &startLength);
+    int endFrom = 0;
+    if (depth == 0 && s >= 0)
+        endFrom = s + qMax(1, startLength);
+    int e = FindMultiLine(line, true, endFrom, &endLength);
+    if (s >= 0 && e == -1)
+        ++depth;
+    else if (e >= 0 && s > e)
+        s = -1;
+
+    for (;;) {
+        if (depth == 0 && s < 0)
+            break;
+        const int segStart = s < 0 ? 0 : s;
+        e = FindMultiLine(line, true, endFrom, &endLength);
+        if (e == -1) {
+            line.result.inComment = true;
+            line.format(segStart, text.length() - segStart, MultiLineCommentSlot);
+            line.recordComment(segStart, text.length());
+            break;
+        }
+        if (depth > 0)
+            --depth;
+        int length;
+        if (depth == 0) {
+            length = e + endLength - segStart;
+        } else {
+            line.result.inComment = true;
+            length = text.length() - segStart;
+        }
+        if (length > 0) {
+            line.format(segStart, length, MultiLineCommentSlot);
+            line.recordComment(segStart, segStart + length);
+        }
+        s = e + qMax(1, endLength);
+        endFrom = s;
+        if (depth == 0) {
+            s = FindMultiLine(line, false, s, &startLength);
+            if (s < 0)
+                break;
+            ++depth;
+            endFrom = s + qMax(1, startLength);
+        }
+    }
+    line.result.depth = depth;
+    return line.result;
+}
+
+void HighlightScanner::ApplyRules(Line& line, bool commentPass)
+{
+    const QString& text = line.text;
+    if (!m_groupsValid)
+        BuildGroups();
+
+    // The words of the line (runs of word characters), found once.
+    QVector<QPair<int, int>> words;
+    bool wordsFound = false;
+
+    for (Group& group : m_groups) {
+        if (!group.words.isEmpty()) {
+            if (!wordsFound) {
+                wordsFound = true;
+                int i = 0;
+                while (i < text.length()) {
+                    if (!isWordChar(text.at(i))) {
+                        ++i;
+                        continue;
+                    }
+                    int j = i + 1;
+                    while (j < text.length() && isWordChar(text.at(j)))
+                        ++j;
+                    words.append(qMakePair(i, j - i));
+                    i = j;
+                }
+            }
+            for (const auto& word : words) {
+                if (group.words.contains(QString::fromRawData(text.constData() + word.first, word.second)))
+                    line.format(word.first, word.second, group.slot);
+            }
+        }
+        for (QRegExp& pattern : group.patterns) {
+            int i = pattern.indexIn(text, 0);
+            while (i >= 0) {
+                const int length = pattern.matchedLength();
+                line.format(i, length, group.slot);
+                if (i + length >= text.length())
+                    break;
+                // An empty match moves on by one character.
+                i = pattern.indexIn(text, i + qMax(1, length));
+            }
+        }
+    }
+
+    if (commentPass) {
+        const int c = FindCommentStart(line, 0);
+        if (c >= 0) {
+            line.format(c, text.length() - c, SingleLineCommentSlot);
+            line.recordComment(c, text.length());
+        }
+    }
+
+    HighlightStrings(line, doubleQuote);
+    if (!m_quoteSwitch)
+        HighlightStrings(line, apostrophe);
+}
+
+void HighlightScanner::HighlightStrings(Line& line, QChar quote)
+{
+    const QString& text = line.text;
+    int i = text.indexOf(quote);
+    while (i >= 0) {
+        // The length of the quote and the run of other characters after it.
+        const int next = text.indexOf(quote, i + 1);
+        int length = (next < 0 ? text.length() : next) - i;
+        const quint8 slot = line.result.cells.at(i);
+        if (slot != SingleLineCommentSlot && slot != MultiLineCommentSlot) {
+            const int j = findStringEnd(text, i + 1, quote);
+            if (j < 0)
+                return;  // unterminated: this and the later strings stay plain
+            length = j - i + 1;
+            line.format(i, length, StringSlot);
+            if (j + 1 >= text.length())
+                return;
+        }
+        // The character right after a closing quote never opens a string.
+        i = text.indexOf(quote, i + length + 1);
+    }
+}
+
+int HighlightScanner::FindCommentStart(Line& line, int from)
+{
+    const int c = line.singleLine.find(from);
+    if (c < 0)
+        return -1;
+    // Walk the strings from `from`; a marker inside one is no comment. The
+    // walk can stop at the first string that opens at or after the marker.
+    int a = from;
+    while (a < line.length) {
+        int q;
+        int qe;
+        if (!line.nextString(a, m_quoteSwitch, &q, &qe) || q >= c || qe < 0)
+            break;
+        if (c < qe)
+            return -1;
+        a = qe + 1;
+    }
+    return c;
+}
+
+int HighlightScanner::FindMultiLine(Line& line, bool end, int from, int* length)
+{
+    ForwardSearch& marker = end ? line.multiLineEnd : line.multiLineStart;
+    for (;;) {
+        const int m = marker.find(from);
+        if (m < 0)
+            return -1;
+        // A single-line comment before the marker hides it.
+        const int rawComment = line.singleLine.find(from);
+        if (rawComment >= 0 && rawComment < m && FindCommentStart(line, from) >= 0)
+            return -1;
+        // A marker inside (or after) the first string: look again after it.
+        int q;
+        int qe;
+        if (line.nextString(from, m_quoteSwitch, &q, &qe) && qe >= 0 && q < qe && q < m && m != qe) {
+            from = qe + 1;
+            continue;
+        }
+        *length = marker.length();
+        return m;
+    }
+}

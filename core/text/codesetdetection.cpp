@@ -1,0 +1,352 @@
+#include "core/text/codesetdetection.h"
+
+#include "core/widgets/prompt.h"
+#include "core/settings/settings.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QThread>
+
+#include <algorithm>
+
+namespace {
+
+enum Codeset {
+    ShiftJis = 1,
+    EucJp = 2,
+    Iso2022Jp = 3,
+    Utf8 = 4,
+    Utf8Bom = 5,
+    Utf16Be = 6,
+    Utf16BeBom = 7,
+    Utf16Le = 8,
+    Utf16LeBom = 9,
+    Utf32Be = 10,
+    Utf32BeBom = 11,
+    Utf32Le = 12,
+    Utf32LeBom = 13,
+};
+
+enum LineBreak { CR = 0, LF = 1, CRLF = 2 };
+
+struct Range {
+    quint32 first;
+    quint32 last;
+};
+
+// Code points a text is expected to use. Several ranges start one below the
+// first code point of their block; the bounds are exact as they stand.
+const Range knownCodePoints[] = {
+    {0x0000, 0x083F}, {0x0900, 0x1AAF}, {0x1B00, 0x1BBF}, {0x1C00, 0x1C7F},
+    {0x1CD0, 0x2FDF}, {0x2FF0, 0xA9DF}, {0xAA00, 0xAADF}, {0xABC0, 0x101FF},
+    {0x1027F, 0x102DF}, {0x10300, 0x1034F}, {0x10380, 0x103DF}, {0x10400, 0x104AF},
+    {0x10800, 0x1085F}, {0x108FF, 0x1093F}, {0x10A00, 0x10A7F}, {0x10AFF, 0x10B7F},
+    {0x10BFF, 0x10C4F}, {0x10E5F, 0x10E7F}, {0x1107F, 0x110CF}, {0x11FFF, 0x1247F},
+    {0x12FFF, 0x1342F}, {0x1D000, 0x1D24F}, {0x1D300, 0x1D37F}, {0x1D400, 0x1D7FF},
+    {0x1F000, 0x1F09F}, {0x1F0FF, 0x1F2FF}, {0x20000, 0x2A6DF}, {0x2A700, 0x2B73F},
+    {0x2F800, 0x2FA1F}, {0xE0000, 0xE007F}, {0xE0100, 0xE01EF}, {0xF0000, 0x10FFFF},
+};
+
+// Characters that make up most real text. They decide the byte order of a
+// UTF-16 sample that reads as a valid text both ways.
+const Range commonCharacters[] = {
+    {0x0009, 0x000A}, {0x000D, 0x000D}, {0x0020, 0x007E}, {0x00A0, 0x024F},
+    {0x0370, 0x04FF}, {0x2000, 0x27BF}, {0x3000, 0x30FF}, {0x4E00, 0x9FFF},
+    {0xAC00, 0xD7A3}, {0xFF00, 0xFFEF},
+};
+
+template <size_t N>
+bool inRanges(const Range (&ranges)[N], quint32 value)
+{
+    return std::any_of(std::begin(ranges), std::end(ranges),
+        [value](const Range& r) { return value >= r.first && value <= r.last; });
+}
+
+bool isPrintableAscii(uint byte)
+{
+    return byte >= 0x20 && byte <= 0x7F;
+}
+
+struct Utf16Reading {
+    bool walked = false;  // every unit read without a zero or unknown unit
+    qint64 score = 0;
+    qint64 penalty = 0;
+    quint32 common = 0;   // units that are common characters
+
+    bool passes(quint32 units) const { return walked && score - penalty > qint64(units); }
+};
+
+Utf16Reading readUtf16(const uchar* p, quint32 units, bool bigEndian)
+{
+    Utf16Reading r;
+    bool previousLowZero = false;
+    for (quint32 i = 0; i < units; ++i) {
+        const uint first = p[2 * i];
+        const uint second = p[2 * i + 1];
+        const uint u = bigEndian ? (first << 8 | second) : (second << 8 | first);
+        if (u == 0 || CodesetDetection::IsUnknownCodePoint(u))
+            return r;
+        const uint low = u & 0xFF;
+        const uint high = u >> 8;
+        if (u < 0x80) {
+            r.score += 4;
+        } else if (isPrintableAscii(low) && isPrintableAscii(high)) {
+            r.score += 2;
+            r.penalty += 1;
+        } else if (u >= 0xD800 && u <= 0xDBFF) {
+            r.penalty += 1;
+        } else {
+            r.score += 1;
+        }
+        if (low == 0 && previousLowZero)
+            r.penalty += 1;
+        previousLowZero = low == 0;
+        if (inRanges(commonCharacters, u))
+            ++r.common;
+    }
+    r.walked = true;
+    return r;
+}
+
+// UTF-16 when either byte order passes. The order is the one whose units
+// are more often common characters, then the one with the better score,
+// then little-endian: a single test per order decided by the first that
+// passed would take some little-endian Japanese text for big-endian.
+int detectUtf16(const uchar* p, quint32 length)
+{
+    const quint32 units = length / 2;
+    const Utf16Reading le = readUtf16(p, units, false);
+    const Utf16Reading be = readUtf16(p, units, true);
+    if (!le.passes(units) && !be.passes(units))
+        return 0;
+    if (!le.walked || !be.walked)
+        return le.walked ? Utf16Le : Utf16Be;
+    if (le.common != be.common)
+        return le.common > be.common ? Utf16Le : Utf16Be;
+    return le.score - le.penalty >= be.score - be.penalty ? Utf16Le : Utf16Be;
+}
+
+quint32 utf32Unit(const uchar* q, bool bigEndian)
+{
+    return bigEndian ? (quint32(q[0]) << 24 | quint32(q[1]) << 16 | quint32(q[2]) << 8 | q[3])
+                     : (quint32(q[3]) << 24 | quint32(q[2]) << 16 | quint32(q[1]) << 8 | q[0]);
+}
+
+bool passesUtf32(const uchar* p, quint32 length, bool bigEndian)
+{
+    const quint32 count = length / 4;
+    quint64 score = 0;
+    for (quint32 i = 0; i < count; ++i) {
+        const quint32 w = utf32Unit(p + 4 * i, bigEndian);
+        if (CodesetDetection::IsUnknownCodePoint(w))
+            return false;
+        score += w < 0x80 ? 4 : 1;
+    }
+    return score > count;
+}
+
+// An ESC alone does not make a text ISO-2022-JP (terminal colour codes are
+// ESC sequences too); one of its designations must be there.
+bool hasJisDesignation(const uchar* p, quint32 length)
+{
+    for (quint32 i = 0; i + 2 < length; ++i) {
+        if (p[i] != 0x1B)
+            continue;
+        const uchar a = p[i + 1];
+        const uchar b = p[i + 2];
+        if ((a == '$' && (b == 'B' || b == '@')) || (a == '(' && (b == 'B' || b == 'J')))
+            return true;
+    }
+    return false;
+}
+
+// Structural UTF-8 check: lead bytes and continuation bytes only. Overlong
+// forms pass, and a sequence cut off by the end of the sample is no error.
+bool isUtf8Structure(const uchar* p, quint32 length)
+{
+    quint32 i = 0;
+    while (i < length) {
+        const uint b = p[i++];
+        int follow;
+        if (b < 0x80)
+            continue;
+        else if (b >= 0xC0 && b <= 0xDF)
+            follow = 1;
+        else if (b >= 0xE0 && b <= 0xEF)
+            follow = 2;
+        else if (b >= 0xF0 && b <= 0xF7)
+            follow = 3;
+        else if (b >= 0xF8 && b <= 0xFB)
+            follow = 4;
+        else if (b == 0xFC || b == 0xFD)
+            follow = 5;
+        else
+            return false;
+        for (; follow > 0 && i < length; --follow, ++i) {
+            if (p[i] < 0x80 || p[i] > 0xBF)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool hasFourZeroBytes(const char* data, quint32 length)
+{
+    int run = 0;
+    for (quint32 i = 0; i < length; ++i) {
+        run = data[i] == 0 ? run + 1 : 0;
+        if (run == 4)
+            return true;
+    }
+    return false;
+}
+
+void reportDetectionFailure()
+{
+    const auto show = [] {
+        Prompt::critical(nullptr, QStringLiteral("Auto Detection"),
+            QStringLiteral("自動コード判定できませんでした。デフォルトにします。"));
+    };
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) {
+        qWarning("Auto Detection: no code detected, the default is used");
+        return;
+    }
+    if (QThread::currentThread() == app->thread())
+        show();
+    else
+        QMetaObject::invokeMethod(app, show, Qt::BlockingQueuedConnection);
+}
+
+}  // namespace
+
+CodesetDetection::CodesetDetection(QObject* parent)
+    : QObject(parent)
+{
+}
+
+bool CodesetDetection::IsUnknownCodePoint(quint32 value)
+{
+    return !inRanges(knownCodePoints, value);
+}
+
+bool CodesetDetection::LooksBinary(const char* data, quint32 length)
+{
+    if (!hasFourZeroBytes(data, length))
+        return false;
+    const auto* p = reinterpret_cast<const uchar*>(data);
+    const auto readsAsUtf32 = [&](bool bigEndian) {
+        if (length < 4)
+            return false;
+        for (quint32 i = 0; i + 4 <= length; i += 4) {
+            const quint32 unit = utf32Unit(p + i, bigEndian);
+            if (unit == 0 || IsUnknownCodePoint(unit))
+                return false;
+        }
+        return true;
+    };
+    return !readsAsUtf32(false) && !readsAsUtf32(true);
+}
+
+int CodesetDetection::Detect(const char* buffer, quint32 length, int& lineBreak) const
+{
+    lineBreak = CRLF;
+    if (length <= 4) {
+        lineBreak = newFileLineBreak();
+        return newFileCodeset();
+    }
+    const uchar* p = reinterpret_cast<const uchar*>(buffer);
+
+    quint32 count[256] = {};
+    for (quint32 i = 0; i < length; ++i)
+        ++count[p[i]];
+    const bool high = std::any_of(count + 0x80, count + 0x100, [](quint32 c) { return c > 0; });
+    const auto noneOf = [&count](uint first, uint last) {
+        return std::all_of(count + first, count + last + 1, [](quint32 c) { return c == 0; });
+    };
+
+    const quint64 cr = count[0x0D];
+    const quint64 lf = count[0x0A];
+    if (cr > 2 * lf)
+        lineBreak = CR;
+    else if (lf > 2 * cr)
+        lineBreak = LF;
+
+    if (p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)
+        return Utf8Bom;
+    if (p[0] == 0x00 && p[1] == 0x00 && p[2] == 0xFE && p[3] == 0xFF)
+        return Utf32BeBom;
+    if (p[0] == 0xFF && p[1] == 0xFE && p[2] == 0x00 && p[3] == 0x00)
+        return Utf32LeBom;
+    if (p[0] == 0xFE && p[1] == 0xFF)
+        return Utf16BeBom;
+    if (p[0] == 0xFF && p[1] == 0xFE)
+        return Utf16LeBom;
+
+    if (!high && count[0x1B] > 0 && hasJisDesignation(p, length))
+        return Iso2022Jp;
+
+    if (count[0] > 0) {
+        if (const int utf16 = detectUtf16(p, length))
+            return utf16;
+        if (passesUtf32(p, length, false))
+            return Utf32Le;
+        if (passesUtf32(p, length, true))
+            return Utf32Be;
+    }
+
+    if (!high)
+        return lineBreak == LF ? Utf8 : ShiftJis;
+
+    // Japanese Shift-JIS text is practically never well-formed UTF-8 (its lead
+    // bytes 0x81-0x9F cannot start a UTF-8 sequence), while Japanese UTF-8
+    // text always is. So the short-sample guess of Shift-JIS is not taken for
+    // a well-formed UTF-8 sample, and a sample that is not well-formed UTF-8
+    // is never decoded as UTF-8: either mistake would turn the text into
+    // replacement characters that a save then writes back.
+    const bool utf8 = isUtf8Structure(p, length);
+    const qint64 detectSize = Settings::Instance()->newfile_detectsize;
+    if (!utf8 && qint64(length) <= detectSize && lineBreak != LF && !count[0x80] && !count[0xFD]
+        && !count[0xFE] && !count[0xFF])
+        return ShiftJis;
+
+    if (noneOf(0x7F, 0x8D) && noneOf(0x90, 0xA0))
+        return EucJp;
+
+    return utf8 ? Utf8 : ShiftJis;
+}
+
+int CodesetDetection::DetectFile(const QString& path, int& lineBreak) const
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        lineBreak = newFileLineBreak();
+        return newFileCodeset();
+    }
+    const qint64 wanted = std::min<qint64>(file.size(), std::max(0, Settings::Instance()->codechksize));
+    QByteArray sample(int(wanted), Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < wanted) {
+        const qint64 n = file.read(sample.data() + got, wanted - got);
+        if (n < 0) {
+            // A failed read counts as an empty sample: the defaults.
+            got = 0;
+            break;
+        }
+        if (n == 0)
+            break;  // the file got shorter since its size was taken
+        got += n;
+    }
+    file.close();
+    sample.truncate(int(got));
+
+    if (LooksBinary(sample.constData(), quint32(sample.size())))
+        return Binary;
+    const int codeset = Detect(sample.constData(), quint32(sample.size()), lineBreak);
+    if (codeset == 0) {
+        reportDetectionFailure();
+        lineBreak = newFileLineBreak();
+        return newFileCodeset();
+    }
+    return codeset;
+}

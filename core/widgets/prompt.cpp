@@ -1,0 +1,176 @@
+#include "core/widgets/prompt.h"
+
+#include <QDebug>
+#include <QDialog>
+#include <QFileDialog>
+#include <QApplication>
+#include <QGuiApplication>
+
+namespace {
+
+Prompt::MessageResponder& messageResponder()
+{
+    static Prompt::MessageResponder responder;
+    return responder;
+}
+
+Prompt::DialogResponder& dialogResponder()
+{
+    static Prompt::DialogResponder responder;
+    return responder;
+}
+
+Prompt::FileResponder& fileResponder()
+{
+    static Prompt::FileResponder responder;
+    return responder;
+}
+
+// Without a screen (or without a widget application at all) nobody can
+// answer a modal window: rather than hang, take the default answer and say
+// so on the debug output.
+bool headless()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return true;
+    return QGuiApplication::platformName() == QLatin1String("offscreen")
+        || QGuiApplication::platformName() == QLatin1String("minimal");
+}
+
+QMessageBox::StandardButton firstButton(QMessageBox::StandardButtons buttons, QMessageBox::StandardButton def)
+{
+    if (def != QMessageBox::NoButton)
+        return def;
+    for (uint b = QMessageBox::FirstButton; b <= QMessageBox::LastButton; b <<= 1) {
+        if (buttons & b)
+            return QMessageBox::StandardButton(b);
+    }
+    return QMessageBox::NoButton;
+}
+
+QMessageBox::StandardButton show(Prompt::Kind kind, QWidget* parent, const QString& title, const QString& text,
+    QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+{
+    if (messageResponder())
+        return messageResponder()({kind, title, text, buttons, defaultButton});
+    if (headless()) {
+        qWarning().noquote() << "unanswered message:" << title << text;
+        return firstButton(buttons, defaultButton);
+    }
+    switch (kind) {
+    case Prompt::Critical:
+        return QMessageBox::critical(parent, title, text, buttons, defaultButton);
+    case Prompt::Warning:
+        return QMessageBox::warning(parent, title, text, buttons, defaultButton);
+    case Prompt::Information:
+        return QMessageBox::information(parent, title, text, buttons, defaultButton);
+    case Prompt::Question:
+        return QMessageBox::question(parent, title, text, buttons, defaultButton);
+    }
+    return QMessageBox::NoButton;
+}
+
+QStringList askFiles(const Prompt::FileRequest& request, QWidget* parent)
+{
+    if (fileResponder())
+        return fileResponder()(request);
+    if (headless()) {
+        qWarning().noquote() << "unanswered file chooser:" << request.caption;
+        return {};
+    }
+    switch (request.kind) {
+    case Prompt::OpenFile: {
+        const QString f = QFileDialog::getOpenFileName(parent, request.caption, request.folder, request.filter);
+        return f.isEmpty() ? QStringList() : QStringList{f};
+    }
+    case Prompt::OpenFiles:
+        return QFileDialog::getOpenFileNames(parent, request.caption, request.folder, request.filter);
+    case Prompt::SaveFile: {
+        const QString f = QFileDialog::getSaveFileName(parent, request.caption, request.folder, request.filter);
+        return f.isEmpty() ? QStringList() : QStringList{f};
+    }
+    case Prompt::ExistingFolder: {
+        const QString f = QFileDialog::getExistingDirectory(parent, request.caption, request.folder);
+        return f.isEmpty() ? QStringList() : QStringList{f};
+    }
+    }
+    return {};
+}
+
+QString firstOf(const QStringList& list)
+{
+    return list.isEmpty() ? QString() : list.first();
+}
+
+}  // namespace
+
+QMessageBox::StandardButton Prompt::critical(QWidget* parent, const QString& title, const QString& text,
+    QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+{
+    return show(Critical, parent, title, text, buttons, defaultButton);
+}
+
+QMessageBox::StandardButton Prompt::warning(QWidget* parent, const QString& title, const QString& text,
+    QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+{
+    return show(Warning, parent, title, text, buttons, defaultButton);
+}
+
+QMessageBox::StandardButton Prompt::information(QWidget* parent, const QString& title, const QString& text,
+    QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+{
+    return show(Information, parent, title, text, buttons, defaultButton);
+}
+
+QMessageBox::StandardButton Prompt::question(QWidget* parent, const QString& title, const QString& text,
+    QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+{
+    return show(Question, parent, title, text, buttons, defaultButton);
+}
+
+int Prompt::exec(QDialog* dialog)
+{
+    if (dialogResponder())
+        return dialogResponder()(dialog);
+    if (headless()) {
+        qWarning().noquote() << "unanswered dialog:" << dialog->windowTitle();
+        return QDialog::Rejected;
+    }
+    return dialog->exec();
+}
+
+QString Prompt::openFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter)
+{
+    return firstOf(askFiles({OpenFile, caption, folder, filter}, parent));
+}
+
+QStringList Prompt::openFileNames(QWidget* parent, const QString& caption, const QString& folder,
+    const QString& filter)
+{
+    return askFiles({OpenFiles, caption, folder, filter}, parent);
+}
+
+QString Prompt::saveFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter)
+{
+    return firstOf(askFiles({SaveFile, caption, folder, filter}, parent));
+}
+
+QString Prompt::existingFolder(QWidget* parent, const QString& caption, const QString& folder)
+{
+    return firstOf(askFiles({ExistingFolder, caption, folder, QString()}, parent));
+}
+
+void Prompt::setMessageResponder(MessageResponder responder)
+{
+    messageResponder() = std::move(responder);
+}
+
+void Prompt::setDialogResponder(DialogResponder responder)
+{
+    dialogResponder() = std::move(responder);
+}
+
+void Prompt::setFileResponder(FileResponder responder)
+{
+    fileResponder() = std::move(responder);
+}

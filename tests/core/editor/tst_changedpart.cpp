@@ -1,0 +1,68 @@
+#include "core/editor/changedpart.h"
+
+#include <QSignalSpy>
+#include <QAbstractTextDocumentLayout>
+#include <QTest>
+#include <QTextDocument>
+
+// Replacing only what changed: the result equals the new text, and the edit
+// touches only the characters between the common start and end.
+class TestChangedPart : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void replace_data()
+    {
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("removed");
+        QTest::addColumn<int>("added");
+        QTest::newRow("one character in the middle") << "one\ntwo" << 0 << "one\ntwo" << "one\ntXo" << "one\ntXo" << 1 << 1;
+        QTest::newRow("inside a larger text") << "<<abc>>" << 2 << "abc" << "aXXc" << "<<aXXc>>" << 1 << 2;
+        QTest::newRow("repeated characters removed") << "aaaa" << 0 << "aaaa" << "aaa" << "aaa" << 1 << 0;
+        QTest::newRow("repeated characters added") << "aaa" << 0 << "aaa" << "aaaaa" << "aaaaa" << 0 << 2;
+        QTest::newRow("line joined") << "ab\ncd" << 0 << "ab\ncd" << "abcd" << "abcd" << 1 << 0;
+        QTest::newRow("line broken") << "abcd" << 0 << "abcd" << "ab\ncd" << "ab\ncd" << 0 << 1;
+        QTest::newRow("everything replaced") << "abc" << 0 << "abc" << "xyz" << "xyz" << 3 << 3;
+        QTest::newRow("emptied") << "abc" << 0 << "abc" << "" << "" << 3 << 0;
+    }
+    void replace()
+    {
+        QFETCH(QString, document);
+        QFETCH(int, position);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(QString, expected);
+        QFETCH(int, removed);
+        QFETCH(int, added);
+        QTextDocument doc;
+        doc.setPlainText(document);
+        doc.documentLayout();  // the change signal needs a layout
+        QSignalSpy changes(&doc, &QTextDocument::contentsChange);
+        QVERIFY(ChangedPart::Replace(&doc, position, before, after));
+        QCOMPARE(doc.toPlainText(), expected);
+        QCOMPARE(changes.size(), 1);
+        QCOMPARE(changes.first().at(1).toInt(), removed);
+        QCOMPARE(changes.first().at(2).toInt(), added);
+        // One undo step brings the old text back.
+        doc.undo();
+        QCOMPARE(doc.toPlainText(), document);
+    }
+
+    void equalTextsChangeNothing()
+    {
+        QTextDocument doc;
+        doc.setPlainText("same");
+        doc.setModified(false);
+        QVERIFY(!ChangedPart::Replace(&doc, 0, "same", "same"));
+        QVERIFY(!doc.isModified());
+        QVERIFY(!doc.isUndoAvailable());
+    }
+};
+
+QTEST_MAIN(TestChangedPart)
+#include "tst_changedpart.moc"

@@ -1,0 +1,179 @@
+#include "common/editorfixture.h"
+
+#include "core/editor/keymacro.h"
+
+#include <QMimeData>
+#include <QPointer>
+
+namespace {
+
+// An editor that lists the events that get past its own filter.
+class ProbeEdit : public TextEdit
+{
+public:
+    QList<QEvent::Type> reached;
+
+protected:
+    bool event(QEvent* e) override
+    {
+        reached << e->type();
+        return TextEdit::event(e);
+    }
+};
+
+struct Recording {
+    Recording()
+    {
+        buffers()->keymacro()->Clear();
+        buffers()->macroRecording = true;
+    }
+    ~Recording()
+    {
+        buffers()->macroRecording = false;
+        buffers()->keymacro()->Clear();
+    }
+    static ProcessBuffers* buffers() { return ProcessBuffers::Instance(); }
+    static QList<MacroEvent> events() { return buffers()->keymacro()->Events(); }
+};
+
+QStringList debugLines;
+
+void collectDebug(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    debugLines << message;
+}
+
+}  // namespace
+
+// The editor's filter on its own events: key-macro recording, drag events
+// and column mode.
+class TestTextEditFilter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void typedKeysAreRecordedOnRelease()
+    {
+        EditorHarness e;
+        setMarkedText(e.get(), "|");
+        Recording recording;
+        QTest::keyClicks(e.get(), "ab");
+        QTest::keyClick(e.get(), Qt::Key_A, Qt::ShiftModifier);
+        const QList<MacroEvent> events = Recording::events();
+        QCOMPARE(events.size(), 3);
+        QCOMPARE(events.at(0).ReceiverName(), QByteArray("textEdit"));
+        QCOMPARE(events.at(0).Value(0).toString(), QString("a"));
+        QCOMPARE(events.at(0).Value(1).toInt(), int(QEvent::KeyRelease));
+        QCOMPARE(events.at(0).Value(2).toInt(), 0);
+        QCOMPARE(events.at(0).Value(3).toInt(), int(Qt::Key_A));
+        QCOMPARE(events.at(0).Value(4).toBool(), false);
+        QCOMPARE(events.at(0).Value(5).toInt(), 1);
+        QCOMPARE(events.at(1).Value(3).toInt(), int(Qt::Key_B));
+        QCOMPARE(events.at(2).Value(2).toInt(), int(Qt::ShiftModifier));
+        QCOMPARE(e->toPlainText(), QString("aba"));
+    }
+
+    void modifierKeysAloneAndTheRecordingKeyAreNotRecorded_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Shift alone") << int(Qt::Key_Shift) << int(Qt::ShiftModifier);
+        QTest::newRow("Control alone") << int(Qt::Key_Control) << int(Qt::ControlModifier);
+        QTest::newRow("Ctrl+\\") << int(Qt::Key_Backslash) << int(Qt::ControlModifier);
+    }
+
+    void modifierKeysAloneAndTheRecordingKeyAreNotRecorded()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        EditorHarness e;
+        Recording recording;
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::KeyboardModifiers(modifiers));
+        QApplication::sendEvent(e.get(), &release);
+        QCOMPARE(Recording::events().size(), 0);
+    }
+
+    void nothingIsRecordedWhileNotRecording()
+    {
+        EditorHarness e;
+        Recording::buffers()->keymacro()->Clear();
+        QTest::keyClicks(e.get(), "ab");
+        QCOMPARE(Recording::buffers()->keymacro()->Count(), 0);
+    }
+
+    void typedTextStaysOutOfTheDebugOutput()
+    {
+        EditorHarness e;
+        Recording recording;
+        debugLines.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(collectDebug);
+        QTest::keyClicks(e.get(), "Jq");
+        qInstallMessageHandler(previous);
+        QCOMPARE(Recording::events().size(), 2);
+        QVERIFY(!debugLines.isEmpty());
+        for (const QString& line : debugLines) {
+            QVERIFY2(!line.contains('J') && !line.contains('q'), qPrintable(line));
+        }
+    }
+
+    void columnModeKeepsAllButKeysPaintAndInputAway_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("passes");
+        QTest::newRow("focus out is dropped") << int(QEvent::FocusOut) << false;
+        QTest::newRow("leave is dropped") << int(QEvent::Leave) << false;
+        QTest::newRow("focus in passes") << int(QEvent::FocusIn) << true;
+        QTest::newRow("shortcut override passes") << int(QEvent::ShortcutOverride) << true;
+        QTest::newRow("key press passes") << int(QEvent::KeyPress) << true;
+        QTest::newRow("context menu is dropped") << int(QEvent::ContextMenu) << false;
+        QTest::newRow("layout requests pass") << int(QEvent::LayoutRequest) << true;
+        QTest::newRow("style changes pass") << int(QEvent::StyleChange) << true;
+    }
+
+    void editorInColumnModeCanBeDeletedLater()
+    {
+        EditorSettings settings;
+        QPointer<TextEdit> edit = new TextEdit(nullptr, nullptr);
+        edit->SetColsMode(true);
+        edit->deleteLater();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY2(edit.isNull(), "the deferred delete was kept away from the editor");
+    }
+
+    void columnModeKeepsAllButKeysPaintAndInputAway()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, passes);
+        EditorSettings settings;
+        ProbeEdit edit;
+        edit.SetColsMode(true);
+        std::unique_ptr<QEvent> event;
+        const QEvent::Type eventType = QEvent::Type(type);
+        if (eventType == QEvent::FocusIn || eventType == QEvent::FocusOut)
+            event.reset(new QFocusEvent(eventType));
+        else if (eventType == QEvent::KeyPress || eventType == QEvent::ShortcutOverride)
+            event.reset(new QKeyEvent(eventType, Qt::Key_A, Qt::NoModifier, "a"));
+        else
+            event.reset(new QEvent(eventType));
+        edit.reached.clear();
+        QApplication::sendEvent(&edit, event.get());
+        QCOMPARE(edit.reached.contains(eventType), passes);
+        edit.SetColsMode(false);
+        edit.reached.clear();
+        QApplication::sendEvent(&edit, event.get());
+        QVERIFY(edit.reached.contains(eventType));
+    }
+
+    void dragEventsReachTheDragHandlers()
+    {
+        EditorHarness e;
+        QMimeData data;
+        data.setText("dropped");
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(e.get(), &enter);
+        QVERIFY(enter.isAccepted());
+    }
+};
+
+QTEST_MAIN(TestTextEditFilter)
+#include "tst_texteditfilter.moc"

@@ -1,0 +1,91 @@
+// The shared look: the palette of the settings file and the style sheet
+// whose relative urls point into the program folder.
+
+#include "core/settings/applook.h"
+#include "core/settings/settings.h"
+
+#include "common/testenv.h"
+
+#include <QApplication>
+#include <QStyle>
+#include <QtTest>
+
+class TestAppLook : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void styleSheet_data();
+    void styleSheet();
+    void paletteFromSettings();
+    void applySetsLook();
+};
+
+void TestAppLook::styleSheet_data()
+{
+    QTest::addColumn<QByteArray>("sheet");
+    QTest::addColumn<QString>("expected");
+    const QString f = "/opt/tavrin/";
+    QTest::newRow("relative") << QByteArray("a { image: url(icons/a.png); }")
+                              << "a { image: url(" + f + "icons/a.png); }";
+    QTest::newRow("double-quoted") << QByteArray("a { image: url(\"icons/a.png\"); }")
+                                   << "a { image: url(\"" + f + "icons/a.png\"); }";
+    QTest::newRow("single-quoted, blanks") << QByteArray("url( 'b.png' )") << "url( '" + f + "b.png' )";
+    QTest::newRow("resource kept") << QByteArray("url(:/icon/x.png)") << "url(:/icon/x.png)";
+    QTest::newRow("quoted resource kept") << QByteArray("url(\":/icon/x.png\")") << "url(\":/icon/x.png\")";
+    QTest::newRow("absolute kept") << QByteArray("url(/usr/share/x.png)") << "url(/usr/share/x.png)";
+    QTest::newRow("scheme kept") << QByteArray("url(file:///x.png) url(qrc:/y.png)")
+                                 << "url(file:///x.png) url(qrc:/y.png)";
+    QTest::newRow("several") << QByteArray("url(a.png) url(:/b.png) url(c.png)")
+                             << "url(" + f + "a.png) url(:/b.png) url(" + f + "c.png)";
+    QTest::newRow("empty url") << QByteArray("url()") << "url()";
+    QTest::newRow("upper case left alone") << QByteArray("URL(a.png)") << "URL(a.png)";
+    QTest::newRow("cut at NUL") << QByteArray("a {}\0url(b.png)", 15) << "a {}";
+    QTest::newRow("Latin-1 bytes") << QByteArray("/* \xe9 */") << QString::fromLatin1("/* \xe9 */");
+}
+
+void TestAppLook::styleSheet()
+{
+    QFETCH(QByteArray, sheet);
+    QFETCH(QString, expected);
+    QCOMPARE(AppLook::styleSheet(sheet, "/opt/tavrin/"), expected);
+}
+
+void TestAppLook::paletteFromSettings()
+{
+    TestAppDir dir;
+    dir.write("tavrin.ini", "[palette]\nWindow=#102030\nHighlightedText=#abcdef\n");
+    Settings* s = Settings::Instance();
+    s->Load();
+    const QPalette p = AppLook::palette(*s);
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        QCOMPARE(p.color(group, QPalette::Window), QColor("#102030"));
+        QCOMPARE(p.color(group, QPalette::HighlightedText), QColor("#abcdef"));
+        QCOMPARE(p.color(group, QPalette::Base), QColor("#191919"));  // the default of the key
+    }
+    QCOMPARE(p.color(QPalette::Active, QPalette::Text), QColor("#ffffff"));
+    QCOMPARE(p.color(QPalette::Disabled, QPalette::Text), QColor(Qt::darkGreen));
+    QCOMPARE(p.color(QPalette::Disabled, QPalette::ButtonText), QColor(Qt::darkGreen));
+}
+
+void TestAppLook::applySetsLook()
+{
+    Settings* s = Settings::Instance();
+    TestAppDir empty;
+    s->Load();
+    QApplication::setStyle("Windows");
+    QApplication::setPalette(QPalette(Qt::red));
+    // Without a sheet in the folder none is set.
+    AppLook::apply(*s, empty.path());
+    QCOMPARE(QApplication::style()->objectName().toLower(), QString("fusion"));
+    QCOMPARE(QApplication::palette().color(QPalette::Window), s->palette_Window);
+    QCOMPARE(qApp->styleSheet(), QString());
+
+    TestAppDir dir;
+    dir.write("harlund.qss", "QToolButton { image: url(img/t.png); }");
+    AppLook::apply(*s, dir.path());
+    QCOMPARE(qApp->styleSheet(), "QToolButton { image: url(" + dir.path() + "img/t.png); }");
+}
+
+QTEST_MAIN(TestAppLook)
+#include "tst_applook.moc"

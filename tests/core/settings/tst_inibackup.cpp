@@ -1,0 +1,380 @@
+#include "core/settings/inifile.h"
+#include "common/testenv.h"
+
+#include <QFileInfo>
+#include <QLockFile>
+#include <QThread>
+#include <QSettings>
+#include <QtTest>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(IniFile::Backup)
+
+namespace {
+
+const QByteArray Bom("\xEF\xBB\xBF");
+
+// A fixed "now" for the rotation.
+const QDateTime Today(QDate(2030, 6, 15), QTime(12, 0));
+
+void setModified(const QString& path, const QDateTime& time)
+{
+    QFile f(path);
+    QVERIFY2(f.open(QIODevice::ReadWrite), qPrintable(path));
+    QVERIFY(f.setFileTime(time, QFileDevice::FileModificationTime));
+}
+
+QDateTime modified(const QString& path)
+{
+    return QFileInfo(path).lastModified();
+}
+
+// Which of the files ".bak1" to ".bak4" exist, with their contents, as
+// "1:a 2:b".
+QString backups(const TestAppDir& dir)
+{
+    QStringList found;
+    for (int n = 1; n <= 4; ++n) {
+        const QString name = QStringLiteral("t.ini.bak%1").arg(n);
+        if (QFileInfo::exists(dir.path() + name))
+            found << QStringLiteral("%1:%2").arg(n).arg(QString::fromUtf8(dir.read(name)));
+    }
+    return found.join(' ');
+}
+
+}  // namespace
+
+class TestIniBackup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { IniFile::setClock([] { return Today; }); }
+    void cleanup() { IniFile::setClock(nullptr); }
+
+    void rotation_data()
+    {
+        QTest::addColumn<int>("fileAgeDays");  // -1: no file
+        QTest::addColumn<QStringList>("existing");  // contents of .bak1, .bak2, ...
+        QTest::addColumn<int>("bak1AgeDays");       // age of the existing .bak1
+        QTest::addColumn<int>("backupCount");
+        QTest::addColumn<IniFile::Backup>("result");
+        QTest::addColumn<QString>("after");
+
+        QTest::newRow("written today: nothing moves")
+            << 0 << QStringList{"old"} << 5 << 3 << IniFile::Backup::SameDay << "1:old";
+        QTest::newRow("yesterday, no backups: first backup made")
+            << 1 << QStringList() << 0 << 3 << IniFile::Backup::Copied << "1:cur";
+        QTest::newRow("yesterday with three backups: oldest dropped")
+            << 1 << QStringList{"b1", "b2", "b3"} << 4 << 3 << IniFile::Backup::Copied << "1:cur 2:b1 3:b2";
+        QTest::newRow("yesterday with one backup of four kept")
+            << 1 << QStringList{"b1"} << 4 << 4 << IniFile::Backup::Copied << "1:cur 2:b1";
+        QTest::newRow("state already backed up: nothing moves")
+            << 3 << QStringList{"b1", "b2"} << 3 << 3 << IniFile::Backup::AlreadyBackedUp << "1:b1 2:b2";
+        QTest::newRow("backupcnt 1 keeps the old first backup")
+            << 1 << QStringList{"b1"} << 4 << 1 << IniFile::Backup::FirstKept << "1:b1";
+        QTest::newRow("backupcnt 0 without backups still makes one")
+            << 1 << QStringList() << 0 << 0 << IniFile::Backup::Copied << "1:cur";
+        QTest::newRow("backupcnt -1 without backups still makes one")
+            << 1 << QStringList() << 0 << -1 << IniFile::Backup::Copied << "1:cur";
+        QTest::newRow("missing file: backups move, no new first one")
+            << -1 << QStringList{"b1", "b2"} << 4 << 3 << IniFile::Backup::NoFile << "2:b1 3:b2";
+    }
+
+    void rotation()
+    {
+        QFETCH(int, fileAgeDays);
+        QFETCH(QStringList, existing);
+        QFETCH(int, bak1AgeDays);
+        QFETCH(int, backupCount);
+        QFETCH(IniFile::Backup, result);
+        QFETCH(QString, after);
+
+        TestAppDir dir;
+        const QString path = dir.path() + "t.ini";
+        for (int i = 0; i < existing.size(); ++i) {
+            const QString name = QStringLiteral("t.ini.bak%1").arg(i + 1);
+            dir.write(name, existing[i].toUtf8());
+            setModified(dir.path() + name, Today.addDays(-bak1AgeDays - i));
+        }
+        if (fileAgeDays >= 0) {
+            dir.write("t.ini", "cur");
+            setModified(path, Today.addDays(-fileAgeDays).addSecs(-3600));
+        }
+
+        QCOMPARE(IniFile::rotateBackups(path, backupCount), result);
+        QCOMPARE(backups(dir), after);
+        if (result == IniFile::Backup::Copied)
+            QCOMPARE(modified(path + ".bak1"), modified(path));
+    }
+
+    // Day by day, as the writers use it: one generation a day, and the copy
+    // carries the day of the state it holds.
+    void rotationOverSeveralDays()
+    {
+        TestAppDir dir;
+        const QString path = dir.path() + "t.ini";
+        QDateTime now = Today;
+        IniFile::setClock([&now] { return now; });
+        IniFile::WriteOptions options;
+        options.rotate = true;
+        options.backupCount = 3;
+
+        // A write stamps the file with the real time: pin it to the clock.
+        const auto writeDay = [&](const QString& text) {
+            const IniWriteResult r = IniFile::write(path, options, [&](QSettings& ini) { ini.setValue("v", text); });
+            QVERIFY(r.ok());
+            setModified(path, now);
+        };
+
+        writeDay("day1");
+        QVERIFY(!QFileInfo::exists(path + ".bak1"));
+        writeDay("day1b");  // same day: no backup of the first state
+        QVERIFY(!QFileInfo::exists(path + ".bak1"));
+
+        now = now.addDays(1);
+        writeDay("day2");
+        QVERIFY(dir.read("t.ini.bak1").contains("day1b"));
+        QCOMPARE(modified(path + ".bak1").date(), Today.date());
+        writeDay("day2b");
+        QVERIFY(dir.read("t.ini.bak1").contains("day1b"));
+        QVERIFY(!QFileInfo::exists(path + ".bak2"));
+
+        now = now.addDays(1);
+        writeDay("day3");
+        QVERIFY(dir.read("t.ini.bak1").contains("day2b"));
+        QVERIFY(dir.read("t.ini.bak2").contains("day1b"));
+        QCOMPARE(modified(path + ".bak1").date(), Today.date().addDays(1));
+    }
+
+    void normalize_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QByteArray>("expected");
+
+        QTest::newRow("BOM and LF stay the same") << Bom + "[a]\nx=1\n" << Bom + "[a]\nx=1\n";
+        QTest::newRow("CR LF becomes LF, BOM added") << QByteArray("[a]\r\nx=1\r\n") << Bom + "[a]\nx=1\n";
+        QTest::newRow("BOM kept once with CR LF") << Bom + "x=1\r\ny=2" << Bom + "x=1\ny=2";
+        QTest::newRow("lone CR stays") << QByteArray("x=1\ry=2\n") << Bom + "x=1\ry=2\n";
+        QTest::newRow("CR CR LF keeps one CR") << QByteArray("x\r\r\n") << Bom + "x\r\n";
+        QTest::newRow("non-ASCII unchanged") << QByteArray("k=日本語\r\n") << Bom + QByteArray("k=日本語\n");
+        QTest::newRow("invalid UTF-8 bytes kept") << QByteArray("k=\x82\xa0\n") << Bom + "k=\x82\xa0\n";
+        QTest::newRow("empty file gets a BOM") << QByteArray() << Bom;
+    }
+
+    void normalize()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(QByteArray, expected);
+        TestAppDir dir;
+        dir.write("t.ini", input);
+        const IniWriteResult r = IniFile::normalize(dir.path() + "t.ini");
+        QVERIFY(r.ok());
+        QCOMPARE(dir.read("t.ini"), expected);
+    }
+
+    void normalizeOfMissingFileChangesNothing()
+    {
+        TestAppDir dir;
+        const IniWriteResult r = IniFile::normalize(dir.path() + "none.ini");
+        QCOMPARE(r.status, IniWriteResult::ReadFailed);
+        QVERIFY(!QFileInfo::exists(dir.path() + "none.ini"));
+    }
+
+    void writeSetsOnlyItsKeys()
+    {
+        TestAppDir dir;
+        dir.write("t.ini", "[General]\r\nkeep=1\r\nmine=old\r\n[other]\r\nx=日本\r\n");
+        IniFile::WriteOptions options;
+        options.normalize = true;
+        const IniWriteResult r = IniFile::write(dir.path() + "t.ini", options, [](QSettings& ini) {
+            ini.setValue("mine", "new");
+            ini.setValue("grp/text", QStringLiteral("値"));
+        });
+        QVERIFY(r.ok());
+        const QByteArray bytes = dir.read("t.ini");
+        QVERIFY(bytes.startsWith(Bom));
+        QVERIFY(!bytes.contains("\r\n"));
+        QSettings ini(dir.path() + "t.ini", QSettings::IniFormat);
+        ini.setIniCodec("UTF-8");
+        QCOMPARE(ini.value("keep").toString(), QString("1"));
+        QCOMPARE(ini.value("mine").toString(), QString("new"));
+        QCOMPARE(ini.value("other/x").toString(), QStringLiteral("日本"));
+        QCOMPARE(ini.value("grp/text").toString(), QStringLiteral("値"));
+        // The frame's lock is gone once the write is done.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"t.ini"});
+    }
+
+    void freshWriteHoldsOnlyItsKeys()
+    {
+        TestAppDir dir;
+        dir.write("t.ini", "[General]\nstale=1\nk=old\n[grp]\nx=2\n");
+        IniFile::WriteOptions options;
+        options.fresh = true;
+        const IniWriteResult r =
+            IniFile::write(dir.path() + "t.ini", options, [](QSettings& ini) { ini.setValue("k", "new"); });
+        QVERIFY2(r.ok(), qPrintable(r.message()));
+        QSettings ini(dir.path() + "t.ini", QSettings::IniFormat);
+        QCOMPARE(ini.allKeys(), QStringList{"k"});
+        QCOMPARE(ini.value("k").toString(), QString("new"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"t.ini"});
+    }
+
+    // The settings file may be a link the user made: it is written through.
+    // A fresh file replaces a link of its name and leaves its target alone.
+    void linkAtTheName_data()
+    {
+        QTest::addColumn<bool>("fresh");
+        QTest::addColumn<bool>("linkStays");
+        QTest::newRow("written through to the target") << false << true;
+        QTest::newRow("fresh file replaces the link") << true << false;
+    }
+
+    void linkAtTheName()
+    {
+        QFETCH(bool, fresh);
+        QFETCH(bool, linkStays);
+        TestAppDir dir;
+        dir.write("target.ini", "[General]\nold=1\n");
+        QVERIFY(QFile::link("target.ini", dir.path() + "t.ini"));
+        IniFile::WriteOptions options;
+        options.fresh = fresh;
+        const IniWriteResult r =
+            IniFile::write(dir.path() + "t.ini", options, [](QSettings& ini) { ini.setValue("k", 1); });
+        QVERIFY2(r.ok(), qPrintable(r.message()));
+        QCOMPARE(QFileInfo(dir.path() + "t.ini").isSymLink(), linkStays);
+        QCOMPARE(QSettings(dir.path() + "t.ini", QSettings::IniFormat).value("k").toInt(), 1);
+        QCOMPARE(QSettings(dir.path() + "target.ini", QSettings::IniFormat).contains("k"), linkStays);
+        QCOMPARE(QSettings(dir.path() + "target.ini", QSettings::IniFormat).value("old").toInt(), 1);
+    }
+
+    void failedWriteIsReported_data()
+    {
+        QTest::addColumn<QString>("relativePath");
+        QTest::addColumn<int>("status");
+        QTest::newRow("parent is a regular file") << "plain/t.ini" << int(IniWriteResult::WriteFailed);
+        QTest::newRow("missing folder") << "gone/t.ini" << int(IniWriteResult::WriteFailed);
+        QTest::newRow("target is a folder") << "folder" << int(IniWriteResult::ReadFailed);
+    }
+
+    void failedWriteIsReported()
+    {
+        QFETCH(QString, relativePath);
+        QFETCH(int, status);
+        TestAppDir dir;
+        dir.write("plain", "not a folder");
+        QDir(dir.path()).mkdir("folder");
+        const QString path = dir.path() + relativePath;
+        IniFile::WriteOptions options;
+        options.rotate = true;
+        options.normalize = true;
+        const IniWriteResult r = IniFile::write(path, options, [](QSettings& ini) { ini.setValue("k", 1); });
+        QCOMPARE(int(r.status), status);
+        QVERIFY(!r.ok());
+        QCOMPARE(r.path, path);
+        QVERIFY(r.message().contains(path));
+        QVERIFY(QFileInfo(dir.path() + "plain").isFile());
+        QVERIFY(QFileInfo(dir.path() + "folder").isDir());
+    }
+
+    void writeOfAFileWithUnparsableLines_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("setKey");
+        QTest::addColumn<QStringList>("keys");
+
+        QTest::newRow("a key set") << QByteArray("junk line\nkeep=1\n") << true << QStringList{"k", "keep"};
+        QTest::newRow("nothing set") << QByteArray("junk line\nkeep=1\n") << false << QStringList{"keep"};
+        QTest::newRow("nothing set, no keys") << QByteArray("junk line\n") << false << QStringList();
+        QTest::newRow("stray byte-order mark line") << QByteArray("keep=1\n\xEF\xBB\xBF\n") << true
+                                                    << QStringList{"k", "keep"};
+    }
+
+    // QSettings flags a file with lines it cannot parse and then reports no
+    // write error of its own; the frame still tells success from failure.
+    void writeOfAFileWithUnparsableLines()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, setKey);
+        QFETCH(QStringList, keys);
+        TestAppDir dir;
+        dir.write("t.ini", file);
+        const IniWriteResult r = IniFile::write(dir.path() + "t.ini", IniFile::WriteOptions(), [setKey](QSettings& ini) {
+            if (setKey)
+                ini.setValue("k", 2);
+        });
+        QVERIFY(r.ok());
+        QSettings ini(dir.path() + "t.ini", QSettings::IniFormat);
+        QCOMPARE(ini.allKeys(), keys);
+        if (keys.contains("keep"))
+            QCOMPARE(ini.value("keep").toInt(), 1);
+    }
+
+    // A file we rewrote starts with a byte-order mark, which QSettings does
+    // not expect: the next write must still work and keep every key.
+    void writeAfterRewriteKeepsEveryKey()
+    {
+        TestAppDir dir;
+        dir.write("t.ini", Bom + "first=1\n[g]\nsecond=2\n");
+        IniFile::WriteOptions options;
+        options.normalize = true;
+        for (int round = 1; round <= 2; ++round) {
+            const IniWriteResult r = IniFile::write(
+                dir.path() + "t.ini", options, [round](QSettings& ini) { ini.setValue("round", round); });
+            QVERIFY(r.ok());
+        }
+        const QByteArray bytes = dir.read("t.ini");
+        QVERIFY(bytes.startsWith(Bom));
+        QCOMPARE(bytes.count(Bom), 1);
+        QSettings ini(dir.path() + "t.ini", QSettings::IniFormat);
+        QCOMPARE(ini.value("first").toInt(), 1);
+        QCOMPARE(ini.value("g/second").toInt(), 2);
+        QCOMPARE(ini.value("round").toInt(), 2);
+    }
+
+    void firstFailureIsKept()
+    {
+        IniWriteResult sum;
+        sum += IniWriteResult();
+        sum += IniWriteResult::failure(IniWriteResult::WriteFailed, "a");
+        sum += IniWriteResult::failure(IniWriteResult::LockFailed, "b");
+        sum += IniWriteResult();
+        QCOMPARE(sum.status, IniWriteResult::WriteFailed);
+        QCOMPARE(sum.path, QString("a"));
+    }
+
+    // The other program of the suite writes the same file: a writer waits
+    // while it holds the file's lock and then works on what it wrote, so
+    // neither write loses the other's keys.
+    void writeWaitsForTheOtherWriter()
+    {
+        TestAppDir dir;
+        dir.write("t.ini", "[a]\nkeep=1\n");
+        const QString path = dir.path() + "t.ini";
+        QLockFile other(path + ".lock");
+        QVERIFY(other.tryLock(0));
+
+        IniWriteResult result = IniWriteResult::failure(IniWriteResult::WriteFailed, path);
+        std::unique_ptr<QThread> writer(QThread::create([&] {
+            result = IniFile::write(path, IniFile::WriteOptions(), [](QSettings& ini) { ini.setValue("a/mine", 2); });
+        }));
+        writer->start();
+        QTest::qWait(300);
+        QVERIFY(!writer->isFinished());
+        QCOMPARE(dir.read("t.ini"), QByteArray("[a]\nkeep=1\n"));
+
+        // The other program's write, made while it holds the lock.
+        dir.write("t.ini", "[a]\nkeep=1\nothers=3\n");
+        other.unlock();
+        QVERIFY(writer->wait(10000));
+        QVERIFY2(result.ok(), qPrintable(result.message()));
+        QSettings ini(path, QSettings::IniFormat);
+        QCOMPARE(ini.value("a/keep").toInt(), 1);
+        QCOMPARE(ini.value("a/others").toInt(), 3);
+        QCOMPARE(ini.value("a/mine").toInt(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestIniBackup)
+#include "tst_inibackup.moc"

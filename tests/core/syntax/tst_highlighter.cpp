@@ -1,0 +1,713 @@
+#include "core/syntax/highlighter.h"
+#include "core/syntax/highlightsettings.h"
+#include "core/syntax/languageconfig.h"
+#include "core/text/utilities.h"
+#include "common/testenv.h"
+#include "common/countinghighlighter.h"
+#include "common/highlightreadback.h"
+
+#include <QRandomGenerator>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QtTest>
+
+using HighlightReadBack::kinds;
+using HighlightReadBack::PlainDocument;
+using HighlightReadBack::testColors;
+
+namespace {
+
+// A C-like language: "//" comments, nestable "/* */" comments, "if" and
+// "both" reserved, "int" and "both" keywords.
+const char* const cLike =
+    "[langoption]\nsuffix=c\nsplitext=\n"
+    "[comment]\nsingleLine=//\nmultiLineStart=/\\*\nmultiLineEnd=\\*/\n"
+    "[WordReserve]\nif\nboth\n[WordKeywords]\nint\nboth\n";
+
+// The same words, a line comment to the end of the line, no multi-line
+// comments.
+const char* const noMultiLine =
+    "[langoption]\nsuffix=n\nsplitext=\n"
+    "[comment]\nsingleLine=//.*$\nmultiLineEnd=\n"
+    "[WordReserve]\nif\nboth\n[WordKeywords]\nint\nboth\n";
+
+// A comment marker holding an apostrophe: apostrophes delimit no strings.
+const char* const apostropheComment = "[comment]\nsingleLine=^'.*$\nmultiLineEnd=\n";
+
+}  // namespace
+
+class TestHighlighter : public QObject
+{
+    Q_OBJECT
+
+private:
+    TestAppDir* m_dir = nullptr;
+    QStringList m_names;
+    QStringList m_values;
+
+    // Writes a language file under a name of its own (the language cache is
+    // process-wide and keyed by name) and maps the suffix to it.
+    QString addLanguage(const QByteArray& text, const QString& suffix)
+    {
+        static int counter = 0;
+        const QString name = QString("Lang%1").arg(++counter);
+        m_dir->write("list/" + name + ".lst", text);
+        m_names << name;
+        m_values << suffix;
+        return name;
+    }
+
+    QStringList highlight(const QByteArray& language, const QStringList& lines)
+    {
+        const QString suffix = QString("s%1").arg(m_names.size());
+        addLanguage(language, suffix);
+        PlainDocument document(lines.join('\n'));
+        Highlighter highlighter(&document);
+        highlighter.SetLanguage(suffix, QString());
+        return kinds(document, testColors());
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = new TestAppDir;
+        m_names.clear();
+        m_values.clear();
+        HighlightSettings::SetSource([this] {
+            HighlightSettings h = testColors();
+            h.langlistNames = m_names;
+            h.langlistValues = m_values;
+            return h;
+        });
+    }
+
+    void cleanup()
+    {
+        HighlightSettings::SetSource(nullptr);
+        delete m_dir;
+        m_dir = nullptr;
+    }
+
+    void formats_data()
+    {
+        QTest::addColumn<QByteArray>("language");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QStringList>("expected");
+
+        // Precedence of the rules and passes.
+        QTest::newRow("reserved word beats keyword") << QByteArray(cLike) << QStringList{"both int if"}
+                                                     << QStringList{"RRRR.KKK.RR"};
+        QTest::newRow("values") << QByteArray(cLike) << QStringList{"x = 42 + 0x1F + true - a1"}
+                                << QStringList{"....VV...VVVV...VVVV....."};
+        QTest::newRow("comment pass covers words with multi-line comments")
+            << QByteArray(cLike) << QStringList{"int x; // if 1"} << QStringList{"KKK....CCCCCCC"};
+        QTest::newRow("words keep colours in a comment without multi-line comments")
+            << QByteArray(noMultiLine) << QStringList{"int x; // if 1"} << QStringList{"KKK....CCCRRCV"};
+        QTest::newRow("strings override words") << QByteArray(cLike) << QStringList{"if \"if 1\""}
+                                                << QStringList{"RR.SSSSSS"};
+        QTest::newRow("strings are not coloured inside a comment")
+            << QByteArray(cLike) << QStringList{"x // \"a\" 'b'"} << QStringList{"..CCCCCCCCCC"};
+
+        // Comment marker inside a string.
+        QTest::newRow("marker inside a string leaves only the rule's matches")
+            << QByteArray(cLike) << QStringList{"s = \"a//b\"; // c"} << QStringList{"....SSSSSS..CC.."};
+        QTest::newRow("marker after a string") << QByteArray(cLike) << QStringList{"s = \"a\"; // c"}
+                                               << QStringList{"....SSS..CCCC"};
+
+        // Strings.
+        QTest::newRow("double and single quotes") << QByteArray(cLike) << QStringList{"\"a\" + 'b'"}
+                                                  << QStringList{"SSS...SSS"};
+        QTest::newRow("back-to-back strings: only the first") << QByteArray(cLike) << QStringList{"\"a\"\"b\""}
+                                                              << QStringList{"SSS..."};
+        QTest::newRow("escaped quote does not end a string") << QByteArray(cLike) << QStringList{"\"a\\\"b\" x"}
+                                                             << QStringList{"SSSSSS.."};
+        QTest::newRow("unterminated string ends the strings of its quote")
+            << QByteArray(cLike) << QStringList{"x \"a\" \"b 'c'"} << QStringList{"..SSS....SSS"};
+        QTest::newRow("unterminated string colours nothing") << QByteArray(cLike) << QStringList{"x \"ab"}
+                                                             << QStringList{"....."};
+        QTest::newRow("apostrophe comment marker: apostrophes open no strings")
+            << QByteArray(apostropheComment) << QStringList{"x = 'a' \"b\"", "'rem"}
+            << QStringList{"........SSS", "CCCC"};
+
+        // Multi-line comments.
+        QTest::newRow("complete comment, then one left open")
+            << QByteArray(cLike) << QStringList{"a /* b */ c /* d", "e", "f */ g", "h"}
+            << QStringList{"..CCCCCCC...CCCC", "C", "CCCC..", "."};
+        QTest::newRow("nested start marker needs a second end marker")
+            << QByteArray(cLike) << QStringList{"/* a", "b /* c", "d */ e", "f */ g", "h"}
+            << QStringList{"CCCC", "..CCCC", "CCCCCC", "CCCC..", "."};
+        QTest::newRow("start and end inside an open comment do not nest")
+            << QByteArray(cLike) << QStringList{"/* a", "b /* c */ d", "e"}
+            << QStringList{"CCCC", "..CCCCCCC..", "."};
+        QTest::newRow("end marker after a line comment marker does not close")
+            << QByteArray(cLike) << QStringList{"/* a", "b // */ c", "d */", "e"}
+            << QStringList{"CCCC", "CCCCCCCCC", "CCCC", "."};
+        QTest::newRow("empty line inside a comment") << QByteArray(cLike) << QStringList{"/* a", "", "b */ c"}
+                                                     << QStringList{"CCCC", "", "CCCC.."};
+        QTest::newRow("start marker inside a string") << QByteArray(cLike) << QStringList{"\"/*\" x", "y"}
+                                                      << QStringList{"SSSS..", "."};
+        QTest::newRow("start marker after a string") << QByteArray(cLike) << QStringList{"\"a\" /* x", "y */"}
+                                                     << QStringList{"SSS.CCCC", "CCCC"};
+        QTest::newRow("end marker inside a string inside a comment")
+            << QByteArray(cLike) << QStringList{"/* a", "\"*/\" */ b"} << QStringList{"CCCC", "CCCCCCC.."};
+        QTest::newRow("comment over strings and words") << QByteArray(cLike) << QStringList{"int /* \"s\" if */"}
+                                                        << QStringList{"KKK.CCCCCCCCCCCC"};
+    }
+
+    void formats()
+    {
+        QFETCH(QByteArray, language);
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, expected);
+        QCOMPARE(highlight(language, lines), expected);
+    }
+
+    void blockStates_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QList<int>>("states");
+        QTest::addColumn<QList<int>>("depths");
+
+        QTest::newRow("open and close") << QStringList{"/* a", "b", "c */", "d"} << QList<int>{1, 1, -1, -1}
+                                        << QList<int>{1, 1, 0, 0};
+        QTest::newRow("closed on its own line") << QStringList{"/* a */", "b"} << QList<int>{-1, -1}
+                                                << QList<int>{0, 0};
+        QTest::newRow("nested") << QStringList{"/* a", "/* b", "c */", "d */"} << QList<int>{1, 1, 1, -1}
+                                << QList<int>{1, 2, 1, 0};
+        QTest::newRow("empty line after a line in a comment") << QStringList{"/* a", "", "*/"}
+                                                              << QList<int>{1, 1, -1} << QList<int>{1, 1, 0};
+        QTest::newRow("two levels closed on one line keep state 1")
+            << QStringList{"/* a", "/* b", "*/ */", "x"} << QList<int>{1, 1, 1, -1} << QList<int>{1, 2, 0, 0};
+    }
+
+    void blockStates()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QList<int>, states);
+        QFETCH(QList<int>, depths);
+        addLanguage(cLike, "c");
+        PlainDocument document(lines.join('\n'));
+        Highlighter highlighter(&document);
+        highlighter.SetLanguage("c", QString());
+        QList<int> gotStates;
+        QList<int> gotDepths;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            gotStates << Highlighter::BlockState(block);
+            gotDepths << Highlighter::CommentDepth(block);
+        }
+        QCOMPARE(gotStates, states);
+        QCOMPARE(gotDepths, depths);
+    }
+
+    void emptyBlockKeepsItsStateAfterAPlainBlock()
+    {
+        addLanguage(cLike, "c");
+        PlainDocument document("/* a\n\nb");
+        Highlighter highlighter(&document);
+        highlighter.SetLanguage("c", QString());
+        QCOMPARE(Highlighter::BlockState(document.findBlockByNumber(1)), 1);
+
+        // The first line no longer opens a comment: the empty line keeps its
+        // state, the line after it is plain again.
+        QTextCursor cursor(document.findBlockByNumber(0));
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        cursor.insertText("a");
+        QCOMPARE(Highlighter::BlockState(document.findBlockByNumber(0)), -1);
+        QCOMPARE(Highlighter::BlockState(document.findBlockByNumber(1)), 1);
+        QCOMPARE(Highlighter::CommentDepth(document.findBlockByNumber(1)), 0);
+        QCOMPARE(Highlighter::BlockState(document.findBlockByNumber(2)), -1);
+        QCOMPARE(kinds(document.findBlockByNumber(2), testColors()), QString("."));
+    }
+
+    void commentCountFollowsOpeningAndClosing()
+    {
+        addLanguage(cLike, "c");
+        PlainDocument document("a\nb\nc");
+        Highlighter highlighter(&document);
+        highlighter.SetLanguage("c", QString());
+        QCOMPARE(highlighter.CommentCount(), 0);
+
+        QTextCursor cursor(&document);
+        cursor.insertText("/*");
+        QCOMPARE(highlighter.CommentCount(), 3);
+        QCOMPARE(kinds(document, testColors()), (QStringList{"CCC", "C", "C"}));
+
+        highlighter.RehighlightAll();
+        QCOMPARE(highlighter.CommentCount(), 0);
+
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText("*/");
+        QCOMPARE(highlighter.CommentCount(), -1);
+        QCOMPARE(kinds(document, testColors()), (QStringList{"CCC", "C", "CCC"}));
+    }
+
+    void typingInsideACommentStaysLocal()
+    {
+        // Each block starts from the nesting that the blocks above it leave,
+        // so an edit inside a comment highlights the edited block only and
+        // the comment count does not change (no full pass is needed).
+        addLanguage(cLike, "c");
+        QStringList lines{"/* open"};
+        for (int i = 0; i < 500; ++i)
+            lines << QString("comment line %1").arg(i);
+        lines << "*/" << "int x;";
+        PlainDocument document(lines.join('\n'));
+        CountingHighlighter highlighter(&document);
+        highlighter.SetLanguage("c", QString());
+        const int count = highlighter.CommentCount();
+
+        highlighter.blocks = 0;
+        QTextCursor cursor(document.findBlockByNumber(250));
+        cursor.insertText("x");
+        QCOMPARE(highlighter.blocks, 1);
+        QCOMPARE(highlighter.CommentCount(), count);
+        QCOMPARE(kinds(document.findBlockByNumber(250), testColors()), QString(17, 'C'));
+        QCOMPARE(kinds(document.lastBlock(), testColors()), QString("KKK..."));
+
+        // Opening a comment carries on only as far as the states change.
+        highlighter.blocks = 0;
+        cursor = QTextCursor(document.lastBlock());
+        cursor.insertText("/* ");
+        QCOMPARE(highlighter.blocks, 1);
+        QCOMPARE(highlighter.CommentCount(), count + 1);
+    }
+
+    void editsGiveTheColoursOfAFreshPass()
+    {
+        // Each block starts from the nesting that the block above leaves, so
+        // after any edit the colours, and the states of blocks with text,
+        // must be those of a pass over the same text from the first block.
+        addLanguage(cLike, "c");
+        const QStringList pieces{"/*", "*/", "//", "\"", "'", "x", " ", "if", "\n", "\n\n"};
+        QRandomGenerator random(20261214);
+        PlainDocument document("int a;\n/* b\n/* c */\nd */ e\nf");
+        Highlighter highlighter(&document);
+        highlighter.SetLanguage("c", QString());
+        for (int step = 0; step < 400; ++step) {
+            QTextCursor cursor(&document);
+            const int end = document.characterCount() - 1;
+            cursor.setPosition(random.bounded(end + 1));
+            // Deletions may join lines.
+            if (random.bounded(4) == 0 && cursor.position() < end) {
+                cursor.setPosition(qMin(end, cursor.position() + random.bounded(1, 4)), QTextCursor::KeepAnchor);
+                cursor.removeSelectedText();
+            } else {
+                cursor.insertText(pieces.at(random.bounded(pieces.size())));
+            }
+
+            PlainDocument fresh(document.toPlainText());
+            Highlighter freshHighlighter(&fresh);
+            freshHighlighter.SetLanguage("c", QString());
+            const QStringList got = kinds(document, testColors());
+            const QStringList want = kinds(fresh, testColors());
+            QVERIFY2(got == want, qPrintable(QString("step %1\n%2\nedited: %3\nfresh:  %4")
+                                                 .arg(step)
+                                                 .arg(document.toPlainText(), got.join('|'), want.join('|'))));
+            QTextBlock freshBlock = fresh.begin();
+            for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+                const QString where = QString("step %1, block %2 of\n%3").arg(step).arg(block.blockNumber()).arg(
+                    document.toPlainText());
+                QVERIFY2(Highlighter::CommentDepth(block) == Highlighter::CommentDepth(freshBlock), qPrintable(where));
+                if (!block.text().isEmpty())
+                    QVERIFY2(Highlighter::BlockState(block) == Highlighter::BlockState(freshBlock), qPrintable(where));
+                freshBlock = freshBlock.next();
+            }
+        }
+    }
+
+    void noSecondFullPassAfterTheEventLoop()
+    {
+        // A highlighter attached to a filled document highlights it once,
+        // in SetLanguage, and not again when the event loop runs.
+        addLanguage(cLike, "c");
+        PlainDocument document("int a;\nint b;\nint c;");
+        CountingHighlighter highlighter(&document);
+        highlighter.SetLanguage("c", QString());
+        QCOMPARE(highlighter.blocks, 3);
+        QCoreApplication::processEvents();
+        QCOMPARE(highlighter.blocks, 3);
+        QCOMPARE(kinds(document.begin(), testColors()), QString("KKK..."));
+    }
+
+    void passAskedForDuringAPassRunsOnlyWhenSomethingChanged()
+    {
+        // A full pass reports the changed document before it ends; the
+        // editor answers with another full pass, which must not repeat the
+        // work. A pass asked for after a change of the rules still runs.
+        addLanguage(cLike, "c");
+        PlainDocument document("int a;\n/* b\nc */ if");
+        CountingHighlighter highlighter(&document);
+        bool changeRules = false;
+        int reports = 0;
+        connect(&document, &QTextDocument::contentsChanged, this, [&] {
+            if (++reports > 1)
+                return;
+            if (changeRules)
+                highlighter.SetFindWord(QRegExp("a|if"));
+            else
+                highlighter.RehighlightAll();
+        });
+
+        highlighter.SetLanguage("c", QString());
+        QCOMPARE(highlighter.blocks, 3);
+        QCOMPARE(highlighter.CommentCount(), 1);
+        QCOMPARE(kinds(document, testColors()), (QStringList{"KKK...", "CCCC", "CCCC.RR"}));
+
+        changeRules = true;
+        reports = 0;
+        highlighter.blocks = 0;
+        highlighter.RehighlightAll();
+        QCOMPARE(highlighter.blocks, 6);
+        QCOMPARE(kinds(document, testColors()), (QStringList{"KKK.F.", "CCCC", "CCCC.FF"}));
+    }
+
+    void blockDataRecordsTheLastCommentRange_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("hasData");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+
+        QTest::newRow("line comment") << "x; // c" << true << 3 << 7;
+        QTest::newRow("two multi-line comments") << "a /* b */ c /* d" << true << 12 << 16;
+        QTest::newRow("no comment") << "int x;" << false << 0 << 0;
+        QTest::newRow("marker in a string") << "\"//\" x" << false << 0 << 0;
+    }
+
+    void blockDataRecordsTheLastCommentRange()
+    {
+        QFETCH(QString, line);
+        QFETCH(bool, hasData);
+        QFETCH(int, start);
+        QFETCH(int, end);
+        addLanguage(cLike, "c");
+        PlainDocument document(line);
+        Highlighter highlighter(&document);
+        highlighter.SetLanguage("c", QString());
+        auto* data = dynamic_cast<BlockData*>(document.begin().userData());
+        QCOMPARE(data != nullptr, hasData);
+        if (data) {
+            QVERIFY(data->flag);
+            QCOMPARE(data->start, start);
+            QCOMPARE(data->end, end);
+        }
+    }
+
+    void blockDataForgetsTheRangeWhenTheCommentGoes()
+    {
+        // The bracket matching skips the recorded range: once the comment
+        // is gone, brackets typed where it stood must count again.
+        addLanguage(cLike, "c");
+        PlainDocument document("x; // (c)");
+        Highlighter highlighter(&document);
+        highlighter.SetLanguage("c", QString());
+        QTextCursor cursor(&document);
+        cursor.movePosition(QTextCursor::End);
+        cursor.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
+        cursor.insertText("y = f(a, b);");
+        auto* data = dynamic_cast<BlockData*>(document.begin().userData());
+        QVERIFY(data);
+        QVERIFY(data->flag);
+        QCOMPARE(data->start, 0);
+        QCOMPARE(data->end, 0);
+
+        // A new comment on the block is recorded again.
+        cursor.insertText(" // z");
+        QCOMPARE(data->start, 13);
+        QCOMPARE(data->end, 17);
+    }
+
+    void findWords_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QRegExp>("first");
+        QTest::addColumn<QRegExp>("second");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("find overrides reserved word and keyword")
+            << "both int if" << QRegExp("both|int") << QRegExp() << "FFFF.FFF.RR";
+        QTest::newRow("string overrides find") << "if \"if\"" << QRegExp("if") << QRegExp() << "FF.SSSS";
+        QTest::newRow("comment pass overrides find") << "if // if" << QRegExp("if") << QRegExp() << "FF.CCCCC";
+        QTest::newRow("second find word") << "ab ab cd" << QRegExp("ab") << QRegExp("cd") << "FF.FF.ff";
+        QTest::newRow("second overrides first") << "abc" << QRegExp("abc") << QRegExp("b") << "FfF";
+        QTest::newRow("case-insensitive pattern") << "ABC abc" << QRegExp("abc", Qt::CaseInsensitive)
+                                                  << QRegExp() << "FFF.FFF";
+        QTest::newRow("fixed-string keyword is literal")
+            << "a.b axb" << QRegExp("a.b", Qt::CaseSensitive, QRegExp::FixedString) << QRegExp() << "FFF....";
+        QTest::newRow("escaped keyword is literal")
+            << "a.b axb f(x)" << QRegExp(QRegExp::escape("a.b") + "|" + QRegExp::escape("(")) << QRegExp()
+            << "FFF......F..";
+        QString backslashKeyword = "C:\\d";
+        escapeRegExp(backslashKeyword);
+        QTest::newRow("keyword escaped by the shared utility")
+            << "C:\\d C:1" << QRegExp(backslashKeyword) << QRegExp() << "FFFF...V";
+        QTest::newRow("regular expression keyword") << "a.b axb" << QRegExp("a.b") << QRegExp() << "FFF.FFF";
+        QTest::newRow("invalid pattern matches nothing") << "f(x)" << QRegExp("(") << QRegExp() << "....";
+    }
+
+    void findWords()
+    {
+        QFETCH(QString, line);
+        QFETCH(QRegExp, first);
+        QFETCH(QRegExp, second);
+        QFETCH(QString, expected);
+        addLanguage(cLike, "c");
+        PlainDocument document(line);
+        Highlighter highlighter(&document);
+        highlighter.SetLanguage("c", QString());
+        if (second.isEmpty())
+            highlighter.SetFindWord(first);
+        else
+            highlighter.SetFindWords(first, second);
+        QCOMPARE(kinds(document.begin(), testColors()), expected);
+    }
+
+    void emptyFindWordRemovesItsRule()
+    {
+        addLanguage(cLike, "c");
+        PlainDocument document("ab cd");
+        Highlighter highlighter(&document);
+        highlighter.SetLanguage("c", QString());
+        highlighter.SetFindWords(QRegExp("ab"), QRegExp("cd"));
+        QCOMPARE(kinds(document.begin(), testColors()), QString("FF.ff"));
+        highlighter.SetFindWord(QRegExp());
+        QCOMPARE(kinds(document.begin(), testColors()), QString("...ff"));
+        QVERIFY(!highlighter.RuleNames().contains("zFind_1"));
+    }
+
+    void setLanguageDropsTheFindWords()
+    {
+        addLanguage(cLike, "c");
+        PlainDocument document("ab");
+        Highlighter highlighter(&document);
+        highlighter.SetLanguage("c", QString());
+        highlighter.SetFindWord(QRegExp("ab"));
+        highlighter.SetLanguage("c", QString());
+        QCOMPARE(kinds(document.begin(), testColors()), QString(".."));
+    }
+
+    void grepMode_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("header line") << "::/src/a.c" << "GGGGGGGGGG";
+        QTest::newRow("value inside a header") << "::a 12" << "GGGGVV";
+        QTest::newRow("string inside a header") << "::\"x\" y" << "GGSSSGG";
+        QTest::newRow("hit line") << "/src/a.c:12:int \"s\"" << ".........VV.....SSS";
+        QTest::newRow("colons later in a line") << "a ::b" << ".....";
+    }
+
+    void grepMode()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, expected);
+        PlainDocument document(line);
+        Highlighter highlighter(&document);
+        highlighter.grepMode = true;
+        highlighter.SetLanguage(QString(), QString());
+        highlighter.RehighlightAll();
+        QCOMPARE(kinds(document.begin(), testColors()), expected);
+    }
+
+    void grepHeaderIsBoldAndTakesFindWords()
+    {
+        PlainDocument document("::/src/main.c");
+        Highlighter highlighter(&document);
+        highlighter.grepMode = true;
+        highlighter.SetLanguage(QString(), QString());
+        highlighter.SetFindWord(QRegExp("main"));
+        QCOMPARE(kinds(document.begin(), testColors()), QString("GGGGGGGFFFFGG"));
+        for (const QTextLayout::FormatRange& range : document.begin().layout()->formats()) {
+            if (range.format.foreground().color() == testColors().fnamecolor)
+                QCOMPARE(range.format.fontWeight(), int(QFont::Bold));
+        }
+    }
+
+    void grepModeWithALanguageHasNoCommentRule()
+    {
+        addLanguage(cLike, "c");
+        PlainDocument document("x // y");
+        Highlighter highlighter(&document);
+        highlighter.grepMode = true;
+        highlighter.SetLanguage("c", QString());
+        QVERIFY(highlighter.RuleNames().contains("Grep"));
+        QVERIFY(!highlighter.RuleNames().contains("Comment"));
+        // The comment pass of the multi-line language still colours it.
+        QCOMPARE(kinds(document.begin(), testColors()), QString("..CCCC"));
+    }
+
+    void colorModeSetsTheBackground_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QColor>("background");
+
+        QTest::newRow("normal") << 0 << testColors().backcolor;
+        QTest::newRow("edit lock") << 1 << testColors().editlockbackcolor;
+        QTest::newRow("read-only") << 2 << testColors().readonlybackcolor;
+        QTest::newRow("unknown mode is normal") << 7 << testColors().backcolor;
+    }
+
+    void colorModeSetsTheBackground()
+    {
+        QFETCH(int, mode);
+        QFETCH(QColor, background);
+        addLanguage(cLike, "c");
+        PlainDocument document("int x = 1; // \"c\"\n\"s\" /* m */");
+        Highlighter highlighter(&document);
+        highlighter.SetLanguage("c", QString());
+        highlighter.SetFindWord(QRegExp("x"));
+        highlighter.SetColorMode(mode);
+        highlighter.RehighlightAll();
+        int ranges = 0;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
+                QCOMPARE(range.format.background().color(), background);
+                ++ranges;
+            }
+        }
+        QVERIFY(ranges >= 5);
+    }
+
+    void clearLanguageColoursNothing()
+    {
+        addLanguage(cLike, "c");
+        PlainDocument document("int \"s\" /* c */");
+        Highlighter highlighter(&document);
+        highlighter.SetLanguage("c", QString());
+        QVERIFY(kinds(document.begin(), testColors()) != QString(15, '.'));
+        highlighter.ClearLanguage();
+        QCOMPARE(kinds(document.begin(), testColors()), QString(15, '.'));
+        highlighter.RehighlightAll();
+        QCOMPARE(kinds(document.begin(), testColors()), QString(15, '.'));
+    }
+
+    void noLanguageLeavesOnlyStrings()
+    {
+        PlainDocument document("if \"s\" 1");
+        Highlighter highlighter(&document);
+        highlighter.SetLanguage(QString(), QString());
+        // The call itself does not highlight.
+        QCOMPARE(kinds(document.begin(), testColors()), QString("........"));
+        highlighter.RehighlightAll();
+        QCOMPARE(kinds(document.begin(), testColors()), QString("...SSS.."));
+    }
+
+    void fileWithoutLanguageForgetsTheLastComments()
+    {
+        addLanguage(cLike, "c");
+        PlainDocument document("/* a */ // b\n\"s\"");
+        Highlighter highlighter(&document);
+        highlighter.SetLanguage("c", QString());
+        QCOMPARE(kinds(document, testColors()), (QStringList{"CCCCCCC.CCCC", "SSS"}));
+
+        // A suffix without a language, then one whose file is missing.
+        for (const QString& suffix : {QString("unknown"), QString("gone")}) {
+            m_names << "Missing";
+            m_values << "gone";
+            highlighter.SetLanguage("c", QString());
+            highlighter.SetLanguage(suffix, QString());
+            QVERIFY(!highlighter.MultiLineEnabled());
+            highlighter.RehighlightAll();
+            QCOMPARE(kinds(document, testColors()), (QStringList{"............", "SSS"}));
+        }
+    }
+
+    void languageByName()
+    {
+        const QString name = addLanguage(cLike, "c");
+        PlainDocument document("if");
+        Highlighter highlighter(&document);
+        highlighter.SetLanguage("other", name);
+        QCOMPARE(kinds(document.begin(), testColors()), QString("RR"));
+    }
+
+    void emptyMatchesDoNotStall_data()
+    {
+        QTest::addColumn<QByteArray>("language");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("word rule") << QByteArray("[reserve]\nx*\n") << "axxb" << ".RR.";
+        QTest::newRow("word rule at the end") << QByteArray("[reserve]\nb*$\n") << "abb" << ".RR";
+        QTest::newRow("comment markers") << QByteArray("[comment]\nmultiLineStart=x*\nmultiLineEnd=y*\n") << "ab"
+                                         << "C.";
+        QTest::newRow("line comment marker")
+            << QByteArray("[comment]\nsingleLine=q*\nmultiLineStart=/\\*\nmultiLineEnd=\\*/\n") << "a /* b */"
+            << "CCCCCCCCC";
+    }
+
+    void emptyMatchesDoNotStall()
+    {
+        QFETCH(QByteArray, language);
+        QFETCH(QString, line);
+        QFETCH(QString, expected);
+        QCOMPARE(highlight(language, {line}), QStringList{expected});
+    }
+
+    void customRules()
+    {
+        PlainDocument document("abc");
+        Highlighter highlighter(&document);
+        highlighter.SetLanguage(QString(), QString());
+        QTextCharFormat format;
+        format.setForeground(testColors().valuecolor);
+        highlighter.SetRule("Value", "b", format);
+        highlighter.RehighlightAll();
+        QCOMPARE(kinds(document.begin(), testColors()), QString(".V."));
+        highlighter.SetRule("Value", QString(), format);
+        QVERIFY(!highlighter.RuleNames().contains("Value"));
+    }
+
+    void plainWordsMatchLikeTheirPatterns()
+    {
+        // Whole-word rules are looked up per word of a line; the result must
+        // be that of the same words written as general patterns.
+        const QStringList reserved{"if", "for", "x1", "_t", "関数", "e\u0301t", "both"};
+        const QStringList keywords{"int", "both", "u8", "ｶﾅ"};
+        QByteArray plain = "[WordReserve]\n";
+        QByteArray general = "[reserve]\n";
+        for (const QString& w : reserved) {
+            plain += w.toUtf8() + "\n";
+            general += "\\b(?:" + w.toUtf8() + ")\\b\n";
+        }
+        plain += "[WordKeywords]\n";
+        general += "[keywords]\n";
+        for (const QString& w : keywords) {
+            plain += w.toUtf8() + "\n";
+            general += "\\b(?:" + w.toUtf8() + ")\\b\n";
+        }
+
+        const QStringList pieces = reserved + keywords
+            + QStringList{" ", "  ", "_", "1", "a", "(", ".", "-", "é", "\u0301", "関", "数", "　", "\t", "ー", "0x1"};
+        QRandomGenerator random(20240611);
+        QStringList lines;
+        for (int i = 0; i < 300; ++i) {
+            QString line;
+            const int count = random.bounded(1, 12);
+            for (int j = 0; j < count; ++j)
+                line += pieces.at(random.bounded(pieces.size()));
+            lines << line;
+        }
+        const QStringList expected = highlight(general, lines);
+        QCOMPARE(highlight(plain, lines), expected);
+        // The lines do contain words of both kinds.
+        QVERIFY(expected.join("").contains('R'));
+        QVERIFY(expected.join("").contains('K'));
+    }
+
+    void wordsAreWrappedAndNumberedPerFamily()
+    {
+        addLanguage("[WordReserve]\nif\n[reserve]\n#[a-z]+\n[WordKeywords]\nint\n[keywords]\n<[a-z]+>\n", "c");
+        PlainDocument document("#include <vector> int ifx if");
+        Highlighter highlighter(&document);
+        highlighter.SetLanguage("c", QString());
+        QCOMPARE(highlighter.RuleNames(),
+            (QStringList{"KeyWord_0", "KeyWord_1", "Reserve_0", "Reserve_1", "Value"}));
+        QCOMPARE(kinds(document.begin(), testColors()), QString("RRRRRRRR.KKKKKKKK.KKK.....RR"));
+    }
+};
+
+QTEST_MAIN(TestHighlighter)
+#include "tst_highlighter.moc"

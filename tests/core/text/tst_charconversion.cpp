@@ -1,0 +1,103 @@
+// The conversion tables and the rules for voicing and prolonged sound marks.
+
+#include "core/text/charconversion.h"
+
+#include <QtTest>
+
+using namespace CharConversion;
+
+class TestCharConversion : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void convert_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("upper: half- and full-width letters") << int(Upper) << QString("abc xyz ｊｋ") << QString("ABC XYZ ＪＫ");
+        QTest::newRow("upper: K and J keep their letters") << int(Upper) << QString("jk") << QString("JK");
+        QTest::newRow("upper: digits, symbols and kana stay") << int(Upper) << QString("a1_ｂ２ あア") << QString("A1_Ｂ２ あア");
+        QTest::newRow("upper: accented letters stay") << int(Upper) << QString("éa") << QString("éA");
+        QTest::newRow("lower: half- and full-width letters") << int(Lower) << QString("ABC ＡＢＣ Jk") << QString("abc ａｂｃ jk");
+        QTest::newRow("full to half: letters only") << int(FullToHalfLatin) << QString("Ａｂｃ０！ア") << QString("Abc０！ア");
+        QTest::newRow("half to full: letters only") << int(HalfToFullLatin) << QString("Abc 0!") << QString("Ａｂｃ 0!");
+
+        QTest::newRow("to hiragana: small ya is in no table") << int(ToHiragana) << QString("キャット") << QString("きャっと");
+        QTest::newRow("to hiragana: voiced and the mark") << int(ToHiragana) << QString("ガーゼ パン") << QString("がーぜ ぱん");
+        QTest::newRow("to hiragana: vu, wo and small ka stay") << int(ToHiragana) << QString("ヴヲヵヶ") << QString("ヴヲヵヶ");
+        QTest::newRow("to katakana") << int(ToKatakana) << QString("ぎゅうにゅう ばぁ") << QString("ギゅウニゅウ バァ");
+        QTest::newRow("to katakana: wo and small ya stay") << int(ToKatakana) << QString("をゃゎ") << QString("をゃゎ");
+
+        QTest::newRow("half kana: card") << int(FullToHalfKana) << QString("カード") << QString("ｶ-ﾄﾞ");
+        QTest::newRow("half kana: first mark stays") << int(FullToHalfKana) << QString("ーカー") << QString("ーｶ-");
+        QTest::newRow("half kana: a run of marks") << int(FullToHalfKana) << QString("カーーー") << QString("ｶ---");
+        QTest::newRow("half kana: marks after hiragana stay") << int(FullToHalfKana) << QString("すごーーい") << QString("すごーーい");
+        QTest::newRow("half kana: marks after a voiced letter") << int(FullToHalfKana) << QString("ゲーム") << QString("ｹﾞ-ﾑ");
+        QTest::newRow("half kana: semi-voiced") << int(FullToHalfKana) << QString("パピプペポ") << QString("ﾊﾟﾋﾟﾌﾟﾍﾟﾎﾟ");
+        QTest::newRow("half kana: small letters") << int(FullToHalfKana) << QString("ァィゥェォッ") << QString("ｧｨｩｪｫｯ");
+        QTest::newRow("half kana: ya yu yo wo stay full") << int(FullToHalfKana) << QString("ャュョヲ") << QString("ャュョヲ");
+
+        QTest::newRow("full kana: card") << int(HalfToFullKana) << QString("ｶ-ﾄﾞ") << QString("カード");
+        QTest::newRow("full kana: a run of hyphens") << int(HalfToFullKana) << QString("ｶ---") << QString("カーーー");
+        QTest::newRow("full kana: hyphen after a mark") << int(HalfToFullKana) << QString("ﾊﾞ-") << QString("バー");
+        QTest::newRow("full kana: first hyphen stays") << int(HalfToFullKana) << QString("-ｱ") << QString("-ア");
+        QTest::newRow("full kana: hyphen after a letter stays") << int(HalfToFullKana) << QString("a-b") << QString("a-b");
+        QTest::newRow("full kana: vu keeps its mark") << int(HalfToFullKana) << QString("ｳﾞ") << QString("ウﾞ");
+        QTest::newRow("full kana: lone marks stay") << int(HalfToFullKana) << QString("ﾞaﾟ") << QString("ﾞaﾟ");
+        QTest::newRow("full kana: ya yu yo wo and the half mark stay") << int(HalfToFullKana) << QString("ｬｭｮｦｰ") << QString("ｬｭｮｦｰ");
+        QTest::newRow("full kana: line breaks kept") << int(HalfToFullKana) << QString("ﾀﾞ\nﾃﾞ") << QString("ダ\nデ");
+
+        QTest::newRow("unknown type") << 8 << QString("abcカ") << QString("abcカ");
+    }
+
+    void convert()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, input);
+        QFETCH(QString, expected);
+        QCOMPARE(CharConversion::convert(input, type), expected);
+    }
+
+    // Every letter of each table goes to its partner and back.
+    void roundTrips_data()
+    {
+        QTest::addColumn<int>("there");
+        QTest::addColumn<int>("back");
+        QTest::addColumn<QString>("text");
+        const QString latin = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+        const QString kana = QStringLiteral(
+            "アイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワンァィゥェォッ"
+            "ガギグゲゴパピプペポバビブベボザジズゼゾダヂヅデド");
+        QTest::newRow("latin width") << int(HalfToFullLatin) << int(FullToHalfLatin) << latin;
+        QTest::newRow("hiragana") << int(ToHiragana) << int(ToKatakana) << kana + QStringLiteral("ー");
+        QTest::newRow("katakana width") << int(FullToHalfKana) << int(HalfToFullKana) << kana;
+        QTest::newRow("katakana width with marks") << int(FullToHalfKana) << int(HalfToFullKana)
+                                                   << QStringLiteral("コーヒー ゲーーム");
+    }
+
+    void roundTrips()
+    {
+        QFETCH(int, there);
+        QFETCH(int, back);
+        QFETCH(QString, text);
+        const QString converted = CharConversion::convert(text, there);
+        QVERIFY(converted != text);
+        QCOMPARE(CharConversion::convert(converted, back), text);
+    }
+
+    void widthTablesAreComplete()
+    {
+        const QString half = CharConversion::convert(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), HalfToFullLatin);
+        for (int i = 0; i < half.size(); ++i)
+            QCOMPARE(half.at(i).unicode(), ushort(0xFF21 + i));
+        const QString lower = CharConversion::convert(QStringLiteral("ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰＱＲＳＴＵＶＷＸＹＺ"), Lower);
+        for (int i = 0; i < lower.size(); ++i)
+            QCOMPARE(lower.at(i).unicode(), ushort(0xFF41 + i));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCharConversion)
+#include "tst_charconversion.moc"

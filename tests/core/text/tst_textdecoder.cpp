@@ -1,0 +1,96 @@
+#include "core/text/textdecoder.h"
+#include "common/testenv.h"
+#include "common/textbytes.h"
+
+#include <QTextCodec>
+#include <QtTest>
+
+namespace {
+
+const QString sample = QString::fromUtf8("日本語とASCII、半角ｶﾅ。\r\n二行目\r\n");
+
+}  // namespace
+
+class TestTextDecoder : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void decodeAll_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("codeset");
+        QTest::addColumn<QString>("text");
+
+        QTest::newRow("Shift-JIS") << encoded("Shift_JIS", sample) << 1 << sample;
+        QTest::newRow("EUC-JP") << encoded("EUC-JP", sample) << 2 << sample;
+        QTest::newRow("ISO-2022-JP") << encoded("ISO-2022-JP", "日本語\r\n") << 3 << QString::fromUtf8("日本語\r\n");
+        QTest::newRow("UTF-8") << encoded("UTF-8", sample) << 4 << sample;
+        QTest::newRow("UTF-16BE") << encoded("UTF-16BE", sample) << 6 << sample;
+        QTest::newRow("UTF-32LE") << encoded("UTF-32LE", sample) << 12 << sample;
+        QTest::newRow("Default is the locale's codec") << encoded("UTF-8", sample) << 0 << sample;
+
+        // A byte-order mark decides and never reaches the text.
+        QTest::newRow("Default with a UTF-16LE mark") << "\xFF\xFE" + encoded("UTF-16LE", sample) << 0 << sample;
+        QTest::newRow("UTF-8 Bom drops the mark") << "\xEF\xBB\xBF" + encoded("UTF-8", sample) << 5 << sample;
+        QTest::newRow("UTF-8 drops a mark too") << "\xEF\xBB\xBF" + encoded("UTF-8", sample) << 4 << sample;
+        QTest::newRow("UTF-16BE Bom") << "\xFE\xFF" + encoded("UTF-16BE", sample) << 7 << sample;
+        QTest::newRow("UTF-32LE Bom") << QByteArray("\xFF\xFE\0\0", 4) + encoded("UTF-32LE", sample) << 13 << sample;
+        QTest::newRow("a mark wins over Shift-JIS") << "\xEF\xBB\xBF" + encoded("UTF-8", sample) << 1 << sample;
+
+        QTest::newRow("empty") << QByteArray() << 1 << QString();
+        QTest::newRow("shorter than a mark") << QByteArray("ab") << 8 << QString(QChar(0x6261));
+        QTest::newRow("CR line breaks stay") << QByteArray("a\rb\r") << 1 << QString("a\rb\r");
+        QTest::newRow("Shift-JIS lead byte at the end") << QByteArray("ab\x82") << 1 << QString("ab") + QChar(0xFFFD);
+        QTest::newRow("UTF-8 cut off at the end") << QByteArray("ab\xE3\x81") << 4 << QString("ab") + QChar(0xFFFD);
+        QTest::newRow("codeset out of range: locale") << encoded("UTF-8", sample) << 99 << sample;
+    }
+
+    void decodeAll()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, codeset);
+        QFETCH(QString, text);
+        QCOMPARE(TextDecoder::decodeAll(bytes, codeset), text);
+    }
+
+    // A file arrives in chunks; a character may be cut at any byte.
+    void chunksGiveTheSameText_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("codeset");
+        const QString longer = sample + sample + QString::fromUtf8("𠮷野家");
+        QTest::newRow("Shift-JIS") << encoded("Shift_JIS", sample + sample) << 1;
+        QTest::newRow("EUC-JP") << encoded("EUC-JP", sample + sample) << 2;
+        QTest::newRow("UTF-8") << encoded("UTF-8", longer) << 4;
+        QTest::newRow("UTF-16LE with mark") << "\xFF\xFE" + encoded("UTF-16LE", longer) << 9;
+        QTest::newRow("UTF-32BE with mark") << QByteArray("\0\0\xFE\xFF", 4) + encoded("UTF-32BE", longer) << 11;
+    }
+
+    void chunksGiveTheSameText()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, codeset);
+        const QString whole = TextDecoder::decodeAll(bytes, codeset);
+        QVERIFY(!whole.contains(QChar::ReplacementCharacter));
+        for (int chunk = 1; chunk <= 7; ++chunk) {
+            TextDecoder decoder(codeset);
+            for (int at = 0; at < bytes.size(); at += chunk)
+                decoder.add(bytes.constData() + at, std::min(chunk, bytes.size() - at));
+            QCOMPARE(decoder.finish(), whole);
+        }
+    }
+
+    void reserveDoesNotLimit()
+    {
+        const QByteArray bytes = encoded("Shift_JIS", sample);
+        TextDecoder decoder(1);
+        decoder.reserve(3);
+        decoder.add(bytes.constData(), bytes.size());
+        decoder.add(bytes.constData(), bytes.size());
+        QCOMPARE(decoder.finish(), sample + sample);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTextDecoder)
+#include "tst_textdecoder.moc"

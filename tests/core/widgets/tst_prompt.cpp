@@ -1,0 +1,60 @@
+#include "core/widgets/prompt.h"
+#include "common/testenv.h"
+
+#include <QDialog>
+#include <QtTest>
+
+class TestPrompt : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void messagesReachTheResponder()
+    {
+        PromptRecorder recorder;
+        recorder.answers << QMessageBox::No;
+        QCOMPARE(Prompt::question(nullptr, "tavrin", "保存しますか？"), QMessageBox::No);
+        QCOMPARE(Prompt::critical(nullptr, "エラー", "失敗"), QMessageBox::Ok);
+        QCOMPARE(recorder.messages.size(), 2);
+        QCOMPARE(recorder.messages[0].kind, Prompt::Question);
+        QCOMPARE(recorder.messages[0].text, QString("保存しますか？"));
+        QCOMPARE(recorder.messages[1].title, QString("エラー"));
+    }
+
+    void unansweredWindowsDoNotHangHeadless()
+    {
+        // No responder: the offscreen platform takes the default answer.
+        QCOMPARE(Prompt::question(nullptr, "t", "q", QMessageBox::Yes | QMessageBox::No, QMessageBox::No),
+            QMessageBox::No);
+        QDialog dialog;
+        QCOMPARE(Prompt::exec(&dialog), int(QDialog::Rejected));
+        QCOMPARE(Prompt::openFileName(nullptr, "open"), QString());
+    }
+
+    void dialogResponderSeesTheDialog()
+    {
+        QDialog dialog;
+        dialog.setWindowTitle("入力");
+        QString seen;
+        Prompt::setDialogResponder([&](QDialog* d) {
+            seen = d->windowTitle();
+            return int(QDialog::Accepted);
+        });
+        QCOMPARE(Prompt::exec(&dialog), int(QDialog::Accepted));
+        Prompt::setDialogResponder(nullptr);
+        QCOMPARE(seen, QString("入力"));
+    }
+
+    void fileResponderAnswersChoosers()
+    {
+        PromptRecorder recorder;
+        recorder.files << QStringList{"/tmp/a.txt"};
+        QCOMPARE(Prompt::saveFileName(nullptr, "Save as file", "/tmp"), QString("/tmp/a.txt"));
+        QCOMPARE(recorder.fileRequests.size(), 1);
+        QCOMPARE(recorder.fileRequests[0].kind, Prompt::SaveFile);
+        QCOMPARE(recorder.fileRequests[0].caption, QString("Save as file"));
+    }
+};
+
+QTEST_MAIN(TestPrompt)
+#include "tst_prompt.moc"
