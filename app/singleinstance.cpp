@@ -1,8 +1,9 @@
 #include "app/singleinstance.h"
 
+#include "platform/debuglog.h"
+
 #include <QCryptographicHash>
 #include <QDataStream>
-#include <QDebug>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLocalServer>
@@ -126,7 +127,7 @@ bool SingleInstance::start(const QString& folder, const QString& key)
         // We hold the lock, so a socket under the name is a leftover of a
         // process that ended without closing it.
         if (!QLocalServer::removeServer(path) || !server->listen(path)) {
-            qDebug() << "localserver error" << server->errorString();
+            qCDebug(tavrinLog) << "localserver error" << server->errorString();
             delete server;
             return false;
         }
@@ -142,7 +143,7 @@ void SingleInstance::acceptConnections()
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readMessage(socket); });
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         QTimer::singleShot(ReceiveTimeoutMs, socket, [socket] {
-            qDebug() << "handover: incomplete message dropped";
+            qCDebug(tavrinLog) << "handover: incomplete message dropped";
             socket->abort();
             socket->deleteLater();
         });
@@ -159,7 +160,7 @@ void SingleInstance::readMessage(QLocalSocket* socket)
         return;
     QStringList arguments;
     if (tooLarge || decodeMessage(socket->read(size), &arguments) != Decode::Complete) {
-        qDebug() << "handover: message refused";
+        qCDebug(tavrinLog) << "handover: message refused";
         socket->abort();
         socket->deleteLater();
         return;
@@ -170,7 +171,7 @@ void SingleInstance::readMessage(QLocalSocket* socket)
     const bool confirmed = socket->write(&Acknowledgement, 1) == 1 && socket->flush();
     socket->disconnectFromServer();
     if (!confirmed) {
-        qDebug() << "handover: sender gone before the confirmation" << socket->errorString();
+        qCDebug(tavrinLog) << "handover: sender gone before the confirmation" << socket->errorString();
         return;
     }
     emit messageReceived(arguments);

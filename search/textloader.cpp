@@ -4,9 +4,9 @@
 #include "search/grepfilereader.h"
 #include "search/greppath.h"
 #include "search/threadpooltask.h"
+#include "platform/debuglog.h"
 
 #include <QDateTime>
-#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
@@ -271,7 +271,7 @@ TextLoader::Loaded TextLoader::doLoadFile(const QString& path)
     std::error_code error;
     const qint64 modified = fileTimeNs(fs::last_write_time(toFsPath(path), error));
     if (error) {
-        qDebug() << "doLoadFile" << path << "open error";
+        qCDebug(tavrinLog) << "doLoadFile" << path << "open error";
         return loaded;
     }
     GrepCacheEntry entry;
@@ -290,7 +290,7 @@ TextLoader::Loaded TextLoader::doLoadFile(const QString& path)
         emit ErrorMsg(QStringLiteral("Error GetFileCode:") + path);
         return loaded;
     case GrepFileText::ReadIOError:
-        qDebug() << "doLoadFile" << path << "open error";
+        qCDebug(tavrinLog) << "doLoadFile" << path << "open error";
         return loaded;
     case GrepFileText::ReadSuccess:
         break;

@@ -2,9 +2,9 @@
 
 #include "core/syntax/highlightsettings.h"
 #include "core/syntax/languageconfig.h"
+#include "platform/debuglog.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QFont>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -158,7 +158,11 @@ void Highlighter::SetLanguage(const QString& suffix, const QString& name)
 
     const LanguageDefPtr def = LanguageConfig::Instance()->GetLanguage(suffix, name);
     if (!def) {
-        qDebug() << suffix << name << "LanguageOption Readfile error";
+        // A suffix without a language (a plain text file) is normal; a
+        // language whose file is gone is worth a warning.
+        const QString language = name.isEmpty() ? LanguageConfig::GetLanguageName(suffix) : name;
+        if (!language.isEmpty())
+            qCWarning(tavrinLog).noquote() << "language file missing:" << LanguageConfig::LanguageFilePath(language);
         return;
     }
 

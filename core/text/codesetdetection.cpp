@@ -2,6 +2,7 @@
 
 #include "core/widgets/prompt.h"
 #include "core/settings/settings.h"
+#include "platform/debuglog.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -209,7 +210,7 @@ void reportDetectionFailure()
     };
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) {
-        qWarning("Auto Detection: no code detected, the default is used");
+        qCWarning(tavrinLog, "Auto Detection: no code detected, the default is used");
         return;
     }
     if (QThread::currentThread() == app->thread())

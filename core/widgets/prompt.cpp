@@ -1,6 +1,7 @@
 #include "core/widgets/prompt.h"
 
-#include <QDebug>
+#include "platform/debuglog.h"
+
 #include <QDialog>
 #include <QFileDialog>
 #include <QApplication>
@@ -54,7 +55,7 @@ QMessageBox::StandardButton show(Prompt::Kind kind, QWidget* parent, const QStri
     if (messageResponder())
         return messageResponder()({kind, title, text, buttons, defaultButton});
     if (headless()) {
-        qWarning().noquote() << "unanswered message:" << title << text;
+        qCWarning(tavrinLog).noquote() << "unanswered message:" << title << text;
         return firstButton(buttons, defaultButton);
     }
     switch (kind) {
@@ -75,7 +76,7 @@ QStringList askFiles(const Prompt::FileRequest& request, QWidget* parent)
     if (fileResponder())
         return fileResponder()(request);
     if (headless()) {
-        qWarning().noquote() << "unanswered file chooser:" << request.caption;
+        qCWarning(tavrinLog).noquote() << "unanswered file chooser:" << request.caption;
         return {};
     }
     switch (request.kind) {
@@ -133,7 +134,7 @@ int Prompt::exec(QDialog* dialog)
     if (dialogResponder())
         return dialogResponder()(dialog);
     if (headless()) {
-        qWarning().noquote() << "unanswered dialog:" << dialog->windowTitle();
+        qCWarning(tavrinLog).noquote() << "unanswered dialog:" << dialog->windowTitle();
         return QDialog::Rejected;
     }
     return dialog->exec();

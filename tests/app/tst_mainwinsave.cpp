@@ -4,12 +4,15 @@
 #include "common/mainwinfixture.h"
 #include "common/textbytes.h"
 #include "core/widgets/tabwidget.h"
+#include "platform/filesizelimit.h"
 
 #include <QDir>
 #include <QMenu>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolButton>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -218,6 +221,40 @@ private slots:
         QVERIFY(prompts.messages[0].text.contains(path));
         QVERIFY(page->MainEditor()->IsModified());
         QVERIFY(win.GetTabWidget()->tabText(0).startsWith(QStringLiteral("＊")));
+    }
+
+    // Under a file-size limit (ulimit -f) the write fails instead of the
+    // signal ending the program: the Japanese reason is shown, the file and
+    // the tab's modified state stay, and no temp file is left.
+    void saveBeyondTheFileSizeLimit()
+    {
+        Platform::ignoreFileSizeSignal();
+        const QString folder = files.path() + QStringLiteral("/limited");
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/doc.txt");
+        QVERIFY(writeFile(path, "short\n"));
+        PromptRecorder prompts;
+        MainWin win;
+        TabPage* page = openAndWait(&win, path);
+        QVERIFY(page);
+        page->MainEditor()->insertPlainText(QString(20000, QLatin1Char('x')));
+
+        struct rlimit old;
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+        struct rlimit small = old;
+        small.rlim_cur = 4096;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const bool saved = win.SaveFile();
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &old), 0);
+
+        QVERIFY(!saved);
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(prompts.messages[0].kind, Prompt::Critical);
+        QVERIFY2(prompts.messages[0].text.contains(QStringLiteral("ファイルの大きさが上限を超えました")),
+            qPrintable(prompts.messages[0].text));
+        QVERIFY(page->MainEditor()->IsModified());
+        QCOMPARE(readFile(path), QByteArray("short\n"));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"doc.txt"});
     }
 
     void savePromptAnswers()
