@@ -70,6 +70,8 @@ MainWin::MainWin(QWidget* parent)
     tabs->GetTabBar()->SetSourceId(windowId);
     connect(tabs, &QTabWidget::tabCloseRequested, this, &MainWin::CloseTabAtIndex);
     connect(tabs, &TabWidget::currentTabChanged, this, &MainWin::TabSwitch);
+    // The cursor labels follow at once, not after the switch settles.
+    connect(tabs, &QTabWidget::currentChanged, this, &MainWin::ShowCursorInfo);
     connect(tabs->GetTabBar(), &TabBar::tabDetached, this, &MainWin::DetachTab);
     tabs->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(tabs, &QWidget::customContextMenuRequested, this, &MainWin::ShowTabMenu);

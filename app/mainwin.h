@@ -17,6 +17,7 @@
 // mainwin_encoding.cpp and mainwin_extension.cpp (the commands on the
 // current document).
 
+#include "app/loadorder.h"
 #include "core/editor/editorwindow.h"
 #include "core/text/loading.h"
 
@@ -251,6 +252,9 @@ public slots:
     void BeingProcess();
     void EndProcess();
     void BoxselMode(bool mode);
+    // The status labels of the current editor's cursor, now.
+    void ShowCursorInfo();
+    void ShowCursorLabels(const TextEdit* editor, int line, int column, QChar character);
 
     void CloseWarningBar();
     void OnLangFileEdit();
@@ -388,6 +392,8 @@ private slots:
     void slotIdle();
 
 private:
+    // The order in which loads that open new tabs fill them.
+    LoadOrder newTabOrder;
     // What a running load fills when it completes.
     struct LoadRequest {
         QString path;

@@ -165,9 +165,10 @@ void MainWin::LineWrapMode()
 
 void MainWin::Boxselmode()
 {
-    const TextEdit* editor = GetCurrentTextEdit();
-    if (editor && !editor->IsBoxselMode())
-        BoxselMode(true);
+    // The command both starts and ends the mode, from its key, menu entry,
+    // tool-bar button and function key alike.
+    if (const TextEdit* editor = GetCurrentTextEdit())
+        BoxselMode(!editor->IsBoxselMode());
 }
 
 void MainWin::BoxselMode(bool mode)

@@ -82,11 +82,18 @@ void MainWin::StartLoad(const QString& path, int codeset, int lineBreak, TabPage
 
     // The tab to fill travels with the request, not through the thread's
     // index: tabs may be closed or moved before the text arrives.
+    // New tabs open in the order their loads started, whichever file is
+    // read first.
+    const quint64 ticket = page ? 0 : newTabOrder.start();
     auto* loading = new Loading(path, codeset, lineBreak, page ? 0 : -1, line, column, editLock);
     connect(loading, &Loading::completed, this,
-        [this, request](QString text, QString, int, int lineNum, int posInLine, bool editlock, int codset, int lb,
-            Loading::LoadResult result) {
-            HandleLoadResult(request, text, lineNum, posInLine, editlock, codset, lb, result);
+        [this, request, ticket](QString text, QString, int, int lineNum, int posInLine, bool editlock, int codset,
+            int lb, Loading::LoadResult result) {
+            const auto handle = [=] { HandleLoadResult(request, text, lineNum, posInLine, editlock, codset, lb, result); };
+            if (ticket)
+                newTabOrder.finish(ticket, handle);
+            else
+                handle();
         });
     connect(loading, &QThread::finished, loading, &QObject::deleteLater);
     loadFinished = false;
@@ -237,6 +244,9 @@ void MainWin::FillPage(TabPage* page, bool isNew, const QString& text, const QSt
     if (page == GetCurrentTabPage()) {
         editor->setFocus(Qt::OtherFocusReason);
         UpdateFileStatus(codeset, lineBreak, editor->GetLanguage());
+        // The cursor moved while updates were off, which the editor does
+        // not report.
+        ShowCursorInfo();
     }
 }
 

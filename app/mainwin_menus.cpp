@@ -7,18 +7,26 @@
 #include "app/actionbuilder.h"
 #include "app/helplinks.h"
 #include "core/settings/settings.h"
+#include "core/widgets/prompt.h"
 #include "core/editor/textedit.h"
 #include "ui_mainwin.h"
+#include "platform/debuglog.h"
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QDebug>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
 
 using namespace Commands;
+
+namespace {
+
+const QString HelpTitle = QStringLiteral("ヘルプ");
+
+}  // namespace
 
 QMenu* MainWin::Menu(const QString& id) const
 {
@@ -102,16 +110,29 @@ void MainWin::onUserKeyMenuTool()
 void MainWin::Help()
 {
     const QUrl url = manualUrl(appDir);
-    if (!QDesktopServices::openUrl(url))
-        qWarning() << "MainWin::Help: cannot open" << url;
+    const QString path = url.toLocalFile();
+    // The desktop's opener would be started for a missing file too and fail
+    // where nobody sees it.
+    if (!QFileInfo(path).isFile()) {
+        Prompt::warning(this, HelpTitle, QStringLiteral("操作説明のファイルがありません。\n%1").arg(path));
+        return;
+    }
+    if (!QDesktopServices::openUrl(url)) {
+        qCWarning(tavrinLog) << "MainWin::Help: cannot open" << url;
+        Prompt::warning(this, HelpTitle,
+            QStringLiteral("操作説明を開けませんでした。\nHTML ファイルを開くプログラム（ブラウザ）が見つかりません。\n%1")
+                .arg(path));
+    }
 }
 
 void MainWin::SendKorrimMail()
 {
     const QUrl url = reportMailUrl(Settings::Instance()->help_maintainermail, tr("tavrin64"),
         QCoreApplication::applicationVersion());
-    if (!QDesktopServices::openUrl(url))
-        qWarning() << "MainWin::SendKorrimMail: cannot open the mail program";
+    if (!QDesktopServices::openUrl(url)) {
+        qCWarning(tavrinLog) << "MainWin::SendKorrimMail: cannot open the mail program";
+        Prompt::warning(this, HelpTitle, QStringLiteral("メールのプログラムを開けませんでした。"));
+    }
 }
 
 // The version entry shows nothing.

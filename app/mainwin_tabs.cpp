@@ -101,7 +101,9 @@ TabPage* MainWin::AddTab(bool activate)
     auto* page = new TabPage(this);
     const int count = tabs->count();
     const int current = tabs->currentIndex();
-    const int index = (count == 1 || current < 0) ? 0 : current + 1;
+    // Right after the current tab, so that files opened one after another
+    // line up in that order.
+    const int index = current < 0 ? count : current + 1;
     const QString title = QStringLiteral("notitle %1").arg(count);
     tabs->insertTab(index, page, title);
     tabs->setTabToolTip(index, title);
@@ -184,14 +186,17 @@ void MainWin::CloseTabExcept()
 void MainWin::TabSwitch(int index)
 {
     TabPage* page = GetTabPage(index);
-    if (!page)
+    if (!page) {
+        ShowCursorInfo();
         return;
+    }
     TextEdit* editor = page->MainEditor();
     editor->setFocus(Qt::OtherFocusReason);
     int codeset = 0;
     int lineBreak = 0;
     editor->GetEncoding(codeset, lineBreak);
     UpdateFileStatus(codeset, lineBreak, editor->GetLanguage());
+    ShowCursorInfo();
 }
 
 void MainWin::ShowTabMenu(const QPoint& point)

@@ -368,7 +368,6 @@ private:
     int boxEndColumn = 0;
     bool cancelRequested = false;
     QString lastCopyText;
-    QString lastBoxText;
     QHash<QString, QString> cachedShortcuts;
     Highlighter* highlighter = nullptr;
     bool sharedHighlighter = false;

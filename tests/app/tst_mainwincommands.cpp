@@ -195,6 +195,32 @@ private slots:
         QCOMPARE(functionButton(&win, key)->text(), label);
     }
 
+    // F2 of the shipped key file starts the box selection and ends it
+    // again; its button stays usable while the box is on.
+    void boxSelectionFunctionKeyEndsTheBox()
+    {
+        useShippedKeyFile();
+        MainWin win;
+        win.show();
+        win.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&win));
+        win.NewTab();
+        TextEdit* editor = win.GetCurrentTextEdit();
+        editor->setPlainText("abc\ndef");
+        QPushButton* f2 = functionButton(&win, 2);
+        QCOMPARE(f2->text(), QStringLiteral("矩形選択"));
+        QTest::mouseClick(f2, Qt::LeftButton);
+        QVERIFY(editor->IsBoxselMode());
+        QVERIFY(f2->isEnabled());
+        QTest::mouseClick(f2, Qt::LeftButton);
+        QVERIFY(!editor->IsBoxselMode());
+        // Its key, typed into the editor, does the same both ways.
+        QTest::keyClick(editor, Qt::Key_F2);
+        QVERIFY(editor->IsBoxselMode());
+        QTest::keyClick(editor, Qt::Key_F2);
+        QVERIFY(!editor->IsBoxselMode());
+    }
+
     // The rebuilt user-script actions replace the old ones everywhere: in
     // the action hash, the window's actions and the menu.
     void userScriptRebuild()

@@ -68,6 +68,8 @@ private slots:
     void handOverRouting_data();
     void handOverRouting();
     void positionAppliesAsRequested();
+    void filesOpenInTheOrderGiven_data();
+    void filesOpenInTheOrderGiven();
     void handOverActivatesOpenFile();
     void newWindowActivatesFileOpenElsewhere();
     void activateFileWindowFallback();
@@ -282,6 +284,41 @@ void TestTavSingleton::positionAppliesAsRequested()
     QVERIFY(waitForTabs(first, {a, b}));
     QCOMPARE(CursorLine(first, a), 3);
     QCOMPARE(CursorLine(first, b), 3);
+}
+
+void TestTavSingleton::filesOpenInTheOrderGiven_data()
+{
+    QTest::addColumn<bool>("handOver");
+    QTest::newRow("first window of a start") << false;
+    QTest::newRow("handed over to a window with a tab") << true;
+}
+
+void TestTavSingleton::filesOpenInTheOrderGiven()
+{
+    QFETCH(bool, handOver);
+    // The first file is read last: it is by far the largest.
+    QStringList names{makeFile("1"), makeFile("2"), makeFile("3"), makeFile("4")};
+    {
+        QFile big(names.first());
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        const QByteArray line(99, 'x');
+        for (int i = 0; i < 40000; ++i)
+            big.write(line + '\n');
+    }
+    MainWin* window = nullptr;
+    QStringList expected = names;
+    if (handOver) {
+        const QString open = makeFile("open.txt");
+        window = app->NewWindow({open}, 1, 1);
+        QVERIFY(waitForTabs(window, {open}));
+        app->handleMessage(names);
+        expected.prepend(open);
+    } else {
+        window = app->NewWindow(names, 1, 1);
+    }
+    QVERIFY(waitForTabs(window, expected));
+    QCOMPARE(TabFiles(window), expected);
+    QCOMPARE(CurrentFile(window), names.last());
 }
 
 void TestTavSingleton::handOverActivatesOpenFile()
