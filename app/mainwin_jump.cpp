@@ -8,10 +8,10 @@
 #include "app/windowlist.h"
 #include "core/editor/textedit.h"
 #include "core/settings/settings.h"
+#include "platform/debuglog.h"
 #include "ui_mainwin.h"
 
 #include <QAction>
-#include <QDebug>
 #include <QGuiApplication>
 #include <QHash>
 #include <QTextBlock>
@@ -184,7 +184,7 @@ void MainWin::JumpCursorHistory()
     if (index < 0)
         return;
     const CursorHistoryEntry entry = cursorHistory->at(index);
-    qDebug().noquote() << "KeySioriJump5" << index << entry.fileName << entry.line << entry.column;
+    qCDebug(tavrinLog).noquote() << "KeySioriJump5" << index << entry.fileName << entry.line << entry.column;
     if (entry.fileName.isEmpty()) {
         // An unnamed document can only be the current one.
         if (editor)

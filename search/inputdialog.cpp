@@ -5,6 +5,7 @@
 #include "core/settings/settings.h"
 #include "core/widgets/prompt.h"
 #include "core/widgets/userassist.h"
+#include "platform/debuglog.h"
 #include "search/historyfilter.h"
 #include "search/historyname.h"
 #include "search/inputtablemodel.h"
@@ -12,7 +13,6 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QDebug>
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -283,7 +283,7 @@ void InputDialog::saveSettings()
         ini.setValue(QStringLiteral("history/learn"), m_learn);
     });
     if (!result.ok())
-        qWarning().noquote() << "InputDialog:" << result.message();
+        qCWarning(tavrinLog).noquote() << "InputDialog:" << result.message();
 }
 
 QStringList InputDialog::shownEntries() const
