@@ -3,9 +3,11 @@
 #include "platform/debuglog.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QWindow>
 
 namespace {
 
@@ -49,6 +51,22 @@ QMessageBox::StandardButton firstButton(QMessageBox::StandardButtons buttons, QM
     return QMessageBox::NoButton;
 }
 
+// A window shown a moment ago (a start that refuses its file at once) has
+// no place on the screen yet: the window manager places it after the map,
+// and a box centred on it would go to the screen's corner. Wait briefly
+// until the window is on the screen.
+void waitUntilPlaced(QWidget* parent)
+{
+    QWidget* window = parent ? parent->window() : nullptr;
+    QWindow* handle = window && window->isVisible() ? window->windowHandle() : nullptr;
+    if (!handle || handle->isExposed())
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    while (!handle->isExposed() && clock.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
+}
+
 QMessageBox::StandardButton show(Prompt::Kind kind, QWidget* parent, const QString& title, const QString& text,
     QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
 {
@@ -58,6 +76,7 @@ QMessageBox::StandardButton show(Prompt::Kind kind, QWidget* parent, const QStri
         qCWarning(tavrinLog).noquote() << "unanswered message:" << title << text;
         return firstButton(buttons, defaultButton);
     }
+    waitUntilPlaced(parent);
     switch (kind) {
     case Prompt::Critical:
         return QMessageBox::critical(parent, title, text, buttons, defaultButton);
