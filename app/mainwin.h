@@ -405,6 +405,9 @@ public:
     void JumpCursorHistory();
     void UpdateSioriIcons();
     CursorHistory* GetCursorHistory() const { return cursorHistory; }
+    // Fills the four keyword lines' lists again from the keyword history,
+    // keeping their texts.
+    void ReloadKeywordHistories();
     // The find commands, the replace commands and the keyword take run
     // through here; so do scripts.
     bool FindOption(int bar, int option) const;
@@ -476,7 +479,7 @@ private:
     // The common start of the replace commands; null when they stop there.
     TextEdit* PrepareReplace(QString& keyword, QString* replacement);
     struct ReplaceSearch;
-    ReplaceSearch MakeReplaceSearch(const QString& keyword, bool escapeLineBreaks) const;
+    ReplaceSearch MakeReplaceSearch(const QString& keyword) const;
     bool FindReplaceTarget(TextEdit* editor, const ReplaceSearch& search, int from, bool focusOnFail);
     // Shows the replace-all progress and repaints the window.
     void ReplaceAllProgress(int count, int position, int length);

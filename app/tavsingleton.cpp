@@ -9,6 +9,7 @@
 #include "core/settings/settings.h"
 #include "platform/broadcast.h"
 #include "platform/runtimefolder.h"
+#include "search/keywordhistorymerge.h"
 
 #include <QDebug>
 
@@ -188,6 +189,13 @@ void TavSingleton::SendBroadcastMessage(uint command)
 void TavSingleton::onBoradCastMessage(qint64 sender, quint32 command)
 {
     qDebug().noquote() << QStringLiteral("BoradCastMessage %1 %2").arg(sender).arg(command);
+    // Command 0: another editor wrote its keyword history.
+    Settings* s = Settings::Instance();
+    if (command == 0 && s->keywordHistory) {
+        mergeKeywordHistoryFile(*s->keywordHistory);
+        for (MainWin* window : WindowList::Windows())
+            window->ReloadKeywordHistories();
+    }
 }
 
 // ---- Buffers ----
