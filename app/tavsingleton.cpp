@@ -110,11 +110,7 @@ void TavSingleton::handleMessage(const QStringList& arguments)
 void TavSingleton::OpenWorkgroup(const QString& path)
 {
     qDebug() << "workgroup" << path;
-    MainWin* window = NewWindow(QStringList(), 1, 1);
-    // The workgroup loader of the window is called by name: it comes with
-    // the workgroup commands.
-    if (!QMetaObject::invokeMethod(window, "LoadWorkgroup", Q_ARG(QString, path)))
-        qDebug() << "workgroup: the window cannot load workgroups";
+    NewWindow(QStringList(), 1, 1)->LoadWorkgroup(path);
 }
 
 // ---- Windows ----
