@@ -47,9 +47,10 @@ void MainWin::FillCommandPlace(const QString& place, QWidget* container)
                 menu->addAction(action);
         }
     }
-    // The recent files are filled by UpdateRecentFilesMenu; the recent key
-    // macros, the find bar's inputs and the replace bar come with their
-    // features.
+    if (place == QLatin1String("keymacroFiles"))
+        FillKeymacroFiles(static_cast<QMenu*>(container));
+    // The recent files are filled by UpdateRecentFilesMenu; the find bar's
+    // inputs and the replace bar come with their features.
 }
 
 void MainWin::UpdateUserScriptMenu()
