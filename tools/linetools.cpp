@@ -120,17 +120,18 @@ void parallelSort(std::vector<T>& items, Less less, bool stable)
     }
 }
 
-QString joinLines(const std::vector<Item>& items, int total, const Progress& progress)
+template <typename T, typename Line>
+QString joinLines(const std::vector<T>& items, Line lineOf, const Progress& progress)
 {
     qsizetype size = 0;
-    for (const Item& item : items)
-        size += item.line.size() + 1;
+    for (const T& item : items)
+        size += lineOf(item).size() + 1;
     QString out;
     out.reserve(int(size));
     for (size_t i = 0; i < items.size(); ++i) {
         if (progress && i % 10000 == 0)
-            progress(int(i), total);
-        out.append(items[i].line);
+            progress(int(i), int(items.size()));
+        out.append(lineOf(items[i]));
         out.append(LineFeed);
     }
     return out;
@@ -212,6 +213,15 @@ Outcome Sort(const QString& text, const SortOptions& options, const Progress& pr
     if (progress)
         progress(10, 100);
 
+    if (ranges[0].count == 0) {
+        // Whole lines; equal lines are alike, so no stable sort is needed.
+        std::vector<QStringView> views(lines.cbegin(), lines.cend());
+        parallelSort(views, [cs](QStringView a, QStringView b) { return a.compare(b, cs) < 0; }, false);
+        if (progress)
+            progress(20, 100);
+        outcome.text = joinLines(views, [](QStringView v) { return v; }, progress);
+        return outcome;
+    }
     std::vector<Item> items(size_t(lines.size()));
     for (int i = 0; i < lines.size(); ++i) {
         Item& item = items[size_t(i)];
@@ -219,28 +229,23 @@ Outcome Sort(const QString& text, const SortOptions& options, const Progress& pr
         for (size_t k = 0; k < 3; ++k)
             item.keys[k] = ranges[k].count > 0 ? cut(item.line, ranges[k]) : QStringView();
     }
-    if (ranges[0].count == 0) {
-        // Whole lines; equal lines are alike, so no stable sort is needed.
-        parallelSort(items, [cs](const Item& a, const Item& b) { return a.line.compare(b.line, cs) < 0; }, false);
-    } else {
-        const std::array<bool, 3> descending = options.descending;
-        const std::array<bool, 3> used{{true, ranges[1].count > 0, ranges[2].count > 0}};
-        parallelSort(items,
-            [cs, descending, used](const Item& a, const Item& b) {
-                for (size_t k = 0; k < 3; ++k) {
-                    if (!used[k])
-                        continue;
-                    const int c = a.keys[k].compare(b.keys[k], cs);
-                    if (c != 0)
-                        return descending[k] ? c > 0 : c < 0;
-                }
-                return false;
-            },
-            true);
-    }
+    const std::array<bool, 3> descending = options.descending;
+    const std::array<bool, 3> used{{true, ranges[1].count > 0, ranges[2].count > 0}};
+    parallelSort(items,
+        [cs, descending, used](const Item& a, const Item& b) {
+            for (size_t k = 0; k < 3; ++k) {
+                if (!used[k])
+                    continue;
+                const int c = a.keys[k].compare(b.keys[k], cs);
+                if (c != 0)
+                    return descending[k] ? c > 0 : c < 0;
+            }
+            return false;
+        },
+        true);
     if (progress)
         progress(20, 100);
-    outcome.text = joinLines(items, int(items.size()), progress);
+    outcome.text = joinLines(items, [](const Item& item) { return item.line; }, progress);
     return outcome;
 }
 
