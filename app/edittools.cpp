@@ -60,7 +60,7 @@ void EditTools::ContainDialogPopup(int uniqno)
     TextEdit* editor = m_window->GetCurrentTextEdit();
     if (!editor || (uniqno != 3 && uniqno != 4))
         return;
-    QString text;
+    QString text = m_window->GetCurrentKeyword();
     const QString title = uniqno == 3 ? QStringLiteral("文字列を含む場合を抽出") : QStringLiteral("文字列を含まない場合を抽出");
     if (WordInput::Ask(editor, title, QStringLiteral("Contain"), text))
         Uniq(uniqno, text);

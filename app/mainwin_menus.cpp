@@ -47,10 +47,15 @@ void MainWin::FillCommandPlace(const QString& place, QWidget* container)
                 menu->addAction(action);
         }
     }
-    if (place == QLatin1String("keymacroFiles"))
+    else if (place == QLatin1String(FindInputsPlace))
+        CreateFindBar(static_cast<QToolBar*>(container), 1);
+    else if (place == QLatin1String(FindInputs2Place))
+        CreateFindBar(static_cast<QToolBar*>(container), 2);
+    else if (place == QLatin1String(ReplaceBarPlace))
+        CreateReplaceBar(static_cast<QToolBar*>(container));
+    else if (place == QLatin1String("keymacroFiles"))
         FillKeymacroFiles(static_cast<QMenu*>(container));
-    // The recent files are filled by UpdateRecentFilesMenu; the find bar's
-    // inputs and the replace bar come with their features.
+    // The recent files are filled by UpdateRecentFilesMenu.
 }
 
 void MainWin::UpdateUserScriptMenu()

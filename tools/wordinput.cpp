@@ -1,23 +1,13 @@
 #include "tools/wordinput.h"
 
-#include "core/widgets/prompt.h"
-
-#include <QInputDialog>
+#include "core/settings/settings.h"
+#include "search/inputdialog.h"
 
 namespace WordInput {
 
 bool Ask(QWidget* parent, const QString& title, const QString& historyName, QString& text)
 {
-    Q_UNUSED(historyName);
-    QInputDialog dialog(parent);
-    dialog.setObjectName(QStringLiteral("InputDialog"));
-    dialog.setWindowTitle(title);
-    dialog.setLabelText(title);
-    dialog.setTextValue(text);
-    if (Prompt::exec(&dialog) != QDialog::Accepted)
-        return false;
-    text = dialog.textValue();
-    return true;
+    return InputDialog::InputWord(parent, text, title, historyName, Settings::Instance()->appDir);
 }
 
 }  // namespace WordInput

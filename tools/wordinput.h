@@ -1,8 +1,8 @@
 #pragma once
 
 // One line of text asked from the user for a tool (the filter text of the
-// line filters, the strings of column mode). The seam lets the input
-// dialog with history take over without touching the tools.
+// line filters, the strings of column mode): the input dialog with the
+// history of the name, kept in the program folder.
 
 #include <QString>
 

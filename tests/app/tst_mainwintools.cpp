@@ -13,7 +13,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
 
@@ -167,11 +166,11 @@ private slots:
         win.EnableActions(true);
         QString title;
         Prompt::setDialogResponder([&title](QDialog* dialog) {
-            auto* input = qobject_cast<QInputDialog*>(dialog);
+            auto* input = dialog->findChild<QLineEdit*>("lineEdit");
             if (!input)
                 return int(QDialog::Rejected);
             title = dialog->windowTitle();
-            input->setTextValue("^#");
+            input->setText("^#");
             return int(QDialog::Accepted);
         });
         trigger(&win, "notcontainAct");
