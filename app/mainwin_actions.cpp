@@ -122,6 +122,7 @@ void MainWin::WireCommands()
     QAction* aboutQt = Action("helpAboutQt");
     connect(aboutQt, &QAction::triggered, qApp, &QApplication::aboutQt);
     wiredCommands.insert(QStringLiteral("helpAboutQt"));
+    WireToolCommands();
 }
 
 void MainWin::CreateUserScriptActions()
