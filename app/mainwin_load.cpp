@@ -7,6 +7,7 @@
 #include "app/warningbar.h"
 #include "app/windowlist.h"
 #include "core/text/codesets.h"
+#include "core/text/regularfile.h"
 #include "core/widgets/prompt.h"
 #include "core/settings/settings.h"
 #include "core/widgets/tabpage.h"
@@ -85,8 +86,8 @@ void MainWin::StartLoad(const QString& path, int codeset, int lineBreak, TabPage
     auto* loading = new Loading(path, codeset, lineBreak, page ? 0 : -1, line, column, editLock);
     connect(loading, &Loading::completed, this,
         [this, request](QString text, QString, int, int lineNum, int posInLine, bool editlock, int codset, int lb,
-            Loading::LoadResult result) {
-            HandleLoadResult(request, text, lineNum, posInLine, editlock, codset, lb, result);
+            Loading::LoadResult result, qint64 undecoded) {
+            HandleLoadResult(request, text, lineNum, posInLine, editlock, codset, lb, result, undecoded);
         });
     connect(loading, &QThread::finished, loading, &QObject::deleteLater);
     loadFinished = false;
@@ -108,7 +109,7 @@ void MainWin::LoadCompleted(QString text, QString fname, int reload, int lineNum
 }
 
 void MainWin::HandleLoadResult(const LoadRequest& request, const QString& text, int line, int column,
-    bool editLock, int codeset, int lineBreak, Loading::LoadResult result)
+    bool editLock, int codeset, int lineBreak, Loading::LoadResult result, qint64 undecoded)
 {
     loadFinished = true;
     if (request.reload && !request.page) {
@@ -125,8 +126,10 @@ void MainWin::HandleLoadResult(const LoadRequest& request, const QString& text, 
     }
     const QString loadTime = QStringLiteral("Loading time %1 msec");
     if (!request.reload) {
-        FillPage(AddTab(true), true, text, request.path, line, column, editLock, codeset, lineBreak);
+        TabPage* page = AddTab(true);
+        FillPage(page, true, text, request.path, line, column, editLock, codeset, lineBreak);
         statusBar()->showMessage(loadTime.arg(request.clock.elapsed()));
+        NoteUndecodedBytes(page, request.path, undecoded);
         return;
     }
 
@@ -149,6 +152,7 @@ void MainWin::HandleLoadResult(const LoadRequest& request, const QString& text, 
         return;
     owner->FillPage(page, false, text, request.path, line, column, editLock, codeset, lineBreak);
     owner->statusBar()->showMessage(loadTime.arg(request.clock.elapsed()));
+    owner->NoteUndecodedBytes(page, request.path, undecoded);
 }
 
 void MainWin::ReportLoadFailure(const QString& path, Loading::LoadResult result, bool reload)
@@ -157,6 +161,9 @@ void MainWin::ReportLoadFailure(const QString& path, Loading::LoadResult result,
     switch (result) {
     case Loading::LoadTooLarge:
         Prompt::critical(this, LoadErrorTitle, TooLargeMessage(path) + kept);
+        break;
+    case Loading::LoadNotRegular:
+        Prompt::critical(this, LoadErrorTitle, RegularFile::refusal(path) + QLatin1Char('\n') + kept);
         break;
     case Loading::LoadMissing:
         if (reload)
