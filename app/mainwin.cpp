@@ -145,6 +145,7 @@ void MainWin::slotIdle()
             text += QStringLiteral("<center><b>") + keyFileErrors.at(i).toHtmlEscaped() + QStringLiteral("</b></center>");
         ShowWarningBar(text);
     }
+    ShowRefusedSettings();
     statusBar()->showMessage(QStringLiteral("Ready"));
 }
 

@@ -605,7 +605,15 @@ private:
     void StartLoad(const QString& path, int codeset, int lineBreak, TabPage* page, int line, int column,
         bool editLock);
     void HandleLoadResult(const LoadRequest& request, const QString& text, int line, int column, bool editLock,
-        int codeset, int lineBreak, Loading::LoadResult result);
+        int codeset, int lineBreak, Loading::LoadResult result, qint64 undecoded);
+    // Records on the page how many bytes of its file did not decode, and
+    // tells the user when there are any.
+    void NoteUndecodedBytes(TabPage* page, const QString& path, qint64 undecoded);
+    // Shows what an editor's highlighter reports about its language file.
+    void WatchHighlighter(TextEdit* editor);
+    void ShowHighlightProblem(const QString& message);
+    // The ini files Settings::Load left unread.
+    void ShowRefusedSettings();
     void FillPage(TabPage* page, bool isNew, const QString& text, const QString& fileName, int line, int column,
         bool editLock, int codeset, int lineBreak);
     bool RestoreHistoryInto(TextEdit* editor, const QString& path, int& line, int& column, int& codeset,

@@ -74,6 +74,9 @@ bool MainWin::WriteTextFile(TextEdit* edit, const QString& path, int codeset, in
     request.lineBreak = lineBreak;
     request.backup = primary;
     request.attributes = primary ? uint(edit->GetFileAttribute()) : FileAttributes::Normal;
+    // A copy beside the file (a backup of the edited text) leaves the file's
+    // own bytes where they are.
+    request.undecodedBytes = primary ? edit->GetUndecodedBytes() : 0;
 
     const SaveResult result = SaveWithQuestions(request);
     if (!result.saved())
@@ -82,6 +85,8 @@ bool MainWin::WriteTextFile(TextEdit* edit, const QString& path, int codeset, in
         edit->SetFileName(path);
         edit->SetModified(false);
         edit->SetFileTime(result.lastModified);
+        // The file now holds the U+FFFD it shows.
+        edit->SetUndecodedBytes(0);
     }
     return true;
 }
@@ -90,15 +95,19 @@ SaveResult MainWin::SaveWithQuestions(SaveRequest request)
 {
     const DocumentWriter writer;
     SaveResult result = writer.save(request);
-    // Characters the code cannot hold, or no backup: nothing was written,
-    // and the user decides whether to write all the same.
-    while (result.status == SaveResult::Unencodable || result.status == SaveResult::BackupFailed) {
+    // Characters the code cannot hold, bytes that did not decode, or no
+    // backup: nothing was written, and the user decides whether to write all
+    // the same.
+    while (result.status == SaveResult::Unencodable || result.status == SaveResult::Undecodable
+        || result.status == SaveResult::BackupFailed) {
         if (Prompt::question(this, QStringLiteral("tavrin"), result.question(), QMessageBox::Yes | QMessageBox::No,
                 QMessageBox::No)
             != QMessageBox::Yes)
             return result;
         if (result.status == SaveResult::Unencodable)
             request.allowUnencodable = true;
+        else if (result.status == SaveResult::Undecodable)
+            request.allowReplacement = true;
         else
             request.backup = false;
         result = writer.save(request);

@@ -7,6 +7,7 @@
 #include "app/warningbar.h"
 #include "app/windowlist.h"
 #include "core/text/codesets.h"
+#include "core/text/regularfile.h"
 #include "core/widgets/prompt.h"
 #include "core/settings/settings.h"
 #include "core/widgets/tabpage.h"
@@ -88,8 +89,10 @@ void MainWin::StartLoad(const QString& path, int codeset, int lineBreak, TabPage
     auto* loading = new Loading(path, codeset, lineBreak, page ? 0 : -1, line, column, editLock);
     connect(loading, &Loading::completed, this,
         [this, request, ticket](QString text, QString, int, int lineNum, int posInLine, bool editlock, int codset,
-            int lb, Loading::LoadResult result) {
-            const auto handle = [=] { HandleLoadResult(request, text, lineNum, posInLine, editlock, codset, lb, result); };
+            int lb, Loading::LoadResult result, qint64 undecoded) {
+            const auto handle = [=] {
+                HandleLoadResult(request, text, lineNum, posInLine, editlock, codset, lb, result, undecoded);
+            };
             if (ticket)
                 newTabOrder.finish(ticket, handle);
             else
@@ -115,7 +118,7 @@ void MainWin::LoadCompleted(QString text, QString fname, int reload, int lineNum
 }
 
 void MainWin::HandleLoadResult(const LoadRequest& request, const QString& text, int line, int column,
-    bool editLock, int codeset, int lineBreak, Loading::LoadResult result)
+    bool editLock, int codeset, int lineBreak, Loading::LoadResult result, qint64 undecoded)
 {
     loadFinished = true;
     if (request.reload && !request.page) {
@@ -132,8 +135,10 @@ void MainWin::HandleLoadResult(const LoadRequest& request, const QString& text, 
     }
     const QString loadTime = QStringLiteral("Loading time %1 msec");
     if (!request.reload) {
-        FillPage(AddTab(true), true, text, request.path, line, column, editLock, codeset, lineBreak);
+        TabPage* page = AddTab(true);
+        FillPage(page, true, text, request.path, line, column, editLock, codeset, lineBreak);
         statusBar()->showMessage(loadTime.arg(request.clock.elapsed()));
+        NoteUndecodedBytes(page, request.path, undecoded);
         return;
     }
 
@@ -156,6 +161,7 @@ void MainWin::HandleLoadResult(const LoadRequest& request, const QString& text, 
         return;
     owner->FillPage(page, false, text, request.path, line, column, editLock, codeset, lineBreak);
     owner->statusBar()->showMessage(loadTime.arg(request.clock.elapsed()));
+    owner->NoteUndecodedBytes(page, request.path, undecoded);
 }
 
 void MainWin::ReportLoadFailure(const QString& path, Loading::LoadResult result, bool reload)
@@ -164,6 +170,9 @@ void MainWin::ReportLoadFailure(const QString& path, Loading::LoadResult result,
     switch (result) {
     case Loading::LoadTooLarge:
         Prompt::critical(this, LoadErrorTitle, TooLargeMessage(path) + kept);
+        break;
+    case Loading::LoadNotRegular:
+        Prompt::critical(this, LoadErrorTitle, RegularFile::refusal(path) + QLatin1Char('\n') + kept);
         break;
     case Loading::LoadMissing:
         if (reload)

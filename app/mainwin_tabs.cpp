@@ -94,6 +94,7 @@ void MainWin::ConnectEditor(TextEdit* editor)
     connect(editor, &TextEdit::BoxselMode, this, &MainWin::BoxselMode, unique);
     editor->SetCmdConfig(cmdConfig);
     editor->SetEditorWindow(this);
+    WatchHighlighter(editor);
 }
 
 TabPage* MainWin::AddTab(bool activate)

@@ -6,6 +6,7 @@
 #include <QDataStream>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QtEndian>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -74,6 +75,56 @@ qint64 SingleInstance::frameSize(const QByteArray& buffer)
     return LengthSize + qint64(length);
 }
 
+namespace {
+
+// Reads the body that QDataStream writes for a QStringList: a 32-bit count,
+// then per string a 32-bit byte length (all ones for a null string) and its
+// UTF-16 units, big-endian. Every count and length is checked against the
+// bytes that are there before anything is allocated for it: a message from
+// the socket is untrusted, and QDataStream itself reserves what a count
+// claims.
+bool readStringList(const QByteArray& body, QStringList* list)
+{
+    const uchar* p = reinterpret_cast<const uchar*>(body.constData());
+    qint64 left = body.size();
+    auto take32 = [&p, &left](quint32* value) {
+        if (left < 4)
+            return false;
+        *value = qFromBigEndian<quint32>(p);
+        p += 4;
+        left -= 4;
+        return true;
+    };
+    quint32 count = 0;
+    if (!take32(&count) || qint64(count) * 4 > left)
+        return false;
+    QStringList result;
+    result.reserve(int(count));
+    for (quint32 i = 0; i < count; ++i) {
+        quint32 bytes = 0;
+        if (!take32(&bytes))
+            return false;
+        if (bytes == 0xffffffffu) {
+            result.append(QString());
+            continue;
+        }
+        if (bytes % 2 != 0 || qint64(bytes) > left)
+            return false;
+        QString text(int(bytes / 2), Qt::Uninitialized);
+        for (int k = 0; k < text.size(); ++k)
+            text[k] = QChar(qFromBigEndian<quint16>(p + 2 * k));
+        p += bytes;
+        left -= bytes;
+        result.append(text);
+    }
+    if (left != 0)
+        return false;
+    *list = result;
+    return true;
+}
+
+}  // namespace
+
 SingleInstance::Decode SingleInstance::decodeMessage(const QByteArray& buffer, QStringList* arguments)
 {
     const qint64 size = frameSize(buffer);
@@ -82,11 +133,8 @@ SingleInstance::Decode SingleInstance::decodeMessage(const QByteArray& buffer, Q
     if (size < 0 || buffer.size() < size)
         return Decode::Incomplete;
 
-    QDataStream in(buffer.mid(LengthSize, int(size - LengthSize)));
-    in.setVersion(StreamVersion);
     QStringList list;
-    in >> list;
-    if (in.status() != QDataStream::Ok || !in.atEnd())
+    if (!readStringList(buffer.mid(LengthSize, int(size - LengthSize)), &list))
         return Decode::Malformed;
     *arguments = list;
     return Decode::Complete;

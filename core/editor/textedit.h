@@ -52,6 +52,10 @@ public:
     int GetFileAttribute() const { return fileAttribute; }
     void SetEncoding(int codeset, int lineBreak);
     void GetEncoding(int& codeset, int& lineBreak) const;
+    // Bytes of the file that did not decode and stand as U+FFFD in the text;
+    // a save asks before it writes U+FFFD in their place.
+    qint64 GetUndecodedBytes() const { return undecodedBytes; }
+    void SetUndecodedBytes(qint64 bytes) { undecodedBytes = bytes; }
     void SetSuffix(const QString& suffix) { this->suffix = suffix; }
     QString GetSuffix() const { return suffix; }
     QString GetLanguage() const { return languageName; }
@@ -348,6 +352,7 @@ private:
     QDateTime fileTime;
     int codeset = 0;
     int lineBreak = 0;
+    qint64 undecodedBytes = 0;
     int fileAttribute = 0;
     QString suffix;
     QString languageName;

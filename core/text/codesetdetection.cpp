@@ -1,8 +1,9 @@
 #include "core/text/codesetdetection.h"
 
-#include "core/widgets/prompt.h"
 #include "core/settings/settings.h"
 #include "platform/debuglog.h"
+#include "core/text/regularfile.h"
+#include "core/widgets/prompt.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -249,14 +250,38 @@ bool CodesetDetection::LooksBinary(const char* data, quint32 length)
     return !readsAsUtf32(false) && !readsAsUtf32(true);
 }
 
+namespace {
+
+// The code a byte-order mark at the start names; 0 without one.
+int markedCodeset(const uchar* p, quint32 length)
+{
+    if (length >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)
+        return Utf8Bom;
+    if (length >= 4 && p[0] == 0x00 && p[1] == 0x00 && p[2] == 0xFE && p[3] == 0xFF)
+        return Utf32BeBom;
+    if (length >= 4 && p[0] == 0xFF && p[1] == 0xFE && p[2] == 0x00 && p[3] == 0x00)
+        return Utf32LeBom;
+    if (length >= 2 && p[0] == 0xFE && p[1] == 0xFF)
+        return Utf16BeBom;
+    if (length >= 2 && p[0] == 0xFF && p[1] == 0xFE)
+        return Utf16LeBom;
+    return 0;
+}
+
+}  // namespace
+
 int CodesetDetection::Detect(const char* buffer, quint32 length, int& lineBreak) const
 {
     lineBreak = CRLF;
+    const uchar* p = reinterpret_cast<const uchar*>(buffer);
     if (length <= 4) {
+        // Too short to tell, unless it is a byte-order mark: a file holding
+        // only its mark keeps it when saved.
         lineBreak = newFileLineBreak();
+        if (const int marked = markedCodeset(p, length))
+            return marked;
         return newFileCodeset();
     }
-    const uchar* p = reinterpret_cast<const uchar*>(buffer);
 
     quint32 count[256] = {};
     for (quint32 i = 0; i < length; ++i)
@@ -273,16 +298,8 @@ int CodesetDetection::Detect(const char* buffer, quint32 length, int& lineBreak)
     else if (lf > 2 * cr)
         lineBreak = LF;
 
-    if (p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)
-        return Utf8Bom;
-    if (p[0] == 0x00 && p[1] == 0x00 && p[2] == 0xFE && p[3] == 0xFF)
-        return Utf32BeBom;
-    if (p[0] == 0xFF && p[1] == 0xFE && p[2] == 0x00 && p[3] == 0x00)
-        return Utf32LeBom;
-    if (p[0] == 0xFE && p[1] == 0xFF)
-        return Utf16BeBom;
-    if (p[0] == 0xFF && p[1] == 0xFE)
-        return Utf16LeBom;
+    if (const int marked = markedCodeset(p, length))
+        return marked;
 
     if (!high && count[0x1B] > 0 && hasJisDesignation(p, length))
         return Iso2022Jp;
@@ -319,8 +336,8 @@ int CodesetDetection::Detect(const char* buffer, quint32 length, int& lineBreak)
 
 int CodesetDetection::DetectFile(const QString& path, int& lineBreak) const
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (RegularFile::open(file, path) != RegularFile::OpenResult::Opened) {
         lineBreak = newFileLineBreak();
         return newFileCodeset();
     }

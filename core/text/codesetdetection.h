@@ -27,7 +27,8 @@ public:
 
     // Returns a codeset index 0..13 and always sets lineBreak (0 CR, 1 LF,
     // 2 CRLF). A sample of at most 4 bytes gets the settings' new-file
-    // codeset and line break; 0 comes back only then.
+    // codeset and line break (the code of its byte-order mark when it begins
+    // with one); 0 comes back only then.
     int Detect(const char* buffer, quint32 length, int& lineBreak) const;
 
     // Detects the first codechksize bytes of a file. Returns Binary (and

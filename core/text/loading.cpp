@@ -2,6 +2,7 @@
 
 #include "core/text/codesetdetection.h"
 #include "core/text/codesets.h"
+#include "core/text/regularfile.h"
 #include "core/settings/settings.h"
 #include "core/text/textdecoder.h"
 
@@ -41,7 +42,7 @@ qint64 Loading::SizeLimit()
     return std::min(megabytes * 1048576, HardSizeLimit);
 }
 
-Loading::LoadResult Loading::ReadFile(const QString& fname, int& codset, int& lb, QString& text)
+Loading::LoadResult Loading::ReadFile(const QString& fname, int& codset, int& lb, QString& text, qint64* undecoded)
 {
     const QFileInfo info(fname);
     if (!info.exists())
@@ -49,6 +50,8 @@ Loading::LoadResult Loading::ReadFile(const QString& fname, int& codset, int& lb
     const qint64 limit = SizeLimit();
     if (info.size() > limit)
         return LoadTooLarge;
+    if (!info.isDir() && RegularFile::refused(fname))
+        return LoadNotRegular;
 
     if (codset == -1) {
         lb = 2;
@@ -58,9 +61,18 @@ Loading::LoadResult Loading::ReadFile(const QString& fname, int& codset, int& lb
             codset = newFileCodeset();
     }
 
-    QFile file(fname);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    QFile file;
+    switch (RegularFile::open(file, fname)) {
+    case RegularFile::OpenResult::Opened:
+        break;
+    case RegularFile::OpenResult::Missing:
+        return LoadMissing;
+    case RegularFile::OpenResult::NotRegular:
+        // A folder stays a file that cannot be opened.
+        return QFileInfo(fname).isDir() ? LoadOpenError : LoadNotRegular;
+    case RegularFile::OpenResult::Failed:
         return LoadOpenError;
+    }
     TextDecoder decoder(codset);
     decoder.reserve(info.size());
     QByteArray chunk(ChunkSize, Qt::Uninitialized);
@@ -78,13 +90,16 @@ Loading::LoadResult Loading::ReadFile(const QString& fname, int& codset, int& lb
         decoder.add(chunk.constData(), int(n));
     }
     text = decoder.finish();
+    if (undecoded)
+        *undecoded = decoder.undecodedBytes();
     return LoadSuccess;
 }
 
 void Loading::run()
 {
     QString text;
-    const LoadResult result = ReadFile(fname, codset, lb, text);
+    qint64 undecoded = 0;
+    const LoadResult result = ReadFile(fname, codset, lb, text, &undecoded);
     switch (result) {
     case LoadMissing:
         emit completed(QString(), fname, reload, 0, 0, editlock, 5, 1, result);
@@ -93,7 +108,7 @@ void Loading::run()
         emit completed(QString(), fname, -1, 0, 0, false, 4, 1, result);
         break;
     default:
-        emit completed(text, fname, reload, lineNum, posInLine, editlock, codset, lb, result);
+        emit completed(text, fname, reload, lineNum, posInLine, editlock, codset, lb, result, undecoded);
         break;
     }
 }

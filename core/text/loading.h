@@ -22,6 +22,7 @@ public:
         LoadTooLarge,   // above the settings' maxFileSize megabytes
         LoadOpenError,  // exists but cannot be opened (a folder, no permission)
         LoadReadError,  // opened, but reading failed
+        LoadNotRegular, // a FIFO, device or socket: never read
     };
     Q_ENUM(LoadResult)
 
@@ -31,8 +32,10 @@ public:
     Loading(const QString& fname, int codset, int lb, int reload, int lineNum, int posInLine, bool editlock);
 
     // The whole load without the thread: checks the file, detects when codset
-    // is -1 (updating codset and lb) and decodes. text is set only on success.
-    static LoadResult ReadFile(const QString& fname, int& codset, int& lb, QString& text);
+    // is -1 (updating codset and lb) and decodes. text is set only on success;
+    // undecoded, when given, receives how many bytes stand as U+FFFD in it.
+    static LoadResult ReadFile(const QString& fname, int& codset, int& lb, QString& text,
+        qint64* undecoded = nullptr);
 
     // The size limit in bytes: maxFileSize megabytes, and never more than a
     // text that Qt's strings can hold.
@@ -42,10 +45,11 @@ signals:
     // Emitted once per load. For LoadMissing: empty text, lineNum and
     // posInLine 0, codset 5, lb 1. For LoadTooLarge: empty text, reload -1,
     // positions 0, editlock false, codset 4, lb 1. Otherwise the caller's
-    // values with the codeset and line break used.
+    // values with the codeset and line break used. undecoded: the bytes of
+    // the file that did not decode and stand as U+FFFD in the text.
     void completed(QString text = QString(), QString fname = QString(), int reload = -1, int lineNum = 0,
         int posInLine = 0, bool editlock = false, int codset = 0, int lb = 0,
-        Loading::LoadResult result = Loading::LoadSuccess);
+        Loading::LoadResult result = Loading::LoadSuccess, qint64 undecoded = 0);
 
 protected:
     void run() override;

@@ -7,6 +7,7 @@
 #include "core/widgets/tabwidget.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QStatusBar>
 #include <QToolButton>
@@ -386,6 +387,35 @@ private slots:
         QVERIFY(waitLoaded(&win));
         QCOMPARE(win.GetTabCount(), 2);
         QCOMPARE(win.GetCurrentTextEdit()->GetFileName(), appDir.path() + QStringLiteral("list/INI.lst"));
+        s->langlistNames = names;
+        s->langlistValues = values;
+    }
+
+    // A language file whose patterns would hold the window for minutes: the
+    // highlighting stops and the warning bar names the language file.
+    void slowLanguageIsStoppedAndNamed()
+    {
+        Settings* s = Settings::Instance();
+        const QStringList names = s->langlistNames;
+        const QStringList values = s->langlistValues;
+        s->langlistNames = QStringList{QStringLiteral("Slow")};
+        s->langlistValues = QStringList{QStringLiteral("slow")};
+        appDir.write(QStringLiteral("list/Slow.lst"), "[reserve]\n([a-z]+)*z\n");
+        const QString path = files.make("long.slow", QByteArray(200000, 'a') + "\n");
+        MainWin win;
+        QElapsedTimer clock;
+        clock.start();
+        TabPage* page = openAndWait(&win, path);
+        QVERIFY(page);
+        QVERIFY2(clock.elapsed() < 8000, qPrintable(QString("%1 ms").arg(clock.elapsed())));
+        const auto named = [&win] {
+            for (const WarningBar* bar : win.findChildren<WarningBar*>()) {
+                if (bar->Text().contains(QStringLiteral("Slow.lst")))
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY(named());
         s->langlistNames = names;
         s->langlistValues = values;
     }

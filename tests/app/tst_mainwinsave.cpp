@@ -1,6 +1,7 @@
 // Saving through the window: round trips in every kind of code and line
 // break, the document's own code as the one saved, failures and prompts.
 
+#include "app/warningbar.h"
 #include "common/mainwinfixture.h"
 #include "common/textbytes.h"
 #include "core/widgets/tabwidget.h"
@@ -89,6 +90,10 @@ private slots:
         QTest::newRow("UTF-16LE LF") << encoded("UTF-16LE", Sample) << 8;
         QTest::newRow("UTF-32BE Bom LF") << QByteArray("\0\0\xfe\xff", 4) + encoded("UTF-32BE", Sample) << 11;
         QTest::newRow("UTF-32LE Bom LF") << QByteArray("\xff\xfe\0\0", 4) + encoded("UTF-32LE", Sample) << 13;
+        // A file of nothing but its mark opens in the mark's code and keeps it.
+        QTest::newRow("UTF-8 mark only") << QByteArray("\xef\xbb\xbf") << 5;
+        QTest::newRow("UTF-16BE mark only") << QByteArray("\xfe\xff") << 7;
+        QTest::newRow("UTF-32LE mark only") << QByteArray("\xff\xfe\0\0", 4) << 13;
     }
 
     void roundTripKeepsEveryByte()
@@ -202,6 +207,54 @@ private slots:
         QVERIFY(win.SaveFile());
         QVERIFY(!page->MainEditor()->IsModified());
         QVERIFY(readFile(path) != encoded("Shift-JIS", Sample));
+    }
+
+    // Bytes that did not decode stand as U+FFFD; the window says so when the
+    // file opens, and an unedited save asks before it writes U+FFFD for them.
+    void undecodableBytesAskFirst_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray utf8 = Sample.toUtf8();
+        QTest::newRow("UTF-8 overlong form") << utf8 + "\xc0\xaf" + utf8;
+        QTest::newRow("UTF-8 surrogate") << utf8 + "\xed\xa0\x80" + utf8;
+        QTest::newRow("UTF-8 five-byte form") << utf8 + "\xf8\x88\x80\x80\x80";
+        QTest::newRow("Shift-JIS after 8 KB of UTF-8") << utf8.repeated(9000 / utf8.size() + 1) + encoded("Shift-JIS", Sample);
+        QTest::newRow("UTF-16LE Bom, broken last character") << QByteArray("\xff\xfe") + encoded("UTF-16LE", Sample) + "x";
+        QTest::newRow("UTF-32BE Bom, broken last character")
+            << QByteArray("\0\0\xfe\xff", 4) + encoded("UTF-32BE", Sample) + QByteArray("\0\0", 2);
+        QTest::newRow("EUC-JP cut short") << encoded("EUC-JP", Sample) + "\xa4";
+        QTest::newRow("ISO-2022-JP cut short") << encoded("ISO-2022-JP", Sample) + "\x1b$B$";
+    }
+
+    void undecodableBytesAskFirst()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString path = newPath();
+        QVERIFY(writeFile(path, bytes));
+        PromptRecorder prompts;
+        MainWin win;
+        TabPage* page = openAndWait(&win, path);
+        QVERIFY(page);
+        QVERIFY(page->MainEditor()->GetUndecodedBytes() > 0);
+        bool told = false;
+        for (const WarningBar* bar : win.findChildren<WarningBar*>())
+            told = told || bar->Text().contains(QStringLiteral("読めないバイト"));
+        QVERIFY2(told, "no warning when the file opened");
+
+        prompts.answers << QMessageBox::No;
+        QVERIFY(!win.SaveFile());
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(prompts.messages[0].kind, Prompt::Question);
+        QVERIFY(prompts.messages[0].text.contains(QStringLiteral("U+FFFD")));
+        QCOMPARE(readFile(path), bytes);
+
+        prompts.answers << QMessageBox::Yes;
+        QVERIFY(win.SaveFile());
+        QCOMPARE(prompts.messages.size(), 2);
+        QVERIFY(readFile(path) != bytes);
+        // The file now holds the U+FFFD it shows: no more questions.
+        QVERIFY(win.SaveFile());
+        QCOMPARE(prompts.messages.size(), 2);
     }
 
     void aFailedSaveKeepsTheDocumentModified()

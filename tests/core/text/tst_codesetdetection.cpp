@@ -69,7 +69,13 @@ private slots:
 
         QTest::newRow("empty: defaults") << QByteArray() << 1 << 2;
         QTest::newRow("four bytes: defaults") << QByteArray("a\nb\n") << 1 << 2;
-        QTest::newRow("UTF-8 mark alone: defaults") << QByteArray("\xEF\xBB\xBF") << 1 << 2;
+        // A file holding only its byte-order mark is in the code the mark names.
+        QTest::newRow("UTF-8 mark alone") << QByteArray("\xEF\xBB\xBF") << 5 << 2;
+        QTest::newRow("UTF-16BE mark alone") << QByteArray("\xFE\xFF") << 7 << 2;
+        QTest::newRow("UTF-16LE mark alone") << QByteArray("\xFF\xFE") << 9 << 2;
+        QTest::newRow("UTF-32BE mark alone") << QByteArray("\0\0\xFE\xFF", 4) << 11 << 2;
+        QTest::newRow("UTF-32LE mark alone") << QByteArray("\xFF\xFE\0\0", 4) << 13 << 2;
+        QTest::newRow("UTF-8 mark and one letter") << QByteArray("\xEF\xBB\xBF" "a") << 5 << 2;
 
         QTest::newRow("ASCII with LF") << QByteArray("plain text\nsecond line\n") << 4 << 1;
         QTest::newRow("ASCII with CRLF") << QByteArray("plain text\r\nsecond line\r\n") << 1 << 2;

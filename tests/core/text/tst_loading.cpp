@@ -10,6 +10,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString japanese = QString::fromUtf8("日本語のテキスト、半角ｶﾅ。\r\n二行目です\r\n");
@@ -26,6 +28,7 @@ struct Completed {
         , codset(args.at(6).toInt())
         , lb(args.at(7).toInt())
         , result(args.at(8).value<Loading::LoadResult>())
+        , undecoded(args.at(9).toLongLong())
     {
     }
     QString text;
@@ -37,6 +40,7 @@ struct Completed {
     int codset;
     int lb;
     Loading::LoadResult result;
+    qint64 undecoded;
 };
 
 }  // namespace
@@ -177,6 +181,73 @@ private slots:
         QCOMPARE(c->fname, path);
         QCOMPARE(c->reload, 2);
         QCOMPARE(c->codset, 1);
+    }
+
+    // A FIFO (or another file that is no regular file) would block the
+    // loading thread for good: it is refused at once.
+    void fifoIsRefused_data()
+    {
+        QTest::addColumn<int>("codset");
+        QTest::newRow("detected") << -1;
+        QTest::newRow("code given") << 4;
+    }
+
+    void fifoIsRefused()
+    {
+        QFETCH(int, codset);
+        QVERIFY(::mkfifo(QFile::encodeName(path("pipe.txt")).constData(), 0600) == 0);
+        PromptRecorder prompts;
+        const auto c = load(path("pipe.txt"), codset, 1);
+        QVERIFY2(c, "the load did not end");
+        QCOMPARE(c->result, Loading::LoadNotRegular);
+        QCOMPARE(c->text, QString());
+        QCOMPARE(prompts.messages.size(), 0);
+    }
+
+    // Bytes that do not decode travel with the text, so that the window can
+    // say so and a save can ask first; a clean file has none.
+    void undecodedBytesTravel_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("codset");
+        QTest::addColumn<qint64>("undecoded");
+        QTest::newRow("clean UTF-8") << encoded("UTF-8", japanese) << 4 << qint64(0);
+        QTest::newRow("UTF-8 with an overlong form") << encoded("UTF-8", japanese) + "\xC0\xAF" << 4 << qint64(2);
+        // Shift-JIS after the detection sample of a file detected as UTF-8.
+        QTest::newRow("Shift-JIS past the sample")
+            << encoded("UTF-8", japanese).repeated(400) + encoded("Shift_JIS", japanese) << -1 << qint64(-1);
+        QTest::newRow("EUC-JP cut short") << encoded("EUC-JP", japanese) + "\xA4" << 2 << qint64(1);
+        QTest::newRow("UTF-16LE with mark, cut last unit") << "\xFF\xFE" + encoded("UTF-16LE", japanese) + "a" << -1
+                                                           << qint64(1);
+    }
+
+    void undecodedBytesTravel()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, codset);
+        QFETCH(qint64, undecoded);
+        appDir->write("file.txt", bytes);
+        const auto c = load(path("file.txt"), codset, 1);
+        QVERIFY(c);
+        QCOMPARE(c->result, Loading::LoadSuccess);
+        if (undecoded < 0)
+            QVERIFY2(c->undecoded > 0, qPrintable(QString::number(c->undecoded)));
+        else
+            QCOMPARE(c->undecoded, undecoded);
+    }
+
+    // The loader reads 256 KB at a time; a U+FEFF cut by a chunk's end stays.
+    void markAcrossAChunkStays()
+    {
+        const int chunk = 256 * 1024;
+        const QString text = QString(chunk - 1, QLatin1Char('a')) + QChar(0xFEFF) + QString(49, QLatin1Char('b'));
+        appDir->write("file.txt", text.toUtf8());
+        int codset = 4;
+        int lb = 1;
+        QString loaded;
+        QCOMPARE(Loading::ReadFile(path("file.txt"), codset, lb, loaded), Loading::LoadSuccess);
+        QCOMPARE(loaded.size(), text.size());
+        QCOMPARE(loaded, text);
     }
 
     void sizeLimit_data()
