@@ -106,6 +106,7 @@ void MainWin::WireCommands()
     WireAction("saveUTF8CRLF", &MainWin::SlotSaveUtf8CR);
     WireAction("compareAct", &MainWin::CompareTextEdit);
     WireAction("backupDlgAct", &MainWin::BackupDialogPopup);
+    WireFindCommands();
 
     WireAction("menuConvertAct", &MainWin::onUserKeyMenuConvert);
     WireAction("menuJumpAct", &MainWin::onUserKeyMenuJump);
