@@ -16,8 +16,8 @@
 //
 // The caller keeps the document modified unless the result is saved().
 
-#include "app/backups.h"
 #include "app/fileattributes.h"
+#include "core/settings/backups.h"
 
 #include <QByteArray>
 #include <QDateTime>

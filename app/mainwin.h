@@ -402,6 +402,9 @@ public slots:
     // Hands two texts to the compare program: the two views of a split tab
     // from their cursor lines, else the current and the next tab's files.
     void CompareTextEdit();
+    // Hands the current file and its cursor line to the compare program's
+    // backup chooser.
+    void BackupDialogPopup();
 
 private slots:
     void duplicateWin();

@@ -112,6 +112,7 @@ void MainWin::WireCommands()
     WireAction("exec3Act", &MainWin::Tool3exec);
     WireAction("snippetsAct", &MainWin::OpenSnippets);
     WireAction("selsaveAct", &MainWin::SaveSnippets);
+    WireAction("backupDlgAct", &MainWin::BackupDialogPopup);
     WireFindCommands();
 
     WireAction("menuConvertAct", &MainWin::onUserKeyMenuConvert);

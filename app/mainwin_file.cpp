@@ -3,11 +3,11 @@
 
 #include "app/mainwin.h"
 
-#include "app/backups.h"
 #include "app/documentwriter.h"
 #include "app/fileattributes.h"
 #include "app/splitcompare.h"
 #include "app/windowlist.h"
+#include "core/settings/backups.h"
 #include "core/widgets/prompt.h"
 #include "core/settings/settings.h"
 #include "core/widgets/tabpage.h"

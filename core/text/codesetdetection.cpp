@@ -1,9 +1,9 @@
 #include "core/text/codesetdetection.h"
 
-#include "core/settings/settings.h"
-#include "platform/debuglog.h"
+#include "core/text/detectionsettings.h"
 #include "core/text/regularfile.h"
 #include "core/widgets/prompt.h"
+#include "platform/debuglog.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -323,7 +323,7 @@ int CodesetDetection::Detect(const char* buffer, quint32 length, int& lineBreak)
     // is never decoded as UTF-8: either mistake would turn the text into
     // replacement characters that a save then writes back.
     const bool utf8 = isUtf8Structure(p, length);
-    const qint64 detectSize = Settings::Instance()->newfile_detectsize;
+    const qint64 detectSize = DetectionSettings::Current().newfileDetectsize;
     if (!utf8 && qint64(length) <= detectSize && lineBreak != LF && !count[0x80] && !count[0xFD]
         && !count[0xFE] && !count[0xFF])
         return ShiftJis;
@@ -341,7 +341,7 @@ int CodesetDetection::DetectFile(const QString& path, int& lineBreak) const
         lineBreak = newFileLineBreak();
         return newFileCodeset();
     }
-    const qint64 wanted = std::min<qint64>(file.size(), std::max(0, Settings::Instance()->codechksize));
+    const qint64 wanted = std::min<qint64>(file.size(), std::max(0, DetectionSettings::Current().codechksize));
     QByteArray sample(int(wanted), Qt::Uninitialized);
     qint64 got = 0;
     while (got < wanted) {

@@ -1,6 +1,6 @@
 #include "core/text/codesets.h"
 
-#include "core/settings/settings.h"
+#include "core/text/detectionsettings.h"
 
 #include <QTextCodec>
 
@@ -50,13 +50,13 @@ const char* const qtCodecNames[CodesetCount] = {
 
 int newFileCodeset()
 {
-    const int codeset = Settings::Instance()->newfile_codeset;
+    const int codeset = DetectionSettings::Current().newfileCodeset;
     return codeset >= 0 && codeset < CodesetCount ? codeset : 1;
 }
 
 int newFileLineBreak()
 {
-    const int lineBreak = Settings::Instance()->newfile_lb;
+    const int lineBreak = DetectionSettings::Current().newfileLb;
     return lineBreak >= 0 && lineBreak < LineBreakCount ? lineBreak : 2;
 }
 

@@ -33,6 +33,10 @@ public:
     static Result writeGrep(const QString& program, const QStringList& pathlist, const QString& mask,
         const QString& findword);
 
+    // The same file as the compare program writes it for a search of the
+    // files like one file: path (folder + "/*." + suffix), findword.
+    static Result writeGrepPath(const QString& program, const QString& pathMask, const QString& findword);
+
     // Starts the program (beside the editor's executable) without
     // arguments, in the program folder, and does not wait for it.
     static Result start(const QString& program);

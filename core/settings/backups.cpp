@@ -1,4 +1,4 @@
-#include "app/backups.h"
+#include "core/settings/backups.h"
 
 #include "core/settings/settings.h"
 #include "core/text/utilities.h"
@@ -42,8 +42,25 @@ bool taken(const QString& name)
 
 }  // namespace
 
+namespace {
+
+BackupSettings::Source& installedSource()
+{
+    static BackupSettings::Source source;
+    return source;
+}
+
+}  // namespace
+
+void BackupSettings::SetSource(Source source)
+{
+    installedSource() = std::move(source);
+}
+
 BackupSettings BackupSettings::current()
 {
+    if (const Source& source = installedSource())
+        return source();
     const Settings* s = Settings::Instance();
     BackupSettings b;
     b.numbered = s->backno;
@@ -69,6 +86,14 @@ QString Backups::backupFolder(const QString& path) const
     if (!m_settings.subfolder.isEmpty())
         folder += QLatin1Char('/') + m_settings.subfolder;
     return folder;
+}
+
+QString Backups::searchFolder(const QString& path) const
+{
+    if (m_settings.subfolder.isEmpty() || path.startsWith(QStringLiteral("//")))
+        return QFileInfo(path).path();
+    const QString folder = QDir::cleanPath(backupFolder(path));
+    return QFileInfo(folder).isDir() ? folder : QFileInfo(path).path();
 }
 
 QString Backups::nameIn(const QString& folder, const QString& path) const

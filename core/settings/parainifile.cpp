@@ -1,4 +1,4 @@
-#include "app/parainifile.h"
+#include "core/settings/parainifile.h"
 
 #include "core/settings/inifile.h"
 #include "platform/programfolder.h"
@@ -59,6 +59,14 @@ ParaIniFile::Result ParaIniFile::writeGrep(const QString& program, const QString
     return writeKeys(path(program), [&](QSettings& ini) {
         ini.setValue(QStringLiteral("pathlist"), pathlist);
         ini.setValue(QStringLiteral("mask"), mask);
+        ini.setValue(QStringLiteral("findword"), findword);
+    });
+}
+
+ParaIniFile::Result ParaIniFile::writeGrepPath(const QString& program, const QString& pathMask, const QString& findword)
+{
+    return writeKeys(path(program), [&](QSettings& ini) {
+        ini.setValue(QStringLiteral("path"), pathMask);
         ini.setValue(QStringLiteral("findword"), findword);
     });
 }

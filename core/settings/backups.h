@@ -9,14 +9,23 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 struct BackupSettings {
     bool numbered = true;     // backno
     QString subfolder;        // backuppath; empty: beside the file
     int maxGenerations = 50;  // backfilemax; below 1 counts as 1
     bool slenwick = false;    // bakslenwick: which grep program searches the backups
 
-    // The values of the settings record.
+    using Source = std::function<BackupSettings()>;
+
+    // The values in force: from the installed source, else from the
+    // editor's settings record. Both programs share this one rule, so the
+    // compare program looks for backups where the editor makes them.
     static BackupSettings current();
+    // Installs the source of the values (the compare program's record); an
+    // empty function restores the editor's record.
+    static void SetSource(Source source);
 };
 
 // What became of a backup. A failure leaves the file where it was.
@@ -41,6 +50,11 @@ public:
     // set (nothing is created). The snippet commands and the backup search
     // use it.
     QString backupFolder(const QString& path) const;
+
+    // The folder where the backups of path are: the backup folder, unless
+    // that does not exist or path begins with "//", in which case backups
+    // are made beside the file.
+    QString searchFolder(const QString& path) const;
 
     // The next backup name of path and its folder (without a trailing "/").
     // The subfolder is created when one is set; a path beginning with "//"
