@@ -4,7 +4,7 @@
 set -e
 
 PACKAGES="g++ cmake make qtbase5-dev qtbase5-dev-tools qtscript5-dev qttools5-dev-tools \
-libqt5svg5-dev zlib1g-dev fonts-ipafont-gothic xvfb xauth"
+libqt5svg5-dev zlib1g-dev fonts-ipafont-gothic xvfb xauth poppler-utils"
 
 missing=""
 for p in $PACKAGES; do
