@@ -9,6 +9,9 @@ printPropertyDialog::printPropertyDialog(QWidget* parent, const Settings& s)
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    // Larger fonts than the form was drawn with need more than its initial
+    // size; grow up to the form's maximum.
+    resize(size().expandedTo(sizeHint()).boundedTo(maximumSize()));
 
     ui->le_head_left->setText(s.print_head_left);
     ui->le_head_center->setText(s.print_head_center);
