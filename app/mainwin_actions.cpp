@@ -109,6 +109,7 @@ void MainWin::WireCommands()
     WireAction("previewAct", &MainWin::PrintPreview);
     WireAction("expPdfAct", &MainWin::ExportPdf);
     WireAction("printpropertyAct", &MainWin::PrintProperty);
+    WireFindCommands();
 
     WireAction("menuConvertAct", &MainWin::onUserKeyMenuConvert);
     WireAction("menuJumpAct", &MainWin::onUserKeyMenuJump);
