@@ -109,6 +109,13 @@ void MainWin::WireCommands()
     WireAction("previewAct", &MainWin::PrintPreview);
     WireAction("expPdfAct", &MainWin::ExportPdf);
     WireAction("printpropertyAct", &MainWin::PrintProperty);
+    WireAction("wkgrpSaveAct", &MainWin::WkgrpSave);
+    WireAction("wkgrpLoadAct", &MainWin::slotWorkgroupLoad);
+    WireAction("exec1Act", &MainWin::Tool1exec);
+    WireAction("exec2Act", &MainWin::Tool2exec);
+    WireAction("exec3Act", &MainWin::Tool3exec);
+    WireAction("snippetsAct", &MainWin::OpenSnippets);
+    WireAction("selsaveAct", &MainWin::SaveSnippets);
     WireFindCommands();
 
     WireAction("menuConvertAct", &MainWin::onUserKeyMenuConvert);
