@@ -16,7 +16,7 @@
 // mainwin_smallview.cpp and mainwin_tabmove.cpp (tab moves between windows
 // and dropped files), mainwin_edit.cpp, mainwin_convert.cpp,
 // mainwin_encoding.cpp and mainwin_extension.cpp (the commands on the
-// current document).
+// current document), mainwin_print.cpp (printing and PDF export).
 
 #include "app/loadorder.h"
 #include "core/editor/editorwindow.h"
@@ -50,6 +50,7 @@ class QToolButton;
 class TabPage;
 class TabWidget;
 class TextEdit;
+class TextPrinter;
 class Ui_MainWin;
 
 namespace Commands {
@@ -463,6 +464,24 @@ private:
     EditTools* editTools = nullptr;
 
     // ---- end of the editing tools ----
+
+    // ---- Printing (mainwin_print.cpp) ----
+
+public slots:
+    void Print();
+    void PrintPreview();
+    void ExportPdf();
+    // 1 preview, 2 print through the print dialog, 3 PDF export; nothing
+    // without a current editor.
+    void PrintOut(int sw);
+    // The print settings dialog; on OK the print keys are written.
+    void PrintProperty();
+
+private:
+    TextPrinter* Printer();
+    TextPrinter* textPrinter = nullptr;
+
+    // ---- end of printing ----
 
     // ---- Find, replace, jumps, bookmarks and the cursor history
     // (mainwin_findbars.cpp, mainwin_find.cpp, mainwin_replace.cpp,

@@ -105,6 +105,10 @@ void MainWin::WireCommands()
     WireAction("saveUTF8BomLF", &MainWin::SlotSaveUtf8LF);
     WireAction("saveUTF8CRLF", &MainWin::SlotSaveUtf8CR);
     WireAction("compareAct", &MainWin::CompareTextEdit);
+    WireAction("printAct", &MainWin::Print);
+    WireAction("previewAct", &MainWin::PrintPreview);
+    WireAction("expPdfAct", &MainWin::ExportPdf);
+    WireAction("printpropertyAct", &MainWin::PrintProperty);
     WireAction("wkgrpSaveAct", &MainWin::WkgrpSave);
     WireAction("wkgrpLoadAct", &MainWin::slotWorkgroupLoad);
     WireAction("exec1Act", &MainWin::Tool1exec);

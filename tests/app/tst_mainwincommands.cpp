@@ -267,11 +267,11 @@ private slots:
         QVERIFY(win.Action("linecutAct")->isEnabled());
         QVERIFY(win.Action("menuJumpAct")->isEnabled());
         QVERIFY(win.Action("smallviewAct")->isEnabled());
+        QVERIFY(win.Action("printAct")->isEnabled());
         win.Action("smallviewAct")->trigger();
         QVERIFY(win.GetCurrentTabPage()->HasSmallView());
         // Commands whose features are not built yet stay off.
         QVERIFY(!win.Action("sortAct")->isEnabled());
-        QVERIFY(!win.Action("printAct")->isEnabled());
         QVERIFY(!win.Action("colsmodeAct")->isEnabled());
         QVERIFY(!win.Action("userScriptAct01")->isEnabled());
 
