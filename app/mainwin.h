@@ -6,8 +6,9 @@
 //
 // The class is split by job over several files: mainwin.cpp (construction
 // and teardown), mainwin_actions.cpp, mainwin_menus.cpp and
-// mainwin_enable.cpp (the command layer), mainwin_commands.cpp (the find
-// commands still to come), mainwin_tabs.cpp, mainwin_load.cpp (loading
+// mainwin_enable.cpp (the command layer), mainwin_findbars.cpp,
+// mainwin_find.cpp, mainwin_replace.cpp and mainwin_jump.cpp (find,
+// replace, jumps and bookmarks), mainwin_tabs.cpp, mainwin_load.cpp (loading
 // into tabs), mainwin_file.cpp (open, save and the save prompts),
 // mainwin_status.cpp (status bar, busy state, function keys),
 // mainwin_buttons.cpp (code, line-break and language buttons),
@@ -19,6 +20,7 @@
 
 #include "core/editor/editorwindow.h"
 #include "core/text/loading.h"
+#include "search/cursorhistory.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -31,6 +33,9 @@
 class CmdConfig;
 class FontSelectDialog;
 struct CmdKeyRecord;
+class LineInputWidget;
+class QPushButton;
+class QToolBar;
 class QAction;
 class QDragEnterEvent;
 class QDropEvent;
@@ -410,6 +415,114 @@ private:
     QPointer<FontSelectDialog> fontDialog;
 
     // ---- end of the settings dialogs ----
+
+    // ---- Find, replace, jumps, bookmarks and the cursor history
+    // (mainwin_findbars.cpp, mainwin_find.cpp, mainwin_replace.cpp,
+    // mainwin_jump.cpp) ----
+
+public:
+    // Searches the current document for keyword with the options of bar
+    // (2, 3, else 1), highlighting keyword and second; false when not found.
+    bool FindKeyword(const QString& keyword, const QString& second, bool backward, int bar, bool fromStart);
+    void AddKeywordHistory(const QString& keyword, bool ignoreCase, bool wholeWord, bool regexp);
+    // 2 keyword 2, 3 keyword 3, 4 the replacement, else keyword 1.
+    LineInputWidget* GetKeywordWidget(int number) const;
+    int GetBottomBarsHeight() const;
+    QString GetCurrentKeyword() const;
+    // Bookmark 1 to 4 of the current document, or 5 the cursor history.
+    void SetSiori(int n);
+    void JumpToSiori(int n);
+    void JumpCursorHistory();
+    void UpdateSioriIcons();
+    CursorHistory* GetCursorHistory() const { return cursorHistory; }
+    // The find commands, the replace commands and the keyword take run
+    // through here; so do scripts.
+    bool FindOption(int bar, int option) const;
+
+public slots:
+    void Findnext3();
+    void Findprev3();
+    void SetFocusTextEditFind();
+    void SetFocusTextEdit();
+    void SetSearchKeyword(const QString& keyword);
+    void SlipKeyword2();
+    void SetGrepSearchKeyword(const QString& keyword);
+    void Extraction();
+    void UnExtraction();
+    void FindbarOn();
+    void SetFindBar(const QString& keyword, bool chkCase, bool chkWord, bool chkRegexp);
+    void SetReplaceBar(const QString& before, const QString& after, bool chkCase, bool chkWord, bool chkRegexp);
+    void On_le_keyword1_comboIndexChanged(const QString& text);
+    void On_le_keyword2_comboIndexChanged(const QString& text);
+    void On_le_keyword3_comboIndexChanged(const QString& text);
+    void SetKey1Case(bool on);
+    void SetKey1Word(bool on);
+    void SetKey1Regexp(bool on);
+    void SetKey2Case(bool on);
+    void SetKey2Word(bool on);
+    void SetKey2Regexp(bool on);
+    void SetKey3Case(bool on);
+    void SetKey3Word(bool on);
+    void SetKey3Regexp(bool on);
+    void OnClick_key1_case();
+    void OnClick_key1_word();
+    void OnClick_key1_regexp();
+    void OnClick_key2_case();
+    void OnClick_key2_word();
+    void OnClick_key2_regexp();
+    void OnClick_key3_case();
+    void OnClick_key3_word();
+    void OnClick_key3_regexp();
+
+    void ReplaceSkip();
+    void ReplaceOne();
+    void ReplaceAll();
+    void ReplacebarOnOff();
+    void ReplaceClose();
+    void ReplaceChange();
+
+    void JumpCursor();
+    void KeySetSiori();
+    void KeySioriJump();
+    void SioriJump();
+    void SioriClear();
+    void SioriMenuJump();
+    // Inserts a text asked with the input dialog ("Insert-Word").
+    void InputWordCommand();
+
+private:
+    void WireFindCommands();
+    void CreateFindBar(QToolBar* bar, int part);
+    void CreateReplaceBar(QToolBar* bar);
+    LineInputWidget* CreateKeywordLine(int index, bool withReplaceHistory);
+    void FillKeywordHistory(LineInputWidget* line, bool withReplaceHistory);
+    QPushButton* CreateOptionButton(int bar, int option);
+    void SetKeyOption(int bar, int option, bool on);
+    void ApplyHistoryOptions(int bar, const QString& text);
+    // Before a far cursor move: stop stepping through the history and
+    // record the place.
+    void RecordCursorPlace();
+    bool ReplaceBarShown() const;
+    // The common start of the replace commands; null when they stop there.
+    TextEdit* PrepareReplace(QString& keyword, QString* replacement);
+    struct ReplaceSearch;
+    ReplaceSearch MakeReplaceSearch(const QString& keyword, bool escapeLineBreaks) const;
+    bool FindReplaceTarget(TextEdit* editor, const ReplaceSearch& search, int from, bool focusOnFail);
+    // Shows the replace-all progress and repaints the window.
+    void ReplaceAllProgress(int count, int position, int length);
+
+    LineInputWidget* le_keyword1 = nullptr;
+    LineInputWidget* le_keyword2 = nullptr;
+    LineInputWidget* le_keyword3 = nullptr;
+    LineInputWidget* le_replace = nullptr;
+    QPushButton* optionButtons[3][3] = {};
+    QString m_findkeyword;
+    bool m_repflg = false;
+    int m_reppos = -1;
+    CursorHistory* cursorHistory = new CursorHistory(this);
+    CursorHistoryWalk historyWalk;
+
+    // ---- end of find, replace, jumps and bookmarks ----
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -105,6 +105,7 @@ void MainWin::WireCommands()
     WireAction("saveUTF8BomLF", &MainWin::SlotSaveUtf8LF);
     WireAction("saveUTF8CRLF", &MainWin::SlotSaveUtf8CR);
     WireAction("compareAct", &MainWin::CompareTextEdit);
+    WireFindCommands();
 
     WireAction("menuConvertAct", &MainWin::onUserKeyMenuConvert);
     WireAction("menuJumpAct", &MainWin::onUserKeyMenuJump);

@@ -47,9 +47,14 @@ void MainWin::FillCommandPlace(const QString& place, QWidget* container)
                 menu->addAction(action);
         }
     }
+    else if (place == QLatin1String(FindInputsPlace))
+        CreateFindBar(static_cast<QToolBar*>(container), 1);
+    else if (place == QLatin1String(FindInputs2Place))
+        CreateFindBar(static_cast<QToolBar*>(container), 2);
+    else if (place == QLatin1String(ReplaceBarPlace))
+        CreateReplaceBar(static_cast<QToolBar*>(container));
     // The recent files are filled by UpdateRecentFilesMenu; the recent key
-    // macros, the find bar's inputs and the replace bar come with their
-    // features.
+    // macros come with their feature.
 }
 
 void MainWin::UpdateUserScriptMenu()

@@ -90,6 +90,7 @@ void MainWin::ConnectEditor(TextEdit* editor)
     connect(editor, &TextEdit::ColsModeChange, this, &MainWin::SetEnableActions, unique);
     connect(editor, &TextEdit::ShowStatusMessage, this, &MainWin::ShowStatusMessage, unique);
     connect(editor, &TextEdit::CursorInfo, this, &MainWin::CursorInfo, unique);
+    connect(editor, &TextEdit::SioriChanged, this, &MainWin::UpdateSioriIcons, unique);
     connect(editor, &TextEdit::BoxselMode, this, &MainWin::BoxselMode, unique);
     editor->SetCmdConfig(cmdConfig);
     editor->SetEditorWindow(this);
