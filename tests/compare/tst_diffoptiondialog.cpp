@@ -58,4 +58,4 @@ private slots:
 };
 
 QTEST_MAIN(TestOptionDialog)
-#include "tst_optiondialog.moc"
+#include "tst_diffoptiondialog.moc"
