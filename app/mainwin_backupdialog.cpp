@@ -6,6 +6,7 @@
 #include "core/editor/textedit.h"
 #include "core/settings/parainifile.h"
 #include "core/widgets/prompt.h"
+#include "platform/debuglog.h"
 
 #include <QDebug>
 
@@ -15,7 +16,7 @@ void MainWin::BackupDialogPopup()
     if (!editor)
         return;
     const QString fileName = editor->GetFileName();
-    qDebug() << "BackupDialogPopup" << fileName;
+    qCDebug(tavrinLog) << "BackupDialogPopup" << fileName;
     const QString title = QStringLiteral("バックアップ選択ダイアログ");
     if (fileName.isEmpty()) {
         Prompt::warning(this, title, QStringLiteral("ファイル名のないタブにはバックアップがありません。"));

@@ -13,6 +13,7 @@
 #include "dialogs/fontselectdialog.h"
 #include "dialogs/optiondialog.h"
 #include "dialogs/txtpropertydialog.h"
+#include "platform/debuglog.h"
 
 #include <QDebug>
 #include <QFontInfo>
@@ -28,7 +29,7 @@ void MainWin::onFontSelect()
 
 void MainWin::onFontChanged(QFont& font)
 {
-    qDebug() << "onFontChanged" << font;
+    qCDebug(tavrinLog) << "onFontChanged" << font;
     Settings* s = Settings::Instance();
     s->font_text = font;
     monospaceFont = QFontInfo(font).fixedPitch();

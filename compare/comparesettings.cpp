@@ -104,7 +104,7 @@ void CompareSettings::ReadKeys(const Source& ini)
     palette_Base = readColor(ini, "palette/Base", QColor(0x19, 0x19, 0x19));
     palette_AlternateBase = readColor(ini, "palette/AlternateBase", QColor(0x35, 0x35, 0x35));
     palette_ToolTipBase = readColor(ini, "palette/ToolTipBase", QColor(0xff, 0xff, 0xff));
-    palette_ToolTipText = readColor(ini, "palette/ToolTipText", QColor(0xff, 0xff, 0xff));
+    palette_ToolTipText = readColor(ini, "palette/ToolTipText", QColor(0x00, 0x00, 0x00));
     palette_Text = readColor(ini, "palette/Text", QColor(0xff, 0xff, 0xff));
     palette_Button = readColor(ini, "palette/Button", QColor(0x35, 0x35, 0x35));
     palette_ButtonText = readColor(ini, "palette/ButtonText", QColor(0xff, 0xff, 0xff));

@@ -8,25 +8,21 @@
 #include "compare/startparams.h"
 #include "core/settings/applook.h"
 #include "core/settings/backups.h"
+#include "core/widgets/qttranslation.h"
+#include "platform/filesizelimit.h"
 #include "platform/programfolder.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 int main(int argc, char* argv[])
 {
+    // A save beyond the file-size limit fails with a message instead of
+    // ending the program.
+    Platform::ignoreFileSizeSignal();
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("mekkel"));
-    QCoreApplication::addLibraryPath(QCoreApplication::applicationDirPath());
-
-    // Qt's own buttons and dialogs in Japanese.
-    QTranslator qtTranslator;
-    if (qtTranslator.load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
-            QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
-        app.installTranslator(&qtTranslator);
+    installQtTranslation(&app);
 
     CompareSettings* settings = CompareSettings::Instance();
     settings->Load();

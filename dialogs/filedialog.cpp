@@ -6,6 +6,7 @@
 #include "core/widgets/prompt.h"
 #include "platform/programfolder.h"
 #include "ui_filedialog.h"
+#include "platform/debuglog.h"
 
 #include <QDebug>
 #include <QFile>
@@ -148,7 +149,7 @@ void fileDialog::SaveGeometry()
     });
     // The sizes are a convenience: a failure only goes to the debug output.
     if (!result.ok())
-        qDebug().noquote() << result.message();
+        qCDebug(tavrinLog).noquote() << result.message();
 }
 
 bool fileDialog::Popup(const QString& folder, QString& path, QWidget* parent)

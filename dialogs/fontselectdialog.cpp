@@ -6,6 +6,7 @@
 #include "dialogs/fontlist.h"
 #include "platform/programfolder.h"
 #include "ui_fontselectdialog.h"
+#include "platform/debuglog.h"
 
 #include <QDebug>
 #include <QLabel>
@@ -97,7 +98,7 @@ void FontSelectDialog::SetMemo(int n)
         ini.setValue(memoPointKey(n), point);
     });
     if (!result.ok())
-        qWarning().noquote() << result.message();
+        qCWarning(tavrinLog).noquote() << result.message();
 }
 
 void FontSelectDialog::UseMemo(int n)

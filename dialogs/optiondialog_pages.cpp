@@ -9,6 +9,7 @@
 #include "dialogs/fontlist.h"
 #include "platform/programfolder.h"
 #include "ui_optiondialog.h"
+#include "platform/debuglog.h"
 
 #include <QDebug>
 #include <QDesktopServices>
@@ -201,7 +202,7 @@ void optionDialog::on_font3_currentTextChanged(const QString& family)
     m_font = Settings::Instance()->font_text;
     m_font.setFamily(family);
     emit FontChanged(m_font);
-    qDebug() << "descent=" << QFontMetrics(m_font).descent() << "fixed=" << QFontInfo(m_font).fixedPitch();
+    qCDebug(tavrinLog) << "descent=" << QFontMetrics(m_font).descent() << "fixed=" << QFontInfo(m_font).fixedPitch();
 }
 
 void optionDialog::on_chk_monospace_clicked(bool checked)

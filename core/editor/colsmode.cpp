@@ -9,6 +9,7 @@
 #include "core/text/chartype.h"
 #include "core/text/displaycolumn.h"
 #include "core/widgets/prompt.h"
+#include "platform/debuglog.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -336,7 +337,7 @@ void ColsMode::KeyPress(QKeyEvent* event, const QString& keyText)
     default:
         if (event->key() >= 0x20 && event->key() <= 0x7E) {
             if (control)
-                qDebug() << "Ctrl + key=" << event->key();
+                qCDebug(tavrinLog) << "Ctrl + key=" << event->key();
             else
                 TypeKey(event);
         }
