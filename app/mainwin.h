@@ -260,6 +260,13 @@ public slots:
     void Tool1exec();
     void Tool2exec();
     void Tool3exec();
+    // Reshapes the paragraph at the cursor (or the selected lines) to the
+    // block-reshaping column; nothing on a read-only document.
+    void ByReturnAuto();
+    // Turns automatic reshaping on or off for every window of the process.
+    void autoFormatChange();
+    // Empties the process's clipboard stack.
+    void StackBufClear();
     void OpenSnippets();
     void SaveSnippets();
 

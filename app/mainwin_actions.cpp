@@ -114,6 +114,9 @@ void MainWin::WireCommands()
     WireAction("exec1Act", &MainWin::Tool1exec);
     WireAction("exec2Act", &MainWin::Tool2exec);
     WireAction("exec3Act", &MainWin::Tool3exec);
+    WireAction("byreturnAutoAct", &MainWin::ByReturnAuto);
+    WireAction("autoformatAct", &MainWin::autoFormatChange);
+    WireAction("stackbufclr", &MainWin::StackBufClear);
     WireAction("snippetsAct", &MainWin::OpenSnippets);
     WireAction("selsaveAct", &MainWin::SaveSnippets);
     WireAction("backupDlgAct", &MainWin::BackupDialogPopup);

@@ -1,9 +1,12 @@
-// The three external programs of the tools menu.
+// The three external programs of the tools menu, block reshaping, the
+// automatic reshaping switch and the clipboard stack's reset.
 
 #include "app/mainwin.h"
 
 #include "app/externaltool.h"
+#include "core/editor/processbuffers.h"
 #include "core/editor/textedit.h"
+#include "core/settings/settings.h"
 
 #include <QApplication>
 #include <QStatusBar>
@@ -38,4 +41,24 @@ void MainWin::ToolExec(const ExternalTool& tool)
         statusBar()->showMessage(result.message, 5000);
         QApplication::beep();
     }
+}
+
+void MainWin::ByReturnAuto()
+{
+    TextEdit* editor = GetCurrentTextEdit();
+    const int column = Settings::Instance()->byretcolum;
+    if (editor && !editor->isReadOnly() && column > 0)
+        editor->ByReturnAuto(column, true);
+}
+
+void MainWin::autoFormatChange()
+{
+    Settings* s = Settings::Instance();
+    s->autoFormat = !s->autoFormat;
+    Action(QStringLiteral("autoformatAct"))->setChecked(s->autoFormat);
+}
+
+void MainWin::StackBufClear()
+{
+    ProcessBuffers::Instance()->StackBufClear();
 }

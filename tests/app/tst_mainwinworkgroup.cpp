@@ -1,8 +1,12 @@
-// The window's workgroup, snippet and external-program commands.
+// The window's workgroup, snippet and external-program commands, and the
+// tools menu's reshaping, automatic-reshaping and clipboard-stack commands.
 
 #include "common/mainwinfixture.h"
 #include "app/externaltool.h"
 #include "app/workgroup.h"
+#include "core/editor/processbuffers.h"
+
+#include <QAction>
 
 #include <QSettings>
 #include <QStatusBar>
@@ -194,6 +198,54 @@ private slots:
         QCOMPARE(prompts.fileRequests.size(), 1);
         QTest::qWait(300);
         QVERIFY(!QFile::exists(folder + "/ran"));
+    }
+
+    void autoFormatSwitchTogglesForTheProcess()
+    {
+        Settings* s = Settings::Instance();
+        s->autoFormat = false;
+        MainWin win;
+        win.autoFormatChange();
+        QVERIFY(s->autoFormat);
+        QVERIFY(win.Action("autoformatAct")->isChecked());
+        win.autoFormatChange();
+        QVERIFY(!s->autoFormat);
+        QVERIFY(!win.Action("autoformatAct")->isChecked());
+    }
+
+    void blockReshapingFollowsTheColumn_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<bool>("reshaped");
+        QTest::newRow("column 10") << 10 << false << true;
+        QTest::newRow("column 0 does nothing") << 0 << false << false;
+        QTest::newRow("read-only does nothing") << 10 << true << false;
+    }
+
+    void blockReshapingFollowsTheColumn()
+    {
+        QFETCH(int, column);
+        QFETCH(bool, readOnly);
+        QFETCH(bool, reshaped);
+        Settings::Instance()->byretcolum = column;
+        MainWin win;
+        win.NewTab();
+        TextEdit* editor = win.GetCurrentTextEdit();
+        const QString line = QStringLiteral("aaaa bbbb cccc dddd eeee ffff");
+        editor->setPlainText(line);
+        editor->setReadOnly(readOnly);
+        win.ByReturnAuto();
+        QCOMPARE(editor->toPlainText() != line, reshaped);
+    }
+
+    void stackClearEmptiesTheClipboardStack()
+    {
+        ProcessBuffers::Instance()->StackBufPush(QStringLiteral("one"));
+        QVERIFY(ProcessBuffers::Instance()->StackBufCount() > 0);
+        MainWin win;
+        win.StackBufClear();
+        QCOMPARE(ProcessBuffers::Instance()->StackBufCount(), 0);
     }
 };
 
