@@ -78,6 +78,21 @@ bool MainWin::WriteTextFile(TextEdit* edit, const QString& path, int codeset, in
     // own bytes where they are.
     request.undecodedBytes = primary ? edit->GetUndecodedBytes() : 0;
 
+    const SaveResult result = SaveWithQuestions(request);
+    if (!result.saved())
+        return false;
+    if (primary) {
+        edit->SetFileName(path);
+        edit->SetModified(false);
+        edit->SetFileTime(result.lastModified);
+        // The file now holds the U+FFFD it shows.
+        edit->SetUndecodedBytes(0);
+    }
+    return true;
+}
+
+SaveResult MainWin::SaveWithQuestions(SaveRequest request)
+{
     const DocumentWriter writer;
     SaveResult result = writer.save(request);
     // Characters the code cannot hold, bytes that did not decode, or no
@@ -88,7 +103,7 @@ bool MainWin::WriteTextFile(TextEdit* edit, const QString& path, int codeset, in
         if (Prompt::question(this, QStringLiteral("tavrin"), result.question(), QMessageBox::Yes | QMessageBox::No,
                 QMessageBox::No)
             != QMessageBox::Yes)
-            return false;
+            return result;
         if (result.status == SaveResult::Unencodable)
             request.allowUnencodable = true;
         else if (result.status == SaveResult::Undecodable)
@@ -97,18 +112,9 @@ bool MainWin::WriteTextFile(TextEdit* edit, const QString& path, int codeset, in
             request.backup = false;
         result = writer.save(request);
     }
-    if (!result.saved()) {
+    if (!result.saved())
         Prompt::critical(this, QStringLiteral("tavrin"), result.message());
-        return false;
-    }
-    if (primary) {
-        edit->SetFileName(path);
-        edit->SetModified(false);
-        edit->SetFileTime(result.lastModified);
-        // The file now holds the U+FFFD it shows.
-        edit->SetUndecodedBytes(0);
-    }
-    return true;
+    return result;
 }
 
 bool MainWin::BackupEditedText(TextEdit* editor)
