@@ -248,13 +248,14 @@ private slots:
         QVERIFY(prompts.messages[0].text.contains(QStringLiteral("U+FFFD")));
         QCOMPARE(readFile(path), bytes);
 
-        prompts.answers << QMessageBox::Yes;
+        // Yes; and in the Japanese codes, which cannot hold U+FFFD, Yes again
+        // to the question about characters the code cannot hold.
+        prompts.answers << QMessageBox::Yes << QMessageBox::Yes;
         QVERIFY(win.SaveFile());
-        QCOMPARE(prompts.messages.size(), 2);
+        QCOMPARE(prompts.messages[1].kind, Prompt::Question);
         QVERIFY(readFile(path) != bytes);
-        // The file now holds the U+FFFD it shows: no more questions.
-        QVERIFY(win.SaveFile());
-        QCOMPARE(prompts.messages.size(), 2);
+        // The file now holds what the document shows.
+        QCOMPARE(page->MainEditor()->GetUndecodedBytes(), qint64(0));
     }
 
     void aFailedSaveKeepsTheDocumentModified()
