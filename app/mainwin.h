@@ -31,6 +31,9 @@
 #include <QStringList>
 
 class CmdConfig;
+struct ExternalTool;
+struct SaveRequest;
+struct SaveResult;
 class LineInputWidget;
 class QPushButton;
 class QToolBar;
@@ -146,6 +149,23 @@ public:
     // (files base + ".1" and ".2"), or an empty text after a message.
     QString SaveSplitText(TextEdit* textEdit1, TextEdit* textEdit2);
 
+    // Saves a request through the document writer; when characters would be
+    // lost or no backup can be made, the user is asked whether to write all
+    // the same. Failures are shown; the result says what became of the file.
+    SaveResult SaveWithQuestions(SaveRequest request);
+
+    // ---- Workgroups (mainwin_workgroup.cpp), external programs
+    // (mainwin_tools.cpp) and snippets (mainwin_snippets.cpp) ----
+
+    // Saves the window's tabs as a workgroup, after saving each modified tab;
+    // offers launcher files. False when a save failed or was cancelled.
+    bool SaveWorkgroup();
+    // Writes a launcher that starts the editor with the workgroup into
+    // folder; a failure is shown in the status bar.
+    void CreateWorkgroupShortcut(const QString& folder, const QString& name, const QString& workgroupPath);
+    // Starts an external program for the current tab.
+    void ToolExec(const ExternalTool& tool);
+
     // ---- File history ----
 
     void AddFileHistory(const QString& path, int line, int column, int codeset, int lineBreak);
@@ -226,6 +246,17 @@ signals:
     void FinishedLoading();
 
 public slots:
+    // Opens the files of a workgroup file in tabs of this window; asks for
+    // the file when path is empty. Also reached by name for "tavrin -w".
+    void LoadWorkgroup(const QString& path);
+    void WkgrpSave();
+    void slotWorkgroupLoad();
+    void Tool1exec();
+    void Tool2exec();
+    void Tool3exec();
+    void OpenSnippets();
+    void SaveSnippets();
+
     void NewTab();
     void CloseTab();
     void CloseTabAtIndex(int index);
@@ -408,6 +439,9 @@ public:
     void JumpCursorHistory();
     void UpdateSioriIcons();
     CursorHistory* GetCursorHistory() const { return cursorHistory; }
+    // Fills the four keyword lines' lists again from the keyword history,
+    // keeping their texts.
+    void ReloadKeywordHistories();
     // The find commands, the replace commands and the keyword take run
     // through here; so do scripts.
     bool FindOption(int bar, int option) const;
@@ -479,7 +513,7 @@ private:
     // The common start of the replace commands; null when they stop there.
     TextEdit* PrepareReplace(QString& keyword, QString* replacement);
     struct ReplaceSearch;
-    ReplaceSearch MakeReplaceSearch(const QString& keyword, bool escapeLineBreaks) const;
+    ReplaceSearch MakeReplaceSearch(const QString& keyword) const;
     bool FindReplaceTarget(TextEdit* editor, const ReplaceSearch& search, int from, bool focusOnFail);
     // Shows the replace-all progress and repaints the window.
     void ReplaceAllProgress(int count, int position, int length);

@@ -105,6 +105,13 @@ void MainWin::WireCommands()
     WireAction("saveUTF8BomLF", &MainWin::SlotSaveUtf8LF);
     WireAction("saveUTF8CRLF", &MainWin::SlotSaveUtf8CR);
     WireAction("compareAct", &MainWin::CompareTextEdit);
+    WireAction("wkgrpSaveAct", &MainWin::WkgrpSave);
+    WireAction("wkgrpLoadAct", &MainWin::slotWorkgroupLoad);
+    WireAction("exec1Act", &MainWin::Tool1exec);
+    WireAction("exec2Act", &MainWin::Tool2exec);
+    WireAction("exec3Act", &MainWin::Tool3exec);
+    WireAction("snippetsAct", &MainWin::OpenSnippets);
+    WireAction("selsaveAct", &MainWin::SaveSnippets);
     WireAction("backupDlgAct", &MainWin::BackupDialogPopup);
     WireFindCommands();
 

@@ -75,6 +75,19 @@ bool MainWin::WriteTextFile(TextEdit* edit, const QString& path, int codeset, in
     request.backup = primary;
     request.attributes = primary ? uint(edit->GetFileAttribute()) : FileAttributes::Normal;
 
+    const SaveResult result = SaveWithQuestions(request);
+    if (!result.saved())
+        return false;
+    if (primary) {
+        edit->SetFileName(path);
+        edit->SetModified(false);
+        edit->SetFileTime(result.lastModified);
+    }
+    return true;
+}
+
+SaveResult MainWin::SaveWithQuestions(SaveRequest request)
+{
     const DocumentWriter writer;
     SaveResult result = writer.save(request);
     // Characters the code cannot hold, or no backup: nothing was written,
@@ -83,23 +96,16 @@ bool MainWin::WriteTextFile(TextEdit* edit, const QString& path, int codeset, in
         if (Prompt::question(this, QStringLiteral("tavrin"), result.question(), QMessageBox::Yes | QMessageBox::No,
                 QMessageBox::No)
             != QMessageBox::Yes)
-            return false;
+            return result;
         if (result.status == SaveResult::Unencodable)
             request.allowUnencodable = true;
         else
             request.backup = false;
         result = writer.save(request);
     }
-    if (!result.saved()) {
+    if (!result.saved())
         Prompt::critical(this, QStringLiteral("tavrin"), result.message());
-        return false;
-    }
-    if (primary) {
-        edit->SetFileName(path);
-        edit->SetModified(false);
-        edit->SetFileTime(result.lastModified);
-    }
-    return true;
+    return result;
 }
 
 bool MainWin::BackupEditedText(TextEdit* editor)

@@ -126,11 +126,16 @@ void MainWin::AddKeywordHistory(const QString& keyword, bool ignoreCase, bool wh
     Settings* s = Settings::Instance();
     if (keyword.isEmpty() || !s->keywordHistory)
         return;
+    s->keywordHistory->Add(keyword, ignoreCase, wholeWord, regexp, 0);
+    ReloadKeywordHistories();
+}
+
+void MainWin::ReloadKeywordHistories()
+{
     LineInputWidget* lines[4] = {le_keyword1, le_keyword2, le_keyword3, le_replace};
     QString texts[4];
     for (int i = 0; i < 4; ++i)
         texts[i] = lines[i] ? lines[i]->text() : QString();
-    s->keywordHistory->Add(keyword, ignoreCase, wholeWord, regexp, 0);
     {
         const QSignalBlocker block(this);
         FillKeywordHistory(le_keyword1, false);

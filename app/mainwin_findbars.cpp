@@ -236,9 +236,13 @@ void MainWin::CreateReplaceBar(QToolBar* bar)
     bar->addWidget(all);
     bar->addSeparator();
     bar->addWidget(close);
-    // A first start shows no replace bar; later starts keep the user's layout.
-    if (Settings::Instance()->layouttoolbar.size() <= 1)
+    // A first start puts the replace bar hidden on a row of its own above the
+    // function keys; later starts keep the user's layout.
+    if (Settings::Instance()->layouttoolbar.size() <= 1) {
+        insertToolBar(form->functionBar, bar);
+        insertToolBarBreak(form->functionBar);
         bar->hide();
+    }
 }
 
 void MainWin::ApplyHistoryOptions(int bar, const QString& text)

@@ -44,13 +44,13 @@ bool MainWin::ReplaceBarShown() const
     return form->replaceBar->isVisible();
 }
 
-MainWin::ReplaceSearch MainWin::MakeReplaceSearch(const QString& keyword, bool escapeLineBreaks) const
+MainWin::ReplaceSearch MainWin::MakeReplaceSearch(const QString& keyword) const
 {
     const FindOptions options{FindOption(3, 0), FindOption(3, 1), FindOption(3, 2)};
+    // An expression keeps its own escapes; its backslash-n is the line end.
     if (options.regexp)
         return ReplaceSearch{FindPattern(keyword, options)};
-    const QString k = escapeLineBreaks ? KeywordEscape::apply(keyword) : KeywordEscape::applyTabRule(keyword);
-    return ReplaceSearch{FindPattern(k, options)};
+    return ReplaceSearch{FindPattern(KeywordEscape::apply(keyword), options)};
 }
 
 TextEdit* MainWin::PrepareReplace(QString& keyword, QString* replacement)
@@ -110,7 +110,7 @@ void MainWin::ReplaceSkip()
     const QTextCursor cur = editor->textCursor();
     if (cur.atEnd())
         return;
-    const ReplaceSearch search = MakeReplaceSearch(k, true);
+    const ReplaceSearch search = MakeReplaceSearch(k);
     m_repflg = false;
     const QTextCursor c0 = cur;
     if (!FindReplaceTarget(editor, search, cur.selectionEnd(), !search.pattern.options().regexp))
@@ -127,7 +127,7 @@ void MainWin::ReplaceOne()
     QTextCursor cur = editor->textCursor();
     if (cur.atEnd())
         return;
-    const ReplaceSearch search = MakeReplaceSearch(k, true);
+    const ReplaceSearch search = MakeReplaceSearch(k);
     const QString replacement = KeywordEscape::apply(r);
     const QTextCursor c0 = cur;
     if (m_repflg && cur.position() == m_reppos && cur.hasSelection()) {
@@ -157,7 +157,7 @@ void MainWin::ReplaceAll()
     m_reppos = -1;
     m_repflg = false;
     const int from = Settings::Instance()->replace_top ? 0 : qMax(0, c0.selectionStart() - 1);
-    const ReplaceSearch search = MakeReplaceSearch(k, true);
+    const ReplaceSearch search = MakeReplaceSearch(k);
     const QString replacement = KeywordEscape::apply(r);
 
     // One undo step, no repaint of the text; the status bar shows the

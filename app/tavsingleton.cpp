@@ -9,6 +9,7 @@
 #include "core/settings/settings.h"
 #include "platform/broadcast.h"
 #include "platform/runtimefolder.h"
+#include "search/keywordhistorymerge.h"
 
 #include <QDebug>
 
@@ -109,11 +110,7 @@ void TavSingleton::handleMessage(const QStringList& arguments)
 void TavSingleton::OpenWorkgroup(const QString& path)
 {
     qDebug() << "workgroup" << path;
-    MainWin* window = NewWindow(QStringList(), 1, 1);
-    // The workgroup loader of the window is called by name: it comes with
-    // the workgroup commands.
-    if (!QMetaObject::invokeMethod(window, "LoadWorkgroup", Q_ARG(QString, path)))
-        qDebug() << "workgroup: the window cannot load workgroups";
+    NewWindow(QStringList(), 1, 1)->LoadWorkgroup(path);
 }
 
 // ---- Windows ----
@@ -188,6 +185,13 @@ void TavSingleton::SendBroadcastMessage(uint command)
 void TavSingleton::onBoradCastMessage(qint64 sender, quint32 command)
 {
     qDebug().noquote() << QStringLiteral("BoradCastMessage %1 %2").arg(sender).arg(command);
+    // Command 0: another editor wrote its keyword history.
+    Settings* s = Settings::Instance();
+    if (command == 0 && s->keywordHistory) {
+        mergeKeywordHistoryFile(*s->keywordHistory);
+        for (MainWin* window : WindowList::Windows())
+            window->ReloadKeywordHistories();
+    }
 }
 
 // ---- Buffers ----

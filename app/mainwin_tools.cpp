@@ -1,0 +1,41 @@
+// The three external programs of the tools menu.
+
+#include "app/mainwin.h"
+
+#include "app/externaltool.h"
+#include "core/editor/textedit.h"
+
+#include <QApplication>
+#include <QStatusBar>
+
+void MainWin::Tool1exec()
+{
+    ToolExec(ExternalTool::fromSettings(1));
+}
+
+void MainWin::Tool2exec()
+{
+    ToolExec(ExternalTool::fromSettings(2));
+}
+
+void MainWin::Tool3exec()
+{
+    ToolExec(ExternalTool::fromSettings(3));
+}
+
+void MainWin::ToolExec(const ExternalTool& tool)
+{
+    if (tool.program.isEmpty() || !GetCurrentTextEdit())
+        return;
+    // A tool works on the file on disk: when the save it asks for fails or
+    // is cancelled, it would see stale content, so it does not start.
+    if (tool.saveFirst && !SaveFile())
+        return;
+    const QString document = GetCurrentTextEdit()->GetFileName();
+    const Platform::LaunchResult result = Platform::shellExecuteOpen(
+        tool.program, tool.parameters, tool.workFolderFor(document), ExternalTool::fileMacros(document));
+    if (result.failed()) {
+        statusBar()->showMessage(result.message, 5000);
+        QApplication::beep();
+    }
+}
