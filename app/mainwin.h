@@ -31,6 +31,8 @@
 #include <QStringList>
 
 class CmdConfig;
+class FontSelectDialog;
+struct CmdKeyRecord;
 struct ExternalTool;
 struct SaveRequest;
 struct SaveResult;
@@ -435,6 +437,34 @@ private:
     TextPrinter* textPrinter = nullptr;
 
     // ---- end of printing ----
+
+    // ---- Settings dialogs: options, font and file property
+    // (mainwin_dialogs.cpp) ----
+
+public slots:
+    // The options dialog; on OK the settings file is written, fonts and
+    // settings reach the editors of every window and changed keys this
+    // window's key table. No document is read again: unsaved edits stay.
+    void OptionDialogPopup();
+    // Opens this window's modeless font dialog (a new one each time).
+    void onFontSelect();
+    // Stores and applies the font dialog's font and writes the font keys.
+    void onFontChanged(QFont& font);
+    // Another code and line break for the current document.
+    void PropertyDialogPopup();
+
+public:
+    // Applies the settings record's font, colours and marks to every editor
+    // of this window.
+    void ApplySettingsToEditors();
+    // Takes the shortcuts and short names of the options dialog's key page
+    // that differ from this window's key table.
+    void ApplyKeyRecords(const QList<CmdKeyRecord>& records);
+
+private:
+    QPointer<FontSelectDialog> fontDialog;
+
+    // ---- end of the settings dialogs ----
 
     // ---- Find, replace, jumps, bookmarks and the cursor history
     // (mainwin_findbars.cpp, mainwin_find.cpp, mainwin_replace.cpp,

@@ -120,6 +120,9 @@ void MainWin::WireCommands()
 
     WireAction("menuConvertAct", &MainWin::onUserKeyMenuConvert);
     WireAction("menuJumpAct", &MainWin::onUserKeyMenuJump);
+    WireAction("optionAct", &MainWin::OptionDialogPopup);
+    WireAction("fontSelectAct", &MainWin::onFontSelect);
+    WireAction("docProperty", &MainWin::PropertyDialogPopup);
     WireAction("helpVersion", &MainWin::About);
     WireAction("helpManual", &MainWin::Help);
     WireAction("helpMail", &MainWin::SendKorrimMail);
