@@ -137,9 +137,9 @@ private slots:
         const QString c = files.make("rc.txt", "gamma\n");
         MainWin win;
         TabPage* pa = openAndWait(&win, a);
-        QVERIFY(openAndWait(&win, b));
+        TabPage* pb = openAndWait(&win, b);
         TabPage* pc = openAndWait(&win, c);
-        QVERIFY(pa && pc);
+        QVERIFY(pa && pb && pc);
         const int index = win.IndexOfPage(pc);
         QVERIFY(index > 0);
         QVERIFY(writeFile(c, "gamma changed\n"));
@@ -148,7 +148,8 @@ private slots:
         QVERIFY(!win.loadFinished);
         // A tab in front of it closes before the text arrives: its index
         // now names another tab.
-        QVERIFY(win.TryCloseTab(0));
+        QVERIFY(win.IndexOfPage(pb) < index);
+        QVERIFY(win.TryCloseTab(win.IndexOfPage(pb)));
         QVERIFY(win.GetTabPage(index) != pc);
         QVERIFY(waitLoaded(&win));
         QCOMPARE(documentText(pc), QStringLiteral("gamma changed\n"));

@@ -439,6 +439,8 @@ int main(int argc, char* argv[])
     g_appDir = &appDir;
     qputenv("TAVRIN_APPDIR", appDir.path().toUtf8());
     qputenv("XDG_RUNTIME_DIR", runDir.path().toUtf8());
+    // The broadcast notices are read from the program's debug lines.
+    qputenv("QT_LOGGING_RULES", "tavrin.debug=true");
     auto write = [&](const QString& name, const QByteArray& bytes) {
         QFile f(appDir.path() + '/' + name);
         return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();

@@ -107,6 +107,7 @@ private slots:
         EditorHarness e;
         Recording recording;
         debugLines.clear();
+        QLoggingCategory::setFilterRules(QStringLiteral("tavrin.debug=true"));
         const QtMessageHandler previous = qInstallMessageHandler(collectDebug);
         QTest::keyClicks(e.get(), "Jq");
         qInstallMessageHandler(previous);
