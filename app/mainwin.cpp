@@ -3,6 +3,7 @@
 #include "app/mainwin.h"
 
 #include "app/windowlist.h"
+#include "core/editor/fixedpitchfont.h"
 #include "core/settings/cmdconfig.h"
 #include "core/widgets/prompt.h"
 #include "core/settings/settings.h"
@@ -40,7 +41,9 @@ MainWin::MainWin(QWidget* parent)
     setAttribute(Qt::WA_InputMethodEnabled);
 
     Settings* s = Settings::Instance();
-    monospaceFont = QFontInfo(s->font_text).fixedPitch();
+    // The editor shows a fixed-pitch fallback when the settings' font is not
+    // one (Ricty's wide glyphs make fontconfig call it dual-width).
+    monospaceFont = QFontInfo(fixedPitchFont(s->font_text)).fixedPitch();
     appDir = s->appDir;
 
     keyFileErrors = cmdConfig->Load();

@@ -31,10 +31,14 @@
 #include <QStringList>
 
 class CmdConfig;
+class EditTools;
+class FontSelectDialog;
+struct CmdKeyRecord;
 struct ExternalTool;
 struct SaveRequest;
 struct SaveResult;
 class LineInputWidget;
+class MacroEvent;
 class QPushButton;
 class QToolBar;
 class QAction;
@@ -419,6 +423,72 @@ private:
     bool ConfirmReload(TabPage* page, const QString& path);
 
     // ---- end of the commands on the current document ----
+
+    // ---- Editing tools: column mode, line tools, jump and fold, key
+    // macros (mainwin_edittools.cpp, mainwin_keymacro.cpp) ----
+
+public slots:
+    // Switches column mode of the current editor and the function-key
+    // labels with it.
+    void ColsModeChange();
+    void AlignLineEnd();
+
+    void KeymacroStart();
+    void KeymacroRepeat();
+    void KeymacroSave();
+    void KeymacroLoad();
+    // A recent macro file of the key-macro menu (the sender's tool tip).
+    void SlotMacroLoad();
+
+public:
+    // Replays one recorded key on the current editor: a key bound to a
+    // command runs that command when its action is enabled (a disabled one
+    // is skipped); any other key is typed. False when there is no editor
+    // left to replay on.
+    bool MacroExecuteEvent(const MacroEvent& event);
+    // Puts path first in the list without duplicates, at most max entries.
+    static void AddMacroFileHistory(QStringList& list, const QString& path, int max);
+    // Rebuilds the key-macro menu with the recent macro files.
+    void MakeKeymacroMenu();
+
+private:
+    void WireToolCommands();
+    void FillKeymacroFiles(QMenu* menu);
+    // Loads a macro file and replays it; a damaged file stops with a
+    // message and is not replayed.
+    void LoadAndRepeatMacro(const QString& path);
+    bool HasMacroEditor() const;
+    EditTools* editTools = nullptr;
+
+    // ---- end of the editing tools ----
+
+    // ---- Settings dialogs: options, font and file property
+    // (mainwin_dialogs.cpp) ----
+
+public slots:
+    // The options dialog; on OK the settings file is written, fonts and
+    // settings reach the editors of every window and changed keys this
+    // window's key table. No document is read again: unsaved edits stay.
+    void OptionDialogPopup();
+    // Opens this window's modeless font dialog (a new one each time).
+    void onFontSelect();
+    // Stores and applies the font dialog's font and writes the font keys.
+    void onFontChanged(QFont& font);
+    // Another code and line break for the current document.
+    void PropertyDialogPopup();
+
+public:
+    // Applies the settings record's font, colours and marks to every editor
+    // of this window.
+    void ApplySettingsToEditors();
+    // Takes the shortcuts and short names of the options dialog's key page
+    // that differ from this window's key table.
+    void ApplyKeyRecords(const QList<CmdKeyRecord>& records);
+
+private:
+    QPointer<FontSelectDialog> fontDialog;
+
+    // ---- end of the settings dialogs ----
 
     // ---- Find, replace, jumps, bookmarks and the cursor history
     // (mainwin_findbars.cpp, mainwin_find.cpp, mainwin_replace.cpp,

@@ -117,12 +117,16 @@ void MainWin::WireCommands()
 
     WireAction("menuConvertAct", &MainWin::onUserKeyMenuConvert);
     WireAction("menuJumpAct", &MainWin::onUserKeyMenuJump);
+    WireAction("optionAct", &MainWin::OptionDialogPopup);
+    WireAction("fontSelectAct", &MainWin::onFontSelect);
+    WireAction("docProperty", &MainWin::PropertyDialogPopup);
     WireAction("helpVersion", &MainWin::About);
     WireAction("helpManual", &MainWin::Help);
     WireAction("helpMail", &MainWin::SendKorrimMail);
     QAction* aboutQt = Action("helpAboutQt");
     connect(aboutQt, &QAction::triggered, qApp, &QApplication::aboutQt);
     wiredCommands.insert(QStringLiteral("helpAboutQt"));
+    WireToolCommands();
 }
 
 void MainWin::CreateUserScriptActions()

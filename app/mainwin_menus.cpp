@@ -53,8 +53,9 @@ void MainWin::FillCommandPlace(const QString& place, QWidget* container)
         CreateFindBar(static_cast<QToolBar*>(container), 2);
     else if (place == QLatin1String(ReplaceBarPlace))
         CreateReplaceBar(static_cast<QToolBar*>(container));
-    // The recent files are filled by UpdateRecentFilesMenu; the recent key
-    // macros come with their feature.
+    else if (place == QLatin1String("keymacroFiles"))
+        FillKeymacroFiles(static_cast<QMenu*>(container));
+    // The recent files are filled by UpdateRecentFilesMenu.
 }
 
 void MainWin::UpdateUserScriptMenu()

@@ -152,8 +152,8 @@ private slots:
     void functionKeyLabels()
     {
         appDir.write("tavrin.key",
-            "[shortcuts]\nsaveAct=F2\nsaveAsAct=F9\nsortAct=F4\n"
-            "[shortnames]\nsaveAct=保存\nsaveAsAct=別名保存\nsortAct=ソート\n");
+            "[shortcuts]\nsaveAct=F2\nsaveAsAct=F9\nprintAct=F4\n"
+            "[shortnames]\nsaveAct=保存\nsaveAsAct=別名保存\nprintAct=印刷\n");
         MainWin win;
         win.NewTab();
         QCOMPARE(functionButton(&win, 2)->text(), QStringLiteral("保存"));
@@ -162,7 +162,7 @@ private slots:
         QCOMPARE(functionButton(&win, 9)->text(), QStringLiteral("別名保存"));
         QVERIFY(functionButton(&win, 9)->isEnabled());
         // A command that is not wired yet shows its label, disabled.
-        QCOMPARE(functionButton(&win, 4)->text(), QStringLiteral("ソート"));
+        QCOMPARE(functionButton(&win, 4)->text(), QStringLiteral("印刷"));
         QVERIFY(!functionButton(&win, 4)->isEnabled());
         QCOMPARE(functionButton(&win, 5)->text(), QString());
     }
@@ -243,10 +243,9 @@ private slots:
         QVERIFY(win.Action("smallviewAct")->isEnabled());
         win.Action("smallviewAct")->trigger();
         QVERIFY(win.GetCurrentTabPage()->HasSmallView());
+        QVERIFY(win.Action("sortAct")->isEnabled());
         // Commands whose features are not built yet stay off.
-        QVERIFY(!win.Action("sortAct")->isEnabled());
         QVERIFY(!win.Action("printAct")->isEnabled());
-        QVERIFY(!win.Action("colsmodeAct")->isEnabled());
         QVERIFY(!win.Action("userScriptAct01")->isEnabled());
 
         TextEdit* editor = win.GetCurrentTextEdit();

@@ -78,10 +78,10 @@ private slots:
         QTest::newRow("lower, selection") << "cvtlowerAct" << "[ABC D]EF" << "abc d|EF";
         QTest::newRow("full-width letters") << "cvtzenAct" << "|Abc 1" << "|Ａｂｃ 1";
         QTest::newRow("half-width letters") << "cvthanAct" << "|Ａｂｃ１" << "|Abc１";
-        QTest::newRow("hiragana") << "cvtHiragana" << "|キャット" << "|きャっと";
+        QTest::newRow("hiragana") << "cvtHiragana" << "|キャット" << "|きゃっと";
         QTest::newRow("katakana") << "cvtKatakana" << "|ひらがな" << "|ヒラガナ";
-        QTest::newRow("half-width katakana") << "cvtKataHan" << "|カード" << "|ｶ-ﾄﾞ";
-        QTest::newRow("full-width katakana") << "cvtKataZen" << "|ｶ-ﾄﾞ" << "|カード";
+        QTest::newRow("half-width katakana") << "cvtKataHan" << "|カード" << "|ｶｰﾄﾞ";
+        QTest::newRow("full-width katakana") << "cvtKataZen" << "|ｶｰﾄﾞ" << "|カード";
         QTest::newRow("tabs to spaces") << "tabspcAct" << "|a\tb\n\tc" << "|a   b\n    c";
         QTest::newRow("spaces to tabs") << "spctabAct" << "|        x" << "|\t\tx";
     }

@@ -320,7 +320,8 @@ private slots:
         e->SetColsMode(true);
         QTest::keyClicks(e.get(), "xy");
         QTest::keyClick(e.get(), Qt::Key_K, Qt::ControlModifier);
-        QCOMPARE(e->toPlainText(), QString("abc"));
+        // Typing goes to the area; no key reaches the window's commands.
+        QCOMPARE(e->toPlainText(), QString("abxyc"));
         QVERIFY(e.window.calls.isEmpty());
     }
 };
