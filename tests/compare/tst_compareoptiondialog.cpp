@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-class TestOptionDialog : public QObject
+class TestCompareOptionDialog : public QObject
 {
     Q_OBJECT
 
@@ -57,5 +57,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOptionDialog)
-#include "tst_optiondialog.moc"
+QTEST_MAIN(TestCompareOptionDialog)
+#include "tst_compareoptiondialog.moc"
