@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-class TestOptionDialog : public QObject
+class TestCompareOptionDialog : public QObject
 {
     Q_OBJECT
 
@@ -57,5 +57,10 @@ private slots:
     }
 };
 
+<<<<<<<< HEAD:tests/compare/tst_diffoptiondialog.cpp
 QTEST_MAIN(TestOptionDialog)
 #include "tst_diffoptiondialog.moc"
+========
+QTEST_MAIN(TestCompareOptionDialog)
+#include "tst_compareoptiondialog.moc"
+>>>>>>>> mekkel:tests/compare/tst_compareoptiondialog.cpp
