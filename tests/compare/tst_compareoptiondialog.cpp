@@ -57,10 +57,5 @@ private slots:
     }
 };
 
-<<<<<<<< HEAD:tests/compare/tst_diffoptiondialog.cpp
-QTEST_MAIN(TestOptionDialog)
-#include "tst_diffoptiondialog.moc"
-========
 QTEST_MAIN(TestCompareOptionDialog)
 #include "tst_compareoptiondialog.moc"
->>>>>>>> mekkel:tests/compare/tst_compareoptiondialog.cpp
