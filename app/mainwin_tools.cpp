@@ -8,6 +8,7 @@
 #include "core/editor/textedit.h"
 #include "core/settings/settings.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QStatusBar>
 
