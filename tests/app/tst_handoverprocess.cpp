@@ -64,7 +64,13 @@ public:
         }
     }
 
-    bool hasLine(const QString& line) { return log().split('\n').contains(line); }
+    // A debug line of the program, with or without its logging category in
+    // front.
+    bool hasLine(const QString& line)
+    {
+        const QStringList lines = log().split('\n');
+        return lines.contains(line) || lines.contains(QStringLiteral("tavrin: ") + line);
+    }
 
     // Waits for the end; the exit code, or -1 for a crash or a time-out.
     int exitCode(int timeoutMs = StartTimeoutMs)

@@ -152,8 +152,8 @@ private slots:
     void functionKeyLabels()
     {
         appDir.write("tavrin.key",
-            "[shortcuts]\nsaveAct=F2\nsaveAsAct=F9\nprintAct=F4\n"
-            "[shortnames]\nsaveAct=保存\nsaveAsAct=別名保存\nprintAct=印刷\n");
+            "[shortcuts]\nsaveAct=F2\nsaveAsAct=F9\nautogrepAct=F4\n"
+            "[shortnames]\nsaveAct=保存\nsaveAsAct=別名保存\nautogrepAct=自動検索\n");
         MainWin win;
         win.NewTab();
         QCOMPARE(functionButton(&win, 2)->text(), QStringLiteral("保存"));
@@ -162,7 +162,7 @@ private slots:
         QCOMPARE(functionButton(&win, 9)->text(), QStringLiteral("別名保存"));
         QVERIFY(functionButton(&win, 9)->isEnabled());
         // A command that is not wired yet shows its label, disabled.
-        QCOMPARE(functionButton(&win, 4)->text(), QStringLiteral("印刷"));
+        QCOMPARE(functionButton(&win, 4)->text(), QStringLiteral("自動検索"));
         QVERIFY(!functionButton(&win, 4)->isEnabled());
         QCOMPARE(functionButton(&win, 5)->text(), QString());
     }
@@ -341,6 +341,7 @@ private slots:
         QDesktopServices::setUrlHandler("file", &recorder, "open");
         QCoreApplication::setApplicationVersion("8.0");
         Settings::Instance()->help_maintainermail = QStringLiteral("maintainer@example.org");
+        appDir.write("doc/tavrin/index.html", "<html></html>\n");
         MainWin win;
         QCOMPARE(win.Menu("helpMenu")->actions(),
             QList<QAction*>({win.Action("helpManual"), win.Action("helpVersion"), win.Action("helpMail"),
