@@ -9,7 +9,7 @@
 // never split unless it is taller than a whole column, in which case it
 // continues at the top of the next column with its next row.
 
-#include "print/pagespec.h"
+#include "print/pagegeometry.h"
 
 #include <QFont>
 #include <QPointF>

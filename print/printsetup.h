@@ -4,7 +4,7 @@
 // and the small rules of a print run: the default paper, the copies and the
 // order of the pages.
 
-#include "print/pagespec.h"
+#include "print/pagegeometry.h"
 
 #include <QLocale>
 #include <QPageSize>

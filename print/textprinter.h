@@ -6,7 +6,7 @@
 // stay for the window's life. It shows no message: every output returns
 // its result and the window reports it.
 
-#include "print/pagespec.h"
+#include "print/pagegeometry.h"
 #include "print/printtext.h"
 
 #include <QObject>
