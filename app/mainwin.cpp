@@ -3,6 +3,7 @@
 #include "app/mainwin.h"
 
 #include "app/windowlist.h"
+#include "search/greppanel.h"
 #include "core/editor/fixedpitchfont.h"
 #include "core/settings/cmdconfig.h"
 #include "core/widgets/prompt.h"
@@ -91,6 +92,7 @@ MainWin::MainWin(QWidget* parent)
     ApplyKeyAssignments();
     CreateToolBars();
     EnableActions(false);
+    CreateGrepPanel();
 
     WindowList::Add(this);
     QTimer::singleShot(0, this, &MainWin::slotIdle);
@@ -99,6 +101,9 @@ MainWin::MainWin(QWidget* parent)
 MainWin::~MainWin()
 {
     WindowList::Remove(this);
+    // The panel stores its switches and splitters before the settings go.
+    if (grepPanel)
+        grepPanel->Shutdown();
 
     Settings* s = Settings::Instance();
     s->geometry = saveGeometry();

@@ -16,12 +16,15 @@
 // mainwin_smallview.cpp and mainwin_tabmove.cpp (tab moves between windows
 // and dropped files), mainwin_edit.cpp, mainwin_convert.cpp,
 // mainwin_encoding.cpp and mainwin_extension.cpp (the commands on the
-// current document), mainwin_print.cpp (printing and PDF export).
+// current document), mainwin_print.cpp (printing and PDF export),
+// mainwin_grep.cpp (the Auto Grep panel's commands and what it asks of the
+// window).
 
 #include "app/loadorder.h"
 #include "core/editor/editorwindow.h"
 #include "core/text/loading.h"
 #include "search/cursorhistory.h"
+#include "search/greppanelhost.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -34,6 +37,7 @@
 class CmdConfig;
 class EditTools;
 class FontSelectDialog;
+class GrepPanel;
 struct CmdKeyRecord;
 struct ExternalTool;
 struct SaveRequest;
@@ -59,7 +63,7 @@ namespace Commands {
 struct WindowState;
 }
 
-class MainWin : public QMainWindow, public EditorWindow
+class MainWin : public QMainWindow, public EditorWindow, public GrepPanelHost
 {
     Q_OBJECT
 
@@ -630,6 +634,42 @@ private:
     CursorHistoryWalk historyWalk;
 
     // ---- end of find, replace, jumps and bookmarks ----
+
+    // ---- The Auto Grep panel in the dock (mainwin_grep.cpp) ----
+
+public:
+    GrepPanel* GetGrepPanel() const { return grepPanel; }
+    // Searches the folder of the current file (added to the path list) in
+    // mode 0 normal, 1 header, 2 function.
+    void StartAutogrep(int mode);
+    // Folder and mask of the current tab's file, then a load.
+    void UpdateGrepPanelForTab();
+
+    QVector<OpenText> GrepOpenTexts() const override;
+    void OpenGrepHit(const QString& path, int line, int column) override;
+    void ShowGrepStatus(const QString& text, int timeout) override;
+    void SetGrepProgress(int percent) override;
+    void FocusCurrentEditor() override;
+    void EditLanguageFile() override;
+    int ShowGrepHitMenu(const QString& resultText, int mode) override;
+    void OpenHeaderOfCurrentFile() override;
+
+public slots:
+    void Autogrep();
+    void CppGrepSearchHeader();
+    void CppGrepSearchFunction();
+
+private:
+    void CreateGrepPanel();
+    void WireGrepCommands();
+    // The current editor's word into the find bar and the panel, without
+    // the auto-search that a keyword take starts: the command searches.
+    void TakeKeywordForGrep();
+    GrepPanel* grepPanel = nullptr;
+    QString grepLanguage;             // the language the panel's mask was made for
+    bool suppressAutoSearch = false;
+
+    // ---- end of the Auto Grep panel ----
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -121,6 +121,7 @@ void MainWin::WireCommands()
     WireAction("selsaveAct", &MainWin::SaveSnippets);
     WireAction("backupDlgAct", &MainWin::BackupDialogPopup);
     WireFindCommands();
+    WireGrepCommands();
 
     WireAction("menuConvertAct", &MainWin::onUserKeyMenuConvert);
     WireAction("menuJumpAct", &MainWin::onUserKeyMenuJump);

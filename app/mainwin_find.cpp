@@ -9,6 +9,7 @@
 #include "core/settings/keywordhistory.h"
 #include "core/settings/settings.h"
 #include "search/findpattern.h"
+#include "search/greppanel.h"
 #include "search/inputdialog.h"
 #include "search/keywordescape.h"
 #include "search/lineinputwidget.h"
@@ -132,6 +133,8 @@ void MainWin::AddKeywordHistory(const QString& keyword, bool ignoreCase, bool wh
 
 void MainWin::ReloadKeywordHistories()
 {
+    if (grepPanel)
+        grepPanel->ReloadKeywordHistory();
     LineInputWidget* lines[4] = {le_keyword1, le_keyword2, le_keyword3, le_replace};
     QString texts[4];
     for (int i = 0; i < 4; ++i)
@@ -171,7 +174,6 @@ void MainWin::GetSearchKeyword()
 
 void MainWin::SetGrepSearchKeyword(const QString& keyword)
 {
-    Q_UNUSED(keyword);
     Settings* s = Settings::Instance();
     if (s->keywordHistory) {
         const IniWriteResult result = s->keywordHistory->Save();
@@ -180,7 +182,11 @@ void MainWin::SetGrepSearchKeyword(const QString& keyword)
     }
     if (TavSingleton* app = TavSingleton::instance())
         app->SendBroadcastMessage(0);
-    // The Auto Grep panel takes the keyword once it is built.
+    if (!grepPanel)
+        return;
+    grepPanel->SetKeyword(keyword);
+    if (grepPanel->AutoSearch() && !suppressAutoSearch)
+        StartAutogrep(0);
 }
 
 void MainWin::Extraction()

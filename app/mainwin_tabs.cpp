@@ -199,6 +199,11 @@ void MainWin::TabSwitch(int index)
     editor->GetEncoding(codeset, lineBreak);
     UpdateFileStatus(codeset, lineBreak, editor->GetLanguage());
     ShowCursorInfo();
+    // The grep panel follows a change of language: folder and mask.
+    if (editor->GetLanguage() != grepLanguage) {
+        grepLanguage = editor->GetLanguage();
+        UpdateGrepPanelForTab();
+    }
 }
 
 void MainWin::ShowTabMenu(const QPoint& point)

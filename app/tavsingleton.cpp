@@ -11,6 +11,7 @@
 #include "platform/broadcast.h"
 #include "platform/runtimefolder.h"
 #include "platform/debuglog.h"
+#include "search/grepcache.h"
 #include "search/keywordhistorymerge.h"
 
 TavSingleton::TavSingleton(int& argc, char** argv)
@@ -48,6 +49,12 @@ TavSingleton::~TavSingleton()
     // Lock and sockets go first, so that a new start can take over at once.
     delete m_instance;
     delete m_broadcast;
+}
+
+GrepCache* TavSingleton::GetGrepCache()
+{
+    static GrepCache cache;
+    return &cache;
 }
 
 TavSingleton* TavSingleton::instance()

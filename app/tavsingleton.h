@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+class GrepCache;
 class Keymacro;
 class MainWin;
 class SingleInstance;
@@ -84,6 +85,11 @@ public:
     void BoxBufAppend(const QString& row);
     int BoxBufCount() const;
     QString BoxBufAt(int row) const;
+
+    // The grep cache of the process, shared by the grep engines of all
+    // windows (there is one even before the application object exists, for
+    // windows made by tests).
+    static GrepCache* GetGrepCache();
 
     // True while a key macro is recorded; the key-macro store.
     bool& macroRecording;

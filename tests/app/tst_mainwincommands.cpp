@@ -152,8 +152,8 @@ private slots:
     void functionKeyLabels()
     {
         appDir.write("tavrin.key",
-            "[shortcuts]\nsaveAct=F2\nsaveAsAct=F9\nautogrepAct=F4\n"
-            "[shortnames]\nsaveAct=保存\nsaveAsAct=別名保存\nautogrepAct=自動検索\n");
+            "[shortcuts]\nsaveAct=F2\nsaveAsAct=F9\nscriptExecAct=F4\n"
+            "[shortnames]\nsaveAct=保存\nsaveAsAct=別名保存\nscriptExecAct=スクリプト\n");
         MainWin win;
         win.NewTab();
         QCOMPARE(functionButton(&win, 2)->text(), QStringLiteral("保存"));
@@ -162,7 +162,7 @@ private slots:
         QCOMPARE(functionButton(&win, 9)->text(), QStringLiteral("別名保存"));
         QVERIFY(functionButton(&win, 9)->isEnabled());
         // A command that is not wired yet shows its label, disabled.
-        QCOMPARE(functionButton(&win, 4)->text(), QStringLiteral("自動検索"));
+        QCOMPARE(functionButton(&win, 4)->text(), QStringLiteral("スクリプト"));
         QVERIFY(!functionButton(&win, 4)->isEnabled());
         QCOMPARE(functionButton(&win, 5)->text(), QString());
     }

@@ -1,0 +1,285 @@
+#include "search/grepeditor.h"
+
+#include "core/settings/settings.h"
+#include "core/syntax/highlighter.h"
+#include "platform/shellexecute.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
+
+GrepEditor::GrepEditor(bool grepMode, QWidget* parent)
+    : QPlainTextEdit(parent)
+    , m_highlighter(new Highlighter(document()))
+    , m_grepModeView(grepMode)
+{
+    m_highlighter->grepMode = grepMode;
+    if (grepMode)
+        m_highlighter->SetLanguage(QString(), QString());
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &GrepEditor::highlightCurrentLine);
+}
+
+void GrepEditor::highlightCurrentLine()
+{
+    m_f5Count = 0;
+    viewport()->update();
+}
+
+void GrepEditor::ApplyFont(const QFont& font)
+{
+    setFont(font);
+    viewport()->setFont(font);
+    document()->setDefaultFont(font);
+    const int tab = qMax(1, Settings::Instance()->tabcolm);
+    setTabStopDistance(QFontMetricsF(font).horizontalAdvance(QLatin1Char(' ')) * tab);
+}
+
+void GrepEditor::SetViewFont(const QFont& font, bool remember)
+{
+    if (remember)
+        m_viewFont = font;
+    ApplyFont(font);
+}
+
+void GrepEditor::Zoom(float points)
+{
+    const qreal size = document()->defaultFont().pointSizeF();
+    bool grown = false;
+    bool same = false;
+    if (points != 0) {
+        const qreal next = size + points;
+        if (next <= 0)
+            return;
+        QFont font = document()->defaultFont();
+        font.setPointSizeF(next);
+        m_viewFont = font;
+        ApplyFont(font);
+        grown = points > 0;
+    } else {
+        SetViewFont(m_viewFont, true);
+        grown = m_viewFont.pointSizeF() > size;
+        same = qFuzzyCompare(m_viewFont.pointSizeF(), size);
+    }
+    if (!grown && !same)
+        emit ZoomedOut(this);
+    QApplication::postEvent(viewport(), new QResizeEvent(viewport()->size(), viewport()->size()));
+}
+
+void GrepEditor::SetHit(const QString& path, int line, int column)
+{
+    m_hitPath = path;
+    m_hitLine = line;
+    m_hitColumn = column;
+}
+
+void GrepEditor::OpenHitExternally()
+{
+    const Settings* s = Settings::Instance();
+    const QString program = s->editor_editor;
+    if (program.isEmpty() || m_hitPath.isEmpty())
+        return;
+    int line = m_hitLine;
+    int column = m_hitColumn;
+    if (!m_grepModeView) {
+        line = textCursor().blockNumber() + 1;
+        column = DisplayColumn(textCursor());
+    }
+    // The template is split into arguments first; the path stays one
+    // argument whatever it holds.
+    const Platform::Placeholders values{
+        {QStringLiteral("%f"), m_hitPath},
+        {QStringLiteral("%l"), QString::number(line)},
+        {QStringLiteral("%b"), QString::number(column)},
+        {QStringLiteral("%c"), QString::number(column)},
+    };
+    const QString folder = QFileInfo(program).path();
+    Platform::shellExecuteOpen(program, s->editor_editor_para,
+        program.contains(QLatin1Char('/')) ? folder : QString(), values);
+}
+
+QString GrepEditor::CurrentLineText() const
+{
+    return textCursor().block().text();
+}
+
+int GrepEditor::DisplayColumn(const QTextCursor& cursor) const
+{
+    const int tab = qMax(1, Settings::Instance()->tabcolm);
+    const QString text = cursor.block().text().left(cursor.positionInBlock());
+    int width = 0;
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if (u == '\t')
+            width += tab - width % tab;
+        else if (u >= 0x80 && !(u >= 0xFF66 && u <= 0xFF9F))
+            width += 2;
+        else
+            width += 1;
+    }
+    return width;
+}
+
+bool GrepEditor::IsWordDelimiter(QChar c)
+{
+    const ushort u = c.unicode();
+    if (u == 0 || u <= ' ')
+        return true;
+    static const QString delimiters = QStringLiteral(".;:%&!^+-/\\=*|[]()\"'_”、。＃＄％＆（）「」／\u3000");
+    return delimiters.contains(c);
+}
+
+QString GrepEditor::WordAtCursor(int n)
+{
+    QTextCursor cursor = textCursor();
+    cursor.clearSelection();
+    const auto halfWidth = [](QChar c) { return c.unicode() >= ' ' && c.unicode() <= 'z'; };
+    QChar c = document()->characterAt(cursor.position());
+    if (n == 1)
+        m_f5HalfWidth = halfWidth(c);
+    int k = n;
+    while (!c.isNull() && !cursor.atBlockEnd()) {
+        cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+        c = document()->characterAt(cursor.position());
+        if (IsWordDelimiter(c)) {
+            --k;
+            if (k < 1)
+                break;
+        }
+        if (k == 1 && halfWidth(c) != m_f5HalfWidth)
+            break;
+    }
+    if (n > 1)
+        m_f5HalfWidth = halfWidth(c);
+    return cursor.selectedText();
+}
+
+void GrepEditor::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::BackButton)
+        emit BackButton();
+    else if (event->button() == Qt::ForwardButton)
+        emit ForwardButton();
+    QPlainTextEdit::mouseReleaseEvent(event);
+}
+
+void GrepEditor::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    Q_UNUSED(event);
+    OpenHitExternally();
+}
+
+void GrepEditor::wheelEvent(QWheelEvent* event)
+{
+    if (event->angleDelta().manhattanLength() > 240) {
+        event->ignore();
+        return;
+    }
+    if (event->modifiers() & Qt::ControlModifier) {
+        Zoom(float(event->angleDelta().y()) / 120.0f);
+        return;
+    }
+    if (event->modifiers() & Qt::ShiftModifier) {
+        // One line per notch (the scroll bar counts lines).
+        QScrollBar* bar = verticalScrollBar();
+        bar->setValue(bar->value() - event->angleDelta().y() / 120);
+        return;
+    }
+    QAbstractScrollArea::wheelEvent(event);
+    updateMicroFocus();
+}
+
+void GrepEditor::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_grepModeView || (event->modifiers() & Qt::ShiftModifier)) {
+            OpenHitExternally();
+            return;
+        }
+        break;
+    case Qt::Key_F5:
+        ++m_f5Count;
+        emit setKeyword(WordAtCursor(m_f5Count));
+        break;
+    default:
+        m_f5Count = 0;
+        break;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void GrepEditor::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("(&C)コピー\tCtrl+C"), this, &QPlainTextEdit::copy);
+    menu.addAction(QStringLiteral("(&A)全て選択\tCtrl+A"), this, &QPlainTextEdit::selectAll);
+    menu.exec(event->globalPos());
+}
+
+void GrepEditor::paintEvent(QPaintEvent* event)
+{
+    QPlainTextEdit::paintEvent(event);
+    PaintMarks();
+}
+
+void GrepEditor::PaintMarks()
+{
+    const Settings* s = Settings::Instance();
+    QPainter painter(viewport());
+    painter.setPen(s->color_ctrlcolor);
+    painter.setFont(font());
+    const QFontMetrics metrics(font());
+    const QPointF offset = contentOffset();
+    const QRect visible = viewport()->rect();
+    const QTextCursor cursor = textCursor();
+
+    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+        const QRectF box = blockBoundingGeometry(block).translated(offset);
+        if (box.top() > visible.bottom())
+            break;
+        if (!block.isVisible())
+            continue;
+        const QTextLayout* layout = block.layout();
+        if (!layout || layout->lineCount() == 0)
+            continue;
+        const QTextLine line = layout->lineAt(0);
+        const qreal baseline = box.top() + line.ascent();
+        const QString text = block.text();
+        if (s->tab || s->zenspc) {
+            for (int i = 0; i < text.size(); ++i) {
+                const QChar c = text.at(i);
+                const qreal x = offset.x() + line.cursorToX(i);
+                if (x < 0)
+                    continue;
+                if (c == QLatin1Char('\t') && s->tab)
+                    painter.drawText(QPointF(x + 2, baseline), QString(QChar(uint(s->visualTAB))));
+                else if (c.unicode() == 0x3000 && s->zenspc)
+                    painter.drawText(QPointF(x + 2, baseline), QString(QChar(uint(s->visualZSPC))));
+            }
+        }
+        if (s->cr) {
+            const qreal x = offset.x() + line.cursorToX(text.size());
+            if (block.next().isValid())
+                painter.drawText(QPointF(x + 1, baseline), QString(QChar(uint(s->visualCRLF))));
+            else
+                painter.drawText(QPointF(x + 1, baseline), QString(QChar(uint(s->visualEOF))));
+        }
+        if (s->cursorback && block == cursor.block()) {
+            painter.save();
+            painter.setPen(s->color_cursorcolor);
+            const int y = int(box.top() + line.height()) - 1;
+            painter.drawLine(0, y, visible.width() - 1, y);
+            painter.restore();
+        }
+    }
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+// A result view of the Auto Grep panel: a plain-text view of result lines
+// with the grep colouring, no line wrap, visible tab, ideographic-space and
+// line-end marks, an underline under the cursor line, the keyword
+// highlighted, zoom with Ctrl and the wheel, and the back and forward mouse
+// buttons stepping through the grep logs. The text stays editable.
+
+#include <QFont>
+#include <QPlainTextEdit>
+
+class Highlighter;
+
+class GrepEditor : public QPlainTextEdit
+{
+    Q_OBJECT
+
+public:
+    GrepEditor(bool grepMode, QWidget* parent = nullptr);
+
+    // The view font; with remember it is also the size that Ctrl+wheel
+    // "0" returns to.
+    void SetViewFont(const QFont& font, bool remember);
+    // Grows or shrinks the font by points (0: back to the remembered font).
+    void Zoom(float points);
+    Highlighter* GetHighlighter() const { return m_highlighter; }
+
+    // The hit that the external editor opens: set when the cursor moved onto
+    // a result line that opens a file.
+    void SetHit(const QString& path, int line, int column);
+    // Starts the external editor of the settings ("editor/editor" with the
+    // template "editor/editor_para": %f file, %l line, %b and %c column) at
+    // the hit; nothing without a program or a hit.
+    void OpenHitExternally();
+
+    QString CurrentLineText() const;
+    // The display width from the start of the cursor's line to the cursor,
+    // from 0: two cells from U+0080 up except half-width katakana, tabs to
+    // the next multiple of the tab width.
+    int DisplayColumn(const QTextCursor& cursor) const;
+    // The F5 word: the text from the cursor to the n-th word delimiter, or
+    // to a change between half-width and other characters.
+    QString WordAtCursor(int n);
+    static bool IsWordDelimiter(QChar c);
+
+signals:
+    void setKeyword(const QString& word);
+    void BackButton();
+    void ForwardButton();
+    void ZoomedOut(GrepEditor* view);
+
+public slots:
+    void highlightCurrentLine();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void ApplyFont(const QFont& font);
+    void PaintMarks();
+
+    Highlighter* m_highlighter;
+    QString m_hitPath;
+    QFont m_viewFont;
+    int m_f5Count = 0;
+    int m_hitLine = 0;
+    int m_hitColumn = 0;
+    bool m_grepModeView;
+    bool m_f5HalfWidth = false;
+};

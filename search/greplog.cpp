@@ -1,0 +1,224 @@
+#include "search/greplog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTextStream>
+
+#include <algorithm>
+
+namespace GrepLog {
+
+namespace {
+
+const QString Separator = QStringLiteral("===");
+const QString Dashes = QStringLiteral("-----------------------");
+
+const QRegularExpression& logNamePattern()
+{
+    static const QRegularExpression re(QStringLiteral("^(\\d{8}-\\d{6})(?:-(\\d{1,6}))?\\.log$"));
+    return re;
+}
+
+bool onlyEquals(const QString& line)
+{
+    if (line.size() < 3)
+        return false;
+    for (const QChar c : line) {
+        if (c != QLatin1Char('='))
+            return false;
+    }
+    return true;
+}
+
+QString pathListValue(const QStringList& paths)
+{
+    QStringList parts;
+    for (QString p : paths) {
+        p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        if (p.isEmpty())
+            continue;
+        if (!p.endsWith(QLatin1Char('/')))
+            p += QLatin1Char('/');
+        parts.append(p);
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+void writeSection(QTextStream& out, const QString& text)
+{
+    if (!text.isEmpty()) {
+        QStringList lines = text.split(QLatin1Char('\n'));
+        for (QString& line : lines) {
+            if (onlyEquals(line))
+                line.prepend(QLatin1Char('='));
+        }
+        out << lines.join(QLatin1Char('\n')) << '\n';
+    }
+    out << Separator << '\n';
+}
+
+bool writeTo(QFile& file, const GrepLogRecord& r)
+{
+    QTextStream out(&file);
+    out.setCodec("UTF-8");
+    out << "pathlist:" << pathListValue(r.paths) << '\n';
+    out << "mask    :" << r.mask << '\n';
+    out << "keyword1:" << r.keyword << '\n';
+    out << "case    :" << (r.ignoreCase ? 1 : 0) << '\n';
+    out << "word    :" << (r.word ? 1 : 0) << '\n';
+    out << "regexp  :" << (r.regexp ? 1 : 0) << '\n';
+    out << "subdir  :" << (r.subdir ? 1 : 0) << '\n';
+    out << Dashes << '\n';
+    writeSection(out, r.functionText);
+    writeSection(out, r.headerText);
+    writeSection(out, r.normalText);
+    out.flush();
+    return out.status() == QTextStream::Ok && file.error() == QFileDevice::NoError && file.flush();
+}
+
+QString value(const QString& line)
+{
+    return line.mid(9);
+}
+
+QString readLine(QTextStream& in)
+{
+    QString line = in.readLine();
+    if (line.endsWith(QLatin1Char('\r')))
+        line.chop(1);
+    return line;
+}
+
+}  // namespace
+
+bool isLogName(const QString& name)
+{
+    return logNamePattern().match(name).hasMatch();
+}
+
+QString writeNew(const QString& folder, const QDateTime& time, const GrepLogRecord& record)
+{
+    const QString base = folder + QLatin1Char('/') + time.toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    for (int n = 1; n < 1000; ++n) {
+        const QString path = n == 1 ? base + QStringLiteral(".log") : base + QStringLiteral("-%1.log").arg(n);
+        QFile file(path);
+        // NewOnly claims the name atomically, so no other search's log is
+        // ever replaced.
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (QFileInfo::exists(path))
+                continue;
+            return QString();
+        }
+        if (writeTo(file, record)) {
+            file.close();
+            return path;
+        }
+        file.close();
+        file.remove();
+        return QString();
+    }
+    return QString();
+}
+
+bool write(const QString& path, const GrepLogRecord& record)
+{
+    if (path.isEmpty())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return writeTo(file, record);
+}
+
+bool read(const QString& path, GrepLogRecord* record)
+{
+    if (path.isEmpty())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QTextStream in(&file);
+    in.setCodec("UTF-8");
+    GrepLogRecord r;
+    r.paths.clear();
+    for (const QString& p : value(readLine(in)).split(QStringLiteral(", "))) {
+        if (p.isEmpty())
+            continue;
+        const QString folder = p.endsWith(QLatin1Char('/')) ? p : p + QLatin1Char('/');
+        if (!r.paths.contains(folder))
+            r.paths.append(folder);
+    }
+    r.mask = value(readLine(in));
+    r.keyword = value(readLine(in));
+    const auto flag = [&in] { return readLine(in).mid(9, 1) == QLatin1String("1"); };
+    r.ignoreCase = flag();
+    r.word = flag();
+    r.regexp = flag();
+    r.subdir = flag();
+    readLine(in);   // the dashes
+
+    QString* sections[3] = {&r.functionText, &r.headerText, &r.normalText};
+    int section = 0;
+    QStringList lines;
+    while (!in.atEnd() && section < 3) {
+        QString line = readLine(in);
+        if (line == Separator) {
+            *sections[section++] = lines.join(QLatin1Char('\n'));
+            lines.clear();
+            continue;
+        }
+        if (onlyEquals(line))
+            line.chop(1);
+        lines.append(line);
+    }
+    if (section < 3 && !lines.isEmpty())
+        *sections[section] = lines.join(QLatin1Char('\n'));
+    *record = r;
+    return true;
+}
+
+QString menuText(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    QTextStream in(&file);
+    in.setCodec("UTF-8");
+    const QString paths = value(readLine(in));
+    const QString mask = value(readLine(in));
+    const QString keyword = value(readLine(in));
+    return keyword + QStringLiteral("　---　") + paths.left(80) + QStringLiteral("　") + mask;
+}
+
+QStringList listAndPrune(const QString& folder)
+{
+    QFileInfoList logs;
+    for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden)) {
+        if (isLogName(info.fileName()))
+            logs.append(info);
+    }
+    // The name's time and number order logs of the same modification time.
+    const auto key = [](const QFileInfo& info) {
+        const QRegularExpressionMatch m = logNamePattern().match(info.fileName());
+        return qMakePair(m.captured(1), m.captured(2).toInt());
+    };
+    std::sort(logs.begin(), logs.end(), [&key](const QFileInfo& a, const QFileInfo& b) {
+        const QDateTime ta = a.lastModified();
+        const QDateTime tb = b.lastModified();
+        if (ta != tb)
+            return ta > tb;
+        return key(a) > key(b);
+    });
+    QStringList names;
+    for (int i = 0; i < logs.size(); ++i) {
+        if (i < Kept)
+            names.append(logs.at(i).fileName());
+        else
+            QFile::remove(logs.at(i).filePath());   // another window may have removed it already
+    }
+    return names;
+}
+
+}  // namespace GrepLog

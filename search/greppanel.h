@@ -1,0 +1,205 @@
+#pragma once
+
+// The Auto Grep panel of a main window: path list, file mask, keyword and
+// switches over three result views (normal, header, function). It drives
+// one grep engine (SignalSpool on a thread of its own, sharing the
+// process's GrepCache): a search first loads the folders into the cache,
+// then searches it; result lines are polled every 150 ms, at most 100 per
+// tick, so the window stays usable. Every finished search is written to a
+// grep log that the back and forward buttons show again. Moving the cursor
+// onto a result line opens the hit through the host.
+//
+// The panel never waits in a nested event loop: a search asked for while
+// the folders load starts when the load has ended.
+
+#include "search/grepresults.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QStringList>
+#include <QVector>
+#include <QWidget>
+
+class GrepCache;
+class GrepEditor;
+class GrepPanelHost;
+class LineInputWidget;
+class QAction;
+class QMenu;
+class QSplitter;
+class QThread;
+class QTimer;
+class SignalSpool;
+class Ui_GrepPanel;
+struct GrepLogRecord;
+
+class GrepPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum Mode { NormalMode = 0, HeaderMode = 1, FunctionMode = 2 };
+    static constexpr int TimerMs = 150;
+    static constexpr int LinesPerTick = 100;
+
+    // logFolder: where the grep logs are kept (created when missing).
+    GrepPanel(GrepPanelHost* host, GrepCache* cache, const QString& logFolder, QWidget* parent = nullptr);
+    ~GrepPanel() override;
+
+    // Stops a running load or search, stores the subfolder switch and the
+    // splitter states in the settings record and ends the engine's thread.
+    // Called once by the window before it goes.
+    void Shutdown();
+
+    // ---- Commands ----
+
+    // The search command: stops a running search; else loads the folders
+    // again and searches them for the keyword. An empty keyword starts
+    // nothing.
+    void GrepSearch();
+    // Starts a load (true), or stops the running one (false). An empty path
+    // list starts nothing ("検索パスを指定してください", false).
+    bool GrepLoad();
+    // Folder and mask from a file (its folder; the mask of its language),
+    // then a load. Nothing for an empty path.
+    void UpdateForFile(const QString& filePath);
+    // Appends the folder of a file to the path list and loads, unless the
+    // list holds it already. Nothing for an empty path.
+    void AddPathOfFile(const QString& filePath);
+    // The file mask of a suffix from its language (which also sets the
+    // header suffixes and function patterns); "*." + suffix without one.
+    QString MakeGrepMask(const QString& suffix);
+
+    int GetGrepMode() const { return m_mode; }
+    void SetGrepMode(int mode) { m_mode = mode; }
+    void SetGrepCase(bool ignoreCase);
+    void SetGrepWord(bool word);
+    void SetGrepRegexp(bool regexp);
+    bool GrepCase() const { return m_case; }
+    bool GrepWord() const { return m_word; }
+    bool GrepRegexp() const { return m_regexp; }
+
+    QString Keyword() const;
+    void SetKeyword(const QString& keyword);
+    QString PathList() const;
+    QString Mask() const { return m_mask; }
+    // The auto-search box: a keyword taken also starts a search.
+    bool AutoSearch() const;
+    // Fills the keyword line's list again from the keyword history.
+    void ReloadKeywordHistory();
+    void FocusKeyword();
+
+    // ---- State, for the window and the tests ----
+
+    bool IsLoading() const { return m_loading; }
+    bool IsSearching() const { return m_searching; }
+    bool IsLoaded() const { return m_loaded; }
+    bool IsBusy() const { return m_loading || m_searching || m_searchAfterLoad; }
+    GrepEditor* NormalView() const { return m_views[0]; }
+    GrepEditor* HeaderView() const { return m_views[1]; }
+    GrepEditor* FunctionView() const { return m_views[2]; }
+    QString LogFolder() const { return m_logFolder; }
+    QStringList LogNames() const { return m_logNames; }
+    int LogIndex() const { return m_logIndex; }
+    QString LastLogPath() const { return m_lastLogPath; }
+    QMenu* BackMenu() const { return m_backMenu; }
+
+    // ---- Logs ----
+
+    // Reads a log into the panel: paths, mask, keyword, switches and views.
+    bool LoadGrepLog(const QString& path);
+
+public slots:
+    void ArrowBack();
+    void ArrowForward();
+    void MakeBackMenu();
+    void OpenLogfile(QAction* action);
+
+signals:
+    // A search has ended and its results are shown (after the log).
+    void searchDone();
+    // A load has ended.
+    void loadDone();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private slots:
+    void LoaderFinished(bool abort, int dcnt, qulonglong totalchars, qulonglong totalCompressedChars);
+    void GrepSearchFinished(bool abort);
+    void OnTimerProgressReport();
+    void OnSrchTimerProgressReport();
+    void on_btnGrepSearch_clicked();
+    void on_btnPlus_clicked();
+    void on_btnGrepClose_clicked();
+    void on_btnGrepPara_clicked();
+    void onClick_btn_case();
+    void onClick_btn_word();
+    void onClick_btn_regexp();
+
+private:
+    void CreateGrepViews();
+    void StartSearch();
+    void StopGrepLoad();
+    void StopGrepSearch();
+    void DrainResults();
+    void FinishSearch();
+    void RouteLines(const QVector<QString>& lines);
+    void ClearViews();
+    void ApplyGrepHighlight();
+    void Preview(int view);
+    void UpdateIcons();
+    void ApplyPathsAndLoad(const QStringList& paths);
+    QStringList PathsFromBox() const;
+    void SaveGrepLog();
+    void ShowLog(const GrepLogRecord& record);
+    void SetHeaderSuffixes(const QStringList& suffixes);
+    void SetFunctionPatterns(const QStringList& patterns);
+
+    GrepPanelHost* m_host;
+    Ui_GrepPanel* m_form;
+    GrepCache* m_cache;
+    SignalSpool* m_spool = nullptr;
+    QThread* m_thread = nullptr;
+    QTimer* m_loadTimer = nullptr;
+    QTimer* m_searchTimer = nullptr;
+    QTimer* m_drainTimer = nullptr;
+    QElapsedTimer m_clock;
+    QSplitter* m_outer = nullptr;
+    QSplitter* m_inner = nullptr;
+    GrepEditor* m_views[3] = {};   // normal, header, function
+
+    QStringList m_paths;
+    QString m_mask;
+    QString m_keyword;
+    bool m_case = true;     // ignore case
+    bool m_word = false;
+    bool m_regexp = false;
+    int m_mode = NormalMode;
+
+    bool m_loading = false;
+    int m_pendingLoads = 0;     // scans asked for whose end has not come
+    bool m_searching = false;
+    bool m_loaded = false;
+    bool m_searchAfterLoad = false;
+    bool m_stopRequested = false;
+    bool m_showing = false;
+    bool m_abortedSearch = false;
+    bool m_previewArmed = false;
+    bool m_shutDown = false;
+    int m_lastPreviewBlock[3] = {-1, -1, -1};
+
+    GrepResults::Router m_router;
+    int m_loadedCount = 0;      // files in the cache (all folders of the process)
+    int m_runFileCount = 0;     // files of the last load: what a search goes through
+    int m_searchedCount = 0;
+    int m_foundFiles = 0;
+    int m_foundLines = 0;
+
+    QString m_logFolder;
+    QStringList m_logNames;
+    int m_logIndex = 0;
+    QString m_lastLogPath;
+    QMenu* m_backMenu = nullptr;
+};

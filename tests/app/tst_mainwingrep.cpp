@@ -1,0 +1,142 @@
+// The Auto Grep panel in the main window: a hit opens its file in the right
+// tab at the right place, and the commands that search with the panel.
+
+#include "common/mainwinfixture.h"
+#include "search/greppanel.h"
+#include "search/grepeditor.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+
+class TestMainWinGrep : public QObject
+{
+    Q_OBJECT
+
+private:
+    TestAppDir appDir;
+    TestFiles files;
+
+    static bool search(GrepPanel* panel, const QString& folder, const QString& keyword)
+    {
+        panel->findChild<QPlainTextEdit*>(QStringLiteral("pltePath"))->setPlainText(folder);
+        panel->SetKeyword(keyword);
+        QSignalSpy done(panel, &GrepPanel::searchDone);
+        panel->GrepSearch();
+        return done.wait(20000) || done.count() > 0;
+    }
+
+    // Puts the normal view's cursor on the hit line that starts with prefix
+    // below the file line of path; false when there is none.
+    static bool moveOntoHit(GrepPanel* panel, const QString& path, const QString& prefix)
+    {
+        GrepEditor* view = panel->NormalView();
+        bool inFile = false;
+        for (QTextBlock b = view->document()->begin(); b.isValid(); b = b.next()) {
+            if (b.text().startsWith(QStringLiteral("::")))
+                inFile = b.text().mid(2) == path;
+            else if (inFile && b.text().startsWith(prefix)) {
+                view->setTextCursor(QTextCursor(b));
+                return true;
+            }
+        }
+        return false;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        loadTestSettings();
+        Settings::Instance()->replace_case = true;
+    }
+
+    void hitOpensTheRightTabAtTheRightPlace()
+    {
+        const QString a = files.make("tree/a.txt", "one\ntwo target\n");
+        const QString b = files.make("tree/sub/b.txt", "x\ny\n\t\ttarget here\n");
+        MainWin win;
+        QVERIFY(openAndWait(&win, a));
+        GrepPanel* panel = win.GetGrepPanel();
+        QVERIFY(panel);
+        QVERIFY(!panel->IsBusy() || QTest::qWaitFor([&] { return !panel->IsBusy(); }, 20000));
+        QVERIFY(search(panel, files.path() + "/tree", "target"));
+
+        // A file not open yet: a new tab, cursor on the hit.
+        QVERIFY(moveOntoHit(panel, b, QStringLiteral("      3:")));
+        QVERIFY(waitLoaded(&win));
+        QCOMPARE(win.GetTabCount(), 2);
+        TextEdit* editor = win.GetCurrentTextEdit();
+        QCOMPARE(editor->GetFileName(), b);
+        QCOMPARE(lineColumn(editor).first, 3);
+        QCOMPARE(editor->textCursor().positionInBlock(), 2);   // after the two tabs
+
+        // A file open in a tab: that tab becomes current, no new tab.
+        QVERIFY(moveOntoHit(panel, a, QStringLiteral("      2:")));
+        QCOMPARE(win.GetTabCount(), 2);
+        editor = win.GetCurrentTextEdit();
+        QCOMPARE(editor->GetFileName(), a);
+        QCOMPARE(lineColumn(editor).first, 2);
+        QCOMPARE(editor->textCursor().positionInBlock(), 4);
+    }
+
+    void grepCommandsAreEnabledWithATab()
+    {
+        MainWin win;
+        win.EnableActions(true);
+        for (const char* id : {"cppheaderjumpAct", "cppfuncjumpAct"})
+            QVERIFY2(!win.Action(QString::fromLatin1(id))->isEnabled(), id);
+        QVERIFY(win.Action("autogrepAct")->isEnabled());
+        const QString a = files.make("enable/a.cpp", "int main() {}\n");
+        QVERIFY(openAndWait(&win, a));
+        win.EnableActions(true);
+        for (const char* id : {"autogrepAct", "cppheaderjumpAct", "cppfuncjumpAct"})
+            QVERIFY2(win.Action(QString::fromLatin1(id))->isEnabled(), id);
+    }
+
+    void autogrepSearchesTheWordInTheFilesFolder()
+    {
+        const QString a = files.make("auto/a.txt", "alpha beta\n");
+        files.make("auto/b.txt", "beta gamma\n");
+        MainWin win;
+        QVERIFY(openAndWait(&win, a));
+        TextEdit* editor = win.GetCurrentTextEdit();
+        QTextCursor c = editor->textCursor();
+        c.setPosition(6);   // on "beta"
+        editor->setTextCursor(c);
+        GrepPanel* panel = win.GetGrepPanel();
+        QSignalSpy done(panel, &GrepPanel::searchDone);
+        win.Action("autogrepAct")->trigger();
+        QVERIFY(done.wait(20000) || done.count() > 0);
+        QCOMPARE(done.count(), 1);
+        QVERIFY(!win.findChild<QDockWidget*>(QStringLiteral("dockWidget"))->isHidden());
+        QCOMPARE(panel->Keyword(), QStringLiteral("beta"));
+        QVERIFY(panel->PathList().split('\n').contains(files.path() + "/auto/"));
+        const QString text = panel->NormalView()->toPlainText();
+        QVERIFY(text.contains(QStringLiteral("該当ファイル数 2 / 2")));
+    }
+
+    void functionJumpFallsBackToTheHeader()
+    {
+        const QString source = files.make("jump/b.cpp", "void run()\n{\n    nothingToFind();\n}\n");
+        const QString header = files.make("jump/b.h", "void run();\n");
+        MainWin win;
+        QVERIFY(openAndWait(&win, source));
+        TextEdit* editor = win.GetCurrentTextEdit();
+        QTextCursor c(editor->document()->findBlockByNumber(2));
+        c.movePosition(QTextCursor::NextWord);
+        editor->setTextCursor(c);
+        GrepPanel* panel = win.GetGrepPanel();
+        QSignalSpy done(panel, &GrepPanel::searchDone);
+        win.Action("cppfuncjumpAct")->trigger();
+        QVERIFY(done.wait(20000) || done.count() > 0);
+        QCOMPARE(panel->Keyword(), QStringLiteral("nothingToFind"));
+        // No function and no header hit: the header file of the source opens.
+        QVERIFY(waitLoaded(&win));
+        QVERIFY(QTest::qWaitFor([&] { return win.GetTabCount() == 2; }, 10000));
+        QCOMPARE(win.GetCurrentTextEdit()->GetFileName(), header);
+    }
+};
+
+QTEST_MAIN(TestMainWinGrep)
+#include "tst_mainwingrep.moc"
