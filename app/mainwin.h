@@ -62,8 +62,7 @@ public:
     // The error lines of the key files, shown once after start.
     QStringList KeyFileErrors() const { return keyFileErrors; }
 
-    // ---- Tabs ----
-
+    // ---- Tabs (mainwin_tabs.cpp) ----
     // A new empty tab after the current one (in front of a single tab),
     // wired to this window; activate makes it current and raises the window.
     TabPage* AddTab(bool activate);
@@ -72,7 +71,6 @@ public:
     // Closes every tab from the last to the first; true when a save prompt
     // was cancelled (the remaining tabs stay).
     bool CloseAllTabs();
-
     TabPage* GetCurrentTabPage() const;
     // The editor that commands act on: the current page's split editor when
     // it has the focus, else its main editor; null without tabs.
@@ -85,15 +83,13 @@ public:
     void SetCurrentTabPage(TabPage* page);
     TabWidget* GetTabWidget() const;
 
+    // ---- Loading (mainwin_load.cpp) ----
     // Opens a file in a new tab, detecting its code; the cursor goes to line
     // and column once it is loaded (line 1 restores the file-history place).
     void OpenFileInNewTab(const QString& path, int line, int column, bool editLock);
     // Reads a file again into the tab at index (see LoadFile).
     void ReloadFileInTab(int tab, const QString& path, int codeset, int lineBreak, int line, int column,
         bool editLock);
-
-    // ---- Loading ----
-
     // Starts loading a file on a thread of its own and returns at once.
     // reload -1 opens a new tab; otherwise the tab at that index is filled
     // when the load completes (it is followed by identity, so closing or
@@ -106,6 +102,9 @@ public:
     // changes (the caller has asked).
     void ReloadPage(TabPage* page, const QString& path, int codeset, int lineBreak, int line, int column,
         bool editLock);
+    // False from the start of a load until its completion was handled;
+    // FinishedLoading is emitted when a document was put into a tab.
+    bool IsLoadFinished() const { return loadFinished; }
     // Tab text for a file path: its file name, with the parent folder in
     // front while another tab shows a file of the same name.
     void SetTabTitle(int index, const QString& path);
@@ -113,15 +112,10 @@ public:
     // tab.
     void UpdateFileStatus(int codeset, int lineBreak, const QString& language);
     void ShowLoadWarning(const QString& message);
-    // False from the start of a load until its completion was handled.
-    bool loadFinished = true;
-
-    // ---- Warning bar over the tab area ----
-
+    // The warning bar over the tab area.
     void ShowWarningBar(const QString& richText);
 
-    // ---- File commands ----
-
+    // ---- File commands (mainwin_file.cpp) ----
     // Activates the tab that shows path in any window, else opens it here.
     void OpenPath(const QString& path);
     // Save prompt of the current tab; true when the caller may go on.
@@ -141,8 +135,7 @@ public:
     // (files base + ".1" and ".2"), or an empty text after a message.
     QString SaveSplitText(TextEdit* textEdit1, TextEdit* textEdit2);
 
-    // ---- File history ----
-
+    // ---- File history (mainwin_filehistory.cpp) ----
     void AddFileHistory(const QString& path, int line, int column, int codeset, int lineBreak);
     int FindFileHistory(const QString& path) const;
     // Sets the current editor's bookmarks from the path's entry and gives
@@ -152,15 +145,13 @@ public:
     void RecordFileHistory();
     void UpdateRecentFilesMenu();
 
-    // ---- Status bar ----
-
+    // ---- Status bar (mainwin_status.cpp) ----
     void SetFuncKeyCols();
     void CreateFunctionKeyBar();
     void SetProgressPercent(int percent);
     void SetProgressCount(int count, int all);
 
-    // ---- Code, line-break and language buttons ----
-
+    // ---- Code, line-break and language buttons (mainwin_buttons.cpp) ----
     void SetCodeButton(const QString& name);
     void SetLineBreakButton(const QString& name);
     void SetLanguageButton(const QString& language);
@@ -171,7 +162,6 @@ public:
     int GetLineBreakButtonIndex() const;
 
     // ---- What the editor asks of its window ----
-
     void LineCut() override;
     void LineCopy() override;
     void NextTab() override;
@@ -183,9 +173,7 @@ public:
     void Findprev2() override;
     void ShowStatusBarMessage(const QString& text, int timeout) override;
 
-    // ---- Small view, tab moves between windows and dropped files
-    // (mainwin_smallview.cpp, mainwin_tabmove.cpp) ----
-
+    // ---- Tab moves between windows (mainwin_tabmove.cpp) ----
     // Moves the tab that tab-drag data ("id+index", see TabBar) names into
     // this window, right after the current tab, and makes it current. The
     // tab keeps its page, editors and document; its editors report to this
@@ -194,75 +182,8 @@ public:
     // process.
     bool DropTab(const QString& text);
 
-public slots:
-    // Shows or hides the small view of the current tab; nothing without a
-    // tab. A split tab shows none (a status message says so).
-    void smallviewVisible();
-    // Moves the current tab into a new window at the mouse position; the tab
-    // bar asks for it when a dragged tab was dropped where no window took
-    // it. Nothing for a window with fewer than two tabs.
-    void DetachTab();
-
-protected:
-    // Tabs dragged from a window of this process and files are taken.
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-
-private:
-    // Takes the tab at index of source into this window at targetIndex and
-    // makes it current.
-    void MoveTabFrom(MainWin* source, int index, int targetIndex);
-
-public:
-    // ---- end of small view, tab moves and drops ----
-
-signals:
-    // A document was put into a tab.
-    void FinishedLoading();
-
-public slots:
-    void NewTab();
-    void CloseTab();
-    void CloseTabAtIndex(int index);
-    void CloseTabExcept();
-    void TabSwitch(int index);
-    void ShowTabMenu(const QPoint& point);
-    void EditFullFileNameCopy();
-    void EditFileNameCopy();
-    void SetEnableActions();
-    void EnableActions(bool on);
-    void UpdateTabText();
-
-    void LoadCompleted(QString text, QString fname, int reload, int lineNum, int posInLine, bool editlock,
-        int codset, int lb);
-
-    void OpenFile();
-    bool SaveFile();
-    bool SaveAsFile();
-    void AllSave();
-    void SlotOpenFileHistory(QAction* action);
-
-    void CursorInfo(int line, int column, QChar character);
-    void SetProgressValue(int value);
-    void SetGrepProgressValue(int value);
-    void ShowStatusMessage(QString message, int timeout);
-    void SetFuncKeyText(int modifier);
-    void DoFunctionkey();
-    void BeingProcess();
-    void EndProcess();
-    void BoxselMode(bool mode);
-
-    void CloseWarningBar();
-    void OnLangFileEdit();
-
-    // The change-on-disk check, run when an editor gets the focus.
-    void FocusInEvent(QFocusEvent* event);
-
-    // ---- Command layer: actions, menus, tool bars, key assignments and
-    // action enabling (mainwin_actions.cpp, mainwin_menus.cpp,
+    // ---- Command layer (mainwin_actions.cpp, mainwin_menus.cpp,
     // mainwin_enable.cpp) ----
-
-public:
     // The window's action of an id of the action table: a command name
     // ("copyAct", "userScriptAct07") or the id of an action without one
     // ("exit", "editLock", "reloadUTF8"); null for an unknown id.
@@ -280,37 +201,9 @@ public:
     // tab.
     void ShowMenuAtCursor(QMenu* menu);
 
-public slots:
-    void Help();
-    void SendKorrimMail();
-    void About();
-    void onUserKeyMenuConvert();
-    void onUserKeyMenuJump();
-    void onUserKeyMenuTool();
-
-private:
-    // Connects the action of id to a slot of this window and marks its
-    // command as working; EnableActions keeps every other command disabled.
-    template <typename Slot>
-    void WireAction(const char* id, Slot slot);
-    void WireCommands();
-    // The place of a menu or tool bar that a feature fills at run time.
-    void FillCommandPlace(const QString& place, QWidget* container);
-    Commands::WindowState CommandState(bool on) const;
-
-    QHash<QString, QAction*> commandActions;  // every action by id
-    QHash<QString, QMenu*> commandMenus;      // every menu by id
-    QSet<QString> wiredCommands;              // ids whose command works
-
-    // ---- end of the command layer ----
-
-    // ---- Commands on the current document: edit, tab and view commands
-    // (mainwin_edit.cpp), character conversions (mainwin_convert.cpp),
-    // encodings (mainwin_encoding.cpp), the grep hit menu, the header file
-    // and the compare hand-off (mainwin_extension.cpp). A command that
-    // changes the text does nothing on a read-only document. ----
-
-public:
+    // ---- Commands on the current document (mainwin_edit.cpp,
+    // mainwin_convert.cpp, mainwin_encoding.cpp, mainwin_extension.cpp). A
+    // command that changes the text does nothing on a read-only document ----
     // Gives the current document the code and line break and shows them.
     // With reload its file is read again in that code, after a question
     // when the document is modified (No changes nothing); the cursor goes
@@ -320,7 +213,6 @@ public:
     // Saves the current document as UTF-8 ("UTF-8 Bom" with the byte-order
     // mark) with the line break; save as for an unnamed one.
     void SaveAsUtf8(int lineBreak, bool byteOrderMark);
-
     // Offers the hits of an Auto Grep result of the header (grepMode 1, only
     // hits in ".h" and ".hpp" files) or function search at the text cursor.
     // -1: no hit ("見つかりませんでした" and a beep); 0: the only hit was
@@ -331,19 +223,73 @@ public:
     void JumpToGrepHit(const QString& entry);
 
 public slots:
+    // ---- Tabs ----
+    void NewTab();
+    void CloseTab();
+    void CloseTabAtIndex(int index);
+    void CloseTabExcept();
+    void TabSwitch(int index);
+    void ShowTabMenu(const QPoint& point);
+    void UpdateTabText();
+    void FirstTab();
+    void LastTab();
+
+    // ---- Loading and file commands ----
+    void LoadCompleted(QString text, QString fname, int reload, int lineNum, int posInLine, bool editlock,
+        int codset, int lb);
+    void OpenFile();
+    bool SaveFile();
+    bool SaveAsFile();
+    void AllSave();
+    void SlotOpenFileHistory(QAction* action);
+    void EditFullFileNameCopy();
+    void EditFileNameCopy();
+
+    // ---- Status bar, busy state, function keys and action enabling ----
+    void CursorInfo(int line, int column, QChar character);
+    void SetProgressValue(int value);
+    void SetGrepProgressValue(int value);
+    void ShowStatusMessage(QString message, int timeout);
+    void SetFuncKeyText(int modifier);
+    void DoFunctionkey();
+    void BeingProcess();
+    void EndProcess();
+    void BoxselMode(bool mode);
+    void SetEnableActions();
+    void EnableActions(bool on);
+    void CloseWarningBar();
+    void OnLangFileEdit();
+    // The change-on-disk check, run when an editor gets the focus.
+    void FocusInEvent(QFocusEvent* event);
+
+    // ---- Small view and tab moves ----
+    // Shows or hides the small view of the current tab; nothing without a
+    // tab. A split tab shows none (a status message says so).
+    void smallviewVisible();
+    // Moves the current tab into a new window at the mouse position; the tab
+    // bar asks for it when a dragged tab was dropped where no window took
+    // it. Nothing for a window with fewer than two tabs.
+    void DetachTab();
+
+    // ---- Help and the user-key menus ----
+    void Help();
+    void SendKorrimMail();
+    void About();
+    void onUserKeyMenuConvert();
+    void onUserKeyMenuJump();
+    void onUserKeyMenuTool();
+
+    // ---- Commands on the current document ----
     void Copy();
     void Cut();
     void Paste();
     void SelectAll();
     void Undo();
     void Redo();
-    void FirstTab();
-    void LastTab();
     void LinePush();
     void StackPaste();
     void SelectPaste();
     void OnEditLock();
-
     void CvtUpper();
     void CvtLower();
     void CvtHanToZen();
@@ -354,37 +300,36 @@ public slots:
     void CvtKataZen();
     void TabToSpc();
     void SpcToTab();
-
     // Opens the ".h" file of the current ".cpp" or ".c" file when it exists.
     void SlotOpenHeaderFile();
     // Hands two texts to the compare program: the two views of a split tab
     // from their cursor lines, else the current and the next tab's files.
     void CompareTextEdit();
 
+signals:
+    // A document was put into a tab.
+    void FinishedLoading();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    // Tabs dragged from a window of this process and files are taken.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
 private slots:
+    // ---- Commands on the current document ----
     void duplicateWin();
     void LineWrapMode();
-    void Boxselmode();
+    // Switches box selection on (the action never switches it off).
+    void StartBoxselMode();
     void SlotReloadFile();
+    // Saves as UTF-8 with CRLF line breaks and no byte-order mark (the name
+    // is the command's established one).
     void SlotSaveUtf8CR();
     void SlotSaveUtf8LF();
     void SearchJump();
 
-private:
-    // The current editor when the text of its document may be changed by a
-    // command: not read-only and, with lockToo, not edit-locked.
-    TextEdit* EditableTextEdit(bool lockToo) const;
-    // Runs an operation of that editor; nothing without one.
-    void RunOnEditable(void (TextEdit::*operation)(), bool lockToo = false);
-    // Asks before a reload replaces a modified document; true to go on.
-    bool ConfirmReload(TabPage* page, const QString& path);
-
-    // ---- end of the commands on the current document ----
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
-private slots:
+    // ---- Idle work ----
     void slotIdle();
 
 private:
@@ -397,7 +342,8 @@ private:
         QElapsedTimer clock;
     };
 
-    // Construction steps whose commands are built with the command layer.
+    // ---- Construction steps whose commands are built with the command
+    // layer ----
     void CreateActions();
     void CreateMenus();
     void ApplyKeyAssignments();
@@ -408,6 +354,17 @@ private:
     void CreateStatusBar();
     void RestoreLayout();
 
+    // ---- Command layer ----
+    // Connects the action of id to a slot of this window and marks its
+    // command as working; EnableActions keeps every other command disabled.
+    template <typename Slot>
+    void WireAction(const char* id, Slot slot);
+    void WireCommands();
+    // The place of a menu or tool bar that a feature fills at run time.
+    void FillCommandPlace(const QString& place, QWidget* container);
+    Commands::WindowState CommandState(bool on) const;
+
+    // ---- Loading ----
     void ConnectEditor(TextEdit* editor);
     void StartLoad(const QString& path, int codeset, int lineBreak, TabPage* page, int line, int column,
         bool editLock);
@@ -419,13 +376,17 @@ private:
         int& lineBreak);
     void ReportLoadFailure(const QString& path, Loading::LoadResult result, bool reload);
     QString TooLargeMessage(const QString& path) const;
+    // Asks before a reload replaces a modified document; true to go on.
+    bool ConfirmReload(TabPage* page, const QString& path);
+
+    // ---- Tab texts and the save question ----
     // Tab text and window title for a page's document (modified mark,
     // read-only note).
     void UpdatePageText(TabPage* page);
     static QString PageToolTip(const QString& path);
-
     QString SaveQuestionText(int index) const;
 
+    // ---- Change on disk ----
     // Checks every document of every window once; see FocusInEvent.
     void CheckDocumentsOnDisk();
     bool CheckDocumentOnDisk(TabPage* page);
@@ -433,6 +394,7 @@ private:
     // its own code; false (after a message) when that failed.
     bool BackupEditedText(TextEdit* editor);
 
+    // ---- Status-bar buttons ----
     QToolButton* FindStatusButton(const QString& name) const;
     // Sets the current document's codeset and line break; -1 keeps one.
     void SetCurrentEncoding(int codeset, int lineBreak);
@@ -440,6 +402,19 @@ private:
     void LineBreakButtonChosen(QAction* action);
     void LanguageButtonChosen(QAction* action);
 
+    // ---- Commands on the current document ----
+    // The current editor when the text of its document may be changed by a
+    // command: not read-only and, with lockToo, not edit-locked.
+    TextEdit* EditableTextEdit(bool lockToo) const;
+    // Runs an operation of that editor; nothing without one.
+    void RunOnEditable(void (TextEdit::*operation)(), bool lockToo = false);
+
+    // ---- Tab moves ----
+    // Takes the tab at index of source into this window at targetIndex and
+    // makes it current.
+    void MoveTabFrom(MainWin* source, int index, int targetIndex);
+
+    // ---- Data ----
     Ui_MainWin* form;
     quint64 windowId;
     CmdConfig* cmdConfig;
@@ -450,6 +425,11 @@ private:
     bool monospaceFont = false;
     bool closeCancelled = false;
     bool focusCheckRunning = false;
+    bool loadFinished = true;  // see IsLoadFinished
+
+    QHash<QString, QAction*> commandActions;  // every action by id
+    QHash<QString, QMenu*> commandMenus;      // every menu by id
+    QSet<QString> wiredCommands;              // ids whose command works
 
     QProgressBar* progressBar = nullptr;
     QProgressBar* grepProgressBar = nullptr;

@@ -163,7 +163,7 @@ void MainWin::LineWrapMode()
 
 // ---- Box selection ----
 
-void MainWin::Boxselmode()
+void MainWin::StartBoxselMode()
 {
     const TextEdit* editor = GetCurrentTextEdit();
     if (editor && !editor->IsBoxselMode())

@@ -351,7 +351,7 @@ private slots:
         QVERIFY(!win.Action("cvtupperAct")->isEnabled());
         // Again (by its key, which the editor does not take while the
         // action is off): the box stays.
-        QVERIFY(QMetaObject::invokeMethod(&win, "Boxselmode"));
+        QVERIFY(QMetaObject::invokeMethod(&win, "StartBoxselMode"));
         QVERIFY(e->IsBoxselMode());
         // The editor ends its box (Escape): the window follows.
         QTest::keyClick(e, Qt::Key_Escape);

@@ -121,7 +121,7 @@ private slots:
         PromptRecorder prompts;
         prompts.answers << QMessageBox::No;
         trigger(&win, "reloadUTF16LE");
-        QVERIFY(win.loadFinished);
+        QVERIFY(win.IsLoadFinished());
         QCOMPARE(prompts.messages.size(), 1);
         QCOMPARE(prompts.messages[0].kind, Prompt::Question);
         QVERIFY(prompts.messages[0].text.contains(path));
@@ -170,7 +170,7 @@ private slots:
         editText(e, "typed");
         PromptRecorder prompts;
         trigger(&win, "reloadUTF16BEBom");
-        QVERIFY(win.loadFinished);
+        QVERIFY(win.IsLoadFinished());
         QVERIFY(prompts.messages.isEmpty());
         QCOMPARE(e->toPlainText(), QString("typed"));
         QCOMPARE(codes(e), qMakePair(7, 1));
@@ -262,7 +262,7 @@ private slots:
         QVERIFY(page);
         QVERIFY(QMetaObject::invokeMethod(&win, "SlotReloadFile"));
         QVERIFY(QMetaObject::invokeMethod(&win, "SlotSaveUtf8LF"));
-        QVERIFY(win.loadFinished);
+        QVERIFY(win.IsLoadFinished());
         QCOMPARE(codes(page->MainEditor()).first, 1);
         QCOMPARE(readFile(path), QByteArray("\x82\xa0\r\n"));
     }

@@ -144,7 +144,7 @@ private slots:
         QVERIFY(writeFile(c, "gamma changed\n"));
 
         win.ReloadFileInTab(index, c, 4, 1, 1, 1, false);
-        QVERIFY(!win.loadFinished);
+        QVERIFY(!win.IsLoadFinished());
         // A tab in front of it closes before the text arrives: its index
         // now names another tab.
         QVERIFY(win.TryCloseTab(0));
@@ -344,7 +344,7 @@ private slots:
         QCOMPARE(win.GetTabWidget()->tabText(0), QStringLiteral("＊notitle 0"));
         QCOMPARE(documentText(win.GetTabPage(0)), QStringLiteral("sorted\nlines\n"));
         QVERIFY(win.GetTabPage(0)->MainEditor()->IsModified());
-        QVERIFY(win.loadFinished);
+        QVERIFY(win.IsLoadFinished());
     }
 
     // The language button shows the document's language; its menu switches

@@ -82,7 +82,7 @@ inline TabPage* openAndWait(MainWin* win, const QString& path, int line = 1, int
 {
     const int before = win->GetTabCount();
     win->OpenFileInNewTab(path, line, column, false);
-    if (!QTest::qWaitFor([&] { return win->loadFinished; }, 10000))
+    if (!QTest::qWaitFor([&] { return win->IsLoadFinished(); }, 10000))
         return nullptr;
     if (win->GetTabCount() == before)
         return nullptr;
@@ -92,7 +92,7 @@ inline TabPage* openAndWait(MainWin* win, const QString& path, int line = 1, int
 // Waits until the window's last started load has been handled.
 inline bool waitLoaded(MainWin* win)
 {
-    return QTest::qWaitFor([&] { return win->loadFinished; }, 10000);
+    return QTest::qWaitFor([&] { return win->IsLoadFinished(); }, 10000);
 }
 
 // Replaces the whole text as a user's edit would (setPlainText would leave
