@@ -17,8 +17,11 @@
 // mainwin_encoding.cpp and mainwin_extension.cpp (the commands on the
 // current document).
 
+#include "app/openrequest.h"
 #include "core/editor/editorwindow.h"
+#include "core/editor/linecolumn.h"
 #include "core/text/loading.h"
+#include "core/text/textformat.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -27,6 +30,8 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class CmdConfig;
 class QAction;
@@ -87,21 +92,17 @@ public:
     // Opens a file in a new tab, detecting its code; the cursor goes to line
     // and column once it is loaded (line 1 restores the file-history place).
     void OpenFileInNewTab(const QString& path, int line, int column, bool editLock);
-    // Reads a file again into the tab at index (see LoadFile).
-    void ReloadFileInTab(int tab, const QString& path, int codeset, int lineBreak, int line, int column,
-        bool editLock);
-    // Starts loading a file on a thread of its own and returns at once.
-    // reload -1 opens a new tab; otherwise the tab at that index is filled
-    // when the load completes (it is followed by identity, so closing or
-    // moving other tabs meanwhile does not matter; a load whose tab is gone
-    // is dropped). Reloading a modified document asks first. A file above
-    // the size limit is refused with a message.
-    void LoadFile(const QString& path, int codeset, int lineBreak, int reload, int line, int column,
-        bool editLock);
+    // Starts loading a file into a new tab on a thread of its own and
+    // returns at once. A file above the size limit is refused with a
+    // message.
+    void LoadFile(const OpenRequest& request);
+    // The same into the tab at index, asking first when its document is
+    // modified. The tab is followed by identity, so closing or moving other
+    // tabs meanwhile does not matter; a load whose tab is gone is dropped.
+    void ReloadFileInTab(int tab, const OpenRequest& request);
     // The same for a page of this window, without asking about unsaved
     // changes (the caller has asked).
-    void ReloadPage(TabPage* page, const QString& path, int codeset, int lineBreak, int line, int column,
-        bool editLock);
+    void ReloadPage(TabPage* page, const OpenRequest& request);
     // False from the start of a load until its completion was handled;
     // FinishedLoading is emitted when a document was put into a tab.
     bool IsLoadFinished() const { return loadFinished; }
@@ -110,7 +111,7 @@ public:
     void SetTabTitle(int index, const QString& path);
     // Title and the code, line-break and language buttons for the current
     // tab.
-    void UpdateFileStatus(int codeset, int lineBreak, const QString& language);
+    void UpdateFileStatus(TextFormat format, const QString& language);
     void ShowLoadWarning(const QString& message);
     // The warning bar over the tab area.
     void ShowWarningBar(const QString& richText);
@@ -129,18 +130,18 @@ public:
     // primary: a save of the document itself (backup first, the path becomes
     // its file, the modified flag is cleared); otherwise a copy (a backup of
     // the edited text). Failures are shown in Japanese and give false.
-    bool WriteTextFile(TextEdit* edit, const QString& path, int codeset, int lineBreak, bool primary);
+    bool WriteTextFile(TextEdit* edit, const QString& path, TextFormat format, bool primary);
     // The compare files of a split view: the blocks from each editor's
     // cursor line, in the first editor's code. Returns their base name
     // (files base + ".1" and ".2"), or an empty text after a message.
     QString SaveSplitText(TextEdit* textEdit1, TextEdit* textEdit2);
 
     // ---- File history (mainwin_filehistory.cpp) ----
-    void AddFileHistory(const QString& path, int line, int column, int codeset, int lineBreak);
+    void AddFileHistory(const QString& path, LineColumn place, TextFormat format);
     int FindFileHistory(const QString& path) const;
     // Sets the current editor's bookmarks from the path's entry and gives
-    // its cursor place; false when there is none (or the history is off).
-    bool RestoreFileHistory(const QString& path, int& line, int& column, int& codeset, int& lineBreak);
+    // its cursor place; nothing when there is none (or the history is off).
+    std::optional<LineColumn> RestoreFileHistory(const QString& path);
     // Records the current tab's document.
     void RecordFileHistory();
     void UpdateRecentFilesMenu();
@@ -209,10 +210,10 @@ public:
     // when the document is modified (No changes nothing); the cursor goes
     // back to its line and column when the text has arrived. An unnamed
     // document only takes the codes.
-    void ApplyEncoding(int codeset, int lineBreak, bool reload);
+    void ApplyEncoding(TextFormat format, bool reload);
     // Saves the current document as UTF-8 ("UTF-8 Bom" with the byte-order
     // mark) with the line break; save as for an unnamed one.
-    void SaveAsUtf8(int lineBreak, bool byteOrderMark);
+    void SaveAsUtf8(LineBreak lineBreak, bool byteOrderMark);
     // Offers the hits of an Auto Grep result of the header (grepMode 1, only
     // hits in ".h" and ".hpp" files) or function search at the text cursor.
     // -1: no hit ("見つかりませんでした" and a beep); 0: the only hit was
@@ -235,8 +236,9 @@ public slots:
     void LastTab();
 
     // ---- Loading and file commands ----
-    void LoadCompleted(QString text, QString fname, int reload, int lineNum, int posInLine, bool editlock,
-        int codset, int lb);
+    // Fills the tab at index reload, or a new tab for -1, with a text; an
+    // empty path makes a text that no file holds (it stays modified).
+    void LoadCompleted(const QString& text, const OpenRequest& request, int reload);
     void OpenFile();
     bool SaveFile();
     bool SaveAsFile();
@@ -334,8 +336,8 @@ private slots:
 
 private:
     // What a running load fills when it completes.
-    struct LoadRequest {
-        QString path;
+    struct PendingLoad {
+        OpenRequest request;
         QPointer<TabPage> page;  // the tab to fill; null for a new tab
         bool reload = false;     // page was given (it may be gone since)
         int revision = 0;        // the document's revision when the load began
@@ -366,15 +368,11 @@ private:
 
     // ---- Loading ----
     void ConnectEditor(TextEdit* editor);
-    void StartLoad(const QString& path, int codeset, int lineBreak, TabPage* page, int line, int column,
-        bool editLock);
-    void HandleLoadResult(const LoadRequest& request, const QString& text, int line, int column, bool editLock,
-        int codeset, int lineBreak, Loading::LoadResult result);
-    void FillPage(TabPage* page, bool isNew, const QString& text, const QString& fileName, int line, int column,
-        bool editLock, int codeset, int lineBreak);
-    bool RestoreHistoryInto(TextEdit* editor, const QString& path, int& line, int& column, int& codeset,
-        int& lineBreak);
-    void ReportLoadFailure(const QString& path, Loading::LoadResult result, bool reload);
+    void StartLoad(const OpenRequest& request, TabPage* page);
+    void HandleLoadResult(const PendingLoad& pending, const FileLoadResult& result);
+    void FillPage(TabPage* page, bool isNew, const QString& text, const OpenRequest& request, TextFormat format);
+    std::optional<LineColumn> RestoreHistoryInto(TextEdit* editor, const QString& path);
+    void ReportLoadFailure(const QString& path, FileLoadResult::Status status, bool reload);
     QString TooLargeMessage(const QString& path) const;
     // Asks before a reload replaces a modified document; true to go on.
     bool ConfirmReload(TabPage* page, const QString& path);
@@ -396,8 +394,10 @@ private:
 
     // ---- Status-bar buttons ----
     QToolButton* FindStatusButton(const QString& name) const;
-    // Sets the current document's codeset and line break; -1 keeps one.
-    void SetCurrentEncoding(int codeset, int lineBreak);
+    // Sets the current document's code and line break (the split view's
+    // editor too).
+    void SetCurrentEncoding(TextFormat format);
+    TextFormat CurrentEncoding() const;
     void CodeButtonChosen(QAction* action);
     void LineBreakButtonChosen(QAction* action);
     void LanguageButtonChosen(QAction* action);

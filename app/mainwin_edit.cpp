@@ -135,10 +135,7 @@ void MainWin::duplicateWin()
     if (TextEdit* second = page->ToggleSplitView(main->document())) {
         ConnectEditor(second);
         second->SetFileName(main->GetFileName());
-        int codeset = 0;
-        int lineBreak = 0;
-        main->GetEncoding(codeset, lineBreak);
-        second->SetEncoding(codeset, lineBreak);
+        second->SetEncoding(main->GetEncoding());
         second->SetSuffix(main->GetSuffix());
         // The second view must not edit what the first may not.
         second->SetFileAttribute(main->GetFileAttribute());

@@ -114,18 +114,6 @@ void TextEdit::SetFileAttribute(int attribute)
     }
 }
 
-void TextEdit::SetEncoding(int codeset, int lineBreak)
-{
-    this->codeset = codeset;
-    this->lineBreak = lineBreak;
-}
-
-void TextEdit::GetEncoding(int& codeset, int& lineBreak) const
-{
-    codeset = this->codeset;
-    lineBreak = this->lineBreak;
-}
-
 bool TextEdit::SetLanguage(const QString& suffix, const QString& language)
 {
     if (blockCount() >= Settings::Instance()->color_maxLinecnt)

@@ -17,7 +17,9 @@
 #include <QTimer>
 #include <QVector>
 
+#include "core/editor/linecolumn.h"
 #include "core/editor/tabspaceconvert.h"
+#include "core/text/textformat.h"
 
 class CmdConfig;
 class ColsMode;
@@ -50,8 +52,8 @@ public:
     // read-only editor writable.
     void SetFileAttribute(int attribute);
     int GetFileAttribute() const { return fileAttribute; }
-    void SetEncoding(int codeset, int lineBreak);
-    void GetEncoding(int& codeset, int& lineBreak) const;
+    void SetEncoding(TextFormat format) { textFormat = format; }
+    TextFormat GetEncoding() const { return textFormat; }
     void SetSuffix(const QString& suffix) { this->suffix = suffix; }
     QString GetSuffix() const { return suffix; }
     QString GetLanguage() const { return languageName; }
@@ -111,7 +113,7 @@ public:
     int GetCursorPosition() const { return textCursor().position(); }
     int GetDisplayColumn() const;
     int GetCursorDisplayColumn(QTextCursor cursor) const;
-    void GetLineColumn(int& line, int& column) const;
+    LineColumn GetLineColumn() const;
     int DisplayColumnAt(const QString& text, int from, int to) const;
     int LineStartPosition(QTextCursor* cursor) const;
     QTextCursor GetTextCursor() const { return textCursor(); }
@@ -357,8 +359,7 @@ private:
     // ---- Data: document record ----
     QString fileName;
     QDateTime fileTime;
-    int codeset = 0;
-    int lineBreak = 0;
+    TextFormat textFormat{Codeset::Default, LineBreak::CR};
     int fileAttribute = 0;
     QString suffix;
     QString languageName;

@@ -1,6 +1,6 @@
 #include "core/text/textdecoder.h"
 
-#include "core/text/codesets.h"
+#include "core/text/textformat.h"
 
 #ifdef Q_OS_LINUX
 #include <sys/mman.h>
@@ -29,12 +29,12 @@ void adviseHugePages(void* data, qint64 bytes)
 
 }  // namespace
 
-TextDecoder::TextDecoder(int codeset)
+TextDecoder::TextDecoder(Codeset codeset)
     : codeset(codeset)
 {
 }
 
-QString TextDecoder::decodeAll(const QByteArray& bytes, int codeset)
+QString TextDecoder::decodeAll(const QByteArray& bytes, Codeset codeset)
 {
     TextDecoder decoder(codeset);
     decoder.reserve(bytes.size());
@@ -77,8 +77,8 @@ void TextDecoder::start(const char* data, int length)
     started = true;
     codec = QTextCodec::codecForUtfText(QByteArray::fromRawData(data, length), nullptr);
     if (!codec) {
-        useSjis = codeset == 1 && SjisDecoder::available();
-        codec = codecForCodeset(codeset);
+        useSjis = codeset == Codeset::ShiftJis && SjisDecoder::available();
+        codec = Codesets::codec(codeset);
         if (!codec)
             codec = QTextCodec::codecForLocale();
     }

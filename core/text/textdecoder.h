@@ -3,10 +3,11 @@
 // Decodes a file's bytes into the editor's text, chunk by chunk as they are
 // read, the way a text stream with Unicode detection would: a UTF-8, UTF-16
 // or UTF-32 byte-order mark at the start chooses the code and is dropped;
-// otherwise the codec of the codeset decodes (the locale's codec for 0 and
-// for an index outside 0..13). Shift-JIS goes through SjisDecoder.
+// otherwise the codec of the code decodes. Shift-JIS goes through
+// SjisDecoder.
 
 #include "core/text/sjisdecoder.h"
+#include "core/text/textformat.h"
 
 #include <QByteArray>
 #include <QString>
@@ -15,10 +16,10 @@
 class TextDecoder
 {
 public:
-    explicit TextDecoder(int codeset);
+    explicit TextDecoder(Codeset codeset);
 
     // Decodes a whole text at once.
-    static QString decodeAll(const QByteArray& bytes, int codeset);
+    static QString decodeAll(const QByteArray& bytes, Codeset codeset);
 
     // Makes room for the text of this many bytes, so that decoding a large
     // file does not copy what it has decoded so far.
@@ -34,7 +35,7 @@ private:
     void start(const char* data, int length);
     void decode(const char* data, int length);
 
-    const int codeset;
+    const Codeset codeset;
     bool started = false;
     QByteArray head;  // the first bytes, until the mark can be told
     QTextCodec* codec = nullptr;

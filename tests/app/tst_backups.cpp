@@ -56,8 +56,7 @@ private:
         SaveRequest request;
         request.path = path;
         request.text = text;
-        request.codeset = 4;
-        request.lineBreak = 1;
+        request.format = TextFormat{Codeset::Utf8, LineBreak::LF};
         request.backup = true;
         return DocumentWriter(s).save(request);
     }

@@ -106,10 +106,8 @@ inline void editText(TextEdit* editor, const QString& text)
 // The cursor's line and column (from 1) in an editor.
 inline QPair<int, int> lineColumn(const TextEdit* editor)
 {
-    int line = 0;
-    int column = 0;
-    editor->GetLineColumn(line, column);
-    return {line, column};
+    const LineColumn place = editor->GetLineColumn();
+    return {place.line, place.column};
 }
 
 inline QString documentText(TabPage* page)
