@@ -133,13 +133,8 @@ void MainWin::duplicateWin()
         return;
     TextEdit* main = page->MainEditor();
     if (TextEdit* second = page->ToggleSplitView(main->document())) {
+        // The second view shares the document and its record.
         ConnectEditor(second);
-        second->SetFileName(main->GetFileName());
-        second->SetEncoding(main->GetEncoding());
-        second->SetSuffix(main->GetSuffix());
-        // The second view must not edit what the first may not.
-        second->SetFileAttribute(main->GetFileAttribute());
-        second->SetEditMode(main->isReadOnly() ? 2 : main->IsEditLocked() ? 1 : 0);
         second->setFocus(Qt::OtherFocusReason);
     } else {
         main->setFocus(Qt::OtherFocusReason);

@@ -1,14 +1,15 @@
 #pragma once
 
-// The editing widget of one tab and, in the same object, the record of the
-// document it shows: file name and time, codeset and line break, file
-// attributes, suffix and language, edit mode, bookmarks and the state of the
-// long operations.
+// The editing widget of one view of a document: its cursor, bookmarks,
+// modes and long operations. The document's record (file, format,
+// attributes and times, edit lock, language) is the DocumentRecord that
+// every view of the document shares; the members below read and write it.
 
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFont>
 #include <QHash>
+#include <QPointer>
 #include <QList>
 #include <QPlainTextEdit>
 #include <QRegExp>
@@ -22,6 +23,7 @@
 #include "core/text/textformat.h"
 
 class CmdConfig;
+class DocumentRecord;
 class ColsMode;
 class Convert;
 class EditorWindow;
@@ -44,27 +46,33 @@ public:
     ~TextEdit() override;
 
     // ---- Document record ----
-    QString GetFileName() const { return fileName; }
-    void SetFileName(const QString& name) { fileName = name; }
-    QDateTime GetFileTime() const { return fileTime; }
-    void SetFileTime(const QDateTime& time) { fileTime = time; }
-    // Bit 1 makes the editor read-only; a word without it never makes a
-    // read-only editor writable.
+    // The record every view of the document shares.
+    DocumentRecord* Record() const;
+    // Shows another document (the split view shows its tab's): the editor
+    // takes that document's record and its read-only state and colours.
+    void ShareDocument(QTextDocument* document);
+    QString GetFileName() const;
+    void SetFileName(const QString& name);
+    QDateTime GetFileTime() const;
+    void SetFileTime(const QDateTime& time);
+    // Bit 1 makes every view of the document read-only; a word without it
+    // never makes a read-only editor writable.
     void SetFileAttribute(int attribute);
-    int GetFileAttribute() const { return fileAttribute; }
-    void SetEncoding(TextFormat format) { textFormat = format; }
-    TextFormat GetEncoding() const { return textFormat; }
-    void SetSuffix(const QString& suffix) { this->suffix = suffix; }
-    QString GetSuffix() const { return suffix; }
-    QString GetLanguage() const { return languageName; }
+    int GetFileAttribute() const;
+    void SetEncoding(TextFormat format);
+    TextFormat GetEncoding() const;
+    void SetSuffix(const QString& suffix);
+    QString GetSuffix() const;
+    QString GetLanguage() const;
     // Applies the language of the suffix (or the given one); false, changing
     // nothing, for a document of at least color/maxLinecnt lines.
     bool SetLanguage(const QString& suffix, const QString& language);
     void ClearLanguage();
-    // 0 normal, 1 edit lock, 2 read-only view.
+    // 0 normal, 1 edit lock, 2 read-only view; every view of the document
+    // takes the lock and its colours.
     void SetEditMode(int mode);
     void UpdateHighlighterMode();
-    bool IsEditLocked() const { return editLock; }
+    bool IsEditLocked() const;
     bool IsExtractionView() const { return extractionView; }
     bool IsColsMode() const { return colsModeOn; }
     bool IsBoxselMode() const { return boxselMode; }
@@ -294,6 +302,10 @@ private:
     // ---- Setup and colours ----
     // Style sheet with the given background.
     void ApplyColors(const QColor& background);
+    // The background of the edit lock or the read-only state.
+    void ApplyModeColors();
+    // Read-only when the record's attribute says so.
+    void ApplyReadOnlyAttribute();
     // Hands the document to the own highlighter, or takes it away.
     void AttachHighlighter(bool attach);
     void CreateColsFuncActions();
@@ -357,19 +369,12 @@ private:
     QElapsedTimer longStepTimer;
 
     // ---- Data: document record ----
-    QString fileName;
-    QDateTime fileTime;
-    TextFormat textFormat{Codeset::Default, LineBreak::CR};
-    int fileAttribute = 0;
-    QString suffix;
-    QString languageName;
-    bool languageActive = false;
+    mutable QPointer<DocumentRecord> record;
     struct Siori {
         int column = 0;
         int line = 0;
     };
     Siori siori[10];
-    bool editLock = false;
     bool extractionView = false;
     bool colsModeOn = false;
     ColsMode* colsMode = nullptr;
