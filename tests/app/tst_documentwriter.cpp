@@ -189,7 +189,7 @@ private slots:
         const QByteArray original = markOf(fileCodeset)
             + encoded(qtNames[Codesets::index(fileCodeset)], withBreaks(text, format.lineBreak));
         const QString path = fresh(QStringLiteral("a.txt"));
-        writeFile(path, original);
+        QVERIFY(writeFile(path, original));
 
         // Opened as the editor opens it: detected and decoded by the loader.
         const FileLoadResult loadedFile = Loading::ReadFile(FileLoadRequest{path, std::nullopt});
@@ -313,7 +313,7 @@ private slots:
         QFETCH(QString, found);
 
         const QString path = fresh(QStringLiteral("u.txt"));
-        writeFile(path, "previous content\n");
+        QVERIFY(writeFile(path, "previous content\n"));
         SaveRequest request = requestFor(path, text, TextFormat{codeset, LineBreak::CRLF}, true);
         const DocumentWriter writer(numberedBesideFile());
         const SaveResult refused = writer.save(request);
@@ -400,7 +400,7 @@ private slots:
         if (layout == QLatin1String("missing")) {
             path = base + QStringLiteral("/gone/a.txt");
         } else if (layout == QLatin1String("file")) {
-            writeFile(base + QStringLiteral("/plain"), "not a folder");
+            QVERIFY(writeFile(base + QStringLiteral("/plain"), "not a folder"));
             path = base + QStringLiteral("/plain/a.txt");
         } else if (layout == QLatin1String("folder")) {
             path = base + QStringLiteral("/a.txt");
@@ -426,7 +426,7 @@ private slots:
     {
         const QString path = fresh(QStringLiteral("big.txt"));
         const QByteArray previous(2000, 'p');
-        writeFile(path, previous);
+        QVERIFY(writeFile(path, previous));
         const QString text = QString(200 * 1024, QLatin1Char('n'));
 
         const int code = inChild([&] {
@@ -466,7 +466,7 @@ private slots:
         const QString folder = open.path() + QStringLiteral("/f");
         QVERIFY(QDir().mkdir(folder));
         const QString path = folder + QStringLiteral("/a.txt");
-        writeFile(path, "previous");
+        QVERIFY(writeFile(path, "previous"));
         if (geteuid() == 0) {
             QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
         }
@@ -495,8 +495,8 @@ private slots:
     {
         const QString path = fresh(QStringLiteral("a.txt"));
         const QString folder = QFileInfo(path).path();
-        writeFile(path, "previous");
-        writeFile(folder + QStringLiteral("/bak"), "a file where the backup folder would be");
+        QVERIFY(writeFile(path, "previous"));
+        QVERIFY(writeFile(folder + QStringLiteral("/bak"), "a file where the backup folder would be"));
         QVERIFY(QDir().mkpath(folder + QStringLiteral("/a.txt.bak/inside")));
         const QStringList before = entries(folder);
 
@@ -533,7 +533,7 @@ private slots:
     {
         QFETCH(int, mode);
         const QString path = fresh(QStringLiteral("p.sh"));
-        writeFile(path, "old");
+        QVERIFY(writeFile(path, "old"));
         QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
         SaveRequest request = requestFor(path, QStringLiteral("new"), TextFormat{Codeset::Utf8, LineBreak::LF}, true);
         const SaveResult result = DocumentWriter(numberedBesideFile()).save(request);
@@ -555,7 +555,7 @@ private slots:
     void attributeWord()
     {
         const QString path = fresh(QStringLiteral("r.txt"));
-        writeFile(path, "old");
+        QVERIFY(writeFile(path, "old"));
         QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0644), 0);
         SaveRequest request = requestFor(path, QStringLiteral("new"));
         request.attributes = FileAttributes::Normal | FileAttributes::ReadOnly;
@@ -564,7 +564,7 @@ private slots:
 
         QCOMPARE(FileAttributes::read(fresh(QStringLiteral("none"))), FileAttributes::Invalid);
         const QString hidden = fresh(QStringLiteral(".hidden"));
-        writeFile(hidden, "h");
+        QVERIFY(writeFile(hidden, "h"));
         QVERIFY(FileAttributes::read(hidden) & FileAttributes::Hidden);
         QVERIFY(FileAttributes::read(hidden) & FileAttributes::Archive);
     }
@@ -589,7 +589,7 @@ private slots:
         QTemporaryDir open(QDir::tempPath() + QStringLiteral("/tavrin-attr-XXXXXX"));
         QVERIFY(QFile::setPermissions(open.path(), QFileDevice::Permissions(0x7777)));
         const QString path = open.path() + QStringLiteral("/a.txt");
-        writeFile(path, "text");
+        QVERIFY(writeFile(path, "text"));
         if (geteuid() == 0) {
             QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
         }
@@ -608,7 +608,7 @@ private slots:
         const QString folder = QFileInfo(fresh(QStringLiteral("x"))).path();
         QVERIFY(QDir().mkdir(folder + QStringLiteral("/real")));
         const QString target = folder + QStringLiteral("/real/target.txt");
-        writeFile(target, "old target");
+        QVERIFY(writeFile(target, "old target"));
         const QString link = folder + QStringLiteral("/link.txt");
         QCOMPARE(::symlink("real/target.txt", QFile::encodeName(link).constData()), 0);
 
@@ -639,7 +639,7 @@ private slots:
     void backupOnlyOfContent()
     {
         const QString path = fresh(QStringLiteral("e.txt"));
-        writeFile(path, QByteArray());
+        QVERIFY(writeFile(path, QByteArray()));
         SaveRequest request = requestFor(path, QStringLiteral("first"), TextFormat{Codeset::Utf8, LineBreak::LF}, true);
         const DocumentWriter writer(numberedBesideFile());
         QVERIFY(writer.save(request).saved());
@@ -654,7 +654,7 @@ private slots:
     {
         const QString folder = QFileInfo(fresh(QStringLiteral("x"))).path();
         const QString victim = folder + QStringLiteral("/victim.txt");
-        writeFile(victim, "must stay");
+        QVERIFY(writeFile(victim, "must stay"));
         const QString buffer = folder + QStringLiteral("/name.1");
         QCOMPARE(::symlink("victim.txt", QFile::encodeName(buffer).constData()), 0);
         const SaveResult result = DocumentWriter::saveBuffer(buffer, QString::fromUtf8("行\n"), TextFormat{Codeset::ShiftJis, LineBreak::CRLF});

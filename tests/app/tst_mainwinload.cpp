@@ -216,6 +216,42 @@ private slots:
         QVERIFY(!page->MainEditor()->IsModified());
     }
 
+    // A document edited after its reload started is not replaced without a
+    // question when the text arrives.
+    void editedWhileItsReloadRuns_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("modified");
+        QTest::newRow("No keeps the edit") << int(QMessageBox::No) << QStringLiteral("edited meanwhile\n") << true;
+        QTest::newRow("Yes takes the file") << int(QMessageBox::Yes) << QStringLiteral("on disk\n") << false;
+    }
+
+    void editedWhileItsReloadRuns()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, text);
+        QFETCH(bool, modified);
+        const QString path = files.make("during.txt", "before\n");
+        MainWin win;
+        TabPage* page = openAndWait(&win, path);
+        QVERIFY(page);
+        QVERIFY(writeFile(path, "on disk\n"));
+        PromptRecorder prompts;
+        prompts.answers << QMessageBox::StandardButton(answer);
+        win.ReloadFileInTab(0, OpenRequest{path, TextFormat{Codeset::Utf8, LineBreak::LF}, 1, 1, false});
+        // The text arrives through the event loop, after this edit.
+        QVERIFY(!win.IsLoadFinished());
+        editText(page->MainEditor(), QStringLiteral("edited meanwhile\n"));
+        QVERIFY(waitLoaded(&win));
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(prompts.messages[0].kind, Prompt::Question);
+        QVERIFY(prompts.messages[0].text.contains(QStringLiteral("読込中に編集されました")));
+        QCOMPARE(prompts.messages[0].defaultButton, QMessageBox::No);
+        QCOMPARE(documentText(page), text);
+        QCOMPARE(page->MainEditor()->IsModified(), modified);
+    }
+
     void reloadOfAnEmptiedFileEmptiesTheDocument()
     {
         const QString path = files.make("empty.txt", "text\n");

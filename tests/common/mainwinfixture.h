@@ -4,6 +4,7 @@
 // files written by the test, and waiting for loads to finish.
 
 #include "app/mainwin.h"
+#include "common/files.h"
 #include "common/testenv.h"
 #include "core/settings/settings.h"
 #include "core/widgets/tabpage.h"
@@ -22,19 +23,6 @@
 inline void loadTestSettings()
 {
     Settings::Instance()->Load();
-}
-
-// Writes bytes to a file; the test fails when that is not possible.
-inline bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush();
-}
-
-inline QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // A private folder for the files a test writes.

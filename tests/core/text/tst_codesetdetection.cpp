@@ -44,7 +44,8 @@ class TestCodesetDetection : public QObject
 private:
     std::unique_ptr<TestAppDir> appDir;
 
-    QString writeFile(const QByteArray& bytes)
+    // A sample file with the bytes.
+    QString sampleFile(const QByteArray& bytes)
     {
         appDir->write("sample.txt", bytes);
         return appDir->path() + "sample.txt";
@@ -232,7 +233,7 @@ private slots:
         QFETCH(DetectionResult::Status, status);
         QFETCH(TextFormat, format);
         PromptRecorder prompts;
-        const DetectionResult result = CodesetDetection::DetectFile(writeFile(bytes));
+        const DetectionResult result = CodesetDetection::DetectFile(sampleFile(bytes));
         QCOMPARE(result.status, status);
         QCOMPARE(result.format, format);
         QCOMPARE(prompts.messages.size(), 0);
@@ -242,7 +243,7 @@ private slots:
     {
         // The binary part lies beyond the sample.
         const QByteArray text = encoded("UTF-8", japanese("\n", 20));
-        const QString path = writeFile(text + QByteArray(16, '\0'));
+        const QString path = sampleFile(text + QByteArray(16, '\0'));
         Settings::Instance()->codechksize = text.size();
         const DetectionResult sampled = CodesetDetection::DetectFile(path);
         QCOMPARE(sampled.status, DetectionResult::Detected);
@@ -272,7 +273,7 @@ private slots:
     {
         Settings::Instance()->newfile_codeset = 0;
         Settings::Instance()->newfile_lb = 1;
-        const QString path = writeFile("ab");
+        const QString path = sampleFile("ab");
         PromptRecorder prompts;
         const DetectionResult result = CodesetDetection::DetectFile(path);
         QCOMPARE(result.status, DetectionResult::Undecided);
