@@ -7,6 +7,7 @@
 #include "core/widgets/tabwidget.h"
 
 #include <QAction>
+#include <QApplication>
 
 class TestMainWinSplitView : public QObject
 {
@@ -37,8 +38,17 @@ private:
         if (!page->IsSplit())
             return nullptr;
         TextEdit* second = page->SplitOrMainEditor();
-        second->setFocus(Qt::OtherFocusReason);
-        if (!QTest::qWaitFor([&] { return win->GetCurrentTextEdit() == second; }, 5000))
+        // The focus arrives once the window is active; ask again until it has.
+        const bool focused = QTest::qWaitFor(
+            [&] {
+                if (!second->hasFocus()) {
+                    QApplication::setActiveWindow(win);
+                    second->setFocus(Qt::OtherFocusReason);
+                }
+                return win->GetCurrentTextEdit() == second;
+            },
+            5000);
+        if (!focused)
             return nullptr;
         return page;
     }

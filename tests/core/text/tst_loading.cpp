@@ -65,21 +65,33 @@ private slots:
         QTest::addColumn<TextFormat>("format");
 
         const QString lf = QString(japanese).replace("\r\n", "\n");
-        QTest::newRow("Shift-JIS detected, CRLF kept") << encoded("Shift_JIS", japanese) << std::optional<TextFormat>() << japanese << TextFormat{Codeset::ShiftJis, LineBreak::CRLF};
-        QTest::newRow("UTF-8 detected") << encoded("UTF-8", lf) << std::optional<TextFormat>() << lf << TextFormat{Codeset::Utf8, LineBreak::LF};
-        QTest::newRow("UTF-16LE with mark detected") << "\xFF\xFE" + encoded("UTF-16LE", japanese) << std::optional<TextFormat>()
-                                                     << japanese << TextFormat{Codeset::Utf16LeBom, LineBreak::CRLF};
-        QTest::newRow("given codeset and line break are kept") << encoded("EUC-JP", japanese) << std::optional<TextFormat>(TextFormat{Codeset::EucJp, LineBreak::CR}) << japanese
-                                                               << TextFormat{Codeset::EucJp, LineBreak::CR};
-        QTest::newRow("Default with a UTF-16LE mark") << "\xFF\xFE" + encoded("UTF-16LE", japanese) << std::optional<TextFormat>(TextFormat{Codeset::Default, LineBreak::CRLF})
-                                                      << japanese << TextFormat{Codeset::Default, LineBreak::CRLF};
-        QTest::newRow("UTF-8 Bom drops the mark") << "\xEF\xBB\xBF" + encoded("UTF-8", japanese) << std::optional<TextFormat>(TextFormat{Codeset::Utf8Bom, LineBreak::CRLF}) << japanese
-                                                  << TextFormat{Codeset::Utf8Bom, LineBreak::CRLF};
-        QTest::newRow("UTF-8 drops a mark too") << "\xEF\xBB\xBF" + encoded("UTF-8", japanese) << std::optional<TextFormat>(TextFormat{Codeset::Utf8, LineBreak::CRLF}) << japanese
-                                                << TextFormat{Codeset::Utf8, LineBreak::CRLF};
+        const std::optional<TextFormat> detect;
+        const auto given = [](Codeset codeset, LineBreak lineBreak) {
+            return std::optional<TextFormat>(TextFormat{codeset, lineBreak});
+        };
+        QTest::newRow("Shift-JIS detected, CRLF kept")
+            << encoded("Shift_JIS", japanese) << detect << japanese << TextFormat{Codeset::ShiftJis, LineBreak::CRLF};
+        QTest::newRow("UTF-8 detected") << encoded("UTF-8", lf) << detect << lf << TextFormat{Codeset::Utf8, LineBreak::LF};
+        QTest::newRow("UTF-16LE with mark detected")
+            << "\xFF\xFE" + encoded("UTF-16LE", japanese) << detect << japanese
+            << TextFormat{Codeset::Utf16LeBom, LineBreak::CRLF};
+        QTest::newRow("given codeset and line break are kept")
+            << encoded("EUC-JP", japanese) << given(Codeset::EucJp, LineBreak::CR) << japanese
+            << TextFormat{Codeset::EucJp, LineBreak::CR};
+        QTest::newRow("Default with a UTF-16LE mark")
+            << "\xFF\xFE" + encoded("UTF-16LE", japanese) << given(Codeset::Default, LineBreak::CRLF) << japanese
+            << TextFormat{Codeset::Default, LineBreak::CRLF};
+        QTest::newRow("UTF-8 Bom drops the mark")
+            << "\xEF\xBB\xBF" + encoded("UTF-8", japanese) << given(Codeset::Utf8Bom, LineBreak::CRLF) << japanese
+            << TextFormat{Codeset::Utf8Bom, LineBreak::CRLF};
+        QTest::newRow("UTF-8 drops a mark too")
+            << "\xEF\xBB\xBF" + encoded("UTF-8", japanese) << given(Codeset::Utf8, LineBreak::CRLF) << japanese
+            << TextFormat{Codeset::Utf8, LineBreak::CRLF};
         QTest::newRow("four zero bytes: new-file codeset, CRLF")
-            << QByteArray("ab\0\0\0\0cd\n\n\n", 11) << std::optional<TextFormat>() << QString::fromLatin1("ab\0\0\0\0cd\n\n\n", 11) << TextFormat{Codeset::ShiftJis, LineBreak::CRLF};
-        QTest::newRow("empty file is an empty text") << QByteArray() << std::optional<TextFormat>() << QString() << TextFormat{Codeset::ShiftJis, LineBreak::CRLF};
+            << QByteArray("ab\0\0\0\0cd\n\n\n", 11) << detect << QString::fromLatin1("ab\0\0\0\0cd\n\n\n", 11)
+            << TextFormat{Codeset::ShiftJis, LineBreak::CRLF};
+        QTest::newRow("empty file is an empty text")
+            << QByteArray() << detect << QString() << TextFormat{Codeset::ShiftJis, LineBreak::CRLF};
     }
 
     void loads()
