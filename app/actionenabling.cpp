@@ -68,6 +68,9 @@ Enabling computeEnabling(const WindowState& s)
             "reloadUTF16LE", "reloadUTF16LEBom", "reloadUTF16BE", "reloadUTF16BEBom", "reloadUTF32LE",
             "reloadUTF32LEBom", "reloadUTF32BE", "reloadUTF32BEBom", "saveUTF8BomLF", "saveUTF8CRLF", "findbarAct"},
         e1);
+    // The box-selection command also ends the mode, so the mode keeps it.
+    if (T && s.boxselMode)
+        set({"boxselAct"}, true);
     out.findBarInputs = e1;
     set({"linecutAct", "linecopyAct", "linepushAct", "selectpastAct", "editLock", "lineWrap", "getwordAct",
             "findnextAct", "findprevAct", "findnextAct2", "findprevAct2", "extractionAct", "unextractionAct"},

@@ -239,6 +239,12 @@ QString SaveResult::message() const
         return QStringLiteral("%1\nには文字コード %2 で保存できない文字が %3 あります。\n%4\n保存すると、これらの文字は失われます。")
             .arg(path, Codesets::name(format.codeset), count, lines.join(QLatin1Char('\n')));
     }
+    case Undecodable:
+        return QStringLiteral("%1\nには読み込んだときに読めなかったバイトが %2 バイトあり、"
+                              "U+FFFD (\uFFFD) に置き換えて表示しています。\n"
+                              "保存すると、元のバイトは U+FFFD に置き換わります。")
+            .arg(path)
+            .arg(undecodedBytes);
     case BackupFailed:
         return backup.message();
     case InvalidEncoding:
@@ -259,6 +265,7 @@ QString SaveResult::question() const
 {
     switch (status) {
     case Unencodable:
+    case Undecodable:
         return message() + QStringLiteral("\nこのまま保存しますか？");
     case BackupFailed:
         return message() + QStringLiteral("\nバックアップを作らずに保存しますか？");
@@ -328,6 +335,12 @@ SaveResult DocumentWriter::save(const SaveRequest& request) const
     // below would otherwise replace a file that the user may not write.
     if (before.exists() && !before.isWritable()) {
         result.detail = QStringLiteral("書き込み禁止のファイルです。");
+        return result;
+    }
+
+    if (request.undecodedBytes > 0 && !request.allowReplacement) {
+        result.undecodedBytes = request.undecodedBytes;
+        result.status = SaveResult::Undecodable;
         return result;
     }
 

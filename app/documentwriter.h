@@ -16,9 +16,9 @@
 //
 // The caller keeps the document modified unless the result is saved().
 
-#include "app/backups.h"
 #include "app/fileattributes.h"
 #include "core/text/textformat.h"
+#include "core/settings/backups.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -53,6 +53,10 @@ struct SaveRequest {
     TextFormat format{Codeset::Default, LineBreak::LF};
     bool backup = false;     // a document save: back up an existing non-empty file first
     bool allowUnencodable = false;  // the user agreed to lose unencodable characters
+    // Bytes of the file that did not decode when it was read; the text holds
+    // U+FFFD for them, which a save would write in their place.
+    qint64 undecodedBytes = 0;
+    bool allowReplacement = false;  // the user agreed to write U+FFFD for them
     uint attributes = FileAttributes::Normal;  // the document's attribute word
 };
 
@@ -60,6 +64,7 @@ struct SaveResult {
     enum Status {
         Saved,            // the file holds the text
         Unencodable,      // nothing written: characters would be lost (unencodable)
+        Undecodable,      // nothing written: bytes that did not decode would become U+FFFD
         BackupFailed,     // nothing written: the previous file could not be backed up
         InvalidEncoding,  // nothing written: this Qt has no codec for the code
         WriteFailed,      // nothing replaced: the file could not be written
@@ -71,6 +76,7 @@ struct SaveResult {
     QString backupPath;    // the backup this save made, if any
     QDateTime lastModified;  // Saved: the file's modification time
     UnencodableReport unencodable;
+    qint64 undecodedBytes = 0;  // Undecodable: from the request
     BackupOutcome backup;  // BackupFailed: what was tried
     QString detail;        // WriteFailed: the reason
     // WriteFailed after the backup was made and it could not be moved back:
@@ -80,9 +86,9 @@ struct SaveResult {
     bool saved() const { return status == Saved; }
     // A Japanese text for a critical box (every status but Saved).
     QString message() const;
-    // For Unencodable and BackupFailed: the Yes/No question whether to save
-    // anyway. Yes means: send the request again with allowUnencodable, or
-    // with backup switched off.
+    // For Unencodable, Undecodable and BackupFailed: the Yes/No question
+    // whether to save anyway. Yes means: send the request again with
+    // allowUnencodable, with allowReplacement, or with backup switched off.
     QString question() const;
 };
 

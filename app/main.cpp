@@ -1,11 +1,13 @@
 #include "app/singleinstance.h"
 #include "app/tavsingleton.h"
+#include "platform/debuglog.h"
+#include "platform/filesizelimit.h"
 
-#include <QDebug>
 #include <QDir>
 
 int main(int argc, char* argv[])
 {
+    Platform::ignoreFileSizeSignal();
     TavSingleton app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tavrin"));
     QCoreApplication::setApplicationVersion(QStringLiteral("8.0"));
@@ -16,7 +18,7 @@ int main(int argc, char* argv[])
     const QStringList arguments =
         absoluteHandOver(TavSingleton::HandOverArguments(QCoreApplication::arguments()), QDir::currentPath());
     const bool otherProcess = app.IsOtherProcess();
-    qDebug() << "otherprocess=" << otherProcess << arguments;
+    qCDebug(tavrinLog) << "otherprocess=" << otherProcess << arguments;
 
     if (!otherProcess && app.sendMessage(arguments))
         return 0;

@@ -3,6 +3,7 @@
 #include "app/mainwin.h"
 
 #include "app/windowlist.h"
+#include "core/editor/fixedpitchfont.h"
 #include "core/settings/cmdconfig.h"
 #include "core/widgets/prompt.h"
 #include "core/settings/settings.h"
@@ -40,7 +41,9 @@ MainWin::MainWin(QWidget* parent)
     setAttribute(Qt::WA_InputMethodEnabled);
 
     Settings* s = Settings::Instance();
-    monospaceFont = QFontInfo(s->font_text).fixedPitch();
+    // The editor shows a fixed-pitch fallback when the settings' font is not
+    // one (Ricty's wide glyphs make fontconfig call it dual-width).
+    monospaceFont = QFontInfo(fixedPitchFont(s->font_text)).fixedPitch();
     appDir = s->appDir;
 
     keyFileErrors = cmdConfig->Load();
@@ -70,6 +73,8 @@ MainWin::MainWin(QWidget* parent)
     tabs->GetTabBar()->SetSourceId(windowId);
     connect(tabs, &QTabWidget::tabCloseRequested, this, &MainWin::CloseTabAtIndex);
     connect(tabs, &TabWidget::currentTabChanged, this, &MainWin::TabSwitch);
+    // The cursor labels follow at once, not after the switch settles.
+    connect(tabs, &QTabWidget::currentChanged, this, &MainWin::ShowCursorInfo);
     connect(tabs->GetTabBar(), &TabBar::tabDetached, this, &MainWin::DetachTab);
     tabs->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(tabs, &QWidget::customContextMenuRequested, this, &MainWin::ShowTabMenu);
@@ -140,6 +145,7 @@ void MainWin::slotIdle()
             text += QStringLiteral("<center><b>") + keyFileErrors.at(i).toHtmlEscaped() + QStringLiteral("</b></center>");
         ShowWarningBar(text);
     }
+    ShowRefusedSettings();
     statusBar()->showMessage(QStringLiteral("Ready"));
 }
 

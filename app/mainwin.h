@@ -6,8 +6,9 @@
 //
 // The class is split by job over several files: mainwin.cpp (construction
 // and teardown), mainwin_actions.cpp, mainwin_menus.cpp and
-// mainwin_enable.cpp (the command layer), mainwin_commands.cpp (the find
-// commands still to come), mainwin_tabs.cpp, mainwin_load.cpp (loading
+// mainwin_enable.cpp (the command layer), mainwin_findbars.cpp,
+// mainwin_find.cpp, mainwin_replace.cpp and mainwin_jump.cpp (find,
+// replace, jumps and bookmarks), mainwin_tabs.cpp, mainwin_load.cpp (loading
 // into tabs), mainwin_file.cpp (open, save and the save prompts),
 // mainwin_status.cpp (status bar, busy state, function keys),
 // mainwin_buttons.cpp (code, line-break and language buttons),
@@ -15,13 +16,21 @@
 // mainwin_smallview.cpp and mainwin_tabmove.cpp (tab moves between windows
 // and dropped files), mainwin_edit.cpp, mainwin_convert.cpp,
 // mainwin_encoding.cpp and mainwin_extension.cpp (the commands on the
-// current document).
+// current document), mainwin_print.cpp (printing and PDF export),
+// mainwin_dialogs.cpp (settings dialogs), mainwin_edittools.cpp and
+// mainwin_keymacro.cpp (editing tools and key macros),
+// mainwin_workgroup.cpp, mainwin_tools.cpp and mainwin_snippets.cpp
+// (workgroups, external programs and snippets).
+//
+// The declarations come in one section per access level, grouped by job.
 
+#include "app/loadorder.h"
 #include "app/openrequest.h"
 #include "core/editor/editorwindow.h"
 #include "core/editor/linecolumn.h"
 #include "core/text/loading.h"
 #include "core/text/textformat.h"
+#include "search/cursorhistory.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -34,6 +43,16 @@
 #include <optional>
 
 class CmdConfig;
+class EditTools;
+class FontSelectDialog;
+struct CmdKeyRecord;
+struct ExternalTool;
+struct SaveRequest;
+struct SaveResult;
+class LineInputWidget;
+class MacroEvent;
+class QPushButton;
+class QToolBar;
 class QAction;
 class QDragEnterEvent;
 class QDropEvent;
@@ -44,6 +63,7 @@ class QToolButton;
 class TabPage;
 class TabWidget;
 class TextEdit;
+class TextPrinter;
 class Ui_MainWin;
 
 namespace Commands {
@@ -67,7 +87,7 @@ public:
     // The error lines of the key files, shown once after start.
     QStringList KeyFileErrors() const { return keyFileErrors; }
 
-    // ---- Tabs (mainwin_tabs.cpp) ----
+    // ---- Tabs ----
     // A new empty tab after the current one (in front of a single tab),
     // wired to this window; activate makes it current and raises the window.
     TabPage* AddTab(bool activate);
@@ -76,6 +96,7 @@ public:
     // Closes every tab from the last to the first; true when a save prompt
     // was cancelled (the remaining tabs stay).
     bool CloseAllTabs();
+
     TabPage* GetCurrentTabPage() const;
     // The editor that commands act on: the current page's split editor when
     // it has the focus, else its main editor; null without tabs.
@@ -88,10 +109,11 @@ public:
     void SetCurrentTabPage(TabPage* page);
     TabWidget* GetTabWidget() const;
 
-    // ---- Loading (mainwin_load.cpp) ----
     // Opens a file in a new tab, detecting its code; the cursor goes to line
     // and column once it is loaded (line 1 restores the file-history place).
     void OpenFileInNewTab(const QString& path, int line, int column, bool editLock);
+
+    // ---- Loading ----
     // Starts loading a file into a new tab on a thread of its own and
     // returns at once. A file above the size limit is refused with a
     // message.
@@ -113,10 +135,11 @@ public:
     // tab.
     void UpdateFileStatus(TextFormat format, const QString& language);
     void ShowLoadWarning(const QString& message);
-    // The warning bar over the tab area.
+
+    // ---- Warning bar over the tab area ----
     void ShowWarningBar(const QString& richText);
 
-    // ---- File commands (mainwin_file.cpp) ----
+    // ---- File commands ----
     // Activates the tab that shows path in any window, else opens it here.
     void OpenPath(const QString& path);
     // Save prompt of the current tab; true when the caller may go on.
@@ -136,7 +159,22 @@ public:
     // (files base + ".1" and ".2"), or an empty text after a message.
     QString SaveSplitText(TextEdit* textEdit1, TextEdit* textEdit2);
 
-    // ---- File history (mainwin_filehistory.cpp) ----
+    // Saves a request through the document writer; when characters would be
+    // lost or no backup can be made, the user is asked whether to write all
+    // the same. Failures are shown; the result says what became of the file.
+    SaveResult SaveWithQuestions(SaveRequest request);
+
+    // ---- Workgroups, external programs and snippets ----
+    // Saves the window's tabs as a workgroup, after saving each modified tab;
+    // offers launcher files. False when a save failed or was cancelled.
+    bool SaveWorkgroup();
+    // Writes a launcher that starts the editor with the workgroup into
+    // folder; a failure is shown in the status bar.
+    void CreateWorkgroupShortcut(const QString& folder, const QString& name, const QString& workgroupPath);
+    // Starts an external program for the current tab.
+    void ToolExec(const ExternalTool& tool);
+
+    // ---- File history ----
     void AddFileHistory(const QString& path, LineColumn place, TextFormat format);
     int FindFileHistory(const QString& path) const;
     // Sets the current editor's bookmarks from the path's entry and gives
@@ -146,13 +184,13 @@ public:
     void RecordFileHistory();
     void UpdateRecentFilesMenu();
 
-    // ---- Status bar (mainwin_status.cpp) ----
+    // ---- Status bar ----
     void SetFuncKeyCols();
     void CreateFunctionKeyBar();
     void SetProgressPercent(int percent);
     void SetProgressCount(int count, int all);
 
-    // ---- Code, line-break and language buttons (mainwin_buttons.cpp) ----
+    // ---- Code, line-break and language buttons ----
     void SetCodeButton(const QString& name);
     void SetLineBreakButton(const QString& name);
     void SetLanguageButton(const QString& language);
@@ -174,7 +212,7 @@ public:
     void Findprev2() override;
     void ShowStatusBarMessage(const QString& text, int timeout) override;
 
-    // ---- Tab moves between windows (mainwin_tabmove.cpp) ----
+    // ---- Small view, tab moves between windows and dropped files ----
     // Moves the tab that tab-drag data ("id+index", see TabBar) names into
     // this window, right after the current tab, and makes it current. The
     // tab keeps its page, editors and document; its editors report to this
@@ -183,8 +221,7 @@ public:
     // process.
     bool DropTab(const QString& text);
 
-    // ---- Command layer (mainwin_actions.cpp, mainwin_menus.cpp,
-    // mainwin_enable.cpp) ----
+    // ---- Command layer ----
     // The window's action of an id of the action table: a command name
     // ("copyAct", "userScriptAct07") or the id of an action without one
     // ("exit", "editLock", "reloadUTF8"); null for an unknown id.
@@ -202,9 +239,7 @@ public:
     // tab.
     void ShowMenuAtCursor(QMenu* menu);
 
-    // ---- Commands on the current document (mainwin_edit.cpp,
-    // mainwin_convert.cpp, mainwin_encoding.cpp, mainwin_extension.cpp). A
-    // command that changes the text does nothing on a read-only document ----
+    // ---- Commands on the current document ----
     // Gives the current document the code and line break and shows them.
     // With reload its file is read again in that code, after a question
     // when the document is modified (No changes nothing); the cursor goes
@@ -214,6 +249,7 @@ public:
     // Saves the current document as UTF-8 ("UTF-8 Bom" with the byte-order
     // mark) with the line break; save as for an unnamed one.
     void SaveAsUtf8(LineBreak lineBreak, bool byteOrderMark);
+
     // Offers the hits of an Auto Grep result of the header (grepMode 1, only
     // hits in ".h" and ".hpp" files) or function search at the text cursor.
     // -1: no hit ("見つかりませんでした" and a beep); 0: the only hit was
@@ -223,31 +259,99 @@ public:
     // the tab of any window that shows it or in a new tab here.
     void JumpToGrepHit(const QString& entry);
 
+    // ---- Editing tools ----
+    // Replays one recorded key on the current editor: a key bound to a
+    // command runs that command when its action is enabled (a disabled one
+    // is skipped); any other key is typed. False when there is no editor
+    // left to replay on.
+    bool MacroExecuteEvent(const MacroEvent& event);
+    // Puts path first in the list without duplicates, at most max entries.
+    static void AddMacroFileHistory(QStringList& list, const QString& path, int max);
+    // Rebuilds the key-macro menu with the recent macro files.
+    void MakeKeymacroMenu();
+
+    // ---- Settings dialogs: options, font and file property ----
+    // Applies the settings record's font, colours and marks to every editor
+    // of this window.
+    void ApplySettingsToEditors();
+    // Takes the shortcuts and short names of the options dialog's key page
+    // that differ from this window's key table.
+    void ApplyKeyRecords(const QList<CmdKeyRecord>& records);
+
+    // ---- Find, replace, jumps, bookmarks and the cursor history ----
+    // Searches the current document for keyword with the options of bar
+    // (2, 3, else 1), highlighting keyword and second; false when not found.
+    bool FindKeyword(const QString& keyword, const QString& second, bool backward, int bar, bool fromStart);
+    void AddKeywordHistory(const QString& keyword, bool ignoreCase, bool wholeWord, bool regexp);
+    // 2 keyword 2, 3 keyword 3, 4 the replacement, else keyword 1.
+    LineInputWidget* GetKeywordWidget(int number) const;
+    int GetBottomBarsHeight() const;
+    QString GetCurrentKeyword() const;
+    // Bookmark 1 to 4 of the current document, or 5 the cursor history.
+    void SetSiori(int n);
+    void JumpToSiori(int n);
+    void JumpCursorHistory();
+    void UpdateSioriIcons();
+    CursorHistory* GetCursorHistory() const { return cursorHistory; }
+    // Fills the four keyword lines' lists again from the keyword history,
+    // keeping their texts.
+    void ReloadKeywordHistories();
+    // The find commands, the replace commands and the keyword take run
+    // through here; so do scripts.
+    bool FindOption(int bar, int option) const;
+
 public slots:
-    // ---- Tabs ----
+    // ---- Small view, tab moves between windows and dropped files ----
+    // Shows or hides the small view of the current tab; nothing without a
+    // tab. A split tab shows none (a status message says so).
+    void smallviewVisible();
+    // Moves the current tab into a new window at the mouse position; the tab
+    // bar asks for it when a dragged tab was dropped where no window took
+    // it. Nothing for a window with fewer than two tabs.
+    void DetachTab();
+
+    // ---- Workgroups, external tools and snippets ----
+    // Opens the files of a workgroup file in tabs of this window; asks for
+    // the file when path is empty. Also reached by name for "tavrin -w".
+    void LoadWorkgroup(const QString& path);
+    void WkgrpSave();
+    void slotWorkgroupLoad();
+    void Tool1exec();
+    void Tool2exec();
+    void Tool3exec();
+    // Reshapes the paragraph at the cursor (or the selected lines) to the
+    // block-reshaping column; nothing on a read-only document.
+    void ByReturnAuto();
+    // Turns automatic reshaping on or off for every window of the process.
+    void autoFormatChange();
+    // Empties the process's clipboard stack.
+    void StackBufClear();
+    void OpenSnippets();
+    void SaveSnippets();
+
+    // ---- Tabs, files and the status bar ----
     void NewTab();
     void CloseTab();
     void CloseTabAtIndex(int index);
     void CloseTabExcept();
     void TabSwitch(int index);
     void ShowTabMenu(const QPoint& point);
+    void EditFullFileNameCopy();
+    void EditFileNameCopy();
+    void SetEnableActions();
+    void EnableActions(bool on);
     void UpdateTabText();
-    void FirstTab();
-    void LastTab();
 
-    // ---- Loading and file commands ----
     // Fills the tab at index reload, or a new tab for -1, with a text; an
     // empty path makes a text that no file holds (it stays modified).
     void LoadCompleted(const QString& text, const OpenRequest& request, int reload);
+
     void OpenFile();
     bool SaveFile();
     bool SaveAsFile();
     void AllSave();
     void SlotOpenFileHistory(QAction* action);
-    void EditFullFileNameCopy();
-    void EditFileNameCopy();
 
-    // ---- Status bar, busy state, function keys and action enabling ----
     void CursorInfo(int line, int column, QChar character);
     void SetProgressValue(int value);
     void SetGrepProgressValue(int value);
@@ -257,23 +361,17 @@ public slots:
     void BeingProcess();
     void EndProcess();
     void BoxselMode(bool mode);
-    void SetEnableActions();
-    void EnableActions(bool on);
+    // The status labels of the current editor's cursor, now.
+    void ShowCursorInfo();
+    void ShowCursorLabels(const TextEdit* editor, int line, int column, QChar character);
+
     void CloseWarningBar();
     void OnLangFileEdit();
+
     // The change-on-disk check, run when an editor gets the focus.
     void FocusInEvent(QFocusEvent* event);
 
-    // ---- Small view and tab moves ----
-    // Shows or hides the small view of the current tab; nothing without a
-    // tab. A split tab shows none (a status message says so).
-    void smallviewVisible();
-    // Moves the current tab into a new window at the mouse position; the tab
-    // bar asks for it when a dragged tab was dropped where no window took
-    // it. Nothing for a window with fewer than two tabs.
-    void DetachTab();
-
-    // ---- Help and the user-key menus ----
+    // ---- Command layer ----
     void Help();
     void SendKorrimMail();
     void About();
@@ -288,10 +386,13 @@ public slots:
     void SelectAll();
     void Undo();
     void Redo();
+    void FirstTab();
+    void LastTab();
     void LinePush();
     void StackPaste();
     void SelectPaste();
     void OnEditLock();
+
     void CvtUpper();
     void CvtLower();
     void CvtHanToZen();
@@ -302,59 +403,132 @@ public slots:
     void CvtKataZen();
     void TabToSpc();
     void SpcToTab();
+
     // Opens the ".h" file of the current ".cpp" or ".c" file when it exists.
     void SlotOpenHeaderFile();
     // Hands two texts to the compare program: the two views of a split tab
     // from their cursor lines, else the current and the next tab's files.
     void CompareTextEdit();
+    // Hands the current file and its cursor line to the compare program's
+    // backup chooser.
+    void BackupDialogPopup();
+
+    // ---- Editing tools ----
+    // Switches column mode of the current editor and the function-key
+    // labels with it.
+    void ColsModeChange();
+    void AlignLineEnd();
+
+    void KeymacroStart();
+    void KeymacroRepeat();
+    void KeymacroSave();
+    void KeymacroLoad();
+    // A recent macro file of the key-macro menu (the sender's tool tip).
+    void SlotMacroLoad();
+
+    // ---- Printing ----
+    void Print();
+    void PrintPreview();
+    void ExportPdf();
+    // 1 preview, 2 print through the print dialog, 3 PDF export; nothing
+    // without a current editor.
+    void PrintOut(int sw);
+    // The print settings dialog; on OK the print keys are written.
+    void PrintProperty();
+
+    // ---- Settings dialogs: options, font and file property ----
+    // The options dialog; on OK the settings file is written, fonts and
+    // settings reach the editors of every window and changed keys this
+    // window's key table. No document is read again: unsaved edits stay.
+    void OptionDialogPopup();
+    // Opens this window's modeless font dialog (a new one each time).
+    void onFontSelect();
+    // Stores and applies the font dialog's font and writes the font keys.
+    void onFontChanged(QFont& font);
+    // Another code and line break for the current document.
+    void PropertyDialogPopup();
+
+    // ---- Find, replace, jumps, bookmarks and the cursor history ----
+    void Findnext3();
+    void Findprev3();
+    void SetFocusTextEditFind();
+    void SetFocusTextEdit();
+    void SetSearchKeyword(const QString& keyword);
+    void SlipKeyword2();
+    void SetGrepSearchKeyword(const QString& keyword);
+    void Extraction();
+    void UnExtraction();
+    void FindbarOn();
+    void SetFindBar(const QString& keyword, bool chkCase, bool chkWord, bool chkRegexp);
+    void SetReplaceBar(const QString& before, const QString& after, bool chkCase, bool chkWord, bool chkRegexp);
+    void On_le_keyword1_comboIndexChanged(const QString& text);
+    void On_le_keyword2_comboIndexChanged(const QString& text);
+    void On_le_keyword3_comboIndexChanged(const QString& text);
+    void SetKey1Case(bool on);
+    void SetKey1Word(bool on);
+    void SetKey1Regexp(bool on);
+    void SetKey2Case(bool on);
+    void SetKey2Word(bool on);
+    void SetKey2Regexp(bool on);
+    void SetKey3Case(bool on);
+    void SetKey3Word(bool on);
+    void SetKey3Regexp(bool on);
+    void OnClick_key1_case();
+    void OnClick_key1_word();
+    void OnClick_key1_regexp();
+    void OnClick_key2_case();
+    void OnClick_key2_word();
+    void OnClick_key2_regexp();
+    void OnClick_key3_case();
+    void OnClick_key3_word();
+    void OnClick_key3_regexp();
+
+    void ReplaceSkip();
+    void ReplaceOne();
+    void ReplaceAll();
+    void ReplacebarOnOff();
+    void ReplaceClose();
+    void ReplaceChange();
+
+    void JumpCursor();
+    void KeySetSiori();
+    void KeySioriJump();
+    void SioriJump();
+    void SioriClear();
+    void SioriMenuJump();
+    // Inserts a text asked with the input dialog ("Insert-Word").
+    void InputWordCommand();
 
 signals:
     // A document was put into a tab.
     void FinishedLoading();
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    // ---- Small view, tab moves between windows and dropped files ----
     // Tabs dragged from a window of this process and files are taken.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+
+    void closeEvent(QCloseEvent* event) override;
 
 private slots:
     // ---- Commands on the current document ----
     void duplicateWin();
     void LineWrapMode();
-    // Switches box selection on (the action never switches it off).
-    void StartBoxselMode();
+    // Switches box selection on, or off when it is on.
+    void ToggleBoxselMode();
     void SlotReloadFile();
-    // Saves as UTF-8 with CRLF line breaks and no byte-order mark (the name
-    // is the command's established one).
     void SlotSaveUtf8CR();
     void SlotSaveUtf8LF();
     void SearchJump();
 
-    // ---- Idle work ----
     void slotIdle();
 
 private:
-    // What a running load fills when it completes.
-    struct PendingLoad {
-        OpenRequest request;
-        QPointer<TabPage> page;  // the tab to fill; null for a new tab
-        bool reload = false;     // page was given (it may be gone since)
-        int revision = 0;        // the document's revision when the load began
-        QElapsedTimer clock;
-    };
-
-    // ---- Construction steps whose commands are built with the command
-    // layer ----
-    void CreateActions();
-    void CreateMenus();
-    void ApplyKeyAssignments();
-    void CreateToolBars();
-    void CreateCodeButton(int stretch);
-    void CreateLineBreakButton(int stretch);
-    void CreateLanguageButtons(int stretch);
-    void CreateStatusBar();
-    void RestoreLayout();
+    // ---- Small view, tab moves between windows and dropped files ----
+    // Takes the tab at index of source into this window at targetIndex and
+    // makes it current.
+    void MoveTabFrom(MainWin* source, int index, int targetIndex);
 
     // ---- Command layer ----
     // Connects the action of id to a slot of this window and marks its
@@ -366,25 +540,115 @@ private:
     void FillCommandPlace(const QString& place, QWidget* container);
     Commands::WindowState CommandState(bool on) const;
 
-    // ---- Loading ----
+    QHash<QString, QAction*> commandActions;  // every action by id
+    QHash<QString, QMenu*> commandMenus;      // every menu by id
+    QSet<QString> wiredCommands;              // ids whose command works
+
+    // ---- Commands on the current document ----
+    // The current editor when the text of its document may be changed by a
+    // command: not read-only and, with lockToo, not edit-locked.
+    TextEdit* EditableTextEdit(bool lockToo) const;
+    // Runs an operation of that editor; nothing without one.
+    void RunOnEditable(void (TextEdit::*operation)(), bool lockToo = false);
+
+    // ---- Editing tools ----
+    void WireToolCommands();
+    void FillKeymacroFiles(QMenu* menu);
+    // Loads a macro file and replays it; a damaged file stops with a
+    // message and is not replayed.
+    void LoadAndRepeatMacro(const QString& path);
+    bool HasMacroEditor() const;
+    EditTools* editTools = nullptr;
+
+    // ---- Printing ----
+    TextPrinter* Printer();
+    TextPrinter* textPrinter = nullptr;
+
+    // ---- Settings dialogs: options, font and file property ----
+    QPointer<FontSelectDialog> fontDialog;
+
+    // ---- Find, replace, jumps, bookmarks and the cursor history ----
+    void WireFindCommands();
+    void CreateFindBar(QToolBar* bar, int part);
+    void CreateReplaceBar(QToolBar* bar);
+    LineInputWidget* CreateKeywordLine(int index, bool withReplaceHistory);
+    void FillKeywordHistory(LineInputWidget* line, bool withReplaceHistory);
+    QPushButton* CreateOptionButton(int bar, int option);
+    void SetKeyOption(int bar, int option, bool on);
+    void ApplyHistoryOptions(int bar, const QString& text);
+    // Before a far cursor move: stop stepping through the history and
+    // record the place.
+    void RecordCursorPlace();
+    bool ReplaceBarShown() const;
+    // The common start of the replace commands; null when they stop there.
+    TextEdit* PrepareReplace(QString& keyword, QString* replacement);
+    struct ReplaceSearch;
+    ReplaceSearch MakeReplaceSearch(const QString& keyword) const;
+    bool FindReplaceTarget(TextEdit* editor, const ReplaceSearch& search, int from, bool focusOnFail);
+    // Shows the replace-all progress and repaints the window.
+    void ReplaceAllProgress(int count, int position, int length);
+
+    LineInputWidget* le_keyword1 = nullptr;
+    LineInputWidget* le_keyword2 = nullptr;
+    LineInputWidget* le_keyword3 = nullptr;
+    LineInputWidget* le_replace = nullptr;
+    QPushButton* optionButtons[3][3] = {};
+    QString m_findkeyword;
+    bool m_repflg = false;
+    int m_reppos = -1;
+    CursorHistory* cursorHistory = new CursorHistory(this);
+    CursorHistoryWalk historyWalk;
+
+    // ---- Loads in flight ----
+    // The order in which loads that open new tabs fill them.
+    LoadOrder newTabOrder;
+    // What a running load fills when it completes.
+    struct PendingLoad {
+        OpenRequest request;
+        QPointer<TabPage> page;  // the tab to fill; null for a new tab
+        bool reload = false;     // page was given (it may be gone since)
+        int revision = 0;        // the document's revision when the load began
+        QElapsedTimer clock;
+    };
+
+    // ---- Construction ----
+    // Steps whose commands are built with the command layer.
+    void CreateActions();
+    void CreateMenus();
+    void ApplyKeyAssignments();
+    void CreateToolBars();
+    void CreateCodeButton(int stretch);
+    void CreateLineBreakButton(int stretch);
+    void CreateLanguageButtons(int stretch);
+    void CreateStatusBar();
+    void RestoreLayout();
+
+    // ---- Loading into tabs ----
     void ConnectEditor(TextEdit* editor);
     void StartLoad(const OpenRequest& request, TabPage* page);
     void HandleLoadResult(const PendingLoad& pending, const FileLoadResult& result);
+    // Records on the page how many bytes of its file did not decode, and
+    // tells the user when there are any.
+    void NoteUndecodedBytes(TabPage* page, const QString& path, qint64 undecoded);
+    // Shows what an editor's highlighter reports about its language file.
+    void WatchHighlighter(TextEdit* editor);
+    void ShowHighlightProblem(const QString& message);
+    // The ini files Settings::Load left unread.
+    void ShowRefusedSettings();
     void FillPage(TabPage* page, bool isNew, const QString& text, const OpenRequest& request, TextFormat format);
     std::optional<LineColumn> RestoreHistoryInto(TextEdit* editor, const QString& path);
     void ReportLoadFailure(const QString& path, FileLoadResult::Status status, bool reload);
-    QString TooLargeMessage(const QString& path) const;
     // Asks before a reload replaces a modified document; true to go on.
     bool ConfirmReload(TabPage* page, const QString& path);
-
-    // ---- Tab texts and the save question ----
+    QString TooLargeMessage(const QString& path) const;
+    // ---- Tab texts, change on disk and the status-bar buttons ----
     // Tab text and window title for a page's document (modified mark,
     // read-only note).
     void UpdatePageText(TabPage* page);
     static QString PageToolTip(const QString& path);
+
     QString SaveQuestionText(int index) const;
 
-    // ---- Change on disk ----
     // Checks every document of every window once; see FocusInEvent.
     void CheckDocumentsOnDisk();
     bool CheckDocumentOnDisk(TabPage* page);
@@ -392,7 +656,6 @@ private:
     // its own code; false (after a message) when that failed.
     bool BackupEditedText(TextEdit* editor);
 
-    // ---- Status-bar buttons ----
     QToolButton* FindStatusButton(const QString& name) const;
     // Sets the current document's code and line break (the split view's
     // editor too).
@@ -402,19 +665,7 @@ private:
     void LineBreakButtonChosen(QAction* action);
     void LanguageButtonChosen(QAction* action);
 
-    // ---- Commands on the current document ----
-    // The current editor when the text of its document may be changed by a
-    // command: not read-only and, with lockToo, not edit-locked.
-    TextEdit* EditableTextEdit(bool lockToo) const;
-    // Runs an operation of that editor; nothing without one.
-    void RunOnEditable(void (TextEdit::*operation)(), bool lockToo = false);
-
-    // ---- Tab moves ----
-    // Takes the tab at index of source into this window at targetIndex and
-    // makes it current.
-    void MoveTabFrom(MainWin* source, int index, int targetIndex);
-
-    // ---- Data ----
+    // ---- Data of the window ----
     Ui_MainWin* form;
     quint64 windowId;
     CmdConfig* cmdConfig;
@@ -426,10 +677,6 @@ private:
     bool closeCancelled = false;
     bool focusCheckRunning = false;
     bool loadFinished = true;  // see IsLoadFinished
-
-    QHash<QString, QAction*> commandActions;  // every action by id
-    QHash<QString, QMenu*> commandMenus;      // every menu by id
-    QSet<QString> wiredCommands;              // ids whose command works
 
     QProgressBar* progressBar = nullptr;
     QProgressBar* grepProgressBar = nullptr;

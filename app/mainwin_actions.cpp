@@ -87,7 +87,7 @@ void MainWin::WireCommands()
     WireAction("editLock", &MainWin::OnEditLock);
     WireAction("duplicateAct", &MainWin::duplicateWin);
     WireAction("lineWrap", &MainWin::LineWrapMode);
-    WireAction("boxselAct", &MainWin::StartBoxselMode);
+    WireAction("boxselAct", &MainWin::ToggleBoxselMode);
     WireAction("cvtupperAct", &MainWin::CvtUpper);
     WireAction("cvtlowerAct", &MainWin::CvtLower);
     WireAction("cvtzenAct", &MainWin::CvtHanToZen);
@@ -105,15 +105,35 @@ void MainWin::WireCommands()
     WireAction("saveUTF8BomLF", &MainWin::SlotSaveUtf8LF);
     WireAction("saveUTF8CRLF", &MainWin::SlotSaveUtf8CR);
     WireAction("compareAct", &MainWin::CompareTextEdit);
+    WireAction("printAct", &MainWin::Print);
+    WireAction("previewAct", &MainWin::PrintPreview);
+    WireAction("expPdfAct", &MainWin::ExportPdf);
+    WireAction("printpropertyAct", &MainWin::PrintProperty);
+    WireAction("wkgrpSaveAct", &MainWin::WkgrpSave);
+    WireAction("wkgrpLoadAct", &MainWin::slotWorkgroupLoad);
+    WireAction("exec1Act", &MainWin::Tool1exec);
+    WireAction("exec2Act", &MainWin::Tool2exec);
+    WireAction("exec3Act", &MainWin::Tool3exec);
+    WireAction("byreturnAutoAct", &MainWin::ByReturnAuto);
+    WireAction("autoformatAct", &MainWin::autoFormatChange);
+    WireAction("stackbufclr", &MainWin::StackBufClear);
+    WireAction("snippetsAct", &MainWin::OpenSnippets);
+    WireAction("selsaveAct", &MainWin::SaveSnippets);
+    WireAction("backupDlgAct", &MainWin::BackupDialogPopup);
+    WireFindCommands();
 
     WireAction("menuConvertAct", &MainWin::onUserKeyMenuConvert);
     WireAction("menuJumpAct", &MainWin::onUserKeyMenuJump);
+    WireAction("optionAct", &MainWin::OptionDialogPopup);
+    WireAction("fontSelectAct", &MainWin::onFontSelect);
+    WireAction("docProperty", &MainWin::PropertyDialogPopup);
     WireAction("helpVersion", &MainWin::About);
     WireAction("helpManual", &MainWin::Help);
     WireAction("helpMail", &MainWin::SendKorrimMail);
     QAction* aboutQt = Action("helpAboutQt");
     connect(aboutQt, &QAction::triggered, qApp, &QApplication::aboutQt);
     wiredCommands.insert(QStringLiteral("helpAboutQt"));
+    WireToolCommands();
 }
 
 void MainWin::CreateUserScriptActions()

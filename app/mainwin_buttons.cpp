@@ -9,9 +9,9 @@
 #include "core/settings/settings.h"
 #include "core/widgets/tabpage.h"
 #include "core/editor/textedit.h"
+#include "platform/debuglog.h"
 
 #include <QActionGroup>
-#include <QDebug>
 #include <QMenu>
 #include <QStatusBar>
 #include <QToolButton>
@@ -217,6 +217,6 @@ void MainWin::OnLangFileEdit()
     if (!button)
         return;
     const QString path = appDir + QStringLiteral("list/") + button->text() + QStringLiteral(".lst");
-    qDebug() << "OnLangFileEdit" << path;
+    qCDebug(tavrinLog) << "OnLangFileEdit" << path;
     OpenPath(path);
 }

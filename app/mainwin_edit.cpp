@@ -155,11 +155,12 @@ void MainWin::LineWrapMode()
 
 // ---- Box selection ----
 
-void MainWin::StartBoxselMode()
+void MainWin::ToggleBoxselMode()
 {
-    const TextEdit* editor = GetCurrentTextEdit();
-    if (editor && !editor->IsBoxselMode())
-        BoxselMode(true);
+    // The command both starts and ends the mode, from its key, menu entry,
+    // tool-bar button and function key alike.
+    if (const TextEdit* editor = GetCurrentTextEdit())
+        BoxselMode(!editor->IsBoxselMode());
 }
 
 void MainWin::BoxselMode(bool mode)

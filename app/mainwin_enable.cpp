@@ -51,9 +51,9 @@ void MainWin::EnableActions(bool on)
     const Enabling rule = computeEnabling(CommandState(on));
     applyEnabling(rule, commandActions, wiredCommands);
     form->replaceBar->setEnabled(rule.replaceBar);
-    // The find bar's keyword inputs follow rule.findBarInputs once the find
-    // bar has them; the bookmark jumps follow the bookmarks once the jump
-    // commands are wired.
+    form->findBar->setEnabled(rule.findBarInputs);
+    // The bookmark commands follow the bookmarks of the current document.
+    UpdateSioriIcons();
     if (rule.plainFunctionKeys)
         SetFuncKeyText(0);
 }

@@ -5,9 +5,9 @@
 #include "app/mainwin.h"
 
 #include "app/grephits.h"
-#include "app/parainifile.h"
 #include "app/sourcejump.h"
 #include "app/windowlist.h"
+#include "core/settings/parainifile.h"
 #include "core/widgets/prompt.h"
 #include "core/settings/settings.h"
 #include "core/widgets/tabpage.h"

@@ -3,11 +3,11 @@
 
 #include "app/mainwin.h"
 
-#include "app/backups.h"
 #include "app/documentwriter.h"
 #include "app/fileattributes.h"
 #include "app/splitcompare.h"
 #include "app/windowlist.h"
+#include "core/settings/backups.h"
 #include "core/widgets/prompt.h"
 #include "core/settings/settings.h"
 #include "core/widgets/tabpage.h"
@@ -73,32 +73,47 @@ bool MainWin::WriteTextFile(TextEdit* edit, const QString& path, TextFormat form
     request.format = format;
     request.backup = primary;
     request.attributes = primary ? uint(edit->GetFileAttribute()) : FileAttributes::Normal;
+    // A copy beside the file (a backup of the edited text) leaves the file's
+    // own bytes where they are.
+    request.undecodedBytes = primary ? edit->GetUndecodedBytes() : 0;
 
-    const DocumentWriter writer;
-    SaveResult result = writer.save(request);
-    // Characters the code cannot hold, or no backup: nothing was written,
-    // and the user decides whether to write all the same.
-    while (result.status == SaveResult::Unencodable || result.status == SaveResult::BackupFailed) {
-        if (Prompt::question(this, QStringLiteral("tavrin"), result.question(), QMessageBox::Yes | QMessageBox::No,
-                QMessageBox::No)
-            != QMessageBox::Yes)
-            return false;
-        if (result.status == SaveResult::Unencodable)
-            request.allowUnencodable = true;
-        else
-            request.backup = false;
-        result = writer.save(request);
-    }
-    if (!result.saved()) {
-        Prompt::critical(this, QStringLiteral("tavrin"), result.message());
+    const SaveResult result = SaveWithQuestions(request);
+    if (!result.saved())
         return false;
-    }
     if (primary) {
         edit->SetFileName(path);
         edit->SetModified(false);
         edit->SetFileTime(result.lastModified);
+        // The file now holds the U+FFFD it shows.
+        edit->SetUndecodedBytes(0);
     }
     return true;
+}
+
+SaveResult MainWin::SaveWithQuestions(SaveRequest request)
+{
+    const DocumentWriter writer;
+    SaveResult result = writer.save(request);
+    // Characters the code cannot hold, bytes that did not decode, or no
+    // backup: nothing was written, and the user decides whether to write all
+    // the same.
+    while (result.status == SaveResult::Unencodable || result.status == SaveResult::Undecodable
+        || result.status == SaveResult::BackupFailed) {
+        if (Prompt::question(this, QStringLiteral("tavrin"), result.question(), QMessageBox::Yes | QMessageBox::No,
+                QMessageBox::No)
+            != QMessageBox::Yes)
+            return result;
+        if (result.status == SaveResult::Unencodable)
+            request.allowUnencodable = true;
+        else if (result.status == SaveResult::Undecodable)
+            request.allowReplacement = true;
+        else
+            request.backup = false;
+        result = writer.save(request);
+    }
+    if (!result.saved())
+        Prompt::critical(this, QStringLiteral("tavrin"), result.message());
+    return result;
 }
 
 bool MainWin::BackupEditedText(TextEdit* editor)

@@ -6,6 +6,7 @@
 #include "app/fileattributes.h"
 #include "app/warningbar.h"
 #include "app/windowlist.h"
+#include "core/text/regularfile.h"
 #include "core/text/textformat.h"
 #include "core/widgets/prompt.h"
 #include "core/settings/settings.h"
@@ -84,10 +85,17 @@ void MainWin::StartLoad(const OpenRequest& request, TabPage* page)
     pending.clock.start();
 
     // The tab to fill travels with the request, not through an index: tabs
-    // may be closed or moved before the text arrives.
+    // may be closed or moved before the text arrives. New tabs open in the
+    // order their loads started, whichever file is read first.
+    const quint64 ticket = page ? 0 : newTabOrder.start();
     auto* loading = new Loading(FileLoadRequest{request.path, request.format});
-    connect(loading, &Loading::completed, this,
-        [this, pending](const FileLoadResult& result) { HandleLoadResult(pending, result); });
+    connect(loading, &Loading::completed, this, [this, pending, ticket](const FileLoadResult& result) {
+        const auto handle = [=] { HandleLoadResult(pending, result); };
+        if (ticket)
+            newTabOrder.finish(ticket, handle);
+        else
+            handle();
+    });
     connect(loading, &QThread::finished, loading, &QObject::deleteLater);
     loadFinished = false;
     loading->start();
@@ -129,8 +137,10 @@ void MainWin::HandleLoadResult(const PendingLoad& pending, const FileLoadResult&
     }
     const QString loadTime = QStringLiteral("Loading time %1 msec");
     if (!pending.reload) {
-        FillPage(AddTab(true), true, result.text, pending.request, result.format);
+        TabPage* page = AddTab(true);
+        FillPage(page, true, result.text, pending.request, result.format);
         statusBar()->showMessage(loadTime.arg(pending.clock.elapsed()));
+        NoteUndecodedBytes(page, pending.request.path, result.undecoded);
         return;
     }
 
@@ -153,6 +163,7 @@ void MainWin::HandleLoadResult(const PendingLoad& pending, const FileLoadResult&
         return;
     owner->FillPage(page, false, result.text, pending.request, result.format);
     owner->statusBar()->showMessage(loadTime.arg(pending.clock.elapsed()));
+    owner->NoteUndecodedBytes(page, pending.request.path, result.undecoded);
 }
 
 void MainWin::ReportLoadFailure(const QString& path, FileLoadResult::Status status, bool reload)
@@ -161,6 +172,9 @@ void MainWin::ReportLoadFailure(const QString& path, FileLoadResult::Status stat
     switch (status) {
     case FileLoadResult::TooLarge:
         Prompt::critical(this, LoadErrorTitle, TooLargeMessage(path) + kept);
+        break;
+    case FileLoadResult::NotRegular:
+        Prompt::critical(this, LoadErrorTitle, RegularFile::refusal(path) + QLatin1Char('\n') + kept);
         break;
     case FileLoadResult::Missing:
         if (reload)
@@ -243,6 +257,9 @@ void MainWin::FillPage(TabPage* page, bool isNew, const QString& text, const Ope
     if (page == GetCurrentTabPage()) {
         editor->setFocus(Qt::OtherFocusReason);
         UpdateFileStatus(format, editor->GetLanguage());
+        // The cursor moved while updates were off, which the editor does
+        // not report.
+        ShowCursorInfo();
     }
 }
 

@@ -7,18 +7,26 @@
 #include "app/actionbuilder.h"
 #include "app/helplinks.h"
 #include "core/settings/settings.h"
+#include "core/widgets/prompt.h"
 #include "core/editor/textedit.h"
 #include "ui_mainwin.h"
+#include "platform/debuglog.h"
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QDebug>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
 
 using namespace Commands;
+
+namespace {
+
+const QString HelpTitle = QStringLiteral("ヘルプ");
+
+}  // namespace
 
 QMenu* MainWin::Menu(const QString& id) const
 {
@@ -47,9 +55,15 @@ void MainWin::FillCommandPlace(const QString& place, QWidget* container)
                 menu->addAction(action);
         }
     }
-    // The recent files are filled by UpdateRecentFilesMenu; the recent key
-    // macros, the find bar's inputs and the replace bar come with their
-    // features.
+    else if (place == QLatin1String(FindInputsPlace))
+        CreateFindBar(static_cast<QToolBar*>(container), 1);
+    else if (place == QLatin1String(FindInputs2Place))
+        CreateFindBar(static_cast<QToolBar*>(container), 2);
+    else if (place == QLatin1String(ReplaceBarPlace))
+        CreateReplaceBar(static_cast<QToolBar*>(container));
+    else if (place == QLatin1String("keymacroFiles"))
+        FillKeymacroFiles(static_cast<QMenu*>(container));
+    // The recent files are filled by UpdateRecentFilesMenu.
 }
 
 void MainWin::UpdateUserScriptMenu()
@@ -102,16 +116,29 @@ void MainWin::onUserKeyMenuTool()
 void MainWin::Help()
 {
     const QUrl url = manualUrl(appDir);
-    if (!QDesktopServices::openUrl(url))
-        qWarning() << "MainWin::Help: cannot open" << url;
+    const QString path = url.toLocalFile();
+    // The desktop's opener would be started for a missing file too and fail
+    // where nobody sees it.
+    if (!QFileInfo(path).isFile()) {
+        Prompt::warning(this, HelpTitle, QStringLiteral("操作説明のファイルがありません。\n%1").arg(path));
+        return;
+    }
+    if (!QDesktopServices::openUrl(url)) {
+        qCWarning(tavrinLog) << "MainWin::Help: cannot open" << url;
+        Prompt::warning(this, HelpTitle,
+            QStringLiteral("操作説明を開けませんでした。\nHTML ファイルを開くプログラム（ブラウザ）が見つかりません。\n%1")
+                .arg(path));
+    }
 }
 
 void MainWin::SendKorrimMail()
 {
     const QUrl url = reportMailUrl(Settings::Instance()->help_maintainermail, tr("tavrin64"),
         QCoreApplication::applicationVersion());
-    if (!QDesktopServices::openUrl(url))
-        qWarning() << "MainWin::SendKorrimMail: cannot open the mail program";
+    if (!QDesktopServices::openUrl(url)) {
+        qCWarning(tavrinLog) << "MainWin::SendKorrimMail: cannot open the mail program";
+        Prompt::warning(this, HelpTitle, QStringLiteral("メールのプログラムを開けませんでした。"));
+    }
 }
 
 // The version entry shows nothing.

@@ -4,6 +4,7 @@
 #include "app/mainwin.h"
 
 #include "core/settings/cmdconfig.h"
+#include "core/text/displaycolumn.h"
 #include "core/text/textformat.h"
 #include "core/settings/settings.h"
 #include "core/widgets/tabpage.h"
@@ -15,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTextBlock>
 #include <QTextCodec>
 #include <QTextDocument>
 #include <QToolBar>
@@ -59,11 +61,34 @@ void MainWin::CreateStatusBar()
     bar->addPermanentWidget(grepProgressBar);
 }
 
+void MainWin::ShowCursorInfo()
+{
+    const TextEdit* editor = GetCurrentTextEdit();
+    if (!editor) {
+        for (QLabel* label : {lineCountLabel, charCountLabel, lineLabel, columnLabel, charCodeLabel, selectModeLabel})
+            label->clear();
+        return;
+    }
+    const QTextCursor cursor = editor->textCursor();
+    const QString text = cursor.block().text();
+    const int inBlock = cursor.positionInBlock();
+    ShowCursorLabels(editor, cursor.blockNumber() + 1,
+        DisplayColumn::At(text, 0, inBlock, Settings::Instance()->tabcolm),
+        inBlock < text.size() ? text.at(inBlock) : QChar());
+}
+
 void MainWin::CursorInfo(int line, int column, QChar character)
 {
     const TextEdit* editor = GetCurrentTextEdit();
-    if (!editor)
-        return;
+    // Editors of other tabs report too (a load fills a tab in the
+    // background); the labels describe the current editor only.
+    const auto* from = qobject_cast<const TextEdit*>(sender());
+    if (editor && (!from || from == editor))
+        ShowCursorLabels(editor, line, column, character);
+}
+
+void MainWin::ShowCursorLabels(const TextEdit* editor, int line, int column, QChar character)
+{
     const Settings* s = Settings::Instance();
     if (s->gyomoji) {
         const QTextDocument* document = editor->document();

@@ -83,9 +83,11 @@ void MainWin::ConnectEditor(TextEdit* editor)
     connect(editor, &TextEdit::ColsModeChange, this, &MainWin::SetEnableActions, unique);
     connect(editor, &TextEdit::ShowStatusMessage, this, &MainWin::ShowStatusMessage, unique);
     connect(editor, &TextEdit::CursorInfo, this, &MainWin::CursorInfo, unique);
+    connect(editor, &TextEdit::SioriChanged, this, &MainWin::UpdateSioriIcons, unique);
     connect(editor, &TextEdit::BoxselMode, this, &MainWin::BoxselMode, unique);
     editor->SetCmdConfig(cmdConfig);
     editor->SetEditorWindow(this);
+    WatchHighlighter(editor);
 }
 
 TabPage* MainWin::AddTab(bool activate)
@@ -94,7 +96,9 @@ TabPage* MainWin::AddTab(bool activate)
     auto* page = new TabPage(this);
     const int count = tabs->count();
     const int current = tabs->currentIndex();
-    const int index = (count == 1 || current < 0) ? 0 : current + 1;
+    // Right after the current tab, so that files opened one after another
+    // line up in that order.
+    const int index = current < 0 ? count : current + 1;
     const QString title = QStringLiteral("notitle %1").arg(count);
     tabs->insertTab(index, page, title);
     tabs->setTabToolTip(index, title);
@@ -177,11 +181,14 @@ void MainWin::CloseTabExcept()
 void MainWin::TabSwitch(int index)
 {
     TabPage* page = GetTabPage(index);
-    if (!page)
+    if (!page) {
+        ShowCursorInfo();
         return;
+    }
     TextEdit* editor = page->MainEditor();
     editor->setFocus(Qt::OtherFocusReason);
     UpdateFileStatus(editor->GetEncoding(), editor->GetLanguage());
+    ShowCursorInfo();
 }
 
 void MainWin::ShowTabMenu(const QPoint& point)

@@ -8,6 +8,7 @@ const char* const RecentFilesPlace = "recentFiles";
 const char* const KeymacroFilesPlace = "keymacroFiles";
 const char* const UserScriptsPlace = "userScripts";
 const char* const FindInputsPlace = "findInputs";
+const char* const FindInputs2Place = "findInputs2";
 const char* const ReplaceBarPlace = "replaceInputs";
 
 namespace {
@@ -95,7 +96,8 @@ const QVector<ToolBarLayout>& toolBarLayouts()
             items("newAct openAct saveAct allSaveAct saveAsAct wkgrpSaveAct optionAct snippetsAct backupDlgAct")},
         {"editToolBar", items("copyAct cutAct pasteAct selectAllAct undoAct redoAct fontSelectAct")},
         {"findBar",
-            items("*findInputs findnextAct findprevAct extractionAct unextractionAct | findnextAct2 findprevAct2")},
+            items("*findInputs findnextAct findprevAct extractionAct unextractionAct | *findInputs2 findnextAct2 "
+                  "findprevAct2")},
         {"replaceBar", items("*replaceInputs")},
         {"sioriToolBar",
             items("topAct endAct linetopAct lineendAct sioriButton1 sioriButton2 sioriButton3 sioriButton4 "

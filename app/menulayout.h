@@ -45,7 +45,8 @@ const QVector<ToolBarLayout>& toolBarLayouts();
 extern const char* const RecentFilesPlace;    // the file history's entries
 extern const char* const KeymacroFilesPlace;  // the recent key-macro files
 extern const char* const UserScriptsPlace;    // the defined user scripts
-extern const char* const FindInputsPlace;     // the find bar's keyword inputs and toggles
+extern const char* const FindInputsPlace;     // the find bar's keyword 1 with its toggles
+extern const char* const FindInputs2Place;    // the find bar's keyword 2 with its toggles
 extern const char* const ReplaceBarPlace;     // the replace bar's inputs and buttons
 
 }  // namespace Commands

@@ -1,10 +1,12 @@
 #include "app/singleinstance.h"
 
+#include "platform/debuglog.h"
+
 #include <QCryptographicHash>
 #include <QDataStream>
-#include <QDebug>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QtEndian>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -73,6 +75,56 @@ qint64 SingleInstance::frameSize(const QByteArray& buffer)
     return LengthSize + qint64(length);
 }
 
+namespace {
+
+// Reads the body that QDataStream writes for a QStringList: a 32-bit count,
+// then per string a 32-bit byte length (all ones for a null string) and its
+// UTF-16 units, big-endian. Every count and length is checked against the
+// bytes that are there before anything is allocated for it: a message from
+// the socket is untrusted, and QDataStream itself reserves what a count
+// claims.
+bool readStringList(const QByteArray& body, QStringList* list)
+{
+    const uchar* p = reinterpret_cast<const uchar*>(body.constData());
+    qint64 left = body.size();
+    auto take32 = [&p, &left](quint32* value) {
+        if (left < 4)
+            return false;
+        *value = qFromBigEndian<quint32>(p);
+        p += 4;
+        left -= 4;
+        return true;
+    };
+    quint32 count = 0;
+    if (!take32(&count) || qint64(count) * 4 > left)
+        return false;
+    QStringList result;
+    result.reserve(int(count));
+    for (quint32 i = 0; i < count; ++i) {
+        quint32 bytes = 0;
+        if (!take32(&bytes))
+            return false;
+        if (bytes == 0xffffffffu) {
+            result.append(QString());
+            continue;
+        }
+        if (bytes % 2 != 0 || qint64(bytes) > left)
+            return false;
+        QString text(int(bytes / 2), Qt::Uninitialized);
+        for (int k = 0; k < text.size(); ++k)
+            text[k] = QChar(qFromBigEndian<quint16>(p + 2 * k));
+        p += bytes;
+        left -= bytes;
+        result.append(text);
+    }
+    if (left != 0)
+        return false;
+    *list = result;
+    return true;
+}
+
+}  // namespace
+
 SingleInstance::Decode SingleInstance::decodeMessage(const QByteArray& buffer, QStringList* arguments)
 {
     const qint64 size = frameSize(buffer);
@@ -81,11 +133,8 @@ SingleInstance::Decode SingleInstance::decodeMessage(const QByteArray& buffer, Q
     if (size < 0 || buffer.size() < size)
         return Decode::Incomplete;
 
-    QDataStream in(buffer.mid(LengthSize, int(size - LengthSize)));
-    in.setVersion(StreamVersion);
     QStringList list;
-    in >> list;
-    if (in.status() != QDataStream::Ok || !in.atEnd())
+    if (!readStringList(buffer.mid(LengthSize, int(size - LengthSize)), &list))
         return Decode::Malformed;
     *arguments = list;
     return Decode::Complete;
@@ -126,7 +175,7 @@ bool SingleInstance::start(const QString& folder, const QString& key)
         // We hold the lock, so a socket under the name is a leftover of a
         // process that ended without closing it.
         if (!QLocalServer::removeServer(path) || !server->listen(path)) {
-            qDebug() << "localserver error" << server->errorString();
+            qCDebug(tavrinLog) << "localserver error" << server->errorString();
             delete server;
             return false;
         }
@@ -142,7 +191,7 @@ void SingleInstance::acceptConnections()
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readMessage(socket); });
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         QTimer::singleShot(ReceiveTimeoutMs, socket, [socket] {
-            qDebug() << "handover: incomplete message dropped";
+            qCDebug(tavrinLog) << "handover: incomplete message dropped";
             socket->abort();
             socket->deleteLater();
         });
@@ -159,7 +208,7 @@ void SingleInstance::readMessage(QLocalSocket* socket)
         return;
     QStringList arguments;
     if (tooLarge || decodeMessage(socket->read(size), &arguments) != Decode::Complete) {
-        qDebug() << "handover: message refused";
+        qCDebug(tavrinLog) << "handover: message refused";
         socket->abort();
         socket->deleteLater();
         return;
@@ -170,7 +219,7 @@ void SingleInstance::readMessage(QLocalSocket* socket)
     const bool confirmed = socket->write(&Acknowledgement, 1) == 1 && socket->flush();
     socket->disconnectFromServer();
     if (!confirmed) {
-        qDebug() << "handover: sender gone before the confirmation" << socket->errorString();
+        qCDebug(tavrinLog) << "handover: sender gone before the confirmation" << socket->errorString();
         return;
     }
     emit messageReceived(arguments);

@@ -7,10 +7,11 @@
 #include "core/settings/applook.h"
 #include "core/editor/processbuffers.h"
 #include "core/settings/settings.h"
+#include "core/widgets/qttranslation.h"
 #include "platform/broadcast.h"
 #include "platform/runtimefolder.h"
-
-#include <QDebug>
+#include "platform/debuglog.h"
+#include "search/keywordhistorymerge.h"
 
 TavSingleton::TavSingleton(int& argc, char** argv)
     : QApplication(argc, argv),
@@ -18,6 +19,8 @@ TavSingleton::TavSingleton(int& argc, char** argv)
       keymacroStore(ProcessBuffers::Instance()->keymacro())
 {
     m_otherProcess = arguments().mid(1).contains(QStringLiteral("-p"));
+    // Before any window or message box exists.
+    installQtTranslation(this);
     initTavrinResources();
 
     m_broadcast = new Platform::BroadcastChannel(this);
@@ -34,7 +37,7 @@ TavSingleton::TavSingleton(int& argc, char** argv)
     m_serverKey = SingleInstance::serverKey(SingleInstance::userIdentity(), m_otherProcess);
     m_instance = new SingleInstance(this);
     if (m_runtimeFolder.isEmpty())
-        qDebug() << "single instance: no private runtime folder";
+        qCDebug(tavrinLog) << "single instance: no private runtime folder";
     else
         m_instance->start(m_runtimeFolder, m_serverKey);
     connect(m_instance, &SingleInstance::messageReceived, this, &TavSingleton::messageReceived);
@@ -76,7 +79,7 @@ bool TavSingleton::sendMessage(const QStringList& arguments)
             SingleInstance::ConnectTimeoutMs, SingleInstance::AcknowledgeTimeoutMs, &error);
     if (result == SingleInstance::SendResult::Delivered)
         return true;
-    qDebug() << "handover failed:" << error;
+    qCDebug(tavrinLog) << "handover failed:" << error;
     return false;
 }
 
@@ -108,12 +111,8 @@ void TavSingleton::handleMessage(const QStringList& arguments)
 
 void TavSingleton::OpenWorkgroup(const QString& path)
 {
-    qDebug() << "workgroup" << path;
-    MainWin* window = NewWindow(QStringList(), 1, 1);
-    // The workgroup loader of the window is called by name: it comes with
-    // the workgroup commands.
-    if (!QMetaObject::invokeMethod(window, "LoadWorkgroup", Q_ARG(QString, path)))
-        qDebug() << "workgroup: the window cannot load workgroups";
+    qCDebug(tavrinLog) << "workgroup" << path;
+    NewWindow(QStringList(), 1, 1)->LoadWorkgroup(path);
 }
 
 // ---- Windows ----
@@ -133,9 +132,9 @@ void TavSingleton::OpenFiles(MainWin* window, const QStringList& files, int line
         // For a new window a file that is open elsewhere is only shown there,
         // its cursor untouched.
         if (ActivateOpenFile(file, newWindow ? 0 : line, column)) {
-            qDebug().noquote() << "activate file:" << file;
+            qCDebug(tavrinLog).noquote() << "activate file:" << file;
         } else {
-            qDebug().noquote() << "open file:" << file;
+            qCDebug(tavrinLog).noquote() << "open file:" << file;
             window->OpenFileInNewTab(file, line, column, false);
         }
         // In a new window only the first file goes to the position.
@@ -187,7 +186,14 @@ void TavSingleton::SendBroadcastMessage(uint command)
 
 void TavSingleton::onBoradCastMessage(qint64 sender, quint32 command)
 {
-    qDebug().noquote() << QStringLiteral("BoradCastMessage %1 %2").arg(sender).arg(command);
+    qCDebug(tavrinLog).noquote() << QStringLiteral("BoradCastMessage %1 %2").arg(sender).arg(command);
+    // Command 0: another editor wrote its keyword history.
+    Settings* s = Settings::Instance();
+    if (command == 0 && s->keywordHistory) {
+        mergeKeywordHistoryFile(*s->keywordHistory);
+        for (MainWin* window : WindowList::Windows())
+            window->ReloadKeywordHistories();
+    }
 }
 
 // ---- Buffers ----

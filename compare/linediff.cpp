@@ -4,8 +4,6 @@ QList<LineDiff> LineDiffsOf(const AlignedLineSide& side, qint32 kind)
 {
     QList<LineDiff> out;
     for (auto it = side.ranges.constBegin(); it != side.ranges.constEnd(); ++it) {
-        if (kind == 0 && it.value() == -1)
-            continue;
         out.append(LineDiff{kind, it.key(), it.value()});
     }
     return out;

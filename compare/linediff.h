@@ -15,7 +15,7 @@ struct LineDiff {
 Q_DECLARE_TYPEINFO(LineDiff, Q_PRIMITIVE_TYPE);
 
 // The ranges of one side of a row as the pane marks them, in ascending order
-// of their start. The left pane leaves out ranges that run to the line end,
-// so a line that exists only on the left is not marked; the right pane keeps
-// every range.
+// of their start, ranges that run to the line end included on both sides, so
+// that a line that exists only on the left is marked like one that exists
+// only on the right.
 QList<LineDiff> LineDiffsOf(const AlignedLineSide& side, qint32 kind);

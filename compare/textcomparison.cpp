@@ -30,8 +30,11 @@ TextComparison CompareTexts(const QString& leftBody, const QString& rightBody, c
 QString NormalizeLineBreaks(QString text)
 {
     // Most texts have neither; looking costs less than a replace that finds nothing.
-    if (text.contains(QLatin1Char('\r')))
+    if (text.contains(QLatin1Char('\r'))) {
         text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        // A lone CR ends a line too (old Mac files).
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    }
     if (text.contains(QChar(0x2029)))
         text.replace(QChar(0x2029), QLatin1Char('\n'));
     return text;

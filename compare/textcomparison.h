@@ -23,6 +23,6 @@ struct CompareOptions {
 
 TextComparison CompareTexts(const QString& leftBody, const QString& rightBody, const CompareOptions& options);
 
-// Every CR LF pair and every paragraph separator (U+2029) becomes a line
-// feed, the only line end the comparison knows.
+// Every CR LF pair, every lone CR and every paragraph separator (U+2029)
+// becomes a line feed, the only line end the comparison knows.
 QString NormalizeLineBreaks(QString text);

@@ -1,10 +1,10 @@
 #include "platform/broadcast.h"
 
 #include "platform/runtimefolder.h"
+#include "platform/debuglog.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QLocalServer>
@@ -69,7 +69,7 @@ bool BroadcastChannel::listen()
     // had this id before.
     QLocalServer::removeServer(name);
     if (!server->listen(name)) {
-        qDebug() << "broadcast listen error" << server->errorString();
+        qCDebug(tavrinLog) << "broadcast listen error" << server->errorString();
         delete server;
         return false;
     }

@@ -1,6 +1,7 @@
 #include "platform/shellexecute.h"
 
-#include <QDebug>
+#include "platform/debuglog.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -47,9 +48,9 @@ bool isUrl(const QString& target)
 LaunchResult failure(LaunchResult::Status status, int code, const QString& message, const QString& program,
     const QString& parameters)
 {
-    qWarning().noquote() << "ShellExecute error1 = " + QString::number(code);
-    qWarning().noquote() << program;
-    qWarning().noquote() << parameters;
+    qCWarning(tavrinLog).noquote() << "ShellExecute error1 = " + QString::number(code);
+    qCWarning(tavrinLog).noquote() << program;
+    qCWarning(tavrinLog).noquote() << parameters;
     LaunchResult r;
     r.status = status;
     r.message = message;

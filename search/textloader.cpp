@@ -4,9 +4,9 @@
 #include "search/grepfilereader.h"
 #include "search/greppath.h"
 #include "search/threadpooltask.h"
+#include "platform/debuglog.h"
 
 #include <QDateTime>
-#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
@@ -173,6 +173,8 @@ void TextLoader::doWork()
             lock.unlock();
             const Loaded loaded = doLoadFile(path);
             lock.relock();
+            if (!loaded.read)
+                --m_fileCount;
             m_totalChars += loaded.chars;
             m_totalCompressed += loaded.compressed;
             finishItem();
@@ -263,6 +265,14 @@ void TextLoader::doWalkSubDirs(const QString& folder, const FileNameCheck& mask)
     QThread::yieldCurrentThread();
 }
 
+// A file that went away after the listing, or cannot be opened: it is no
+// loaded file, and the user hears of it as of any other file left out.
+void TextLoader::reportUnreadable(const QString& path, Loaded* loaded)
+{
+    loaded->read = false;
+    emit ErrorMsg(QStringLiteral("Error ファイルを読み込めません:") + path);
+}
+
 TextLoader::Loaded TextLoader::doLoadFile(const QString& path)
 {
     Loaded loaded;
@@ -271,7 +281,7 @@ TextLoader::Loaded TextLoader::doLoadFile(const QString& path)
     std::error_code error;
     const qint64 modified = fileTimeNs(fs::last_write_time(toFsPath(path), error));
     if (error) {
-        qDebug() << "doLoadFile" << path << "open error";
+        reportUnreadable(path, &loaded);
         return loaded;
     }
     GrepCacheEntry entry;
@@ -290,7 +300,7 @@ TextLoader::Loaded TextLoader::doLoadFile(const QString& path)
         emit ErrorMsg(QStringLiteral("Error GetFileCode:") + path);
         return loaded;
     case GrepFileText::ReadIOError:
-        qDebug() << "doLoadFile" << path << "open error";
+        reportUnreadable(path, &loaded);
         return loaded;
     case GrepFileText::ReadSuccess:
         break;

@@ -52,12 +52,14 @@ private:
     struct Loaded {
         qulonglong chars = 0;
         qulonglong compressed = 0;
+        bool read = true;  // false: the file could not be read and is not counted
     };
 
     void doWalkDirs();
     void doWork();
     void doWalkSubDirs(const QString& folder, const FileNameCheck& mask);
     Loaded doLoadFile(const QString& path);
+    void reportUnreadable(const QString& path, Loaded* loaded);
     void enqueue(const QStringList& folders, const QStringList& files);
     void finishItem();
 

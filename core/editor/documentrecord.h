@@ -27,6 +27,7 @@ public:
     QString fileName;
     QDateTime fileTime;
     TextFormat format{Codeset::Default, LineBreak::CR};
+    qint64 undecodedBytes = 0;  // bytes of the file that stand as U+FFFD in the text
     int fileAttribute = 0;  // bit 1: read-only
     QString suffix;
     QString languageName;

@@ -1,9 +1,7 @@
 #include "core/editor/findregexp.h"
 
-QRegExp MakeFindRegExp(const QString& keyword, bool ignoreCase, bool wholeWord, bool regularExpression)
+QString MakeFindPattern(const QString& keyword, bool wholeWord, bool regularExpression)
 {
-    if (keyword.isEmpty())
-        return QRegExp(QString(), Qt::CaseSensitive, QRegExp::RegExp);
     QString pattern = keyword;
     if (regularExpression)
         pattern.replace(QLatin1String("|"), QLatin1String("\\|"));
@@ -11,5 +9,13 @@ QRegExp MakeFindRegExp(const QString& keyword, bool ignoreCase, bool wholeWord, 
         pattern = QRegExp::escape(pattern);
     if (wholeWord)
         pattern = QLatin1String("\\b") + pattern + QLatin1String("\\b");
-    return QRegExp(pattern, ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive, QRegExp::RegExp);
+    return pattern;
+}
+
+QRegExp MakeFindRegExp(const QString& keyword, bool ignoreCase, bool wholeWord, bool regularExpression)
+{
+    if (keyword.isEmpty())
+        return QRegExp(QString(), Qt::CaseSensitive, QRegExp::RegExp);
+    return QRegExp(MakeFindPattern(keyword, wholeWord, regularExpression),
+        ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive, QRegExp::RegExp);
 }

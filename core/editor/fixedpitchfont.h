@@ -2,7 +2,13 @@
 
 #include <QFont>
 
-// The text font as shown: the requested one when it is fixed-pitch, else
-// a fixed-pitch font of the system in the same size and weight, because the
-// marks, columns and box operations assume equal cell widths.
+// The text font as shown: the requested one when its half-width characters
+// are of one width, else a font of the system in the same size and weight
+// whose full-width characters are exactly two half-width cells, else any
+// fixed-pitch font, because the marks, columns and box operations assume
+// equal cell widths.
 QFont fixedPitchFont(const QFont& font);
+
+// Whether half-width characters are one cell and full-width ones exactly
+// two in font.
+bool fontCellsLineUp(const QFont& font);

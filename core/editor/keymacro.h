@@ -3,9 +3,11 @@
 #include "core/editor/macroevent.h"
 
 #include <QList>
+#include <QString>
 
 // The current key macro of the process, shared by all windows: the events
-// recorded while recording was on, in recording order.
+// recorded while recording was on, in recording order, and the macro file
+// last loaded or saved.
 class Keymacro
 {
 public:
@@ -14,7 +16,23 @@ public:
     void Clear() { m_events.clear(); }
     int Count() const { return m_events.size(); }
     const QList<MacroEvent>& Events() const { return m_events; }
+    QString FileName() const { return m_fileName; }
+
+    enum class LoadResult {
+        Loaded,
+        CannotOpen,  // the current macro stays
+        Corrupt,     // reading stopped at the first damaged record; the
+                     // events before it are the macro
+    };
+    // Reads a macro file (records until its end). A null name reloads the
+    // file last loaded or saved; any other name becomes that file, also when
+    // the load fails.
+    LoadResult Load(const QString& name = QString());
+    // Writes every event; false for an empty macro (nothing written) or a
+    // file that cannot be written completely.
+    bool Save(const QString& name);
 
 private:
+    QString m_fileName;
     QList<MacroEvent> m_events;
 };

@@ -4,6 +4,8 @@
 #include <QMap>
 #include <QVariant>
 
+class QDataStream;
+
 // One recorded key event: the name of the object it was recorded for and
 // its properties by key (0 text, 1 event type, 2 modifiers, 3 key code,
 // 4 auto-repeat, 5 repeat count). Copies are deep.
@@ -23,6 +25,18 @@ public:
     // The stored value, or an invalid QVariant for a key never set.
     QVariant Value(uchar key) const { return m_values.value(key); }
     const QMap<uchar, QVariant>& Values() const { return m_values; }
+
+    // One record of a macro file: the receiver name, the number of values
+    // (qint32), then each key (quint8) and value (QVariant) in key order.
+    void Write(QDataStream& stream) const;
+    // Reads one record; stops as soon as the stream fails, leaving what was
+    // read (the caller checks the stream's status).
+    void Read(QDataStream& stream);
+
+    bool operator==(const MacroEvent& other) const
+    {
+        return m_receiverName == other.m_receiverName && m_values == other.m_values;
+    }
 
 private:
     QByteArray m_receiverName;

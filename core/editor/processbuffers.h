@@ -48,6 +48,16 @@ public:
     void BoxBufAppend(const QString& row) { m_box.append(row); }
     int BoxBufCount() const { return m_box.size(); }
     QString BoxBufAt(int row) const { return m_box.value(row); }
+    // The rows as a box copy puts them on the system clipboard: each row
+    // followed by a line feed. A paste in any editor compares the clipboard
+    // with it to tell the box's own text from another program's.
+    QString BoxBufText() const
+    {
+        QString text;
+        for (const QString& row : m_box)
+            text += row + QLatin1Char('\n');
+        return text;
+    }
 
     // Key macros: true while a macro is recorded; the store of the macro.
     bool macroRecording = false;

@@ -16,9 +16,9 @@
 #include "core/editor/smallviewlink.h"
 #include "core/editor/colsmode.h"
 #include "core/editor/convert.h"
+#include "platform/debuglog.h"
 
 #include <QAction>
-#include <QDebug>
 #include <QGradient>
 #include <QKeySequence>
 #include <QPainter>
@@ -157,6 +157,16 @@ void TextEdit::SetEncoding(TextFormat format)
 TextFormat TextEdit::GetEncoding() const
 {
     return Record()->format;
+}
+
+qint64 TextEdit::GetUndecodedBytes() const
+{
+    return Record()->undecodedBytes;
+}
+
+void TextEdit::SetUndecodedBytes(qint64 bytes)
+{
+    Record()->undecodedBytes = bytes;
 }
 
 void TextEdit::SetSuffix(const QString& suffix)
@@ -432,7 +442,7 @@ void TextEdit::slotColsAreaJump(int lineno)
     const int visibleLines = lineSpacing > 0 ? viewport()->height() / lineSpacing : 0;
     const int pageStep = verticalScrollBar()->pageStep();
     const double step = visibleLines > 0 ? double(pageStep) / visibleLines : 0.0;
-    qDebug() << "linevalue=" << lineno * step << "linestep=" << step << "visibleLines=" << visibleLines
+    qCDebug(tavrinLog) << "linevalue=" << lineno * step << "linestep=" << step << "visibleLines=" << visibleLines
              << "pagestep=" << pageStep;
     int target = int(lineno * step - pageStep / 2);
     if (target > verticalScrollBar()->maximum())

@@ -61,6 +61,10 @@ public:
     int GetFileAttribute() const;
     void SetEncoding(TextFormat format);
     TextFormat GetEncoding() const;
+    // Bytes of the file that did not decode and stand as U+FFFD in the text;
+    // a save asks before it writes U+FFFD in their place.
+    qint64 GetUndecodedBytes() const;
+    void SetUndecodedBytes(qint64 bytes);
     void SetSuffix(const QString& suffix);
     QString GetSuffix() const;
     QString GetLanguage() const;
@@ -385,7 +389,6 @@ private:
     int boxEndColumn = 0;
     bool cancelRequested = false;
     QString lastCopyText;
-    QString lastBoxText;
     QHash<QString, QString> cachedShortcuts;
     Highlighter* highlighter = nullptr;
     bool sharedHighlighter = false;

@@ -223,7 +223,6 @@ void TextEdit::BoxCopyCut(bool cut)
     setTextCursor(cursor);
     emit BoxselMode(false);
     QApplication::clipboard()->setText(collected, QClipboard::Clipboard);
-    lastBoxText = collected;
 }
 
 void TextEdit::BoxPaste()

@@ -92,11 +92,14 @@ void TextEdit::Paste()
     const bool stackOption = Settings::Instance()->chk_stackpaste;
     QString text = clipboard()->text(QClipboard::Clipboard);
     if (buffers->BoxBufHasLines()) {
-        if (text.isEmpty() || text == lastBoxText) {
+        // The rows may come from any editor of the process. A clipboard
+        // that passed through another program may hold CR LF line ends.
+        QString plain = text;
+        plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        if (text.isEmpty() || plain == buffers->BoxBufText()) {
             BoxPaste();
             return;
         }
-        lastBoxText.clear();
         buffers->BoxBufClear();
     }
     if (stackOption && (text.isEmpty() || text == lastCopyText) && buffers->StackBufCount() > 0) {

@@ -6,8 +6,8 @@
 #include "core/settings/keytext.h"
 #include "core/editor/processbuffers.h"
 #include "core/editor/keymacro.h"
+#include "platform/debuglog.h"
 
-#include <QDebug>
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>
 #include <QDragMoveEvent>
@@ -109,5 +109,5 @@ void TextEdit::RecordKeyRelease(QKeyEvent* event)
     Keymacro* store = ProcessBuffers::Instance()->keymacro();
     store->Append(recorded);
     // The count only: what was typed may be a password.
-    qDebug() << "TextEdit::eventFilter" << store->Count() << "macro recording textEdit";
+    qCDebug(tavrinLog) << "TextEdit::eventFilter" << store->Count() << "macro recording textEdit";
 }

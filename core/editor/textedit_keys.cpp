@@ -11,9 +11,9 @@
 #include "core/settings/keytext.h"
 #include "core/settings/settings.h"
 #include "core/editor/colsmode.h"
+#include "platform/debuglog.h"
 
 #include <QAction>
-#include <QDebug>
 #include <QKeyEvent>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -128,8 +128,13 @@ bool TextEdit::RunCachedCommand(const QString& keyText)
     };
     const bool readOnly = isReadOnly();
     for (const Command& command : table) {
-        if (keyText == CachedShortcut(QString::fromLatin1(command.name))) {
-            if (!(readOnly && command.changesText))
+        const QString name = QString::fromLatin1(command.name);
+        if (keyText == CachedShortcut(name)) {
+            // The window's action of the command ignores its key while it is
+            // switched off; the key does the same here (a typed or replayed
+            // key alike).
+            const QAction* action = m_cmdcfg ? m_cmdcfg->actions.value(name).data() : nullptr;
+            if (!(readOnly && command.changesText) && (!action || action->isEnabled()))
                 command.run();
             return true;
         }
@@ -408,33 +413,35 @@ void TextEdit::RemoveLineHead(QChar c)
 
 void TextEdit::DoFunctionKey(const QString& label, int n)
 {
+    // trigger() and not the bare signal: a checkable command changes its
+    // state as from the menu. A command the window has switched off does
+    // not run from its function key either.
     if (colsModeOn) {
-        if (n >= 1 && n <= colsFuncActions.size())
-            emit colsFuncActions.at(n - 1)->triggered(false);
+        if (n >= 1 && n <= colsFuncActions.size() && colsFuncActions.at(n - 1)->isEnabled())
+            colsFuncActions.at(n - 1)->trigger();
         return;
     }
     if (!m_cmdcfg) {
-        qDebug() << "m_cmdcfg is null";
+        qCDebug(tavrinLog) << "m_cmdcfg is null";
         return;
     }
+    // Several commands may share a short name; the first by name wins, so
+    // the same key always runs the same command.
     QString command;
-    try {
-        // Several commands may share a short name; the first by name wins,
-        // so the same key always runs the same command.
-        const QHash<QString, QString> names = m_cmdcfg->ShortNames();
-        for (auto it = names.cbegin(); it != names.cend(); ++it) {
-            if (!label.isEmpty() && it.value() == label && (command.isEmpty() || it.key() < command))
-                command = it.key();
-        }
-        QAction* action = command.isEmpty() ? nullptr : m_cmdcfg->GetActionHash().value(command);
-        if (!action) {
-            qDebug() << label + " action not found";
-            return;
-        }
-        emit action->triggered(false);
-    } catch (...) {
-        qDebug() << command << "action error";
+    const QHash<QString, QString> names = m_cmdcfg->ShortNames();
+    for (auto it = names.cbegin(); it != names.cend(); ++it) {
+        if (!label.isEmpty() && it.value() == label && (command.isEmpty() || it.key() < command))
+            command = it.key();
     }
+    QAction* action = command.isEmpty() ? nullptr : m_cmdcfg->GetActionHash().value(command);
+    if (!action) {
+        qCDebug(tavrinLog) << label + " action not found";
+        return;
+    }
+    if (action->isEnabled())
+        action->trigger();
+    else
+        qCDebug(tavrinLog) << command << "is disabled";
 }
 
 void TextEdit::CreateColsFuncActions()

@@ -10,27 +10,19 @@ namespace AppLook {
 
 QPalette palette(const Settings& s)
 {
+    return palette({s.palette_Window, s.palette_WindowText, s.palette_Base, s.palette_AlternateBase,
+        s.palette_ToolTipBase, s.palette_ToolTipText, s.palette_Text, s.palette_Button, s.palette_ButtonText,
+        s.palette_BrightText, s.palette_Link, s.palette_Highlight, s.palette_HighlightedText});
+}
+
+QPalette palette(const std::array<QColor, 13>& colours)
+{
+    static const QPalette::ColorRole roles[13] = {QPalette::Window, QPalette::WindowText, QPalette::Base,
+        QPalette::AlternateBase, QPalette::ToolTipBase, QPalette::ToolTipText, QPalette::Text, QPalette::Button,
+        QPalette::ButtonText, QPalette::BrightText, QPalette::Link, QPalette::Highlight, QPalette::HighlightedText};
     QPalette p;
-    const struct {
-        QPalette::ColorRole role;
-        const QColor& colour;
-    } roles[] = {
-        {QPalette::Window, s.palette_Window},
-        {QPalette::WindowText, s.palette_WindowText},
-        {QPalette::Base, s.palette_Base},
-        {QPalette::AlternateBase, s.palette_AlternateBase},
-        {QPalette::ToolTipBase, s.palette_ToolTipBase},
-        {QPalette::ToolTipText, s.palette_ToolTipText},
-        {QPalette::Text, s.palette_Text},
-        {QPalette::Button, s.palette_Button},
-        {QPalette::ButtonText, s.palette_ButtonText},
-        {QPalette::BrightText, s.palette_BrightText},
-        {QPalette::Link, s.palette_Link},
-        {QPalette::Highlight, s.palette_Highlight},
-        {QPalette::HighlightedText, s.palette_HighlightedText},
-    };
-    for (const auto& r : roles)
-        p.setColor(QPalette::All, r.role, r.colour);
+    for (size_t i = 0; i < colours.size(); ++i)
+        p.setColor(QPalette::All, roles[i], colours[i]);
     p.setColor(QPalette::Disabled, QPalette::Text, Qt::darkGreen);
     p.setColor(QPalette::Disabled, QPalette::ButtonText, Qt::darkGreen);
     return p;
@@ -63,8 +55,13 @@ QString styleSheet(const QByteArray& bytes, const QString& folder)
 
 void apply(const Settings& settings, const QString& folder)
 {
+    apply(palette(settings), folder);
+}
+
+void apply(const QPalette& palette, const QString& folder)
+{
     QApplication::setStyle(QStringLiteral("Fusion"));
-    QApplication::setPalette(palette(settings));
+    QApplication::setPalette(palette);
     QFile file(folder + QStringLiteral("harlund.qss"));
     if (file.open(QIODevice::ReadOnly))
         qApp->setStyleSheet(styleSheet(file.readAll(), folder));

@@ -7,6 +7,8 @@
 #include <QPalette>
 #include <QString>
 
+#include <array>
+
 class Settings;
 
 namespace AppLook {
@@ -14,6 +16,11 @@ namespace AppLook {
 // The palette of the settings' thirteen "palette/" keys for every colour
 // group; disabled text and button text are dark green.
 QPalette palette(const Settings& settings);
+
+// The same from the thirteen colours in the order of the keys: Window,
+// WindowText, Base, AlternateBase, ToolTipBase, ToolTipText, Text, Button,
+// ButtonText, BrightText, Link, Highlight, HighlightedText.
+QPalette palette(const std::array<QColor, 13>& colours);
 
 // The style sheet of the bytes of "harlund.qss": the bytes up to the first
 // NUL as Latin-1 text, every relative url(...) path made to point into
@@ -24,5 +31,6 @@ QString styleSheet(const QByteArray& bytes, const QString& folder);
 // Sets the style, the palette and, when folder holds "harlund.qss", the
 // style sheet on the running application.
 void apply(const Settings& settings, const QString& folder);
+void apply(const QPalette& palette, const QString& folder);
 
 }  // namespace AppLook

@@ -1,5 +1,6 @@
 #include "core/settings/cmdconfig.h"
 
+#include "core/text/regularfile.h"
 #include "platform/programfolder.h"
 
 #include <QKeySequence>
@@ -42,26 +43,27 @@ QStringList CmdConfig::Load()
 
 QStringList CmdConfig::Load(const QString& folder)
 {
-    QSettings keyFile(folder + "tavrin.key", QSettings::IniFormat);
-    keyFile.setIniCodec("UTF-8");
-    QSettings scriptFile(folder + "userscript.ini", QSettings::IniFormat);
-    scriptFile.setIniCodec("UTF-8");
-
     for (const char* key : reservedKeyTexts)
         reservedKeys.append(QString::fromLatin1(key));
 
     QStringList lines;
     lines << "ショートカットキーエラー";
-    if (loadShortcuts(*this, keyFile, lines)) {
-        lines << "tavrin.key を確認してください";
-        errors = lines;
+    for (const char* name : {"tavrin.key", "userscript.ini"}) {
+        const QString path = folder + name;
+        // A file that is no regular file (a FIFO) would block the start.
+        if (RegularFile::refused(path)) {
+            lines << RegularFile::refusal(path).split(QLatin1Char('\n'));
+            errors = lines;
+            continue;
+        }
+        QSettings file(path, QSettings::IniFormat);
+        file.setIniCodec("UTF-8");
+        if (loadShortcuts(*this, file, lines)) {
+            lines << QStringLiteral("%1 を確認してください").arg(QLatin1String(name));
+            errors = lines;
+        }
+        loadShortNames(*this, file);
     }
-    if (loadShortcuts(*this, scriptFile, lines)) {
-        lines << "userscript.ini を確認してください";
-        errors = lines;
-    }
-    loadShortNames(*this, keyFile);
-    loadShortNames(*this, scriptFile);
     return errors;
 }
 

@@ -1,6 +1,7 @@
 #include "core/settings/inifile.h"
 
 #include "core/settings/stagedfile.h"
+#include "platform/debuglog.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -144,9 +145,9 @@ Backup rotateBackups(const QString& path, int backupCount)
         const QString newer = backupName(path, n);
         const QString older = backupName(path, n - 1);
         if (QFileInfo::exists(newer) && !QFile::remove(newer))
-            qWarning() << "ini backup: cannot remove" << newer;
+            qCWarning(tavrinLog) << "ini backup: cannot remove" << newer;
         if (QFileInfo::exists(older) && !QFile::rename(older, newer))
-            qWarning() << "ini backup: cannot rename" << older << "to" << newer;
+            qCWarning(tavrinLog) << "ini backup: cannot rename" << older << "to" << newer;
     }
 
     if (!fileDay.isValid())
@@ -156,7 +157,7 @@ Backup rotateBackups(const QString& path, int backupCount)
     if (QFileInfo::exists(first))
         return Backup::FirstKept;
     if (!QFile::copy(path, first)) {
-        qWarning() << "ini backup: cannot copy" << path << "to" << first;
+        qCWarning(tavrinLog) << "ini backup: cannot copy" << path << "to" << first;
         return Backup::CopyFailed;
     }
     // The copy gets the time of its own making on Linux; the next rotation
@@ -164,7 +165,7 @@ Backup rotateBackups(const QString& path, int backupCount)
     QFile copy(first);
     const QDateTime sourceTime = QFileInfo(path).lastModified();
     if (!copy.open(QIODevice::ReadWrite) || !copy.setFileTime(sourceTime, QFileDevice::FileModificationTime)) {
-        qWarning() << "ini backup: cannot set the time of" << first << copy.errorString();
+        qCWarning(tavrinLog) << "ini backup: cannot set the time of" << first << copy.errorString();
         return Backup::CopyFailed;
     }
     return Backup::Copied;

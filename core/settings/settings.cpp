@@ -2,6 +2,7 @@
 
 #include "core/text/textformat.h"
 #include "core/settings/settingskeys.h"
+#include "core/text/regularfile.h"
 #include "platform/programfolder.h"
 
 #include <QSettings>
@@ -63,10 +64,19 @@ Settings::Settings()
     sioriLineColor = QColor(Qt::darkYellow);
 }
 
+bool Settings::Readable(const QString& path)
+{
+    if (!RegularFile::refused(path))
+        return true;
+    refusedFiles.append(RegularFile::refusal(path));
+    return false;
+}
+
 void Settings::Load()
 {
     appDir = Platform::programFolder();
-    {
+    refusedFiles.clear();
+    if (Readable(appDir + QStringLiteral("tavrin.ini"))) {
         QSettings ini(appDir + QStringLiteral("tavrin.ini"), Ini);
         ini.setIniCodec("UTF-8");
         ReadKeys([&ini](const QString& key) {
@@ -85,10 +95,15 @@ void Settings::Load()
         for (const QString& name : qAsConst(langlistNames))
             langlistValues.append(ini.value(name).toString());
         ini.endGroup();
+    } else {
+        ReadKeys([](const QString&) { return QVariant(); });
+        langlistNames.clear();
+        langlistValues.clear();
     }
 
     keywordHistory = std::make_unique<KeywordHistory>(searchHistorymax, appDir);
-    keywordHistory->Load();
+    if (Readable(appDir + QStringLiteral("keywordhistory.ini")))
+        keywordHistory->Load();
 
     ReadFileHistory();
     ReadUserScripts();
@@ -143,6 +158,8 @@ void Settings::ClampValues()
 void Settings::ReadFileHistory()
 {
     FileHistory.clear();
+    if (!Readable(appDir + QStringLiteral("filehistory.ini")))
+        return;
     QSettings ini(appDir + QStringLiteral("filehistory.ini"), Ini);
     ini.setIniCodec("UTF-8");
     ini.beginGroup(QStringLiteral("FileHistory"));
@@ -159,6 +176,8 @@ QString Settings::ScriptSlotKey(int n)
 
 void Settings::ReadUserScripts()
 {
+    if (!Readable(appDir + QStringLiteral("userscript.ini")))
+        return;
     QSettings ini(appDir + QStringLiteral("userscript.ini"), Ini);
     ini.setIniCodec("UTF-8");
     ini.beginGroup(QStringLiteral("scriptFile"));

@@ -59,6 +59,9 @@ public:
     // ---- Members that are no key of "tavrin.ini" ----
 
     QString appDir;  // the program folder, ending with "/"
+    // Messages for the ini files Load() left unread because they are no
+    // regular files (a FIFO would block the start); their defaults apply.
+    QStringList refusedFiles;
     std::unique_ptr<KeywordHistory> keywordHistory;  // made by Load()
     QStringList FileHistory;  // "filehistory.ini", oldest entry first
     // Group "langlist": language names in ascending key order, and the
@@ -245,6 +248,8 @@ private:
     void ClampValues();
     void ReadFileHistory();
     void ReadUserScripts();
+    // False, noting it in refusedFiles, for a path that is no regular file.
+    bool Readable(const QString& path);
     IniWriteResult WriteKeys(unsigned writer);
     IniWriteResult WriteFileHistory() const;
     IniWriteResult WriteUserScripts(

@@ -156,7 +156,8 @@ std::vector<Key> buildTable()
         colour("palette/Base", &S::palette_Base, "#191919"),
         colour("palette/AlternateBase", &S::palette_AlternateBase, "#353535"),
         colour("palette/ToolTipBase", &S::palette_ToolTipBase, "#ffffff"),
-        colour("palette/ToolTipText", &S::palette_ToolTipText, "#ffffff"),
+        // Dark text on the light tip: white on white could not be read.
+        colour("palette/ToolTipText", &S::palette_ToolTipText, "#000000"),
         colour("palette/Text", &S::palette_Text, "#ffffff"),
         colour("palette/Button", &S::palette_Button, "#353535"),
         colour("palette/ButtonText", &S::palette_ButtonText, "#ffffff"),

@@ -179,8 +179,11 @@ QString StagedFile::describeError(int errnum)
         reason = QStringLiteral("ディスクの読み書きでエラーが起きました。");
         break;
     default:
-        reason = QStringLiteral("書き込みでエラーが起きました。");
-        break;
+        // The system's own text is English here; its number helps whoever
+        // looks into it.
+        return QStringLiteral("書き込みでエラーが起きました。（エラー番号 %1: %2）")
+            .arg(errnum)
+            .arg(QString::fromLocal8Bit(std::strerror(errnum)));
     }
-    return reason + QStringLiteral("（%1）").arg(QString::fromLocal8Bit(std::strerror(errnum)));
+    return reason;
 }

@@ -44,8 +44,8 @@ public:
     // A Japanese reason for the failure, with the system's text.
     QString errorText() const { return describeError(m_error); }
 
-    // A Japanese reason for a system error number, with the system's own
-    // text in brackets.
+    // A Japanese reason for a system error number; for an error without
+    // one, the number and the system's own text in brackets.
     static QString describeError(int errnum);
 
 private:

@@ -2,12 +2,14 @@
 
 #include "core/syntax/highlightsettings.h"
 #include "core/syntax/languageconfig.h"
+#include "platform/debuglog.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QFont>
 #include <QTextBlock>
+#include <QFileInfo>
 #include <QTextDocument>
+#include <QTimer>
 
 // A block's user state holds both its highlighting state (1: it ends inside
 // a multi-line comment, -1: it does not) and how many comments are open at
@@ -57,6 +59,12 @@ Highlighter::Highlighter(QTextDocument* document) : QSyntaxHighlighter(document)
     Watch(document);
 }
 
+Highlighter::~Highlighter()
+{
+    if (QTextDocument* document = this->document())
+        disconnect(document, &QTextDocument::contentsChange, this, &Highlighter::FollowSplitsAndJoins);
+}
+
 // Connected after the base class's own connection, so that it runs after the
 // base class has highlighted the changed blocks.
 void Highlighter::Watch(QTextDocument* document)
@@ -87,6 +95,9 @@ void Highlighter::Attach(QTextDocument* document)
 // carries on from there as far as the states change.
 void Highlighter::FollowSplitsAndJoins(int position, int removed, int added)
 {
+    // The base class has highlighted the edit; the next one has its own time.
+    if (!m_following)
+        m_passClock.invalidate();
     const int blockCount = document()->blockCount();
     const bool linesJoinedOrAdded = blockCount != m_blockCount;
     m_blockCount = blockCount;
@@ -148,6 +159,8 @@ void Highlighter::SetLanguage(const QString& suffix, const QString& name)
     // A file without a language must not keep the comments of the last one.
     m_scanner.ClearComments();
     m_highlighting = true;
+    m_problem.clear();
+    m_languageFile.clear();
 
     if (grepMode) {
         m_scanner.SetRule("Grep", QRegExp("^::[^\n]*"), HighlightScanner::GrepSlot);
@@ -158,14 +171,29 @@ void Highlighter::SetLanguage(const QString& suffix, const QString& name)
 
     const LanguageDefPtr def = LanguageConfig::Instance()->GetLanguage(suffix, name);
     if (!def) {
-        qDebug() << suffix << name << "LanguageOption Readfile error";
+        // A suffix without a language (a plain text file) is normal; a
+        // language whose file is gone is worth a warning.
+        const QString language = name.isEmpty() ? LanguageConfig::GetLanguageName(suffix) : name;
+        if (!language.isEmpty())
+            qCWarning(tavrinLog).noquote() << "language file missing:" << LanguageConfig::LanguageFilePath(language);
         return;
     }
+    m_languageFile = QFileInfo(def->path).fileName();
+    if (!def->problem.isEmpty())
+        ReportProblem(def->problem);
 
     // Rules of one family are numbered on from the words to the patterns.
-    auto addRules = [this](const QStringList& entries, bool words, const QString& family, int* counter, int slot) {
+    int tooLong = 0;
+    auto usable = [&tooLong](const QString& pattern) {
+        if (pattern.size() <= MaxPatternLength)
+            return true;
+        ++tooLong;
+        return false;
+    };
+    auto addRules = [this, &usable](const QStringList& entries, bool words, const QString& family, int* counter,
+                        int slot) {
         for (const QString& entry : entries) {
-            if (!entry.isEmpty())
+            if (!entry.isEmpty() && usable(entry))
                 m_scanner.SetRule(family.arg((*counter)++), QRegExp(words ? "\\b" + entry + "\\b" : entry), slot);
         }
     };
@@ -178,10 +206,19 @@ void Highlighter::SetLanguage(const QString& suffix, const QString& name)
 
     SetValueRule();
 
-    m_scanner.SetSingleLineComment(def->singleLine);
-    if (!grepMode)
-        m_scanner.SetRule("Comment", QRegExp(def->singleLine), HighlightScanner::SingleLineCommentSlot);
-    m_scanner.SetMultiLineComment(def->multiLineStart, def->multiLineEnd);
+    if (usable(def->singleLine)) {
+        m_scanner.SetSingleLineComment(def->singleLine);
+        if (!grepMode)
+            m_scanner.SetRule("Comment", QRegExp(def->singleLine), HighlightScanner::SingleLineCommentSlot);
+    }
+    if (usable(def->multiLineStart) && usable(def->multiLineEnd))
+        m_scanner.SetMultiLineComment(def->multiLineStart, def->multiLineEnd);
+    if (tooLong > 0) {
+        ReportProblem(QStringLiteral("言語ファイル %1 のパターンのうち %2 個は %3 文字を超えるため使いません。")
+                          .arg(m_languageFile)
+                          .arg(tooLong)
+                          .arg(MaxPatternLength));
+    }
 
     RehighlightAll();
 }
@@ -221,6 +258,8 @@ void Highlighter::RehighlightAll()
     const quint64 outerGeneration = m_passGeneration;
     m_passGeneration = m_generation;
     m_commentCount = 0;
+    if (outerGeneration == 0)
+        m_passClock.invalidate();
     rehighlight();
     m_doneGeneration = m_passGeneration;
     m_passGeneration = outerGeneration;
@@ -267,10 +306,48 @@ int Highlighter::FormatSlot(const QTextCharFormat& format)
     return m_formats.size() - 1;
 }
 
+bool Highlighter::StartBlock(int characters)
+{
+    if (!m_passClock.isValid()) {
+        m_passClock.start();
+        m_passBudgetUs = qint64(TimeBudgetMs) * 1000;
+        // Back in the event loop, the window has answered: a new time.
+        QTimer::singleShot(0, this, [this] { m_passClock.invalidate(); });
+    }
+    m_passBudgetUs += qint64(characters) * MicrosecondsPerCharacter;
+    const qint64 left = m_passBudgetUs / 1000 - m_passClock.elapsed();
+    if (left <= 0)
+        return false;
+    m_scanner.SetDeadline(QDeadlineTimer(left));
+    return true;
+}
+
+void Highlighter::ReportProblem(const QString& message)
+{
+    m_problem = message;
+    // Told after the pass, not from inside the document's layout.
+    QTimer::singleShot(0, this, [this, message] { emit problemFound(message); });
+}
+
 void Highlighter::highlightBlock(const QString& text)
 {
     if (!m_highlighting)
         return;
+    bool intime = StartBlock(text.size());
+    HighlightScanner::Result result;
+    if (intime && !text.isEmpty()) {
+        result = m_scanner.Scan(text, m_scanner.MultiLineOn() ? decodeDepth(previousBlockState()) : 0);
+        intime = !result.timedOut;
+    }
+    if (!intime) {
+        // The rest of the document stays plain until a language is set again.
+        m_highlighting = false;
+        ReportProblem(QStringLiteral("言語ファイル %1 のパターンの照合に時間がかかりすぎるため、"
+                                     "この文書のシンタックスハイライトを停止しました。\n"
+                                     "言語ファイルのパターンを確認してください。")
+                          .arg(m_languageFile.isEmpty() ? QStringLiteral("(なし)") : m_languageFile));
+        return;
+    }
 
     const int before = currentBlockState();
     const int previous = previousBlockState();
@@ -283,7 +360,6 @@ void Highlighter::highlightBlock(const QString& text)
             state = 1;
         setCurrentBlockState(encodeState(state, openAtStart));
     } else {
-        const HighlightScanner::Result result = m_scanner.Scan(text, openAtStart);
         const QVector<quint8>& cells = result.cells;
         int i = 0;
         while (i < cells.size()) {

@@ -9,6 +9,7 @@
 #include "core/syntax/highlightscanner.h"
 
 #include <QRegExp>
+#include <QElapsedTimer>
 #include <QSyntaxHighlighter>
 #include <QTextBlockUserData>
 #include <QTextCharFormat>
@@ -38,6 +39,9 @@ public:
     // Attaches to the document (which becomes the parent). No rules and no
     // highlighting until SetLanguage; formats of mode 0.
     explicit Highlighter(QTextDocument* document);
+    // The base destructor detaches the document, which reports a change;
+    // it must not reach this class's slot once this part is gone.
+    ~Highlighter() override;
 
     // Highlights another document (or none); use instead of setDocument, so
     // that edits which split or join lines are followed exactly.
@@ -62,6 +66,19 @@ public:
     // keyword matched literally passes it escaped (or as a fixed string).
     void SetFindWord(const QRegExp& pattern);
     void SetFindWords(const QRegExp& first, const QRegExp& second);
+
+    // Highlighting of a document stops once a pass takes longer than this
+    // plus MicrosecondsPerCharacter for each character highlighted in it, so
+    // that no language file can hold the window still.
+    static constexpr int TimeBudgetMs = 1000;
+    static constexpr int MicrosecondsPerCharacter = 2;
+    // Longer patterns are left out: compiling one alone can take minutes.
+    static constexpr int MaxPatternLength = 4096;
+
+    // Why the language's highlighting stopped or left something out, in
+    // Japanese, naming the language file; empty when nothing went wrong.
+    // problemFound() reports it once, after the pass that met it.
+    QString Problem() const { return m_problem; }
 
     // Highlights the whole document again from the first block.
     void RehighlightAll();
@@ -90,11 +107,18 @@ public:
     // How many multi-line comments are open at the end of a block.
     static int CommentDepth(const QTextBlock& block);
 
+signals:
+    void problemFound(const QString& message);
+
 protected:
     void highlightBlock(const QString& text) override;
 
 private:
     int FormatSlot(const QTextCharFormat& format);
+    void ReportProblem(const QString& message);
+    // The deadline of the pass that highlights the block, or false when the
+    // pass is over its time.
+    bool StartBlock(int characters);
     void Watch(QTextDocument* document);
     void FollowSplitsAndJoins(int position, int removed, int added);
 
@@ -114,4 +138,10 @@ private:
     // being highlighted again after a split or join.
     int m_blockCount = 0;
     bool m_following = false;
+    // The time of the highlighting that runs now: started by its first
+    // block, ended by a full pass, an edit or the event loop.
+    QElapsedTimer m_passClock;
+    qint64 m_passBudgetUs = 0;
+    QString m_languageFile;
+    QString m_problem;
 };

@@ -1,36 +1,105 @@
 #include "core/syntax/highlightscanner.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace {
 
-// The first match of a pattern at or after a position of one line. The
-// searches of one line move forward and often repeat, so the last answer is
-// kept: the leftmost match at or after `from` is also the leftmost one at
-// or after any later position up to it, which keeps a line with many
-// strings from being searched over and over.
+// The leftmost match of a pattern at or after a position of one line, and
+// its length; -1 when there is none or the deadline has passed (timedOut is
+// set then). A long line is searched window by window: one search of a
+// backtracking pattern over a whole long line can take minutes. Each window
+// has one character before and after it, so that anchors and word
+// boundaries see their neighbours; a match up to half a window long is
+// found exactly as on the whole line.
+int boundedSearch(QRegExp& pattern, const QString& text, int from, int* length, const QDeadlineTimer& deadline,
+    bool* timedOut)
+{
+    constexpr int window = HighlightScanner::SearchWindow;
+    const int n = text.length();
+    *length = 0;
+    if (from > n)
+        return -1;
+    if (n <= window + 2) {
+        const int i = pattern.indexIn(text, from);
+        *length = i >= 0 ? pattern.matchedLength() : 0;
+        return i;
+    }
+    for (int a = from;; a += window / 2) {
+        if (deadline.hasExpired()) {
+            *timedOut = true;
+            return -1;
+        }
+        const int before = a > 0 ? 1 : 0;
+        const int end = qMin(n, a + window);
+        const bool atEnd = end == n;
+        const int after = atEnd ? 0 : 1;
+        const QString slice = text.mid(a - before, end - a + before + after);
+        const int i = pattern.indexIn(slice, before, QRegExp::CaretAtZero);
+        if (i >= 0) {
+            const int len = pattern.matchedLength();
+            // A match that runs into the window's end may go on past it: the
+            // next window, which starts before it, looks again.
+            const bool cut = !atEnd && i + len >= slice.length() - after;
+            if (!cut || i - before < window / 2) {
+                *length = cut ? slice.length() - after - i : len;
+                return a - before + i;
+            }
+        }
+        if (atEnd)
+            return -1;
+    }
+}
+
+// The matches of a pattern on one line, searched once from the start of the
+// line (an empty match moves on by one character). The scanner asks for the
+// first match at or after ever later positions; each answer comes from this
+// one search instead of a search of the rest of the line per question,
+// which a marker that matches the empty text would make quadratic.
 class ForwardSearch
 {
 public:
-    ForwardSearch(QRegExp* pattern, const QString& text) : m_pattern(pattern), m_text(text) {}
+    ForwardSearch(QRegExp* pattern, const QString& text, const QDeadlineTimer& deadline, bool* timedOut)
+        : m_pattern(pattern), m_text(text), m_deadline(deadline), m_timedOut(timedOut)
+    {
+    }
 
     int find(int start)
     {
-        if (start >= m_from && (m_pos < 0 || m_pos >= start))
-            return m_pos;
-        m_from = start;
-        m_pos = m_pattern->isEmpty() ? -1 : m_pattern->indexIn(m_text, start);
-        m_length = m_pos >= 0 ? m_pattern->matchedLength() : 0;
-        return m_pos;
+        if (!m_searched)
+            searchLine();
+        auto it = std::lower_bound(m_matches.cbegin(), m_matches.cend(), start,
+            [](const QPair<int, int>& match, int position) { return match.first < position; });
+        if (it == m_matches.cend()) {
+            m_length = 0;
+            return -1;
+        }
+        m_length = it->second;
+        return it->first;
     }
     // Length of the match that find() returned last.
     int length() const { return m_length; }
 
 private:
+    void searchLine()
+    {
+        m_searched = true;
+        if (m_pattern->isEmpty())
+            return;
+        int length = 0;
+        int i = boundedSearch(*m_pattern, m_text, 0, &length, m_deadline, m_timedOut);
+        while (i >= 0) {
+            m_matches.append(qMakePair(i, length));
+            i = boundedSearch(*m_pattern, m_text, i + qMax(1, length), &length, m_deadline, m_timedOut);
+        }
+    }
+
     QRegExp* m_pattern;
     const QString& m_text;
-    int m_from = INT_MAX;
-    int m_pos = -1;
+    const QDeadlineTimer& m_deadline;
+    bool* m_timedOut;
+    bool m_searched = false;
+    QVector<QPair<int, int>> m_matches;
     int m_length = 0;
 };
 
@@ -105,9 +174,10 @@ struct HighlightScanner::Line {
     Line(HighlightScanner& scanner, const QString& t)
         : text(t),
           length(t.length()),
-          singleLine(&scanner.m_singleLine, t),
-          multiLineStart(&scanner.m_multiLineStart, t),
-          multiLineEnd(&scanner.m_multiLineEnd, t),
+          deadline(scanner.m_deadline),
+          singleLine(&scanner.m_singleLine, t, deadline, &result.timedOut),
+          multiLineStart(&scanner.m_multiLineStart, t, deadline, &result.timedOut),
+          multiLineEnd(&scanner.m_multiLineEnd, t, deadline, &result.timedOut),
           doubleQuotes(doubleQuote, t),
           apostrophes(apostrophe, t)
     {
@@ -149,12 +219,13 @@ struct HighlightScanner::Line {
 
     const QString& text;
     const int length;
+    Result result;
+    const QDeadlineTimer deadline;
     ForwardSearch singleLine;
     ForwardSearch multiLineStart;
     ForwardSearch multiLineEnd;
     CharSearch doubleQuotes;
     CharSearch apostrophes;
-    Result result;
 };
 
 void HighlightScanner::SetRule(const QString& name, const QRegExp& pattern, int slot)
@@ -312,15 +383,21 @@ void HighlightScanner::ApplyRules(Line& line, bool commentPass)
             }
         }
         for (QRegExp& pattern : group.patterns) {
-            int i = pattern.indexIn(text, 0);
+            if (line.deadline.hasExpired()) {
+                line.result.timedOut = true;
+                return;
+            }
+            int length = 0;
+            int i = boundedSearch(pattern, text, 0, &length, line.deadline, &line.result.timedOut);
             while (i >= 0) {
-                const int length = pattern.matchedLength();
                 line.format(i, length, group.slot);
                 if (i + length >= text.length())
                     break;
                 // An empty match moves on by one character.
-                i = pattern.indexIn(text, i + qMax(1, length));
+                i = boundedSearch(pattern, text, i + qMax(1, length), &length, line.deadline, &line.result.timedOut);
             }
+            if (line.result.timedOut)
+                return;
         }
     }
 

@@ -5,6 +5,7 @@
 // to one line of text and says which format each character gets. It knows
 // nothing of documents, so it can be driven and tested on plain strings.
 
+#include <QDeadlineTimer>
 #include <QMap>
 #include <QRegExp>
 #include <QSet>
@@ -38,7 +39,17 @@ public:
         bool hasCommentRange = false;
         int commentStart = 0;  // the last comment range formatted on the line,
         int commentEnd = 0;    // end exclusive
+        bool timedOut = false;  // the deadline passed; the cells are incomplete
     };
+
+    // Patterns are searched on a long line a window of this many characters
+    // at a time, so that one search never costs more than a moment however
+    // a pattern backtracks: a match up to half of it long is found exactly.
+    static constexpr int SearchWindow = 1024;
+
+    // Scan stops applying patterns once the deadline has passed and says so
+    // in its result. Forever by default.
+    void SetDeadline(QDeadlineTimer deadline) { m_deadline = deadline; }
 
     // Rules are applied in the order of their names (plain string order),
     // later rules overwriting earlier ones. A pattern with an empty text
@@ -95,4 +106,5 @@ private:
     QRegExp m_multiLineEnd;
     bool m_quoteSwitch = false;
     bool m_multiLine = false;
+    QDeadlineTimer m_deadline{QDeadlineTimer::Forever};
 };

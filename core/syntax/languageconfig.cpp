@@ -1,6 +1,7 @@
 #include "core/syntax/languageconfig.h"
 
 #include "core/syntax/highlightsettings.h"
+#include "core/text/regularfile.h"
 #include "platform/programfolder.h"
 
 #include <QFile>
@@ -71,8 +72,11 @@ bool LanguageConfig::ReadLanguageFile(const QString& name)
     const QDateTime fileTime = QFileInfo(path).lastModified();
 
     auto def = std::make_shared<LanguageDef>();
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    const RegularFile::OpenResult opened = RegularFile::open(file, path);
+    if (opened == RegularFile::OpenResult::NotRegular)
+        def->problem = QStringLiteral("言語ファイル ") + RegularFile::refusal(path);
+    if (opened == RegularFile::OpenResult::Opened) {
         // Language files are UTF-8; a byte-order mark (also of UTF-16) is
         // honoured.
         QTextStream stream(&file);
@@ -80,6 +84,7 @@ bool LanguageConfig::ReadLanguageFile(const QString& name)
         *def = LanguageDef::Parse(stream.readAll());
     }
     def->fileTime = fileTime;
+    def->path = path;
 
     m_names.append(name);
     m_definitions.append(def);

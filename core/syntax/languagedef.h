@@ -15,6 +15,9 @@ class LanguageDef
 public:
     // Last-modified time of the file, taken just before it was read.
     QDateTime fileTime;
+    // The file it was read from, and why it was not read (empty when it was).
+    QString path;
+    QString problem;
 
     // "suffix=": file suffixes separated by "/" (for the grep file mask).
     QString suffix;

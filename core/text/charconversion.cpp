@@ -63,8 +63,42 @@ const QString& halfVoiced()
     return t;
 }
 
-const QChar ProlongedMark(0x30FC);  // "ー"
-const QChar Hyphen('-');
+// The kana that the tables above leave out, added as pairs of their own so
+// that no kana with a counterpart in the other form is left behind
+// ("きょう" must not become "キょウ").
+const QString& extraHiragana()
+{
+    static const QString t = QStringLiteral("ゃゅょゎゐゑをゔゕゖ");
+    return t;
+}
+const QString& extraKatakana()
+{
+    static const QString t = QStringLiteral("ャュョヮヰヱヲヴヵヶ");
+    return t;
+}
+// The katakana with a half-width form that the tables leave out, with
+// their half-width partners; "ー" pairs with the half-width mark U+FF70,
+// never with the hyphen.
+const QString& extraFullKana()
+{
+    static const QString t = QStringLiteral("ヲャュョー");
+    return t;
+}
+const QString& extraHalfKana()
+{
+    static const QString t = QStringLiteral("ｦｬｭｮｰ");
+    return t;
+}
+// "ヴ" and its half-width pair.
+const QChar FullVu(0x30F4);
+const QString& halfVu()
+{
+    static const QString t = QStringLiteral("ｳﾞ");
+    return t;
+}
+
+const QChar ProlongedMark(0x30FC);      // "ー"
+const QChar HalfProlongedMark(0xFF70);  // "ｰ"
 const QChar VoicedMark(0xFF9E);      // "ﾞ"
 const QChar SemiVoicedMark(0xFF9F);  // "ﾟ"
 
@@ -104,10 +138,14 @@ const CharMap& mapOf(int type)
         addPairs(m[HalfToFullLatin], halfLower(), fullLower());
         addPairs(m[ToHiragana], katakana(), hiragana());
         addPairs(m[ToHiragana], voicedKatakana(), voicedHiragana());
+        addPairs(m[ToHiragana], extraKatakana(), extraHiragana());
         addPairs(m[ToKatakana], hiragana(), katakana());
         addPairs(m[ToKatakana], voicedHiragana(), voicedKatakana());
+        addPairs(m[ToKatakana], extraHiragana(), extraKatakana());
         addPairs(m[FullToHalfKana], katakana().left(halfKana().size()), halfKana());
+        addPairs(m[FullToHalfKana], extraFullKana().left(4), extraHalfKana().left(4));
         addPairs(m[HalfToFullKana], halfKana(), katakana());
+        addPairs(m[HalfToFullKana], extraHalfKana(), extraFullKana());
         return m;
     }();
     return maps.at(type);
@@ -116,12 +154,7 @@ const CharMap& mapOf(int type)
 bool isKatakanaLetter(QChar c)
 {
     static const QString letters = katakana().left(halfKana().size());
-    return letters.contains(c) || voicedKatakana().contains(c);
-}
-
-bool isHalfKana(QChar c)
-{
-    return halfKana().contains(c) || halfVoiced().contains(c);
+    return letters.contains(c) || voicedKatakana().contains(c) || extraKatakana().contains(c);
 }
 
 // Every mark `from` of a run that follows a character for which `follows`
@@ -142,7 +175,7 @@ QString turnMarks(const QString& text, QChar from, QChar to, bool (*follows)(QCh
 
 QString toHalfKana(const QString& text)
 {
-    QString out = mapped(turnMarks(text, ProlongedMark, Hyphen, isKatakanaLetter), mapOf(FullToHalfKana));
+    QString out = mapped(turnMarks(text, ProlongedMark, HalfProlongedMark, isKatakanaLetter), mapOf(FullToHalfKana));
     // Each voiced katakana becomes two characters.
     QString result;
     result.reserve(out.size());
@@ -152,6 +185,8 @@ QString toHalfKana(const QString& text)
         const int i = voiced.indexOf(c);
         if (i >= 0)
             result += pairs.midRef(2 * i, 2);
+        else if (c == FullVu)
+            result += halfVu();
         else
             result += c;
     }
@@ -160,13 +195,14 @@ QString toHalfKana(const QString& text)
 
 QString toFullKana(const QString& text)
 {
-    const QString marked = turnMarks(text, Hyphen, ProlongedMark, isHalfKana);
+    const QString& marked = text;
     // A letter with its voicing mark first, so that the pair becomes one
     // character; a mark after any other character stays half-width.
     static const QHash<QString, QChar> pairs = [] {
         QHash<QString, QChar> h;
         for (int i = 0; i < voicedKatakana().size(); ++i)
             h.insert(halfVoiced().mid(2 * i, 2), voicedKatakana().at(i));
+        h.insert(halfVu(), FullVu);
         return h;
     }();
     QString joined;

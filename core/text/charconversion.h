@@ -22,12 +22,14 @@ enum Type {
 
 // The text converted by type (0 to 7); any other type returns it unchanged.
 //
-// FullToHalfKana turns a voiced katakana into its letter and U+FF9E/U+FF9F,
-// and every prolonged sound mark "ー" of a run that follows a katakana into
-// "-". HalfToFullKana undoes both: a letter with its voicing mark becomes
-// one katakana, and every "-" of a run that follows half-width katakana
-// becomes "ー". Marks after anything else (hiragana, a mark at the start of
-// the text) stay as they are.
+// Every kana with a counterpart in the target form is converted; only ヮ,
+// ヰ, ヱ, ヵ and ヶ, which have no half-width form, stay full-width.
+// FullToHalfKana turns a voiced katakana into its letter and U+FF9E/U+FF9F
+// ("ヴ" into "ｳﾞ"), and every prolonged sound mark "ー" of a run that
+// follows a katakana into the half-width mark "ｰ"; marks after anything else
+// (hiragana, a mark at the start of the text) stay as they are.
+// HalfToFullKana undoes both: a letter with its voicing mark becomes one
+// katakana, "ｰ" becomes "ー"; a hyphen "-" is never a kana mark and stays.
 QString convert(const QString& text, int type);
 
 }  // namespace CharConversion

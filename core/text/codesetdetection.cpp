@@ -1,6 +1,7 @@
 #include "core/text/codesetdetection.h"
 
-#include "core/settings/settings.h"
+#include "core/text/detectionsettings.h"
+#include "core/text/regularfile.h"
 
 #include <QFile>
 
@@ -205,11 +206,37 @@ bool CodesetDetection::LooksBinary(const char* data, quint32 length)
     return !readsAsUtf32(false) && !readsAsUtf32(true);
 }
 
+namespace {
+
+// The code a byte-order mark at the start names.
+std::optional<Codeset> markedCodeset(const uchar* p, quint32 length)
+{
+    if (length >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)
+        return Codeset::Utf8Bom;
+    if (length >= 4 && p[0] == 0x00 && p[1] == 0x00 && p[2] == 0xFE && p[3] == 0xFF)
+        return Codeset::Utf32BeBom;
+    if (length >= 4 && p[0] == 0xFF && p[1] == 0xFE && p[2] == 0x00 && p[3] == 0x00)
+        return Codeset::Utf32LeBom;
+    if (length >= 2 && p[0] == 0xFE && p[1] == 0xFF)
+        return Codeset::Utf16BeBom;
+    if (length >= 2 && p[0] == 0xFF && p[1] == 0xFE)
+        return Codeset::Utf16LeBom;
+    return std::nullopt;
+}
+
+}  // namespace
+
 TextFormat CodesetDetection::Detect(const char* buffer, quint32 length)
 {
-    if (length <= 4)
-        return TextFormat::newFile();
     const uchar* p = reinterpret_cast<const uchar*>(buffer);
+    if (length <= 4) {
+        // Too short to tell, unless it is a byte-order mark: a file holding
+        // only its mark keeps it when saved.
+        TextFormat format = TextFormat::newFile();
+        if (const std::optional<Codeset> marked = markedCodeset(p, length))
+            format.codeset = *marked;
+        return format;
+    }
 
     quint32 count[256] = {};
     for (quint32 i = 0; i < length; ++i)
@@ -228,16 +255,8 @@ TextFormat CodesetDetection::Detect(const char* buffer, quint32 length)
         lineBreak = LineBreak::LF;
     const auto format = [lineBreak](Codeset codeset) { return TextFormat{codeset, lineBreak}; };
 
-    if (p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)
-        return format(Codeset::Utf8Bom);
-    if (p[0] == 0x00 && p[1] == 0x00 && p[2] == 0xFE && p[3] == 0xFF)
-        return format(Codeset::Utf32BeBom);
-    if (p[0] == 0xFF && p[1] == 0xFE && p[2] == 0x00 && p[3] == 0x00)
-        return format(Codeset::Utf32LeBom);
-    if (p[0] == 0xFE && p[1] == 0xFF)
-        return format(Codeset::Utf16BeBom);
-    if (p[0] == 0xFF && p[1] == 0xFE)
-        return format(Codeset::Utf16LeBom);
+    if (const std::optional<Codeset> marked = markedCodeset(p, length))
+        return format(*marked);
 
     if (!high && count[0x1B] > 0 && hasJisDesignation(p, length))
         return format(Codeset::Iso2022Jp);
@@ -261,7 +280,7 @@ TextFormat CodesetDetection::Detect(const char* buffer, quint32 length)
     // is never decoded as UTF-8: either mistake would turn the text into
     // replacement characters that a save then writes back.
     const bool utf8 = isUtf8Structure(p, length);
-    const qint64 detectSize = Settings::Instance()->newfile_detectsize;
+    const qint64 detectSize = DetectionSettings::Current().newfileDetectsize;
     if (!utf8 && qint64(length) <= detectSize && lineBreak != LineBreak::LF && !count[0x80] && !count[0xFD]
         && !count[0xFE] && !count[0xFF])
         return format(Codeset::ShiftJis);
@@ -275,12 +294,12 @@ TextFormat CodesetDetection::Detect(const char* buffer, quint32 length)
 DetectionResult CodesetDetection::DetectFile(const QString& path)
 {
     DetectionResult result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (RegularFile::open(file, path) != RegularFile::OpenResult::Opened) {
         result.format = TextFormat::newFile();
         return result;
     }
-    const qint64 wanted = std::min<qint64>(file.size(), std::max(0, Settings::Instance()->codechksize));
+    const qint64 wanted = std::min<qint64>(file.size(), std::max(0, DetectionSettings::Current().codechksize));
     QByteArray sample(int(wanted), Qt::Uninitialized);
     qint64 got = 0;
     while (got < wanted) {

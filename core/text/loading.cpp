@@ -1,6 +1,7 @@
 #include "core/text/loading.h"
 
 #include "core/text/codesetdetection.h"
+#include "core/text/regularfile.h"
 #include "core/settings/settings.h"
 #include "core/text/textdecoder.h"
 
@@ -48,6 +49,10 @@ FileLoadResult Loading::ReadFile(const FileLoadRequest& request)
         result.status = FileLoadResult::TooLarge;
         return result;
     }
+    if (!info.isDir() && RegularFile::refused(request.path)) {
+        result.status = FileLoadResult::NotRegular;
+        return result;
+    }
 
     if (request.format) {
         result.format = *request.format;
@@ -60,8 +65,18 @@ FileLoadResult Loading::ReadFile(const FileLoadRequest& request)
             result.format.lineBreak = LineBreak::CRLF;
     }
 
-    QFile file(request.path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    QFile file;
+    switch (RegularFile::open(file, request.path)) {
+    case RegularFile::OpenResult::Opened:
+        break;
+    case RegularFile::OpenResult::Missing:
+        result.status = FileLoadResult::Missing;
+        return result;
+    case RegularFile::OpenResult::NotRegular:
+        // A folder stays a file that cannot be opened.
+        result.status = info.isDir() ? FileLoadResult::OpenError : FileLoadResult::NotRegular;
+        return result;
+    case RegularFile::OpenResult::Failed:
         result.status = FileLoadResult::OpenError;
         return result;
     }
@@ -86,6 +101,7 @@ FileLoadResult Loading::ReadFile(const FileLoadRequest& request)
         decoder.add(chunk.constData(), int(n));
     }
     result.text = decoder.finish();
+    result.undecoded = decoder.undecodedBytes();
     result.status = FileLoadResult::Success;
     return result;
 }

@@ -30,6 +30,7 @@ public:
         TooLarge,   // above the settings' maxFileSize megabytes
         OpenError,  // exists but cannot be opened (a folder, no permission)
         ReadError,  // opened, but reading failed
+        NotRegular, // a FIFO, device or socket: never read
     };
     Q_ENUM(Status)
 
@@ -38,6 +39,7 @@ public:
     QString text;
     TextFormat format;       // Success: the format the text was decoded in
     bool undecided = false;  // detection could not tell the code: format is the new-file format
+    qint64 undecoded = 0;    // Success: bytes of the file that did not decode and stand as U+FFFD
 
     bool ok() const { return status == Success; }
 };

@@ -1,6 +1,6 @@
 #include "core/text/textformat.h"
 
-#include "core/settings/settings.h"
+#include "core/text/detectionsettings.h"
 
 #include <QTextCodec>
 
@@ -145,7 +145,7 @@ std::optional<TextFormat> TextFormat::fromIndexes(int codeset, int lineBreak)
 
 TextFormat TextFormat::newFile()
 {
-    const Settings* s = Settings::Instance();
-    return TextFormat{Codesets::fromIndex(s->newfile_codeset).value_or(Codeset::ShiftJis),
-        LineBreaks::fromIndex(s->newfile_lb).value_or(LineBreak::CRLF)};
+    const DetectionSettings s = DetectionSettings::Current();
+    return TextFormat{Codesets::fromIndex(s.newfileCodeset).value_or(Codeset::ShiftJis),
+        LineBreaks::fromIndex(s.newfileLb).value_or(LineBreak::CRLF)};
 }

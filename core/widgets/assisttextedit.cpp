@@ -26,7 +26,7 @@ void AssistTextEdit::mouseMoveEvent(QMouseEvent* event)
 void AssistTextEdit::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && !m_link.isEmpty())
-        HelpLink::open(m_link);
+        HelpLink::open(m_link, window());
     m_link.clear();
     emit mouseReleased(event);
 }

@@ -1,9 +1,10 @@
 #include "core/widgets/helplink.h"
 
 #include "core/settings/settings.h"
+#include "core/widgets/prompt.h"
 #include "platform/programfolder.h"
+#include "platform/debuglog.h"
 
-#include <QDebug>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -69,15 +70,18 @@ HelpLink::Result HelpLink::resolve(const QString& target, const QString& program
     return result;
 }
 
-HelpLink::Result HelpLink::open(const QString& target)
+HelpLink::Result HelpLink::open(const QString& target, QWidget* parent)
 {
     const Result result = resolve(target, runningProgramFolder());
-    if (!result.allowed()) {
-        qWarning().noquote() << refusalText(result.verdict) << target;
-        return result;
+    QString failure;
+    if (!result.allowed())
+        failure = refusalText(result.verdict);
+    else if (!QDesktopServices::openUrl(result.url))
+        failure = QStringLiteral("ヘルプのリンクを開けませんでした:");
+    if (!failure.isEmpty()) {
+        qCWarning(tavrinLog).noquote() << failure << target;
+        Prompt::warning(parent, QStringLiteral("ヘルプ"), failure + QLatin1Char('\n') + target);
     }
-    if (!QDesktopServices::openUrl(result.url))
-        qWarning().noquote() << QStringLiteral("ヘルプのリンクを開けませんでした:") << result.url.toString();
     return result;
 }
 

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QUrl>
 
+class QWidget;
+
 class HelpLink
 {
 public:
@@ -32,8 +34,9 @@ public:
     static Result resolve(const QString& target, const QString& programFolder);
 
     // Resolves against the running program's folder and opens an allowed
-    // target through the desktop; a refusal is written to the debug output.
-    static Result open(const QString& target);
+    // target through the desktop. A refusal, or a target the desktop cannot
+    // open, is told to the user in a warning box over parent.
+    static Result open(const QString& target, QWidget* parent = nullptr);
 
     // The short Japanese reason for a refusal.
     static QString refusalText(Verdict verdict);

@@ -21,8 +21,8 @@ class LayoutEdit : public QPlainTextEdit, public SmallViewLink
     Q_OBJECT
 
 public:
-    static const int kMinZoom = 2;
-    static const int kMaxZoom = 8;
+    static constexpr int kMinZoom = 2;
+    static constexpr int kMaxZoom = 8;
 
     LayoutEdit(TextEdit* mainEditor, QWidget* parent = nullptr);
     ~LayoutEdit() override;

@@ -1,10 +1,13 @@
 #include "core/widgets/prompt.h"
 
-#include <QDebug>
+#include "platform/debuglog.h"
+
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QWindow>
 
 namespace {
 
@@ -48,15 +51,32 @@ QMessageBox::StandardButton firstButton(QMessageBox::StandardButtons buttons, QM
     return QMessageBox::NoButton;
 }
 
+// A window shown a moment ago (a start that refuses its file at once) has
+// no place on the screen yet: the window manager places it after the map,
+// and a box centred on it would go to the screen's corner. Wait briefly
+// until the window is on the screen.
+void waitUntilPlaced(QWidget* parent)
+{
+    QWidget* window = parent ? parent->window() : nullptr;
+    QWindow* handle = window && window->isVisible() ? window->windowHandle() : nullptr;
+    if (!handle || handle->isExposed())
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    while (!handle->isExposed() && clock.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
+}
+
 QMessageBox::StandardButton show(Prompt::Kind kind, QWidget* parent, const QString& title, const QString& text,
     QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
 {
     if (messageResponder())
         return messageResponder()({kind, title, text, buttons, defaultButton});
     if (headless()) {
-        qWarning().noquote() << "unanswered message:" << title << text;
+        qCWarning(tavrinLog).noquote() << "unanswered message:" << title << text;
         return firstButton(buttons, defaultButton);
     }
+    waitUntilPlaced(parent);
     switch (kind) {
     case Prompt::Critical:
         return QMessageBox::critical(parent, title, text, buttons, defaultButton);
@@ -75,7 +95,7 @@ QStringList askFiles(const Prompt::FileRequest& request, QWidget* parent)
     if (fileResponder())
         return fileResponder()(request);
     if (headless()) {
-        qWarning().noquote() << "unanswered file chooser:" << request.caption;
+        qCWarning(tavrinLog).noquote() << "unanswered file chooser:" << request.caption;
         return {};
     }
     switch (request.kind) {
@@ -133,7 +153,7 @@ int Prompt::exec(QDialog* dialog)
     if (dialogResponder())
         return dialogResponder()(dialog);
     if (headless()) {
-        qWarning().noquote() << "unanswered dialog:" << dialog->windowTitle();
+        qCWarning(tavrinLog).noquote() << "unanswered dialog:" << dialog->windowTitle();
         return QDialog::Rejected;
     }
     return dialog->exec();

@@ -2,8 +2,8 @@
 
 #include "core/widgets/assisttextedit.h"
 #include "core/widgets/userassistconnector.h"
+#include "platform/debuglog.h"
 
-#include <QDebug>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
@@ -144,7 +144,7 @@ void UserAssistWindow::WidgetNameParaWirte()
     g.width = m_width;
     g.height = m_height;
     if (!UserAssistFile::writeGeometry(m_helpFile, m_group, g))
-        qWarning().noquote() << QStringLiteral("ヘルプファイルに位置を保存できません:") << m_helpFile;
+        qCWarning(tavrinLog).noquote() << QStringLiteral("ヘルプファイルに位置を保存できません:") << m_helpFile;
     m_x = x();
     m_y = y();
 }
@@ -175,7 +175,7 @@ bool UserAssistWindow::eventFilter(QObject* watched, QEvent* event)
             m_x += delta.x();
             m_y += delta.y();
         } else if (event->type() == QEvent::Resize) {
-            qDebug() << "eventFilter" << event->type();
+            qCDebug(tavrinLog) << "eventFilter" << event->type();
             emit UserAssistWindowAllClose();
         }
     }

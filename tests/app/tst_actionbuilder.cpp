@@ -176,7 +176,7 @@ private slots:
             }
         }
         QCOMPARE(entries(bar.actions()),
-            QString("#findInputs findnextAct findprevAct extractionAct unextractionAct | findnextAct2 "
+            QString("#findInputs findnextAct findprevAct extractionAct unextractionAct | #findInputs2 findnextAct2 "
                     "findprevAct2"));
     }
 

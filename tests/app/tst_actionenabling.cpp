@@ -112,11 +112,12 @@ private slots:
             << split("copyAct undoAct findnextAct saveAct sortAct topAct nexttabAct smallviewAct compareAct");
 
         // The editor's box selection turns editing off even when the caller
-        // asks for editing (a tab-text refresh while the box is active).
+        // asks for editing (a tab-text refresh while the box is active); the
+        // box-selection command stays on to end it.
         s = oneTab();
         s.boxselMode = true;
         QTest::newRow("box selection, caller true")
-            << s << split("exit closeAct colsmodeAct")
+            << s << split("exit closeAct colsmodeAct boxselAct")
             << split("copyAct undoAct findnextAct saveAct sortAct topAct nexttabAct smallviewAct pasteAct");
 
         s = oneTab();

@@ -1,4 +1,4 @@
-#include "app/backups.h"
+#include "core/settings/backups.h"
 #include "app/documentwriter.h"
 #include "core/settings/settings.h"
 #include "common/files.h"

@@ -64,7 +64,13 @@ public:
         }
     }
 
-    bool hasLine(const QString& line) { return log().split('\n').contains(line); }
+    // A debug line of the program, with or without its logging category in
+    // front.
+    bool hasLine(const QString& line)
+    {
+        const QStringList lines = log().split('\n');
+        return lines.contains(line) || lines.contains(QStringLiteral("tavrin: ") + line);
+    }
 
     // Waits for the end; the exit code, or -1 for a crash or a time-out.
     int exitCode(int timeoutMs = StartTimeoutMs)
@@ -91,6 +97,7 @@ private slots:
     void init();
     void secondStartHandsOver();
     void separateProcess();
+    void quietWithoutLoggingRules();
 
 private:
     std::unique_ptr<Tavrin> start(const QStringList& arguments);
@@ -119,7 +126,7 @@ void TestHandOverProcess::init()
     m_env.insert("XDG_CONFIG_HOME", root + "/home/.config");
     m_env.insert("XDG_DATA_HOME", root + "/home/.local/share");
     m_env.insert("XDG_CACHE_HOME", root + "/home/.cache");
-    m_env.insert("QT_LOGGING_RULES", "default.debug=true");
+    m_env.insert("QT_LOGGING_RULES", "tavrin.debug=true");
     m_env.insert("QT_FORCE_STDERR_LOGGING", "1");
     m_env.insert("LC_ALL", "C.UTF-8");
 }
@@ -190,6 +197,34 @@ void TestHandOverProcess::separateProcess()
     QVERIFY2(!first->log().contains(own), qPrintable(failureText(*first, "the -p file reached the first process")));
     QVERIFY2(!separate->log().contains(later), qPrintable(failureText(*separate, "the separate process got a hand-over")));
     QVERIFY(separate->running());
+}
+
+// Without logging rules a start with ordinary files, and hand-overs to it,
+// print none of the program's debug lines.
+void TestHandOverProcess::quietWithoutLoggingRules()
+{
+    m_env.remove("QT_LOGGING_RULES");
+    const QString text = makeFile("plain.txt");
+    const QString other = makeFile("other.txt");
+    QVERIFY(!text.isEmpty() && !other.isEmpty());
+
+    auto first = start({text});
+    QVERIFY(first->started());
+    // The first start holds its lock in the runtime folder before it
+    // listens; a second start is then handed over.
+    const QDir run(m_dir->path() + "/run/tavrin");
+    QTRY_VERIFY_WITH_TIMEOUT(!run.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).isEmpty(),
+        StartTimeoutMs);
+    QTest::qWait(500);
+    auto second = start({other});
+    QVERIFY(second->started());
+    QCOMPARE(second->exitCode(), 0);
+    QTest::qWait(1000);
+    QVERIFY(first->running());
+    for (const char* line : {"otherprocess=", "open file:", "LanguageOption", "Readfile error", "handover"}) {
+        QVERIFY2(!first->log().contains(QLatin1String(line)), qPrintable(failureText(*first, line)));
+        QVERIFY2(!second->log().contains(QLatin1String(line)), qPrintable(failureText(*second, line)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestHandOverProcess)

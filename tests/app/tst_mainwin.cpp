@@ -79,9 +79,10 @@ private slots:
         MainWin win;
         win.NewTab();
         QCOMPARE(win.GetTabWidget()->tabText(0), QStringLiteral("notitle 0"));
-        win.NewTab();  // one tab: the new one goes in front
-        QCOMPARE(win.GetTabWidget()->tabText(0), QStringLiteral("notitle 1"));
-        QCOMPARE(win.GetTabWidget()->tabText(1), QStringLiteral("notitle 0"));
+        win.NewTab();  // one tab: the new one goes after it too
+        QCOMPARE(win.GetTabWidget()->tabText(0), QStringLiteral("notitle 0"));
+        QCOMPARE(win.GetTabWidget()->tabText(1), QStringLiteral("notitle 1"));
+        QCOMPARE(win.GetCurrentTab(), 1);
         win.NewTab();
         win.SetCurrentTab(1);
         win.NewTab();  // three tabs, the second current: at index 2

@@ -152,8 +152,8 @@ private slots:
     void functionKeyLabels()
     {
         appDir.write("tavrin.key",
-            "[shortcuts]\nsaveAct=F2\nsaveAsAct=F9\nsortAct=F4\n"
-            "[shortnames]\nsaveAct=保存\nsaveAsAct=別名保存\nsortAct=ソート\n");
+            "[shortcuts]\nsaveAct=F2\nsaveAsAct=F9\nautogrepAct=F4\n"
+            "[shortnames]\nsaveAct=保存\nsaveAsAct=別名保存\nautogrepAct=自動検索\n");
         MainWin win;
         win.NewTab();
         QCOMPARE(functionButton(&win, 2)->text(), QStringLiteral("保存"));
@@ -162,7 +162,7 @@ private slots:
         QCOMPARE(functionButton(&win, 9)->text(), QStringLiteral("別名保存"));
         QVERIFY(functionButton(&win, 9)->isEnabled());
         // A command that is not wired yet shows its label, disabled.
-        QCOMPARE(functionButton(&win, 4)->text(), QStringLiteral("ソート"));
+        QCOMPARE(functionButton(&win, 4)->text(), QStringLiteral("自動検索"));
         QVERIFY(!functionButton(&win, 4)->isEnabled());
         QCOMPARE(functionButton(&win, 5)->text(), QString());
     }
@@ -193,6 +193,32 @@ private slots:
         win.NewTab();
         win.SetFuncKeyText(modifier);
         QCOMPARE(functionButton(&win, key)->text(), label);
+    }
+
+    // F2 of the shipped key file starts the box selection and ends it
+    // again; its button stays usable while the box is on.
+    void boxSelectionFunctionKeyEndsTheBox()
+    {
+        useShippedKeyFile();
+        MainWin win;
+        win.show();
+        win.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&win));
+        win.NewTab();
+        TextEdit* editor = win.GetCurrentTextEdit();
+        editor->setPlainText("abc\ndef");
+        QPushButton* f2 = functionButton(&win, 2);
+        QCOMPARE(f2->text(), QStringLiteral("矩形選択"));
+        QTest::mouseClick(f2, Qt::LeftButton);
+        QVERIFY(editor->IsBoxselMode());
+        QVERIFY(f2->isEnabled());
+        QTest::mouseClick(f2, Qt::LeftButton);
+        QVERIFY(!editor->IsBoxselMode());
+        // Its key, typed into the editor, does the same both ways.
+        QTest::keyClick(editor, Qt::Key_F2);
+        QVERIFY(editor->IsBoxselMode());
+        QTest::keyClick(editor, Qt::Key_F2);
+        QVERIFY(!editor->IsBoxselMode());
     }
 
     // The rebuilt user-script actions replace the old ones everywhere: in
@@ -241,12 +267,11 @@ private slots:
         QVERIFY(win.Action("linecutAct")->isEnabled());
         QVERIFY(win.Action("menuJumpAct")->isEnabled());
         QVERIFY(win.Action("smallviewAct")->isEnabled());
+        QVERIFY(win.Action("printAct")->isEnabled());
         win.Action("smallviewAct")->trigger();
         QVERIFY(win.GetCurrentTabPage()->HasSmallView());
+        QVERIFY(win.Action("sortAct")->isEnabled());
         // Commands whose features are not built yet stay off.
-        QVERIFY(!win.Action("sortAct")->isEnabled());
-        QVERIFY(!win.Action("printAct")->isEnabled());
-        QVERIFY(!win.Action("colsmodeAct")->isEnabled());
         QVERIFY(!win.Action("userScriptAct01")->isEnabled());
 
         TextEdit* editor = win.GetCurrentTextEdit();
@@ -316,6 +341,7 @@ private slots:
         QDesktopServices::setUrlHandler("file", &recorder, "open");
         QCoreApplication::setApplicationVersion("8.0");
         Settings::Instance()->help_maintainermail = QStringLiteral("maintainer@example.org");
+        appDir.write("doc/tavrin/index.html", "<html></html>\n");
         MainWin win;
         QCOMPARE(win.Menu("helpMenu")->actions(),
             QList<QAction*>({win.Action("helpManual"), win.Action("helpVersion"), win.Action("helpMail"),

@@ -78,10 +78,10 @@ private slots:
         QTest::newRow("lower, selection") << "cvtlowerAct" << "[ABC D]EF" << "abc d|EF";
         QTest::newRow("full-width letters") << "cvtzenAct" << "|Abc 1" << "|Ａｂｃ 1";
         QTest::newRow("half-width letters") << "cvthanAct" << "|Ａｂｃ１" << "|Abc１";
-        QTest::newRow("hiragana") << "cvtHiragana" << "|キャット" << "|きャっと";
+        QTest::newRow("hiragana") << "cvtHiragana" << "|キャット" << "|きゃっと";
         QTest::newRow("katakana") << "cvtKatakana" << "|ひらがな" << "|ヒラガナ";
-        QTest::newRow("half-width katakana") << "cvtKataHan" << "|カード" << "|ｶ-ﾄﾞ";
-        QTest::newRow("full-width katakana") << "cvtKataZen" << "|ｶ-ﾄﾞ" << "|カード";
+        QTest::newRow("half-width katakana") << "cvtKataHan" << "|カード" << "|ｶｰﾄﾞ";
+        QTest::newRow("full-width katakana") << "cvtKataZen" << "|ｶｰﾄﾞ" << "|カード";
         QTest::newRow("tabs to spaces") << "tabspcAct" << "|a\tb\n\tc" << "|a   b\n    c";
         QTest::newRow("spaces to tabs") << "spctabAct" << "|        x" << "|\t\tx";
     }
@@ -345,20 +345,79 @@ private slots:
         QCOMPARE(modeLabel(&win)->text(), QStringLiteral("◆矩形選択◆"));
         QVERIFY(!win.Action("pasteAct")->isEnabled());
         QVERIFY(!win.Action("cvtupperAct")->isEnabled());
-        // Again (by its key, which the editor does not take while the
-        // action is off): the box stays.
-        QVERIFY(QMetaObject::invokeMethod(&win, "StartBoxselMode"));
-        QVERIFY(e->IsBoxselMode());
+        // The command that started the box ends it: from its key, menu entry
+        // and tool-bar button, which stay enabled.
+        trigger(&win, "boxselAct");
+        QVERIFY(!e->IsBoxselMode());
+        QCOMPARE(modeLabel(&win)->text(), QString());
+        QVERIFY(win.Action("pasteAct")->isEnabled());
+        QVERIFY(e->extraSelections().isEmpty());
         // The editor ends its box (Escape): the window follows.
+        trigger(&win, "boxselAct");
+        QVERIFY(e->IsBoxselMode());
         QTest::keyClick(e, Qt::Key_Escape);
         QVERIFY(!e->IsBoxselMode());
         QCOMPARE(modeLabel(&win)->text(), QString());
         QVERIFY(win.Action("pasteAct")->isEnabled());
         QVERIFY(e->extraSelections().isEmpty());
+        // Typing works again.
+        QTest::keyClicks(e, "x");
+        QCOMPARE(e->toPlainText(), QString("abxcd\nefgh"));
 
         makeReadOnly(&win);
         win.BoxselMode(true);
         QVERIFY(!e->IsBoxselMode());
+    }
+
+    static QStringList statusTexts(MainWin* win)
+    {
+        QStringList texts;
+        for (const QLabel* label : win->statusBar()->findChildren<QLabel*>())
+            texts << label->text();
+        return texts;
+    }
+
+    // The cursor labels describe the current tab's editor as soon as it is
+    // current, not the editor that last moved its cursor.
+    void cursorLabelsFollowTheTab()
+    {
+        MainWin win;
+        win.NewTab();
+        TextEdit* sjis = win.GetCurrentTextEdit();
+        sjis->SetEncoding(TextFormat{Codeset::ShiftJis, LineBreak::LF});
+        setMarkedText(sjis, "x\n|あ");
+        win.NewTab();
+        TextEdit* utf8 = win.GetCurrentTextEdit();
+        utf8->SetEncoding(TextFormat{Codeset::Utf8, LineBreak::LF});
+        setMarkedText(utf8, "ab|c");
+        QVERIFY(statusTexts(&win).contains(QStringLiteral("(u:0063)")));
+        win.SetCurrentTab(0);
+        QVERIFY2(statusTexts(&win).contains(QStringLiteral("(sjis:82a0)(u:3042)")), qPrintable(statusTexts(&win).join('|')));
+        QVERIFY(statusTexts(&win).contains(QStringLiteral("行：2")));
+        // A cursor move in a tab that is not current changes nothing.
+        utf8->moveCursor(QTextCursor::Start);
+        QVERIFY(statusTexts(&win).contains(QStringLiteral("(sjis:82a0)(u:3042)")));
+        win.SetCurrentTab(1);
+        QVERIFY(statusTexts(&win).contains(QStringLiteral("(u:0061)")));
+        QVERIFY(statusTexts(&win).contains(QStringLiteral("行：1")));
+    }
+
+    // The status bar shows the box of the current tab's editor only.
+    void boxModeLabelFollowsTheTab()
+    {
+        MainWin win;
+        TextEdit* first = tabWith(&win, "ab|cd");
+        trigger(&win, "boxselAct");
+        QTest::keyClick(first, Qt::Key_Right);
+        QCOMPARE(modeLabel(&win)->text(), QStringLiteral("◆矩形◆"));
+        tabWith(&win, "x|y");
+        QCOMPARE(modeLabel(&win)->text(), QString());
+        QVERIFY(win.Action("pasteAct")->isEnabled());
+        win.SetCurrentTab(0);
+        QCOMPARE(modeLabel(&win)->text(), QStringLiteral("◆矩形◆"));
+        // The commands follow once the switch has settled.
+        QTRY_VERIFY(!win.Action("pasteAct")->isEnabled());
+        QVERIFY(win.Action("boxselAct")->isEnabled());
     }
 };
 

@@ -7,6 +7,7 @@
 #include "core/widgets/tabwidget.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QStatusBar>
 #include <QToolButton>
@@ -159,9 +160,9 @@ private slots:
         const QString c = files.make("rc.txt", "gamma\n");
         MainWin win;
         TabPage* pa = openAndWait(&win, a);
-        QVERIFY(openAndWait(&win, b));
+        TabPage* pb = openAndWait(&win, b);
         TabPage* pc = openAndWait(&win, c);
-        QVERIFY(pa && pc);
+        QVERIFY(pa && pb && pc);
         const int index = win.IndexOfPage(pc);
         QVERIFY(index > 0);
         QVERIFY(writeFile(c, "gamma changed\n"));
@@ -170,7 +171,8 @@ private slots:
         QVERIFY(!win.IsLoadFinished());
         // A tab in front of it closes before the text arrives: its index
         // now names another tab.
-        QVERIFY(win.TryCloseTab(0));
+        QVERIFY(win.IndexOfPage(pb) < index);
+        QVERIFY(win.TryCloseTab(win.IndexOfPage(pb)));
         QVERIFY(win.GetTabPage(index) != pc);
         QVERIFY(waitLoaded(&win));
         QCOMPARE(documentText(pc), QStringLiteral("gamma changed\n"));
@@ -444,6 +446,35 @@ private slots:
         QVERIFY(waitLoaded(&win));
         QCOMPARE(win.GetTabCount(), 2);
         QCOMPARE(win.GetCurrentTextEdit()->GetFileName(), appDir.path() + QStringLiteral("list/INI.lst"));
+        s->langlistNames = names;
+        s->langlistValues = values;
+    }
+
+    // A language file whose patterns would hold the window for minutes: the
+    // highlighting stops and the warning bar names the language file.
+    void slowLanguageIsStoppedAndNamed()
+    {
+        Settings* s = Settings::Instance();
+        const QStringList names = s->langlistNames;
+        const QStringList values = s->langlistValues;
+        s->langlistNames = QStringList{QStringLiteral("Slow")};
+        s->langlistValues = QStringList{QStringLiteral("slow")};
+        appDir.write(QStringLiteral("list/Slow.lst"), "[reserve]\n([a-z]+)*z\n");
+        const QString path = files.make("long.slow", QByteArray(200000, 'a') + "\n");
+        MainWin win;
+        QElapsedTimer clock;
+        clock.start();
+        TabPage* page = openAndWait(&win, path);
+        QVERIFY(page);
+        QVERIFY2(clock.elapsed() < 8000, qPrintable(QString("%1 ms").arg(clock.elapsed())));
+        const auto named = [&win] {
+            for (const WarningBar* bar : win.findChildren<WarningBar*>()) {
+                if (bar->Text().contains(QStringLiteral("Slow.lst")))
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY(named());
         s->langlistNames = names;
         s->langlistValues = values;
     }

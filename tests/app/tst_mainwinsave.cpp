@@ -1,15 +1,19 @@
 // Saving through the window: round trips in every kind of code and line
 // break, the document's own code as the one saved, failures and prompts.
 
+#include "app/warningbar.h"
 #include "common/mainwinfixture.h"
 #include "common/textbytes.h"
 #include "core/widgets/tabwidget.h"
+#include "platform/filesizelimit.h"
 
 #include <QDir>
 #include <QMenu>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolButton>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -86,6 +90,10 @@ private slots:
         QTest::newRow("UTF-16LE LF") << encoded("UTF-16LE", Sample) << 8;
         QTest::newRow("UTF-32BE Bom LF") << QByteArray("\0\0\xfe\xff", 4) + encoded("UTF-32BE", Sample) << 11;
         QTest::newRow("UTF-32LE Bom LF") << QByteArray("\xff\xfe\0\0", 4) + encoded("UTF-32LE", Sample) << 13;
+        // A file of nothing but its mark opens in the mark's code and keeps it.
+        QTest::newRow("UTF-8 mark only") << QByteArray("\xef\xbb\xbf") << 5;
+        QTest::newRow("UTF-16BE mark only") << QByteArray("\xfe\xff") << 7;
+        QTest::newRow("UTF-32LE mark only") << QByteArray("\xff\xfe\0\0", 4) << 13;
     }
 
     void roundTripKeepsEveryByte()
@@ -198,6 +206,55 @@ private slots:
         QVERIFY(readFile(path) != encoded("Shift-JIS", Sample));
     }
 
+    // Bytes that did not decode stand as U+FFFD; the window says so when the
+    // file opens, and an unedited save asks before it writes U+FFFD for them.
+    void undecodableBytesAskFirst_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray utf8 = Sample.toUtf8();
+        QTest::newRow("UTF-8 overlong form") << utf8 + "\xc0\xaf" + utf8;
+        QTest::newRow("UTF-8 surrogate") << utf8 + "\xed\xa0\x80" + utf8;
+        QTest::newRow("UTF-8 five-byte form") << utf8 + "\xf8\x88\x80\x80\x80";
+        QTest::newRow("Shift-JIS after 8 KB of UTF-8") << utf8.repeated(9000 / utf8.size() + 1) + encoded("Shift-JIS", Sample);
+        QTest::newRow("UTF-16LE Bom, broken last character") << QByteArray("\xff\xfe") + encoded("UTF-16LE", Sample) + "x";
+        QTest::newRow("UTF-32BE Bom, broken last character")
+            << QByteArray("\0\0\xfe\xff", 4) + encoded("UTF-32BE", Sample) + QByteArray("\0\0", 2);
+        QTest::newRow("EUC-JP cut short") << encoded("EUC-JP", Sample) + "\xa4";
+        QTest::newRow("ISO-2022-JP cut short") << encoded("ISO-2022-JP", Sample) + "\x1b$B$";
+    }
+
+    void undecodableBytesAskFirst()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString path = newPath();
+        QVERIFY(writeFile(path, bytes));
+        PromptRecorder prompts;
+        MainWin win;
+        TabPage* page = openAndWait(&win, path);
+        QVERIFY(page);
+        QVERIFY(page->MainEditor()->GetUndecodedBytes() > 0);
+        bool told = false;
+        for (const WarningBar* bar : win.findChildren<WarningBar*>())
+            told = told || bar->Text().contains(QStringLiteral("読めないバイト"));
+        QVERIFY2(told, "no warning when the file opened");
+
+        prompts.answers << QMessageBox::No;
+        QVERIFY(!win.SaveFile());
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(prompts.messages[0].kind, Prompt::Question);
+        QVERIFY(prompts.messages[0].text.contains(QStringLiteral("U+FFFD")));
+        QCOMPARE(readFile(path), bytes);
+
+        // Yes; and in the Japanese codes, which cannot hold U+FFFD, Yes again
+        // to the question about characters the code cannot hold.
+        prompts.answers << QMessageBox::Yes << QMessageBox::Yes;
+        QVERIFY(win.SaveFile());
+        QCOMPARE(prompts.messages[1].kind, Prompt::Question);
+        QVERIFY(readFile(path) != bytes);
+        // The file now holds what the document shows.
+        QCOMPARE(page->MainEditor()->GetUndecodedBytes(), qint64(0));
+    }
+
     void aFailedSaveKeepsTheDocumentModified()
     {
         const QString folder = files.path() + QStringLiteral("/vanishing");
@@ -215,6 +272,40 @@ private slots:
         QVERIFY(prompts.messages[0].text.contains(path));
         QVERIFY(page->MainEditor()->IsModified());
         QVERIFY(win.GetTabWidget()->tabText(0).startsWith(QStringLiteral("＊")));
+    }
+
+    // Under a file-size limit (ulimit -f) the write fails instead of the
+    // signal ending the program: the Japanese reason is shown, the file and
+    // the tab's modified state stay, and no temp file is left.
+    void saveBeyondTheFileSizeLimit()
+    {
+        Platform::ignoreFileSizeSignal();
+        const QString folder = files.path() + QStringLiteral("/limited");
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/doc.txt");
+        QVERIFY(writeFile(path, "short\n"));
+        PromptRecorder prompts;
+        MainWin win;
+        TabPage* page = openAndWait(&win, path);
+        QVERIFY(page);
+        page->MainEditor()->insertPlainText(QString(20000, QLatin1Char('x')));
+
+        struct rlimit old;
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+        struct rlimit small = old;
+        small.rlim_cur = 4096;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const bool saved = win.SaveFile();
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &old), 0);
+
+        QVERIFY(!saved);
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(prompts.messages[0].kind, Prompt::Critical);
+        QVERIFY2(prompts.messages[0].text.contains(QStringLiteral("ファイルの大きさが上限を超えました")),
+            qPrintable(prompts.messages[0].text));
+        QVERIFY(page->MainEditor()->IsModified());
+        QCOMPARE(readFile(path), QByteArray("short\n"));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"doc.txt"});
     }
 
     void savePromptAnswers()

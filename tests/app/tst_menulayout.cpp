@@ -191,7 +191,7 @@ private slots:
                               << "copyAct cutAct pasteAct selectAllAct undoAct redoAct fontSelectAct";
         QTest::newRow("find") << "findBar"
                               << "*findInputs findnextAct findprevAct extractionAct unextractionAct | "
-                                 "findnextAct2 findprevAct2";
+                                 "*findInputs2 findnextAct2 findprevAct2";
         QTest::newRow("jump") << "sioriToolBar"
                               << "topAct endAct linetopAct lineendAct sioriButton1 sioriButton2 sioriButton3 "
                                  "sioriButton4 sioriButton5 sioriClrAct smallviewAct";

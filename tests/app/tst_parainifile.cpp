@@ -1,4 +1,4 @@
-#include "app/parainifile.h"
+#include "core/settings/parainifile.h"
 #include "common/files.h"
 #include "common/testenv.h"
 

@@ -98,6 +98,7 @@ private slots:
     void handOverDelivers_data();
     void handOverDelivers();
     void serverRefusesOversize();
+    void serverSurvivesHostileCount();
     void serverDropsIncompleteThenServesNext();
     void oneMessagePerConnection();
     void noServer();
@@ -211,6 +212,16 @@ void TestSingleInstance::frameRefusesOversizeAndGarbage_data()
     }
     padded += "zz";
     QTest::newRow("trailing bytes in the body") << header(padded.size()) + padded << SingleInstance::Decode::Malformed;
+    // Counts and lengths inside the body are checked against the bytes
+    // there before anything is reserved for them.
+    QTest::newRow("list claiming 0x10000000 strings") << QByteArray::fromHex("0000000410000000")
+                                                       << SingleInstance::Decode::Malformed;
+    QTest::newRow("list claiming 0xfffffffe strings") << QByteArray::fromHex("00000004fffffffe")
+                                                       << SingleInstance::Decode::Malformed;
+    QTest::newRow("string claiming 2 GB") << QByteArray::fromHex("00000008000000017ffffffe")
+                                          << SingleInstance::Decode::Malformed;
+    QTest::newRow("string of an odd byte count") << QByteArray::fromHex("0000000b00000001000000030061aa")
+                                                 << SingleInstance::Decode::Malformed;
 }
 
 void TestSingleInstance::frameRefusesOversizeAndGarbage()
@@ -261,6 +272,23 @@ void TestSingleInstance::serverRefusesOversize()
 
     // And goes on serving.
     Sender sender(primary.path(), {"a"});
+    QCOMPARE(sender.result(), SingleInstance::SendResult::Delivered);
+    QTRY_COMPARE(primary.received.count(), 1);
+}
+
+void TestSingleInstance::serverSurvivesHostileCount()
+{
+    Primary primary;
+    QVERIFY(primary.start());
+
+    // Eight bytes whose list claims 0x10000000 strings.
+    QLocalSocket peer;
+    QVERIFY(connectAndWrite(&peer, primary.path(), QByteArray::fromHex("0000000410000000")));
+    QTRY_COMPARE(peer.state(), QLocalSocket::UnconnectedState);
+    QCOMPARE(peer.bytesAvailable(), qint64(0));
+    QCOMPARE(primary.received.count(), 0);
+
+    Sender sender(primary.path(), {"/next.txt"});
     QCOMPARE(sender.result(), SingleInstance::SendResult::Delivered);
     QTRY_COMPARE(primary.received.count(), 1);
 }

@@ -68,6 +68,8 @@ private slots:
     void handOverRouting_data();
     void handOverRouting();
     void positionAppliesAsRequested();
+    void filesOpenInTheOrderGiven_data();
+    void filesOpenInTheOrderGiven();
     void handOverActivatesOpenFile();
     void newWindowActivatesFileOpenElsewhere();
     void activateFileWindowFallback();
@@ -282,6 +284,41 @@ void TestTavSingleton::positionAppliesAsRequested()
     QCOMPARE(CursorLine(first, b), 3);
 }
 
+void TestTavSingleton::filesOpenInTheOrderGiven_data()
+{
+    QTest::addColumn<bool>("handOver");
+    QTest::newRow("first window of a start") << false;
+    QTest::newRow("handed over to a window with a tab") << true;
+}
+
+void TestTavSingleton::filesOpenInTheOrderGiven()
+{
+    QFETCH(bool, handOver);
+    // The first file is read last: it is by far the largest.
+    QStringList names{makeFile("1"), makeFile("2"), makeFile("3"), makeFile("4")};
+    {
+        QFile big(names.first());
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        const QByteArray line(99, 'x');
+        for (int i = 0; i < 40000; ++i)
+            big.write(line + '\n');
+    }
+    MainWin* window = nullptr;
+    QStringList expected = names;
+    if (handOver) {
+        const QString open = makeFile("open.txt");
+        window = app->NewWindow({open}, 1, 1);
+        QVERIFY(waitForTabs(window, {open}));
+        app->handleMessage(names);
+        expected.prepend(open);
+    } else {
+        window = app->NewWindow(names, 1, 1);
+    }
+    QVERIFY(waitForTabs(window, expected));
+    QCOMPARE(TabFiles(window), expected);
+    QCOMPARE(CurrentFile(window), names.last());
+}
+
 void TestTavSingleton::handOverActivatesOpenFile()
 {
     const QString a = makeFile("a.txt");
@@ -400,6 +437,8 @@ int main(int argc, char* argv[])
     g_appDir = &appDir;
     qputenv("TAVRIN_APPDIR", appDir.path().toUtf8());
     qputenv("XDG_RUNTIME_DIR", runDir.path().toUtf8());
+    // The broadcast notices are read from the program's debug lines.
+    qputenv("QT_LOGGING_RULES", "tavrin.debug=true");
     auto write = [&](const QString& name, const QByteArray& bytes) {
         QFile f(appDir.path() + '/' + name);
         return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();

@@ -248,8 +248,9 @@ private slots:
         AlignedLineSide side;
         side.text = "abcdef";
         side.ranges = {{-1, 2}, {3, 4}, {5, -1}};
-        // The left pane leaves out ranges that run to the line end.
-        QCOMPARE(LineDiffsOf(side, 0), (QList<LineDiff>{{0, -1, 2}, {0, 3, 4}}));
+        // Both panes keep ranges that run to the line end: a line only on
+        // the left is marked like one only on the right.
+        QCOMPARE(LineDiffsOf(side, 0), (QList<LineDiff>{{0, -1, 2}, {0, 3, 4}, {0, 5, -1}}));
         QCOMPARE(LineDiffsOf(side, 1), (QList<LineDiff>{{1, -1, 2}, {1, 3, 4}, {1, 5, -1}}));
     }
 };

@@ -39,9 +39,9 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("normalized");
         QTest::newRow("CR LF") << "a\r\nb\r\n" << "a\nb\n";
-        QTest::newRow("lone CR stays") << "a\rb" << "a\rb";
+        QTest::newRow("lone CR ends a line") << "a\rb\r" << "a\nb\n";
         QTest::newRow("paragraph separator") << QString("a") + QChar(0x2029) + "b" << "a\nb";
-        QTest::newRow("CR CR LF") << "a\r\r\nb" << "a\r\nb";
+        QTest::newRow("CR CR LF") << "a\r\r\nb" << "a\n\nb";
     }
 
     void normalizeLineBreaks()

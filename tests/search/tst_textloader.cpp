@@ -11,6 +11,7 @@ private slots:
     void excludedFilesAndFolders();
     void noSubdirReportsNoExcludedFolders();
     void refusedFilesAreReported();
+    void unreadableFileIsReportedNotCounted();
     void badFolderIsSkipped_data();
     void badFolderIsSkipped();
     void linkedFolderCycle();
@@ -130,6 +131,24 @@ void TestTextLoader::refusedFilesAreReported()
                                     "Error GetFileCode:" + tree.path("bin.dat")}));
     QCOMPARE(cachedPaths(cache), QSet<QString>{tree.path("exact.txt")});
     QCOMPARE(r.fileCount, 3);
+}
+
+void TestTextLoader::unreadableFileIsReportedNotCounted()
+{
+    // A regular file whose read fails, as a file deleted after the listing
+    // does: /proc/self/mem lists as a regular file and gives an error at
+    // offset 0.
+    TestTree tree;
+    tree.writeText("a.txt", "a");
+    QVERIFY(QFile::link("/proc/self/mem", tree.path("gone.txt")));
+    GrepCache cache;
+    TextLoader loader;
+    loader.setCache(&cache);
+    LoaderRun run(&loader);
+    const LoadReport r = run.run({tree.root()});
+    QCOMPARE(r.errors, QStringList{QStringLiteral("Error ファイルを読み込めません:") + tree.path("gone.txt")});
+    QCOMPARE(cachedPaths(cache), QSet<QString>{tree.path("a.txt")});
+    QCOMPARE(r.fileCount, 1);
 }
 
 void TestTextLoader::badFolderIsSkipped_data()

@@ -45,10 +45,10 @@ private slots:
         QTest::newRow("underscore ends the word") << 0 << "|a_b" << "|A_b";
         QTest::newRow("never past the line") << 0 << "ab|c\ndef" << "ab|C\ndef";
         QTest::newRow("blanks: only the blanks") << 3 << "a|  b" << "a|  b";
-        QTest::newRow("katakana run with its mark") << 6 << "x|カード漢字" << "x|ｶ-ﾄﾞ漢字";
+        QTest::newRow("katakana run with its mark") << 6 << "x|カード漢字" << "x|ｶｰﾄﾞ漢字";
         QTest::newRow("a change of class ends the word") << 5 << "|ひらがなカナabc" << "|ヒラガナカナabc";
         QTest::newRow("full-width letters") << 2 << "|ＡＢＣ　ｄ" << "|ABC　ｄ";
-        QTest::newRow("half-width kana word") << 7 << "|ｶ-ﾄﾞ ｶ" << "|カード ｶ";
+        QTest::newRow("half-width kana word") << 7 << "|ｶｰﾄﾞ ｶ" << "|カード ｶ";
         QTest::newRow("selection over lines keeps the breaks") << 1 << "[AB\nCD]\nEF" << "ab\ncd|\nEF";
         QTest::newRow("cursor back at its position") << 6 << "[ガガ]x" << "ｶﾞ|ｶﾞx";
         QTest::newRow("cursor clamped after shrinking") << 7 << "x[ｶﾞｶﾞ]" << "xガガ|";

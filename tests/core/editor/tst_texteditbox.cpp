@@ -189,6 +189,40 @@ private slots:
         QCOMPARE(e->toPlainText(), QString(text).remove('|'));
     }
 
+    void boxCopiedInOneEditorPastesAsABoxInAnother_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("three rows of six columns at column 3")
+            << "|abcdefgh\nijklmnop\nqrstuvwx" << "12|34\n5678\n9012"
+            << "12|abcdef34\n56ijklmn78\n90qrstuv12";
+        QTest::newRow("rows holding tabs")
+            << "|a\tbcdefg\nh\tijklmn\no\tpqrstu" << "12|34\n5678\n9012"
+            << "12|a\tbcde34\n56h\tijkl78\n90o\tpqrs12";
+    }
+
+    void boxCopiedInOneEditorPastesAsABoxInAnother()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, target);
+        QFETCH(QString, expected);
+        // Both editors first: a new harness empties the process's buffers.
+        BoxEditor from;
+        BoxEditor to;
+        Settings::Instance()->tabcolm = 4;
+        setMarkedText(from.get(), source);
+        from.Switch(true);
+        from.Keys("RRRRRRDD");
+        QTest::keyClick(from.get(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(BoxEditor::BoxBuffer().size(), 3);
+
+        // Another tab's editor, its cursor at column 3.
+        setMarkedText(to.get(), target);
+        QTest::keyClick(to.get(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(markedText(to.get()), expected);
+    }
+
     void pasteCommandRepeatsTheBoxPaste()
     {
         BoxEditor e;

@@ -279,8 +279,9 @@ private slots:
 
         e->SetColsMode(true);
         e->SetColsMode(false);
-        const QList<QPair<int, int>> ended{{-1, -1}};
-        QCOMPARE(view.areas, ended);
+        // The area is shown, then reported gone.
+        QVERIFY(view.areas.size() >= 2);
+        QCOMPARE(view.areas.last(), (QPair<int, int>(-1, -1)));
         e->SetLayoutEdit(nullptr);
         e->NotifyLayoutEdit();
         QCOMPARE(view.copies.size(), 2);

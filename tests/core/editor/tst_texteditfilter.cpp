@@ -2,6 +2,7 @@
 
 #include "core/editor/keymacro.h"
 
+#include <QContextMenuEvent>
 #include <QMimeData>
 #include <QPointer>
 
@@ -106,6 +107,7 @@ private slots:
         EditorHarness e;
         Recording recording;
         debugLines.clear();
+        QLoggingCategory::setFilterRules(QStringLiteral("tavrin.debug=true"));
         const QtMessageHandler previous = qInstallMessageHandler(collectDebug);
         QTest::keyClicks(e.get(), "Jq");
         qInstallMessageHandler(previous);
@@ -153,6 +155,9 @@ private slots:
             event.reset(new QFocusEvent(eventType));
         else if (eventType == QEvent::KeyPress || eventType == QEvent::ShortcutOverride)
             event.reset(new QKeyEvent(eventType, Qt::Key_A, Qt::NoModifier, "a"));
+        else if (eventType == QEvent::ContextMenu)
+            // Qt reads a context-menu event as the full event class.
+            event.reset(new QContextMenuEvent(QContextMenuEvent::Mouse, QPoint(1, 1)));
         else
             event.reset(new QEvent(eventType));
         edit.reached.clear();

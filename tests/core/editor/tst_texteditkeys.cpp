@@ -296,9 +296,53 @@ private slots:
         QSignalSpy triggered(action, &QAction::triggered);
         e->DoFunctionKey("検索", 3);
         QCOMPARE(triggered.count(), 1);
-        QTest::ignoreMessage(QtDebugMsg, "\"無い action not found\"");
         e->DoFunctionKey("無い", 4);
         QCOMPARE(triggered.count(), 1);
+    }
+
+    // The editor runs some commands from their keys itself; one the window
+    // has switched off stays off, and its key types nothing either.
+    void keyOfADisabledCommandDoesNothing()
+    {
+        Editor e;
+        setMarkedText(e.get(), "ab|c");
+        QApplication::clipboard()->setText("X");
+        e.keys.table.actions.value("pasteAct")->setEnabled(false);
+        e.keys.table.actions.value("linecutAct")->setEnabled(false);
+        QTest::keyClick(e.get(), Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(e.get(), Qt::Key_K, Qt::ControlModifier);
+        QCOMPARE(markedText(e.get()), QString("ab|c"));
+        QVERIFY(e.window.calls.isEmpty());
+        e.keys.table.actions.value("pasteAct")->setEnabled(true);
+        QTest::keyClick(e.get(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(markedText(e.get()), QString("abX|c"));
+    }
+
+    // A command the window has switched off does not run from its function
+    // key either; a checkable one changes its state as from the menu.
+    void doFunctionKeyRunsOnlyEnabledCommands_data()
+    {
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("checkable");
+        QTest::newRow("enabled") << true << false;
+        QTest::newRow("disabled") << false << false;
+        QTest::newRow("enabled, checkable") << true << true;
+        QTest::newRow("disabled, checkable") << false << true;
+    }
+
+    void doFunctionKeyRunsOnlyEnabledCommands()
+    {
+        QFETCH(bool, enabled);
+        QFETCH(bool, checkable);
+        Editor e;
+        e.keys.table.shortNames.insert("pasteAct", "貼付");
+        QAction* action = e.keys.table.actions.value("pasteAct");
+        action->setCheckable(checkable);
+        action->setEnabled(enabled);
+        QSignalSpy triggered(action, &QAction::triggered);
+        e->DoFunctionKey("貼付", 5);
+        QCOMPARE(triggered.count(), enabled ? 1 : 0);
+        QCOMPARE(action->isChecked(), enabled && checkable);
     }
 
     void columnModeFunctionKeys()
@@ -320,7 +364,8 @@ private slots:
         e->SetColsMode(true);
         QTest::keyClicks(e.get(), "xy");
         QTest::keyClick(e.get(), Qt::Key_K, Qt::ControlModifier);
-        QCOMPARE(e->toPlainText(), QString("abc"));
+        // Typing goes to the area; no key reaches the window's commands.
+        QCOMPARE(e->toPlainText(), QString("abxyc"));
         QVERIFY(e.window.calls.isEmpty());
     }
 };

@@ -206,7 +206,8 @@ private slots:
         e->SetEditorFont(bigger, true);
         QCOMPARE(e->EditorFont(), bigger);
         QCOMPARE(e->document()->defaultFont().pointSize(), bigger.pointSize());
-        QVERIFY(QFontInfo(e->document()->defaultFont()).fixedPitch());
+        const QFontMetricsF shown(e->document()->defaultFont());
+        QCOMPARE(shown.horizontalAdvance(QLatin1Char('i')), shown.horizontalAdvance(QLatin1Char('W')));
     }
 
     void shortcutCache()

@@ -18,6 +18,8 @@ private slots:
     void styleSheet_data();
     void styleSheet();
     void paletteFromSettings();
+    void toolTipTextReadsOnItsBase_data();
+    void toolTipTextReadsOnItsBase();
     void applySetsLook();
 };
 
@@ -66,6 +68,36 @@ void TestAppLook::paletteFromSettings()
     QCOMPARE(p.color(QPalette::Active, QPalette::Text), QColor("#ffffff"));
     QCOMPARE(p.color(QPalette::Disabled, QPalette::Text), QColor(Qt::darkGreen));
     QCOMPARE(p.color(QPalette::Disabled, QPalette::ButtonText), QColor(Qt::darkGreen));
+}
+
+void TestAppLook::toolTipTextReadsOnItsBase_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QString>("storedText");  // empty: the default must read
+    QTest::newRow("defaults") << QByteArray() << QString();
+    QTest::newRow("stored base only") << QByteArray("[palette]\nToolTipBase=#ffffe0\n") << QString();
+    QTest::newRow("stored text wins") << QByteArray("[palette]\nToolTipText=#ff0000\n") << QString("#ff0000");
+}
+
+void TestAppLook::toolTipTextReadsOnItsBase()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(QString, storedText);
+    TestAppDir dir;
+    if (!ini.isEmpty())
+        dir.write("tavrin.ini", ini);
+    Settings* s = Settings::Instance();
+    s->Load();
+    const QPalette p = AppLook::palette(*s);
+    const QColor text = p.color(QPalette::Active, QPalette::ToolTipText);
+    const QColor base = p.color(QPalette::Active, QPalette::ToolTipBase);
+    if (!storedText.isEmpty()) {
+        QCOMPARE(text, QColor(storedText));
+        return;
+    }
+    // Far apart in lightness, as dark text on a light tip.
+    QVERIFY2(qAbs(text.lightness() - base.lightness()) >= 128,
+        qPrintable(text.name() + " on " + base.name()));
 }
 
 void TestAppLook::applySetsLook()

@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString header = QString::fromUtf8("ショートカットキーエラー");
@@ -156,6 +158,19 @@ private slots:
         QCOMPARE(returned, errors);
         QCOMPARE(table.errors, errors);
         QCOMPARE(shortcutList(table), shortcuts);
+        QCOMPARE(table.reservedKeys.size(), 19);
+    }
+
+    // A key file that is a FIFO would block the start; it is refused by name
+    // and the other file is still read.
+    void fifoKeyFileIsRefused()
+    {
+        TestAppDir dir;
+        QVERIFY(::mkfifo(QFile::encodeName(dir.path() + "tavrin.key").constData(), 0600) == 0);
+        CmdConfig table;
+        const QStringList errors = table.Load();
+        QVERIFY(!errors.isEmpty());
+        QVERIFY2(errors.join('\n').contains(dir.path() + "tavrin.key"), qPrintable(errors.join('\n')));
         QCOMPARE(table.reservedKeys.size(), 19);
     }
 

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 namespace {
 
 // The members that the tables below look at, by key.
@@ -294,6 +296,30 @@ private slots:
         Settings* s = loaded();
         QCOMPARE(s->tabcolm, 6);
         QCOMPARE(s->color_backcolor, QColor(1, 2, 3));
+    }
+
+    // A FIFO under an ini file's name would block every start: it is left
+    // unread, its defaults apply and the refusal names it.
+    void fifoIniFilesAreRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("tavrin.ini") << "tavrin.ini";
+        QTest::newRow("filehistory.ini") << "filehistory.ini";
+        QTest::newRow("userscript.ini") << "userscript.ini";
+        QTest::newRow("keywordhistory.ini") << "keywordhistory.ini";
+    }
+
+    void fifoIniFilesAreRefused()
+    {
+        QFETCH(QString, name);
+        TestAppDir dir;
+        if (name != QLatin1String("tavrin.ini"))
+            dir.write("tavrin.ini", "tabcolm=6\n");
+        QVERIFY(::mkfifo(QFile::encodeName(dir.path() + name).constData(), 0600) == 0);
+        Settings* s = loaded();
+        QCOMPARE(s->refusedFiles.size(), 1);
+        QVERIFY2(s->refusedFiles.first().contains(dir.path() + name), qPrintable(s->refusedFiles.first()));
+        QCOMPARE(s->tabcolm, name == QLatin1String("tavrin.ini") ? 4 : 6);
     }
 
     void clamping_data()

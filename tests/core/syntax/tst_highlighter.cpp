@@ -6,11 +6,15 @@
 #include "common/countinghighlighter.h"
 #include "common/highlightreadback.h"
 
+#include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using HighlightReadBack::kinds;
 using HighlightReadBack::PlainDocument;
@@ -644,6 +648,79 @@ private slots:
         QFETCH(QString, line);
         QFETCH(QString, expected);
         QCOMPARE(highlight(language, {line}), QStringList{expected});
+    }
+
+    // No language file holds the window for long: a pass that runs out of
+    // time stops and says so, naming the language file. Before, each of these
+    // took from 20 seconds to minutes.
+    void hostileLanguageStopsInTime_data()
+    {
+        QTest::addColumn<QByteArray>("language");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("mustStop");
+        const QString letters(200000, QLatin1Char('a'));
+        QTest::newRow("nested repetition") << QByteArray("[reserve]\n([a-z]+)*z\n") << letters << true;
+        QTest::newRow("repeated greedy group") << QByteArray("[reserve]\n(.*a){20}\n") << letters << false;
+        QTest::newRow("back reference") << QByteArray("[reserve]\n(\\w+)\\s+\\1\n")
+                                        << QString("ab ").repeated(70000) << false;
+        QTest::newRow("comment markers that match empty")
+            << QByteArray("[comment]\nmultiLineStart=x*\nmultiLineEnd=a*b?\n") << QString(32000, QLatin1Char('c'))
+            << false;
+    }
+
+    void hostileLanguageStopsInTime()
+    {
+        QFETCH(QByteArray, language);
+        QFETCH(QString, line);
+        QFETCH(bool, mustStop);
+        const QString suffix = QString("s%1").arg(m_names.size());
+        const QString name = addLanguage(language, suffix);
+        PlainDocument document(line + QStringLiteral("\nint x;"));
+        Highlighter highlighter(&document);
+        QSignalSpy reported(&highlighter, &Highlighter::problemFound);
+        QElapsedTimer clock;
+        clock.start();
+        highlighter.SetLanguage(suffix, QString());
+        const qint64 elapsed = clock.elapsed();
+        QVERIFY2(elapsed < 5000, qPrintable(QString("%1 ms").arg(elapsed)));
+        if (mustStop)
+            QVERIFY(!highlighter.Problem().isEmpty());
+        if (!highlighter.Problem().isEmpty()) {
+            QVERIFY2(highlighter.Problem().contains(name + ".lst"), qPrintable(highlighter.Problem()));
+            QTRY_COMPARE(reported.count(), 1);
+            QCOMPARE(reported.at(0).at(0).toString(), highlighter.Problem());
+        }
+    }
+
+    // A pattern that alone takes a minute to compile is left out, and the
+    // rest of the language still colours.
+    void overlongPatternIsLeftOut()
+    {
+        const QByteArray huge = "(" + QByteArray("ab|").repeated(Highlighter::MaxPatternLength) + "c)";
+        const QString suffix = QString("s%1").arg(m_names.size());
+        const QString name = addLanguage("[reserve]\n" + huge + "\n[WordKeywords]\nint\n", suffix);
+        PlainDocument document("int");
+        Highlighter highlighter(&document);
+        highlighter.SetLanguage(suffix, QString());
+        QCOMPARE(kinds(document.begin(), testColors()), QString("KKK"));
+        QVERIFY(highlighter.Problem().contains(name + ".lst"));
+    }
+
+    // A language file that is no regular file is not read; the highlighter
+    // names it.
+    void fifoLanguageFileIsRefused()
+    {
+        const QString suffix = QString("s%1").arg(m_names.size());
+        const QString name = QStringLiteral("FifoLang");
+        QDir().mkpath(m_dir->path() + "list");
+        const QString path = m_dir->path() + "list/" + name + ".lst";
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        m_names << name;
+        m_values << suffix;
+        PlainDocument document("int");
+        Highlighter highlighter(&document);
+        highlighter.SetLanguage(suffix, QString());
+        QVERIFY2(highlighter.Problem().contains(path), qPrintable(highlighter.Problem()));
     }
 
     void customRules()

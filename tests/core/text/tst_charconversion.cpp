@@ -25,29 +25,33 @@ private slots:
         QTest::newRow("full to half: letters only") << int(FullToHalfLatin) << QString("Ａｂｃ０！ア") << QString("Abc０！ア");
         QTest::newRow("half to full: letters only") << int(HalfToFullLatin) << QString("Abc 0!") << QString("Ａｂｃ 0!");
 
-        QTest::newRow("to hiragana: small ya is in no table") << int(ToHiragana) << QString("キャット") << QString("きャっと");
+        QTest::newRow("to hiragana: small ya") << int(ToHiragana) << QString("キャット") << QString("きゃっと");
         QTest::newRow("to hiragana: voiced and the mark") << int(ToHiragana) << QString("ガーゼ パン") << QString("がーぜ ぱん");
-        QTest::newRow("to hiragana: vu, wo and small ka stay") << int(ToHiragana) << QString("ヴヲヵヶ") << QString("ヴヲヵヶ");
-        QTest::newRow("to katakana") << int(ToKatakana) << QString("ぎゅうにゅう ばぁ") << QString("ギゅウニゅウ バァ");
-        QTest::newRow("to katakana: wo and small ya stay") << int(ToKatakana) << QString("をゃゎ") << QString("をゃゎ");
+        QTest::newRow("to hiragana: vu, wo, wi, we and small ka") << int(ToHiragana) << QString("ヴヲヰヱヵヶヮ") << QString("ゔをゐゑゕゖゎ");
+        QTest::newRow("to katakana") << int(ToKatakana) << QString("ぎゅうにゅう ばぁ") << QString("ギュウニュウ バァ");
+        QTest::newRow("to katakana: today") << int(ToKatakana) << QString("きょう") << QString("キョウ");
+        QTest::newRow("to katakana: wo and small ya, wa") << int(ToKatakana) << QString("をゃゎ") << QString("ヲャヮ");
 
-        QTest::newRow("half kana: card") << int(FullToHalfKana) << QString("カード") << QString("ｶ-ﾄﾞ");
-        QTest::newRow("half kana: first mark stays") << int(FullToHalfKana) << QString("ーカー") << QString("ーｶ-");
-        QTest::newRow("half kana: a run of marks") << int(FullToHalfKana) << QString("カーーー") << QString("ｶ---");
+        QTest::newRow("half kana: card") << int(FullToHalfKana) << QString("カード") << QString("ｶｰﾄﾞ");
+        QTest::newRow("half kana: first mark stays") << int(FullToHalfKana) << QString("ーカー") << QString("ーｶｰ");
+        QTest::newRow("half kana: a run of marks") << int(FullToHalfKana) << QString("カーーー") << QString("ｶｰｰｰ");
         QTest::newRow("half kana: marks after hiragana stay") << int(FullToHalfKana) << QString("すごーーい") << QString("すごーーい");
-        QTest::newRow("half kana: marks after a voiced letter") << int(FullToHalfKana) << QString("ゲーム") << QString("ｹﾞ-ﾑ");
+        QTest::newRow("half kana: marks after a voiced letter") << int(FullToHalfKana) << QString("ゲーム") << QString("ｹﾞｰﾑ");
+        QTest::newRow("half kana: vu") << int(FullToHalfKana) << QString("ヴァー") << QString("ｳﾞｧｰ");
+        QTest::newRow("half kana: a hyphen stays") << int(FullToHalfKana) << QString("テスト-1") << QString("ﾃｽﾄ-1");
         QTest::newRow("half kana: semi-voiced") << int(FullToHalfKana) << QString("パピプペポ") << QString("ﾊﾟﾋﾟﾌﾟﾍﾟﾎﾟ");
         QTest::newRow("half kana: small letters") << int(FullToHalfKana) << QString("ァィゥェォッ") << QString("ｧｨｩｪｫｯ");
-        QTest::newRow("half kana: ya yu yo wo stay full") << int(FullToHalfKana) << QString("ャュョヲ") << QString("ャュョヲ");
+        QTest::newRow("half kana: ya yu yo wo") << int(FullToHalfKana) << QString("ャュョヲ") << QString("ｬｭｮｦ");
+        QTest::newRow("half kana: no half form stays") << int(FullToHalfKana) << QString("ヮヰヱヵヶ") << QString("ヮヰヱヵヶ");
 
-        QTest::newRow("full kana: card") << int(HalfToFullKana) << QString("ｶ-ﾄﾞ") << QString("カード");
-        QTest::newRow("full kana: a run of hyphens") << int(HalfToFullKana) << QString("ｶ---") << QString("カーーー");
-        QTest::newRow("full kana: hyphen after a mark") << int(HalfToFullKana) << QString("ﾊﾞ-") << QString("バー");
+        QTest::newRow("full kana: card") << int(HalfToFullKana) << QString("ｶｰﾄﾞ") << QString("カード");
+        QTest::newRow("full kana: a run of marks") << int(HalfToFullKana) << QString("ｶｰｰｰ") << QString("カーーー");
+        QTest::newRow("full kana: a hyphen is no mark") << int(HalfToFullKana) << QString("ﾃｽﾄ-1") << QString("テスト-1");
         QTest::newRow("full kana: first hyphen stays") << int(HalfToFullKana) << QString("-ｱ") << QString("-ア");
         QTest::newRow("full kana: hyphen after a letter stays") << int(HalfToFullKana) << QString("a-b") << QString("a-b");
-        QTest::newRow("full kana: vu keeps its mark") << int(HalfToFullKana) << QString("ｳﾞ") << QString("ウﾞ");
+        QTest::newRow("full kana: vu") << int(HalfToFullKana) << QString("ｳﾞ") << QString("ヴ");
         QTest::newRow("full kana: lone marks stay") << int(HalfToFullKana) << QString("ﾞaﾟ") << QString("ﾞaﾟ");
-        QTest::newRow("full kana: ya yu yo wo and the half mark stay") << int(HalfToFullKana) << QString("ｬｭｮｦｰ") << QString("ｬｭｮｦｰ");
+        QTest::newRow("full kana: ya yu yo wo and the half mark") << int(HalfToFullKana) << QString("ｬｭｮｦｰ") << QString("ャュョヲー");
         QTest::newRow("full kana: line breaks kept") << int(HalfToFullKana) << QString("ﾀﾞ\nﾃﾞ") << QString("ダ\nデ");
 
         QTest::newRow("unknown type") << 8 << QString("abcカ") << QString("abcカ");
@@ -70,9 +74,9 @@ private slots:
         const QString latin = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
         const QString kana = QStringLiteral(
             "アイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワンァィゥェォッ"
-            "ガギグゲゴパピプペポバビブベボザジズゼゾダヂヅデド");
+            "ガギグゲゴパピプペポバビブベボザジズゼゾダヂヅデドャュョヲヴ");
         QTest::newRow("latin width") << int(HalfToFullLatin) << int(FullToHalfLatin) << latin;
-        QTest::newRow("hiragana") << int(ToHiragana) << int(ToKatakana) << kana + QStringLiteral("ー");
+        QTest::newRow("hiragana") << int(ToHiragana) << int(ToKatakana) << kana + QStringLiteral("ーヮヰヱヵヶ");
         QTest::newRow("katakana width") << int(FullToHalfKana) << int(HalfToFullKana) << kana;
         QTest::newRow("katakana width with marks") << int(FullToHalfKana) << int(HalfToFullKana)
                                                    << QStringLiteral("コーヒー ゲーーム");

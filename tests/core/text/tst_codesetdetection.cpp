@@ -70,7 +70,13 @@ private slots:
 
         QTest::newRow("empty: defaults") << QByteArray() << TextFormat{Codeset::ShiftJis, LineBreak::CRLF};
         QTest::newRow("four bytes: defaults") << QByteArray("a\nb\n") << TextFormat{Codeset::ShiftJis, LineBreak::CRLF};
-        QTest::newRow("UTF-8 mark alone: defaults") << QByteArray("\xEF\xBB\xBF") << TextFormat{Codeset::ShiftJis, LineBreak::CRLF};
+        // A file holding only its byte-order mark is in the code the mark names.
+        QTest::newRow("UTF-8 mark alone") << QByteArray("\xEF\xBB\xBF") << TextFormat{Codeset::Utf8Bom, LineBreak::CRLF};
+        QTest::newRow("UTF-16BE mark alone") << QByteArray("\xFE\xFF") << TextFormat{Codeset::Utf16BeBom, LineBreak::CRLF};
+        QTest::newRow("UTF-16LE mark alone") << QByteArray("\xFF\xFE") << TextFormat{Codeset::Utf16LeBom, LineBreak::CRLF};
+        QTest::newRow("UTF-32BE mark alone") << QByteArray("\0\0\xFE\xFF", 4) << TextFormat{Codeset::Utf32BeBom, LineBreak::CRLF};
+        QTest::newRow("UTF-32LE mark alone") << QByteArray("\xFF\xFE\0\0", 4) << TextFormat{Codeset::Utf32LeBom, LineBreak::CRLF};
+        QTest::newRow("UTF-8 mark and one letter") << QByteArray("\xEF\xBB\xBF" "a") << TextFormat{Codeset::Utf8Bom, LineBreak::CRLF};
 
         QTest::newRow("ASCII with LF") << QByteArray("plain text\nsecond line\n") << TextFormat{Codeset::Utf8, LineBreak::LF};
         QTest::newRow("ASCII with CRLF") << QByteArray("plain text\r\nsecond line\r\n") << TextFormat{Codeset::ShiftJis, LineBreak::CRLF};

@@ -13,6 +13,8 @@
 
 Q_DECLARE_METATYPE(std::optional<TextFormat>)
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString japanese = QString::fromUtf8("日本語のテキスト、半角ｶﾅ。\r\n二行目です\r\n");
@@ -147,6 +149,75 @@ private slots:
         QCOMPARE(c->status, FileLoadResult::ReadError);
         QCOMPARE(c->text, QString());
         QCOMPARE(c->path, path);
+    }
+
+    // A FIFO (or another file that is no regular file) would block the
+    // loading thread for good: it is refused at once.
+    void fifoIsRefused_data()
+    {
+        QTest::addColumn<std::optional<TextFormat>>("given");
+        QTest::newRow("detected") << std::optional<TextFormat>();
+        QTest::newRow("code given") << std::optional<TextFormat>(TextFormat{Codeset::Utf8, LineBreak::LF});
+    }
+
+    void fifoIsRefused()
+    {
+        QFETCH(std::optional<TextFormat>, given);
+        QVERIFY(::mkfifo(QFile::encodeName(path("pipe.txt")).constData(), 0600) == 0);
+        PromptRecorder prompts;
+        const auto c = load(path("pipe.txt"), given);
+        QVERIFY2(c, "the load did not end");
+        QCOMPARE(c->status, FileLoadResult::NotRegular);
+        QCOMPARE(c->text, QString());
+        QCOMPARE(prompts.messages.size(), 0);
+    }
+
+    // Bytes that do not decode travel with the text, so that the window can
+    // say so and a save can ask first; a clean file has none.
+    void undecodedBytesTravel_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<std::optional<TextFormat>>("given");
+        QTest::addColumn<qint64>("undecoded");
+        const auto given = [](Codeset codeset) { return std::optional<TextFormat>(TextFormat{codeset, LineBreak::LF}); };
+        const std::optional<TextFormat> detect;
+        QTest::newRow("clean UTF-8") << encoded("UTF-8", japanese) << given(Codeset::Utf8) << qint64(0);
+        QTest::newRow("UTF-8 with an overlong form")
+            << encoded("UTF-8", japanese) + "\xC0\xAF" << given(Codeset::Utf8) << qint64(2);
+        // Shift-JIS after the detection sample of a file detected as UTF-8.
+        QTest::newRow("Shift-JIS past the sample")
+            << encoded("UTF-8", japanese).repeated(400) + encoded("Shift_JIS", japanese) << detect << qint64(-1);
+        QTest::newRow("EUC-JP cut short") << encoded("EUC-JP", japanese) + "\xA4" << given(Codeset::EucJp) << qint64(1);
+        QTest::newRow("UTF-16LE with mark, cut last unit")
+            << "\xFF\xFE" + encoded("UTF-16LE", japanese) + "a" << detect << qint64(1);
+    }
+
+    void undecodedBytesTravel()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(std::optional<TextFormat>, given);
+        QFETCH(qint64, undecoded);
+        appDir->write("file.txt", bytes);
+        const auto c = load(path("file.txt"), given);
+        QVERIFY(c);
+        QCOMPARE(c->status, FileLoadResult::Success);
+        if (undecoded < 0)
+            QVERIFY2(c->undecoded > 0, qPrintable(QString::number(c->undecoded)));
+        else
+            QCOMPARE(c->undecoded, undecoded);
+    }
+
+    // The loader reads 256 KB at a time; a U+FEFF cut by a chunk's end stays.
+    void markAcrossAChunkStays()
+    {
+        const int chunk = 256 * 1024;
+        const QString text = QString(chunk - 1, QLatin1Char('a')) + QChar(0xFEFF) + QString(49, QLatin1Char('b'));
+        appDir->write("file.txt", text.toUtf8());
+        const FileLoadResult result
+            = Loading::ReadFile(FileLoadRequest{path("file.txt"), TextFormat{Codeset::Utf8, LineBreak::LF}});
+        QCOMPARE(result.status, FileLoadResult::Success);
+        QCOMPARE(result.text.size(), text.size());
+        QCOMPARE(result.text, text);
     }
 
     void sizeLimit_data()

@@ -116,12 +116,15 @@ private slots:
         QTest::addColumn<QString>("href");
         QTest::addColumn<int>("buttonValue");
         QTest::addColumn<QString>("opened");  // empty: nothing reaches the desktop
+        QTest::addColumn<bool>("told");       // the user is told that it was not opened
 
-        QTest::newRow("help document") << "help/guide.html" << int(Qt::LeftButton) << "help/guide.html";
-        QTest::newRow("web page") << "https://example.org/" << int(Qt::LeftButton) << "https://example.org/";
-        QTest::newRow("outside the help folder") << "../outside.txt" << int(Qt::LeftButton) << "";
-        QTest::newRow("other scheme") << "file:///etc/passwd" << int(Qt::LeftButton) << "";
-        QTest::newRow("right button") << "help/guide.html" << int(Qt::RightButton) << "";
+        QTest::newRow("help document") << "help/guide.html" << int(Qt::LeftButton) << "help/guide.html" << false;
+        QTest::newRow("web page") << "https://example.org/" << int(Qt::LeftButton) << "https://example.org/"
+                                  << false;
+        QTest::newRow("outside the help folder") << "../outside.txt" << int(Qt::LeftButton) << "" << true;
+        QTest::newRow("other scheme") << "file:///etc/passwd" << int(Qt::LeftButton) << "" << true;
+        QTest::newRow("missing help document") << "help/none.html" << int(Qt::LeftButton) << "" << true;
+        QTest::newRow("right button") << "help/guide.html" << int(Qt::RightButton) << "" << false;
     }
 
     void clickOpensOnlyAllowedLinks()
@@ -130,6 +133,8 @@ private slots:
         QFETCH(int, buttonValue);
         const auto button = Qt::MouseButton(buttonValue);
         QFETCH(QString, opened);
+        QFETCH(bool, told);
+        PromptRecorder prompts;
         TestAppDir dir;
         makeFolders(dir);
         qputenv("TAVRIN_APPDIR", (dir.path() + "app").toUtf8());
@@ -154,7 +159,7 @@ private slots:
         connect(&edit, &AssistTextEdit::mousePressed, this, [&pressed] { ++pressed; });
         connect(&edit, &AssistTextEdit::mouseReleased, this, [&released] { ++released; });
         if (button == Qt::LeftButton && opened.isEmpty())
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^ヘルプのリンクを開きません"));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^ヘルプのリンク"));
         QTest::mousePress(edit.viewport(), button, {}, onLink);
         QTest::mouseRelease(edit.viewport(), button, {}, onLink);
         QDesktopServices::unsetUrlHandler("file");
@@ -170,6 +175,11 @@ private slots:
                 ? QUrl(opened)
                 : QUrl::fromLocalFile(QFileInfo(dir.path() + "app/" + opened).canonicalFilePath());
             QCOMPARE(recorder.urls.first(), expected);
+        }
+        QCOMPARE(prompts.messages.size(), told ? 1 : 0);
+        if (told) {
+            QCOMPARE(prompts.messages.first().kind, Prompt::Warning);
+            QVERIFY(prompts.messages.first().text.contains(href));
         }
         // No selection is made by the press: the text stays as it was.
         QVERIFY(!edit.textCursor().hasSelection());

@@ -1,0 +1,178 @@
+#include "app/edittools.h"
+
+#include "app/mainwin.h"
+#include "core/editor/textedit.h"
+#include "core/settings/settings.h"
+#include "core/widgets/prompt.h"
+#include "core/widgets/tabpage.h"
+#include "tools/jumplinedialog.h"
+#include "tools/linetools.h"
+#include "tools/regexpreplace.h"
+#include "tools/regexpselectdialog.h"
+#include "tools/sortoptiondialog.h"
+#include "tools/uniqoptiondialog.h"
+#include "tools/wordinput.h"
+
+#include <QStringList>
+#include <QTextCursor>
+
+namespace {
+
+const char* const TabMessage = "TABコードが含まれていると、正しく比較できません。";
+const char* const LengthMessage = "１行の長さに対してキー位置と長さが矛盾しています";
+
+// A failure's message; true when there was none.
+bool report(TextEdit* editor, const QString& title, LineTools::Failure failure)
+{
+    if (failure == LineTools::Failure::None)
+        return true;
+    Prompt::critical(editor, title,
+        QString::fromUtf8(failure == LineTools::Failure::Tab ? TabMessage : LengthMessage));
+    return false;
+}
+
+}  // namespace
+
+EditTools::EditTools(MainWin* window) : QObject(window), m_window(window)
+{
+}
+
+void EditTools::SortOptionDialogPopup()
+{
+    TextEdit* editor = m_window->GetCurrentTextEdit();
+    if (!editor || !SortOptionDialog::Popup(editor))
+        return;
+    Settings::Instance()->SaveSort();
+    Sort();
+}
+
+void EditTools::UniqDialogPopup(int uniqno)
+{
+    TextEdit* editor = m_window->GetCurrentTextEdit();
+    if (!editor || uniqno < 0 || uniqno > 2 || !UniqOptionDialog::Popup(uniqno, editor))
+        return;
+    Settings::Instance()->SaveUniq();
+    Uniq(uniqno, QString());
+}
+
+void EditTools::ContainDialogPopup(int uniqno)
+{
+    TextEdit* editor = m_window->GetCurrentTextEdit();
+    if (!editor || (uniqno != 3 && uniqno != 4))
+        return;
+    QString text = m_window->GetCurrentKeyword();
+    const QString title = uniqno == 3 ? QStringLiteral("文字列を含む場合を抽出") : QStringLiteral("文字列を含まない場合を抽出");
+    if (WordInput::Ask(editor, title, QStringLiteral("Contain"), text))
+        Uniq(uniqno, text);
+}
+
+void EditTools::Sort()
+{
+    TextEdit* editor = m_window->GetCurrentTextEdit();
+    if (!editor)
+        return;
+    const Settings* s = Settings::Instance();
+    LineTools::SortOptions options;
+    options.keys = {{{s->sort_sort_key1, s->sort_sort_len1}, {s->sort_sort_key2, s->sort_sort_len2},
+        {s->sort_sort_key3, s->sort_sort_len3}}};
+    options.descending = {{s->sort_sort_order1, s->sort_sort_order2, s->sort_sort_order3}};
+    options.ignoreCase = s->sort_sort_case;
+    m_window->BeingProcess();
+    m_window->SetProgressPercent(10);
+    const LineTools::Outcome outcome = LineTools::Sort(editor->toPlainText(), options,
+        [this](int done, int total) { m_window->SetProgressCount(done, total); });
+    m_window->EndProcess();
+    if (report(editor, QStringLiteral("Sort"), outcome.failure))
+        OpenResult(editor, int(LineTools::Kind::Sort), outcome.text);
+}
+
+void EditTools::Uniq(int uniqno, const QString& text)
+{
+    TextEdit* editor = m_window->GetCurrentTextEdit();
+    if (!editor || LineTools::ResultTag(uniqno).isEmpty() || uniqno < 0)
+        return;
+    const Settings* s = Settings::Instance();
+    LineTools::UniqOptions options;
+    options.keys = {{{s->uniq_uniq_key1, s->uniq_uniq_len1}, {s->uniq_uniq_key2, s->uniq_uniq_len2},
+        {s->uniq_uniq_key3, s->uniq_uniq_len3}}};
+    options.ignoreCase = s->uniq_uniq_case;
+    m_window->BeingProcess();
+    const LineTools::Outcome outcome = LineTools::Uniq(editor->toPlainText(), LineTools::Kind(uniqno), options, text,
+        [this](int done, int total) { m_window->SetProgressCount(done, total); });
+    m_window->EndProcess();
+    if (report(editor, QStringLiteral("Uniq"), outcome.failure))
+        OpenResult(editor, uniqno, outcome.text);
+}
+
+void EditTools::OpenResult(TextEdit* source, int kind, const QString& text)
+{
+    // The other tabs' names are read where they are: no tab is made current
+    // for it.
+    QStringList open;
+    for (int i = 0; i < m_window->GetTabCount(); ++i) {
+        if (TabPage* page = m_window->GetTabPage(i))
+            open.append(page->MainEditor()->GetFileName());
+    }
+    const QString path = LineTools::ResultPath(kind, source->GetFileName(), open);
+    OpenRequest request;
+    request.path = path;
+    request.format = source->GetEncoding();
+    m_window->LoadCompleted(text, request, -1);
+    if (TextEdit* result = m_window->GetCurrentTextEdit())
+        result->SetModified(true);
+}
+
+void EditTools::RegexpSelectDialogPopup()
+{
+    TextEdit* editor = m_window->GetCurrentTextEdit();
+    if (!editor || editor->isReadOnly() || editor->IsEditLocked())
+        return;
+    QString pattern;
+    QString replacement;
+    if (RegexpSelectDialog::Popup(pattern, replacement, editor) && !pattern.isEmpty())
+        RegexpReplace(pattern, replacement, Settings::Instance()->replace_case);
+}
+
+void EditTools::RegexpReplace(const QString& pattern, const QString& replacement, bool ignoreCase)
+{
+    TextEdit* editor = m_window->GetCurrentTextEdit();
+    // Programmatic edits pass by the editor's read-only switch.
+    if (!editor || editor->isReadOnly() || editor->IsEditLocked())
+        return;
+    m_window->BeingProcess();
+    m_window->SetProgressPercent(-1);
+    // The editor's cursor moves along with the edits and is given back.
+    const QTextCursor kept = editor->textCursor();
+    editor->setUpdatesEnabled(false);
+    const int count = ::RegexpReplace::Apply(editor->document(), pattern, replacement, ignoreCase,
+        [this](int done, int total) { m_window->SetProgressCount(done, total); });
+    editor->setUpdatesEnabled(true);
+    m_window->EndProcess();
+    m_window->ShowStatusMessage(QStringLiteral("%1 置換しました").arg(count), 2000);
+    editor->setTextCursor(kept);
+}
+
+void EditTools::JumpLineDialogPopup()
+{
+    TextEdit* editor = m_window->GetCurrentTextEdit();
+    if (!editor)
+        return;
+    const LineColumn place = editor->GetLineColumn();
+    int line = place.line;
+    if (JumpLineDialog::Popup(JumpLineDialog::LineNumber, line, editor) && line > 0)
+        editor->JumpLineColumn(line, place.column);
+}
+
+void EditTools::ByReturn()
+{
+    TextEdit* editor = m_window->GetCurrentTextEdit();
+    // Programmatic edits pass by the editor's read-only switch.
+    if (!editor || editor->isReadOnly() || editor->IsEditLocked())
+        return;
+    Settings* s = Settings::Instance();
+    int column = s->byreturn;
+    if (!JumpLineDialog::Popup(JumpLineDialog::FoldColumn, column, editor) || column <= 0)
+        return;
+    editor->ByReturn(column, s->grp_format);
+    s->byreturn = column;
+}

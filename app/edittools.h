@@ -1,0 +1,38 @@
+#pragma once
+
+// The line tools of one window on its current document: sort, the uniq
+// family and the line filters into a new tab, jump to a line and fold at a
+// column. The engines are in tools/; this side asks, shows messages and
+// opens the results.
+
+#include <QObject>
+#include <QString>
+
+class MainWin;
+class TextEdit;
+
+class EditTools : public QObject
+{
+public:
+    // A child of the window: it goes with it.
+    explicit EditTools(MainWin* window);
+
+    void SortOptionDialogPopup();
+    // uniqno 0 Uniq, 1 UnUniq, 2 Only.
+    void UniqDialogPopup(int uniqno);
+    // uniqno 3 Contain, 4 NotContain.
+    void ContainDialogPopup(int uniqno);
+    void Sort();
+    void Uniq(int uniqno, const QString& text);
+    void RegexpSelectDialogPopup();
+    // Replaces every match in the current document as one undo step.
+    void RegexpReplace(const QString& pattern, const QString& replacement, bool ignoreCase);
+    void JumpLineDialogPopup();
+    void ByReturn();
+
+private:
+    // Opens a result text in a new, modified tab beside its source.
+    void OpenResult(TextEdit* source, int kind, const QString& text);
+
+    MainWin* m_window;
+};

@@ -1,0 +1,81 @@
+#include "app/launcherfile.h"
+
+#include "core/settings/stagedfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// A value of a desktop entry: backslashes and control characters escaped.
+QString escapeValue(const QString& value)
+{
+    QString out;
+    for (const QChar c : value) {
+        switch (c.unicode()) {
+        case '\\': out += QLatin1String("\\\\"); break;
+        case '\n': out += QLatin1String("\\n"); break;
+        case '\t': out += QLatin1String("\\t"); break;
+        case '\r': out += QLatin1String("\\r"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+namespace LauncherFile {
+
+QString quoteExecArgument(const QString& argument)
+{
+    QString quoted = QStringLiteral("\"");
+    for (const QChar c : argument) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
+            quoted += QLatin1Char('\\');
+        if (c == QLatin1Char('%'))
+            quoted += QLatin1Char('%');
+        quoted += c;
+    }
+    quoted += QLatin1Char('"');
+    return quoted;
+}
+
+QString entryText(const QString& name, const QString& program, const QStringList& arguments,
+    const QString& workFolder)
+{
+    QStringList exec{quoteExecArgument(program)};
+    for (const QString& a : arguments)
+        exec.append(quoteExecArgument(a));
+    QString text = QStringLiteral("[Desktop Entry]\nType=Application\n");
+    text += QStringLiteral("Name=") + escapeValue(name) + QLatin1Char('\n');
+    text += QStringLiteral("Exec=") + escapeValue(exec.join(QLatin1Char(' '))) + QLatin1Char('\n');
+    if (!workFolder.isEmpty())
+        text += QStringLiteral("Path=") + escapeValue(workFolder) + QLatin1Char('\n');
+    text += QStringLiteral("Terminal=false\n");
+    return text;
+}
+
+Result write(const QString& folder, const QString& name, const QString& program, const QStringList& arguments,
+    const QString& workFolder)
+{
+    Result result;
+    result.path = QDir(folder).filePath(name + QStringLiteral(".desktop"));
+    if (!QFileInfo(folder).isDir()) {
+        result.message = QStringLiteral("フォルダ %1 がありません。").arg(QDir::toNativeSeparators(folder));
+        return result;
+    }
+    StagedFile file(result.path);
+    if (!file.open() || !file.write(entryText(name, program, arguments, workFolder).toUtf8()) || !file.finish()
+        || !file.commit()) {
+        result.message = QStringLiteral("ショートカット %1 を書けませんでした。\n%2")
+                             .arg(QDir::toNativeSeparators(result.path), file.errorText());
+        return result;
+    }
+    QFile::setPermissions(result.path, QFile::permissions(result.path) | QFile::ExeOwner);
+    result.ok = true;
+    return result;
+}
+
+}  // namespace LauncherFile

@@ -1,0 +1,239 @@
+// Key macros of the window: recording on and off, replay on the current
+// editor, macro files and the recent ones in the key-macro menu.
+
+#include "app/mainwin.h"
+
+#include "core/editor/keymacro.h"
+#include "core/editor/processbuffers.h"
+#include "core/editor/textedit.h"
+#include "core/settings/cmdconfig.h"
+#include "core/settings/keytext.h"
+#include "core/settings/settings.h"
+#include "core/widgets/prompt.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPointer>
+#include <QStatusBar>
+#include <QThread>
+
+namespace {
+
+Keymacro* store()
+{
+    return ProcessBuffers::Instance()->keymacro();
+}
+
+QString macroFolder()
+{
+    return Settings::Instance()->appDir + QStringLiteral("macro/");
+}
+
+// Lets the replayed command settle: events are processed until the editor
+// has the focus again or the time is up. The editor may go meanwhile.
+void waitForWindowActive(const QPointer<TextEdit>& widget, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        QThread::msleep(10);
+        if (!widget || widget->hasFocus())
+            break;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, ms);
+    } while (clock.elapsed() < ms);
+}
+
+}  // namespace
+
+bool MainWin::HasMacroEditor() const
+{
+    const TextEdit* editor = GetCurrentTextEdit();
+    return editor && !editor->IsColsMode();
+}
+
+void MainWin::KeymacroStart()
+{
+    TextEdit* editor = GetCurrentTextEdit();
+    if (!HasMacroEditor() || editor->isReadOnly())
+        return;
+    ProcessBuffers* buffers = ProcessBuffers::Instance();
+    if (!buffers->macroRecording) {
+        buffers->macroRecording = true;
+        statusBar()->showMessage(QStringLiteral("キー操作記録中..."));
+        store()->Clear();
+        EnableActions(true);
+        return;
+    }
+    buffers->macroRecording = false;
+    QString key;
+    if (QAction* repeat = cmdConfig->GetActionHash().value(QStringLiteral("keymacroRepeatAct")))
+        key = repeat->shortcut().toString(QKeySequence::NativeText);
+    QString message = QStringLiteral("キー操作記録終了しました。\n") + QStringLiteral("[ ") + key
+        + QStringLiteral(" ] でキーマクロを実行できます。\n\n");
+    statusBar()->showMessage(message);
+    message += QStringLiteral("キーマクロをファイルに保存しますか？\n") + QStringLiteral("後でファイルを読み込むと再利用可能です。\n");
+    if (Prompt::information(this, QStringLiteral("tavrin"), message, QMessageBox::Yes | QMessageBox::No,
+            QMessageBox::No)
+        == QMessageBox::Yes)
+        KeymacroSave();
+    EnableActions(true);
+}
+
+void MainWin::KeymacroRepeat()
+{
+    TextEdit* editor = GetCurrentTextEdit();
+    if (!HasMacroEditor() || editor->isReadOnly() || store()->Count() == 0)
+        return;
+    // A copy: a replayed command may load another macro.
+    const QList<MacroEvent> events = store()->Events();
+    QPointer<MainWin> self(this);
+    for (const MacroEvent& event : events) {
+        if (!self || !MacroExecuteEvent(event))
+            break;
+    }
+    if (self)
+        statusBar()->showMessage(QStringLiteral("キーマクロ実行しました"));
+}
+
+bool MainWin::MacroExecuteEvent(const MacroEvent& event)
+{
+    QPointer<TextEdit> target = GetCurrentTextEdit();
+    if (!target)
+        return false;
+    const auto type = QEvent::Type(event.Value(1).toInt());
+    const int key = event.Value(3).toInt();
+    const auto modifiers = Qt::KeyboardModifiers(event.Value(2).toInt());
+    const QString text = event.Value(0).toString();
+    const bool autoRepeat = event.Value(4).toBool();
+    const ushort count = ushort(qMax(1, event.Value(5).toInt()));
+    QKeyEvent probe(type, key, modifiers, text, autoRepeat, count);
+    const QString keyText = keyEventToText(&probe);
+
+    const QString command = keyText.isEmpty() ? QString() : cmdConfig->Shortcuts().key(keyText);
+    if (!command.isEmpty()) {
+        QAction* action = cmdConfig->GetActionHash().value(command);
+        if (action) {
+            // A command the window does not allow now is not run.
+            if (action->isEnabled())
+                emit action->triggered(false);
+            waitForWindowActive(target, 10);
+            return true;
+        }
+    }
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text, autoRepeat, count);
+    QCoreApplication::sendEvent(target, &press);
+    if (target) {
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, text, autoRepeat, count);
+        QCoreApplication::sendEvent(target, &release);
+    }
+    waitForWindowActive(target, 10);
+    return true;
+}
+
+void MainWin::KeymacroSave()
+{
+    if (!HasMacroEditor() || store()->Count() == 0)
+        return;
+    QDir().mkpath(macroFolder());
+    const QString path = Prompt::saveFileName(this, QStringLiteral("Save as file"), macroFolder());
+    if (path.isEmpty())
+        return;
+    if (store()->Save(path)) {
+        statusBar()->showMessage(QStringLiteral("キーマクロを%1に保存しました").arg(path));
+        MakeKeymacroMenu();
+    } else {
+        Prompt::critical(this, QStringLiteral("tavrin"), QStringLiteral("キーマクロを%1に保存できませんでした。").arg(path));
+    }
+}
+
+void MainWin::KeymacroLoad()
+{
+    if (!HasMacroEditor())
+        return;
+    const QString path = Prompt::openFileName(this, QStringLiteral("Open file"), macroFolder());
+    if (!path.isEmpty())
+        LoadAndRepeatMacro(path);
+}
+
+void MainWin::SlotMacroLoad()
+{
+    auto* action = qobject_cast<QAction*>(sender());
+    if (!GetCurrentTextEdit() || !action)
+        return;
+    LoadAndRepeatMacro(action->toolTip());
+}
+
+void MainWin::LoadAndRepeatMacro(const QString& path)
+{
+    Settings* s = Settings::Instance();
+    AddMacroFileHistory(s->macro_list, path, s->macro_max);
+    switch (store()->Load(path)) {
+    case Keymacro::LoadResult::Loaded:
+        statusBar()->showMessage(QStringLiteral("キーマクロ%1を読込しました").arg(path));
+        KeymacroRepeat();
+        break;
+    case Keymacro::LoadResult::Corrupt:
+        Prompt::critical(this, QStringLiteral("tavrin"),
+            QStringLiteral("キーマクロファイル%1は壊れています。読込を途中で止めました。").arg(path));
+        break;
+    case Keymacro::LoadResult::CannotOpen:
+        break;
+    }
+    MakeKeymacroMenu();
+    EnableActions(true);
+}
+
+void MainWin::AddMacroFileHistory(QStringList& list, const QString& path, int max)
+{
+    list.insert(0, path);
+    list.removeDuplicates();
+    while (list.size() > max && !list.isEmpty())
+        list.removeLast();
+}
+
+void MainWin::FillKeymacroFiles(QMenu* menu)
+{
+    Settings* s = Settings::Instance();
+    const QFileInfoList files = QDir(macroFolder()).entryInfoList(QDir::Files, QDir::Unsorted);
+    for (const QFileInfo& file : files) {
+        if (!s->macro_list.contains(file.absoluteFilePath()))
+            s->macro_list.append(file.absoluteFilePath());
+    }
+    int shown = 0;
+    for (const QString& entry : s->macro_list) {
+        if (shown >= s->macro_max)
+            break;
+        const QFileInfo info(entry);
+        if (!files.contains(info))
+            continue;
+        QAction* action = menu->addAction(info.baseName());
+        action->setToolTip(entry);
+        connect(action, &QAction::triggered, this, &MainWin::SlotMacroLoad);
+        ++shown;
+    }
+}
+
+void MainWin::MakeKeymacroMenu()
+{
+    QMenu* menu = Menu(QStringLiteral("keymacroMenu"));
+    if (!menu)
+        return;
+    for (QAction* old : menu->actions()) {
+        menu->removeAction(old);
+        // The menu's own file entries go; the commands stay with the window.
+        if (old->parent() == menu)
+            old->deleteLater();
+    }
+    menu->addAction(Action(QStringLiteral("keymacroStartAct")));
+    menu->addAction(Action(QStringLiteral("keymacroRepeatAct")));
+    menu->addSeparator();
+    FillKeymacroFiles(menu);
+    menu->addSeparator();
+    menu->addAction(Action(QStringLiteral("keymacroSaveAct")));
+    menu->addAction(Action(QStringLiteral("keymacroLoadAct")));
+}

@@ -1,0 +1,65 @@
+// The three external programs of the tools menu, block reshaping, the
+// automatic reshaping switch and the clipboard stack's reset.
+
+#include "app/mainwin.h"
+
+#include "app/externaltool.h"
+#include "core/editor/processbuffers.h"
+#include "core/editor/textedit.h"
+#include "core/settings/settings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QStatusBar>
+
+void MainWin::Tool1exec()
+{
+    ToolExec(ExternalTool::fromSettings(1));
+}
+
+void MainWin::Tool2exec()
+{
+    ToolExec(ExternalTool::fromSettings(2));
+}
+
+void MainWin::Tool3exec()
+{
+    ToolExec(ExternalTool::fromSettings(3));
+}
+
+void MainWin::ToolExec(const ExternalTool& tool)
+{
+    if (tool.program.isEmpty() || !GetCurrentTextEdit())
+        return;
+    // A tool works on the file on disk: when the save it asks for fails or
+    // is cancelled, it would see stale content, so it does not start.
+    if (tool.saveFirst && !SaveFile())
+        return;
+    const QString document = GetCurrentTextEdit()->GetFileName();
+    const Platform::LaunchResult result = Platform::shellExecuteOpen(
+        tool.program, tool.parameters, tool.workFolderFor(document), ExternalTool::fileMacros(document));
+    if (result.failed()) {
+        statusBar()->showMessage(result.message, 5000);
+        QApplication::beep();
+    }
+}
+
+void MainWin::ByReturnAuto()
+{
+    TextEdit* editor = GetCurrentTextEdit();
+    const int column = Settings::Instance()->byretcolum;
+    if (editor && !editor->isReadOnly() && column > 0)
+        editor->ByReturnAuto(column, true);
+}
+
+void MainWin::autoFormatChange()
+{
+    Settings* s = Settings::Instance();
+    s->autoFormat = !s->autoFormat;
+    Action(QStringLiteral("autoformatAct"))->setChecked(s->autoFormat);
+}
+
+void MainWin::StackBufClear()
+{
+    ProcessBuffers::Instance()->StackBufClear();
+}

@@ -1,0 +1,131 @@
+// Workgroups: the window's files saved as one set, reopened in one step,
+// with launcher files that start the editor on the set.
+
+#include "app/mainwin.h"
+
+#include "app/launcherfile.h"
+#include "app/windowlist.h"
+#include "app/workgroup.h"
+#include "core/editor/textedit.h"
+#include "core/widgets/prompt.h"
+#include "core/widgets/tabpage.h"
+#include "core/widgets/tabwidget.h"
+#include "platform/programfolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QStatusBar>
+
+namespace {
+
+// Repainting of the tab area is off while tabs are switched or added one by
+// one, and back on however the operation ends.
+class FrozenTabs
+{
+public:
+    explicit FrozenTabs(QWidget* tabs)
+        : m_tabs(tabs)
+    {
+        m_tabs->setUpdatesEnabled(false);
+    }
+    ~FrozenTabs() { m_tabs->setUpdatesEnabled(true); }
+
+private:
+    QWidget* m_tabs;
+};
+
+}  // namespace
+
+void MainWin::WkgrpSave()
+{
+    if (SaveWorkgroup())
+        close();
+}
+
+void MainWin::slotWorkgroupLoad()
+{
+    LoadWorkgroup(QString());
+}
+
+bool MainWin::SaveWorkgroup()
+{
+    QDir().mkpath(appDir + QStringLiteral("wkgrp"));
+    const QString path = Prompt::saveFileName(this, QStringLiteral("ワークグループに名前を付けてください"),
+        appDir + QStringLiteral("wkgrp/workgroup.ini"), QStringLiteral("*.ini"));
+    if (path.isEmpty())
+        return false;
+
+    bool allSaved = true;
+    QStringList tabFiles;
+    const int current = GetCurrentTab();
+    {
+        FrozenTabs frozen(GetTabWidget());
+        for (int i = 0; i < GetTabCount(); ++i) {
+            SetCurrentTab(i);
+            if (!ConfirmSave(false)) {
+                allSaved = false;
+                break;
+            }
+            tabFiles.append(GetTabPage(i)->MainEditor()->GetFileName());
+        }
+        SetCurrentTab(current);
+    }
+    // A failed save stops the loop: the workgroup still lists the tabs
+    // saved so far, and the window stays open.
+    const IniWriteResult written = Workgroup::write(path, tabFiles, current);
+    if (!written.ok()) {
+        Prompt::critical(this, QStringLiteral("ワークグループ"), written.message());
+        return false;
+    }
+
+    const QString name = QFileInfo(path).baseName();
+    if (Prompt::question(this, QStringLiteral("tavrin"),
+            QStringLiteral("dorvick Parlo にワークグループのショートカットを作りますか？"),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+        == QMessageBox::Yes)
+        CreateWorkgroupShortcut(appDir + QStringLiteral("Parlo"), name, path);
+    if (Prompt::question(this, QStringLiteral("tavrin"),
+            QStringLiteral("デスクトップにワークグループのショートカットを作りますか？"),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+        == QMessageBox::Yes) {
+        const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+        QDir().mkpath(desktop);
+        CreateWorkgroupShortcut(desktop, name, path);
+    }
+    return allSaved;
+}
+
+void MainWin::LoadWorkgroup(const QString& requested)
+{
+    QString path = requested;
+    if (path.isEmpty()) {
+        path = Prompt::openFileName(this, QStringLiteral("ワークグループを指定してください"),
+            appDir + QStringLiteral("wkgrp/workgroup.ini"));
+        if (path.isEmpty())
+            return;
+    }
+    path = Workgroup::resolvePath(path, appDir);
+    if (!QFileInfo(path).isFile()) {
+        Prompt::critical(this, QStringLiteral("ワークグループ"),
+            QStringLiteral("ワークグループファイル") + QStringLiteral(" %1 ").arg(QDir::toNativeSeparators(path))
+                + QStringLiteral("が見つかりませんでした"));
+        return;
+    }
+    const WorkgroupContents contents = Workgroup::read(path);
+    FrozenTabs frozen(GetTabWidget());
+    for (const QString& file : contents.files) {
+        if (!WindowList::ActivateOpenFile(file, 0, 0))
+            OpenFileInNewTab(file, 1, 1, false);
+    }
+    SetCurrentTab(contents.currentTab);
+}
+
+void MainWin::CreateWorkgroupShortcut(const QString& folder, const QString& name, const QString& workgroupPath)
+{
+    const QString program = Platform::executableFolder() + QStringLiteral("tavrin");
+    const LauncherFile::Result result =
+        LauncherFile::write(folder, name, program, {QStringLiteral("-w"), workgroupPath}, appDir);
+    if (!result.ok)
+        statusBar()->showMessage(result.message, 5000);
+}

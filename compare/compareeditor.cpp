@@ -1,0 +1,368 @@
+#include "compare/compareeditor.h"
+
+#include "compare/comparecolumns.h"
+#include "compare/comparefile.h"
+#include "compare/comparelayoutedit.h"
+#include "compare/comparesettings.h"
+#include "compare/realline.h"
+#include "core/syntax/highlighter.h"
+#include "core/text/utilities.h"
+#include "core/widgets/prompt.h"
+
+#include <QAbstractSlider>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTextBlock>
+
+DiffLineNumberArea::DiffLineNumberArea(CompareEditor* editor)
+    : QWidget(editor)
+    , m_editor(editor)
+{
+}
+
+QSize DiffLineNumberArea::sizeHint() const
+{
+    return QSize(m_editor->DiffLineNumberAreaWidth(), 0);
+}
+
+void DiffLineNumberArea::paintEvent(QPaintEvent* event)
+{
+    m_editor->DiffLineNumberAreaPaintEvent(event);
+}
+
+CompareEditor::CompareEditor(QWidget* parent)
+    : QPlainTextEdit(parent)
+{
+    const CompareSettings* s = CompareSettings::Instance();
+    format = TextFormat::fromIndexes(s->newfile_codeset, s->newfile_lb).value_or(TextFormat{});
+    highlighter = new Highlighter(document());
+    setFont(s->font_text);
+    setCursorWidth(s->cursorPix);
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setTabStopDistance(s->tabcolm * QFontMetricsF(s->font_text).horizontalAdvance(QLatin1Char(' ')));
+
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
+        QOverload<int>::of(&CompareEditor::NotifyLayoutEditScrollPosition));
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &CompareEditor::SlotCursorPositionChanged);
+    lineNumberArea = new DiffLineNumberArea(this);
+    connect(this, &QPlainTextEdit::blockCountChanged, this, &CompareEditor::updateDiffLineNumberAreaWidth);
+    connect(this, &QPlainTextEdit::updateRequest, this, &CompareEditor::updateDiffLineNumberArea);
+    connect(this, &QPlainTextEdit::modificationChanged, this, &CompareEditor::ModifiedCheck);
+    ClearDiffData();
+}
+
+CompareEditor::~CompareEditor() = default;
+
+QString CompareEditor::LoadFile(const QString& name)
+{
+    const CompareFileText read = ReadCompareFile(name, format);
+    if (!read.ok)
+        return QString();
+    format = read.format;
+    return read.text;
+}
+
+QStringList CompareEditor::FileLines() const
+{
+    QStringList lines;
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+        if (RealLine::isWritten(b))
+            lines.append(b.text());
+    }
+    return lines;
+}
+
+bool CompareEditor::Save()
+{
+    CompareSaveRequest request;
+    request.path = fileName;
+    request.lines = FileLines();
+    request.format = format;
+    CompareSaveResult result = WriteCompareFile(request);
+    if (result.status == CompareSaveResult::WouldLoseCharacters) {
+        const auto answer = Prompt::warning(this, QStringLiteral("mekkel"),
+            QStringLiteral("%1\nには、この文字コードで保存できない文字があります。\n"
+                           "その文字は「?」になります。保存しますか？")
+                .arg(fileName),
+            QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel);
+        if (answer != QMessageBox::Yes)
+            return false;
+        request.allowLoss = true;
+        result = WriteCompareFile(request);
+    }
+    if (!result.backupMessage.isEmpty())
+        Prompt::critical(this, QStringLiteral("mekkel"), result.backupMessage);
+    if (!result.ok()) {
+        Prompt::critical(this, QStringLiteral("mekkel"), result.message);
+        return false;
+    }
+    SetDocumentModified(false);
+    return true;
+}
+
+void CompareEditor::SetLanguageBySuffix(const QString& suffix)
+{
+    highlighter->SetLanguage(suffix, QString());
+}
+
+void CompareEditor::ClearDiffData()
+{
+    lineNumbers.clear();
+    lineDiffs.clear();
+    updateDiffLineNumberAreaWidth(0);
+}
+
+void CompareEditor::SetLineNumber(int block, int line)
+{
+    lineNumbers.insert(block, line);
+}
+
+void CompareEditor::AddLineDiff(int block, int start, int end, int kind)
+{
+    lineDiffs[block].append(LineDiff{kind, start, end});
+}
+
+int CompareEditor::LineNumberOfBlock(int block) const
+{
+    const int own = lineNumbers.value(block);
+    if (own != 0)
+        return own;
+    const auto lower = lineNumbers.lowerBound(block);
+    const auto next = lineNumbers.upperBound(block);
+    int result = 0;
+    // Block 0 does not count as a numbered row above.
+    if (lower != lineNumbers.constBegin() && std::prev(lower).key() != 0)
+        result = std::prev(lower).value();
+    if (result == 0 && next != lineNumbers.constEnd())
+        result = next.value();
+    return result == 0 ? 1 : result;
+}
+
+int CompareEditor::BlockOfLine(int line) const
+{
+    for (auto it = lineNumbers.constBegin(); it != lineNumbers.constEnd(); ++it) {
+        if (it.value() == line)
+            return it.key();
+    }
+    return -1;
+}
+
+void CompareEditor::JumpLine(int line, int column)
+{
+    if ((line == 0 && column == 0) || line >= blockCount())
+        return;
+    const QTextBlock block = document()->findBlockByNumber(line - 1);
+    if (!block.isValid())
+        return;
+    QTextCursor cursor(block);
+    cursor.setVisualNavigation(true);
+    setTextCursor(cursor);
+    MoveToDisplayColumn(cursor, column);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+    NotifyLayoutEditScrollPosition();
+}
+
+void CompareEditor::JumpLineCentered(int line, int column)
+{
+    setCenterOnScroll(true);
+    JumpLine(line, column);
+    NotifyLayoutEditScrollPosition();
+    setCenterOnScroll(CompareSettings::Instance()->chk_scrollcenter);
+}
+
+int CompareEditor::GetDisplayColumn(const QTextCursor& cursor) const
+{
+    return CompareColumns::columnAt(cursor.block().text(), cursor.positionInBlock(),
+        CompareSettings::Instance()->tabcolm);
+}
+
+bool CompareEditor::MoveToDisplayColumn(QTextCursor& cursor, int column) const
+{
+    return CompareColumns::moveToColumn(cursor, column, CompareSettings::Instance()->tabcolm);
+}
+
+QRegExp CompareEditor::MakeFindExpression(const QString& keyword) const
+{
+    if (keyword.isEmpty())
+        return QRegExp(QString(), Qt::CaseSensitive, QRegExp::RegExp);
+    const CompareSettings* s = CompareSettings::Instance();
+    QString pattern = keyword;
+    if (s->replace_regexp)
+        pattern.replace(QLatin1Char('|'), QLatin1String("\\|"));
+    else
+        escapeRegExp(pattern);
+    if (s->replace_word)
+        pattern = QStringLiteral("\\b") + pattern + QStringLiteral("\\b");
+    return QRegExp(pattern, s->replace_case ? Qt::CaseInsensitive : Qt::CaseSensitive, QRegExp::RegExp);
+}
+
+void CompareEditor::SetDocumentModified(bool on)
+{
+    document()->setModified(on);
+    // The signal comes only on a change; the field follows in any case.
+    modified = on;
+}
+
+void CompareEditor::ClearUndoRedo()
+{
+    document()->clearUndoRedoStacks();
+}
+
+void CompareEditor::ScrollLineDown()
+{
+    verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+}
+
+void CompareEditor::ScrollLineUp()
+{
+    verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+}
+
+int CompareEditor::DiffLineNumberAreaWidth()
+{
+    const CompareSettings* s = CompareSettings::Instance();
+    if (!s->chk_linenumber)
+        return 0;
+    int digits = 1;
+    for (int max = qMax(1, blockCount()); max >= 10; max /= 10)
+        ++digits;
+    return digits * QFontMetrics(s->font_text).horizontalAdvance(QLatin1Char('9')) + 4;
+}
+
+void CompareEditor::updateDiffLineNumberAreaWidth(int)
+{
+    setViewportMargins(DiffLineNumberAreaWidth(), 0, 0, 0);
+}
+
+void CompareEditor::updateDiffLineNumberArea(const QRect& rect, int dy)
+{
+    if (dy)
+        lineNumberArea->scroll(0, dy);
+    else
+        lineNumberArea->update(0, rect.y(), lineNumberArea->width(), rect.height());
+    if (rect.contains(viewport()->rect()))
+        updateDiffLineNumberAreaWidth(0);
+}
+
+void CompareEditor::resizeEvent(QResizeEvent* event)
+{
+    QPlainTextEdit::resizeEvent(event);
+    const QRect cr = contentsRect();
+    lineNumberArea->setGeometry(QRect(cr.left(), cr.top(), DiffLineNumberAreaWidth(), cr.height()));
+}
+
+void CompareEditor::SetCursorPosition(int lieno, int column)
+{
+    if (lieno != currentLine) {
+        if (column == 1)
+            column = GetDisplayColumn(textCursor());
+        setCenterOnScroll(true);
+        JumpLine(lieno, column);
+        NotifyLayoutEditScrollPosition();
+        setCenterOnScroll(CompareSettings::Instance()->chk_scrollcenter);
+        currentLine = lieno;
+    }
+    NotifyLayoutEditScrollPosition();
+}
+
+void CompareEditor::NotifyLayoutEditScrollPosition(int)
+{
+    NotifyLayoutEditScrollPosition();
+}
+
+void CompareEditor::NotifyLayoutEditScrollPosition()
+{
+    if (textCursor().hasSelection() || !smallView)
+        return;
+    const int lineHeight = qMax(1, QFontMetrics(CompareSettings::Instance()->font_text).height());
+    const int first = firstVisibleBlock().blockNumber();
+    const int lines = viewport()->height() / lineHeight;
+    currentLine = textCursor().blockNumber() + 1;
+    emit CurrentPositionChanged(first, lines, currentLine);
+}
+
+void CompareEditor::SlotCursorPositionChanged()
+{
+    if (busy)
+        return;
+    busy = true;
+    const int line = textCursor().blockNumber() + 1;
+    if (line != currentLine) {
+        if (scrollLinked && partnerEditor)
+            partnerEditor->SetCurrentLine(verticalScrollBar()->value(), line, GetDisplayColumn(textCursor()));
+        viewport()->update();
+        const QTextBlock block = document()->findBlockByNumber(line - 1);
+        if (block.isValid())
+            emit CurrentLineData(block.text(), LineDiffsAt(line - 1));
+    }
+    NotifyLayoutEditScrollPosition();
+    currentLine = line;
+    busy = false;
+}
+
+void CompareEditor::SetCurrentLine(int top, int lineno, int column)
+{
+    if (busy || lineno >= blockCount())
+        return;
+    busy = true;
+    if (top != verticalScrollBar()->value())
+        verticalScrollBar()->setValue(top);
+    const QTextBlock block = document()->findBlockByNumber(lineno - 1);
+    if (block.isValid()) {
+        QTextCursor cursor = textCursor();
+        cursor.setPosition(block.position());
+        MoveToDisplayColumn(cursor, column);
+        setTextCursor(cursor);
+        emit CurrentLineData(block.text(), LineDiffsAt(lineno - 1));
+    }
+    viewport()->update();
+    busy = false;
+}
+
+void CompareEditor::ModifiedCheck(bool)
+{
+    modified = document()->isModified();
+    emit TextEditModified();
+}
+
+void CompareEditor::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::BackButton)
+        emit BackButton();
+    else if (event->button() == Qt::ForwardButton)
+        emit ForwardButton();
+    QPlainTextEdit::mouseReleaseEvent(event);
+}
+
+void CompareEditor::wheelEvent(QWheelEvent* event)
+{
+    const int delta = event->angleDelta().y();
+    if (scrollLinked) {
+        if (delta > 0)
+            emit DualScrollUp();
+        else
+            emit DualScrollDown();
+    } else if (delta > 0) {
+        ScrollLineUp();
+    } else {
+        ScrollLineDown();
+    }
+    event->accept();
+}
+
+void CompareEditor::focusInEvent(QFocusEvent* event)
+{
+    // The base handler keeps the caret blinking and input methods working;
+    // no synthetic keys, which would move the cursor or drop a selection.
+    QPlainTextEdit::focusInEvent(event);
+    emit FocusInEditor();
+}
+
+void CompareEditor::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("(&C)コピー") + QStringLiteral("\tCtrl+C"), this, &QPlainTextEdit::copy);
+    menu.addAction(QStringLiteral("(&A)全て選択") + QStringLiteral("\tCtrl+A"), this, &QPlainTextEdit::selectAll);
+    menu.exec(event->globalPos());
+}

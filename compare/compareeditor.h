@@ -1,0 +1,130 @@
+#pragma once
+
+// One side of the two-pane compare: the text of one file as the compare run
+// laid it out, padding rows included. The margin numbers the rows with their
+// lines in the file; the differences of each row are painted under the text;
+// the cursor line follows the other side's editor.
+
+#include "compare/linediff.h"
+#include "core/text/textformat.h"
+
+#include <QList>
+#include <QMap>
+#include <QPlainTextEdit>
+
+class CompareEditor;
+class CompareLayoutEdit;
+class Highlighter;
+
+class DiffLineNumberArea : public QWidget
+{
+public:
+    explicit DiffLineNumberArea(CompareEditor* editor);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    CompareEditor* m_editor;
+};
+
+class CompareEditor : public QPlainTextEdit
+{
+    Q_OBJECT
+
+public:
+    explicit CompareEditor(QWidget* parent = nullptr);
+    ~CompareEditor() override;
+
+    // Reads the file in its detected code and line break (Format). An
+    // empty text when it cannot be read.
+    QString LoadFile(const QString& fileName);
+    // Writes the lines of the file (see realline.h) back to fileName. False
+    // when the file was not saved; the user has been told why.
+    bool Save();
+
+    void SetFileName(const QString& name) { fileName = name; }
+    QString FileName() const { return fileName; }
+    void SetLanguageBySuffix(const QString& suffix);
+
+    void ClearDiffData();
+    void SetLineNumber(int block, int line);
+    void AddLineDiff(int block, int start, int end, int kind);
+    QList<LineDiff> LineDiffsAt(int block) const { return lineDiffs.value(block); }
+    bool HasLineDiffs() const { return !lineDiffs.isEmpty(); }
+    int LineNumberOfBlock(int block) const;
+    // The block that shows line (1-based) of the file; -1 when none does.
+    int BlockOfLine(int line) const;
+    // The lines of the file in document order, as a save writes them.
+    QStringList FileLines() const;
+
+    void JumpLine(int line, int column);
+    void JumpLineCentered(int line, int column);
+    int GetDisplayColumn(const QTextCursor& cursor) const;
+    bool MoveToDisplayColumn(QTextCursor& cursor, int column) const;
+    QRegExp MakeFindExpression(const QString& keyword) const;
+
+    void SetDocumentModified(bool modified);
+    void ClearUndoRedo();
+    void Undo() { undo(); }
+    void Redo() { redo(); }
+    void SetScrollLinked(bool on) { scrollLinked = on; }
+    bool ScrollLinked() const { return scrollLinked; }
+    void SetSmallView(CompareLayoutEdit* view) { smallView = view; }
+    void ScrollLineDown();
+    void ScrollLineUp();
+
+    int DiffLineNumberAreaWidth();
+    void DiffLineNumberAreaPaintEvent(QPaintEvent* event);
+
+    bool IsModified() const { return modified; }
+    TextFormat Format() const { return format; }
+    Highlighter* GetHighlighter() const { return highlighter; }
+
+    CompareEditor* partnerEditor = nullptr;
+
+signals:
+    void BackButton();
+    void ForwardButton();
+    void FocusInEditor();
+    void DualScrollUp();
+    void DualScrollDown();
+    void CurrentLineData(QString text, QList<LineDiff> difflist);
+    void CurrentPositionChanged(int top, int lines, int cursorLine);
+    void TextEditModified();
+
+public slots:
+    void updateDiffLineNumberAreaWidth(int newBlockCount);
+    void updateDiffLineNumberArea(const QRect& rect, int dy);
+    void SetCursorPosition(int lieno, int column);
+    void NotifyLayoutEditScrollPosition(int lineno);
+    void NotifyLayoutEditScrollPosition();
+    void SetCurrentLine(int top, int lineno, int column);
+    void ModifiedCheck(bool changed);
+    void SlotCursorPositionChanged();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void paintDifferences(QPainter& painter, const QRect& area);
+    void paintMarks(QPainter& painter, const QRect& area);
+
+    Highlighter* highlighter = nullptr;
+    QMap<int, QList<LineDiff>> lineDiffs;
+    TextFormat format;  // the file's; the settings' new-file format before a load
+    CompareLayoutEdit* smallView = nullptr;
+    DiffLineNumberArea* lineNumberArea = nullptr;
+    QString fileName;
+    int currentLine = -1;
+    QMap<int, int> lineNumbers;
+    bool busy = false;
+    bool scrollLinked = true;
+    bool modified = false;
+};

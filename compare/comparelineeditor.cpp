@@ -1,0 +1,60 @@
+#include "compare/comparelineeditor.h"
+
+#include "compare/comparepaint.h"
+#include "compare/comparesettings.h"
+#include "core/syntax/highlighter.h"
+
+#include <QPainter>
+#include <QTextBlock>
+
+CompareLineEditor::CompareLineEditor(QWidget* parent)
+    : QPlainTextEdit(parent)
+    , highlighter(new Highlighter(document()))
+{
+    const CompareSettings* s = CompareSettings::Instance();
+    setFont(s->font_text);
+    setWordWrapMode(QTextOption::WordWrap);
+    setTabStopDistance(QFontMetricsF(s->font_text).horizontalAdvance(QLatin1Char(' ')) * s->tabcolm);
+}
+
+void CompareLineEditor::ShowLine(const QString& text, const QList<LineDiff>& ranges)
+{
+    difflist = ranges;
+    setPlainText(text);
+}
+
+void CompareLineEditor::paintEvent(QPaintEvent* event)
+{
+    const CompareSettings* s = CompareSettings::Instance();
+    const QPointF offset = contentOffset();
+    const int height = viewport()->height();
+    if (!difflist.isEmpty()) {
+        QPainter painter(viewport());
+        for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+            if (blockBoundingGeometry(block).translated(offset).top() >= height)
+                break;
+            ComparePaint::fillRanges(painter, this, block, difflist, s->color_diffdeletecolor,
+                s->color_diffinsertcolor);
+        }
+    }
+    QPlainTextEdit::paintEvent(event);
+    QPainter painter(viewport());
+    ComparePaint::Marks marks(font(), s->color_forecolor, s->color_ctrlcolor, s->tab, s->zenspc);
+    const int cursorBlock = textCursor().blockNumber();
+    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+        const QRectF r = blockBoundingGeometry(block).translated(offset);
+        if (r.top() >= height)
+            break;
+        const bool last = !block.next().isValid();
+        // A line shown here is the document's only block: no line-end mark
+        // unless the user split it.
+        marks.paintBlock(painter, this, block, !last, false);
+        if (!last && block.blockNumber() == cursorBlock) {
+            painter.save();
+            painter.setPen(s->color_cursorcolor);
+            const int y = int(r.bottom()) - 1;
+            painter.drawLine(0, y, viewport()->width(), y);
+            painter.restore();
+        }
+    }
+}

@@ -1,0 +1,249 @@
+#include "compare/comparesettings.h"
+
+#include "core/settings/backups.h"
+#include "core/syntax/highlightsettings.h"
+#include "core/text/detectionsettings.h"
+#include "core/widgets/userassiststyle.h"
+#include "platform/programfolder.h"
+
+#include <QSettings>
+
+#include <algorithm>
+
+namespace {
+
+using Source = std::function<QVariant(const QString&)>;
+
+QColor readColor(const Source& ini, const char* key, const QColor& def)
+{
+    const QVariant v = ini(QString::fromLatin1(key));
+    if (!v.isValid())
+        return def;
+    QColor c;
+    c.setNamedColor(v.toString());
+    return c;
+}
+
+QFont readFont(const Source& ini, const char* family, const char* size, const char* bold, const QString& defFamily,
+    int defSize)
+{
+    const QVariant f = ini(QString::fromLatin1(family));
+    const QVariant s = ini(QString::fromLatin1(size));
+    const QVariant b = ini(QString::fromLatin1(bold));
+    QFont font(f.isValid() ? f.toString() : defFamily);
+    const int points = s.isValid() ? s.toInt() : defSize;
+    font.setPointSize(points > 0 ? points : defSize);
+    font.setWeight(b.isValid() && b.toBool() ? QFont::Bold : QFont::Normal);
+    return font;
+}
+
+template <typename T>
+T readValue(const Source& ini, const char* key, const T& def)
+{
+    const QVariant v = ini(QString::fromLatin1(key));
+    return v.isValid() ? v.value<T>() : def;
+}
+
+}  // namespace
+
+CompareSettings* CompareSettings::Instance()
+{
+    static CompareSettings record;
+    return &record;
+}
+
+CompareSettings::CompareSettings()
+{
+    SetDefaults();
+}
+
+void CompareSettings::SetDefaults()
+{
+    ReadKeys([](const QString&) { return QVariant(); });
+}
+
+void CompareSettings::ReadKeys(const Source& ini)
+{
+    mekkelsize = readValue(ini, "mekkelsize", QSize(980, 500));
+    if (mekkelsize.width() <= 600)
+        mekkelsize.setWidth(980);
+    if (mekkelsize.height() <= 400)
+        mekkelsize.setHeight(500);
+    // The display-column rule divides by the tab width.
+    tabcolm = std::max(1, readValue(ini, "tabcolm", 4));
+    codechksize = readValue(ini, "codechksize", 8192);
+
+    color_backcolor = readColor(ini, "color/backcolor", QColor(0x0a, 0x1b, 0x34));
+    color_forecolor = readColor(ini, "color/forecolor", QColor(0xff, 0xff, 0xff));
+    color_today_forecolor = readColor(ini, "color/today_forecolor", QColor(0x00, 0xff, 0xff));
+    color_hlbackcolor = readColor(ini, "color/hlbackcolor", QColor(0x46, 0x82, 0xb4));
+    color_hlforecolor = readColor(ini, "color/hlforecolor", QColor(0xff, 0xff, 0xff));
+    color_cursorcolor = readColor(ini, "color/cursorcolor", QColor(0xff, 0xff, 0x33));
+    color_findcolor1 = readColor(ini, "color/findcolor1", QColor(0xff, 0x00, 0x00));
+    color_findcolor2 = readColor(ini, "color/findcolor2", QColor(0xff, 0x00, 0x44));
+    color_reteralcolor = readColor(ini, "color/reteralcolor", QColor(0xff, 0xff, 0x7f));
+    color_reservecolor = readColor(ini, "color/reservecolor", QColor(0x00, 0xff, 0xff));
+    color_keywordcolor = readColor(ini, "color/keywordcolor", QColor(0xff, 0xcc, 0xaa));
+    color_lnumbackcolor = readColor(ini, "color/lnumbackcolor", QColor(0x53, 0x53, 0x53));
+    color_lnumforecolor = readColor(ini, "color/lnumforecolor", QColor(0xaa, 0xff, 0x7f));
+    color_commentcolor = readColor(ini, "color/commentcolor", QColor(0x77, 0x77, 0xbb));
+    color_valuecolor = readColor(ini, "color/valuecolor", QColor(0xff, 0xff, 0x00));
+    color_boxcolor = readColor(ini, "color/boxcolor", QColor(0x8c, 0x00, 0x00));
+    color_ctrlcolor = readColor(ini, "color/ctrlcolor", QColor(0x7e, 0xff, 0xf5));
+    color_fnamecolor = readColor(ini, "color/fnamecolor", QColor(Qt::yellow));
+    color_tabcolor = readColor(ini, "color/tabcolor", QColor(0xfa, 0xfa, 0xfa));
+    color_locktabcolor = readColor(ini, "color/locktabcolor", QColor(0xf0, 0xc8, 0xdc));
+    color_diffbackcolor = readColor(ini, "color/diffbackcolor", QColor(0x41, 0x3c, 0x50));
+    color_diffdeletecolor = readColor(ini, "color/diffdeletecolor", QColor(0x72, 0x27, 0x38));
+    color_diffinsertcolor = readColor(ini, "color/diffinsertcolor", QColor(0x22, 0x59, 0x38));
+    color_editlockbackcolor = readColor(ini, "color/editlockbackcolor", QColor(0x14, 0x20, 0x14));
+    color_readonlybackcolor = readColor(ini, "color/readonlybackcolor", QColor(0x0a, 0x2a, 0x0a));
+
+    palette_Window = readColor(ini, "palette/Window", QColor(0x35, 0x35, 0x35));
+    palette_WindowText = readColor(ini, "palette/WindowText", QColor(0xff, 0xff, 0xff));
+    palette_Base = readColor(ini, "palette/Base", QColor(0x19, 0x19, 0x19));
+    palette_AlternateBase = readColor(ini, "palette/AlternateBase", QColor(0x35, 0x35, 0x35));
+    palette_ToolTipBase = readColor(ini, "palette/ToolTipBase", QColor(0xff, 0xff, 0xff));
+    palette_ToolTipText = readColor(ini, "palette/ToolTipText", QColor(0x00, 0x00, 0x00));
+    palette_Text = readColor(ini, "palette/Text", QColor(0xff, 0xff, 0xff));
+    palette_Button = readColor(ini, "palette/Button", QColor(0x35, 0x35, 0x35));
+    palette_ButtonText = readColor(ini, "palette/ButtonText", QColor(0xff, 0xff, 0xff));
+    palette_BrightText = readColor(ini, "palette/BrightText", QColor(0xff, 0x00, 0x00));
+    palette_Link = readColor(ini, "palette/Link", QColor(0x2a, 0x82, 0xda));
+    palette_Highlight = readColor(ini, "palette/Highlight", QColor(0x2a, 0x82, 0xda));
+    palette_HighlightedText = readColor(ini, "palette/HighlightedText", QColor(0x00, 0x00, 0x00));
+
+    color_assistWinBorderColor = readColor(ini, "color/assistWinBorderColor", QColor(0xff, 0xff, 0xff));
+    color_assistWinBackColor = readColor(ini, "color/assistWinBackColor", QColor(0x22, 0x33, 0x44));
+    color_assistWinTextColor = readColor(ini, "color/assistWinTextColor", QColor(0xdd, 0xdd, 0xdd));
+    const QString ipa = QStringLiteral("IPAゴシック");
+    font_assit = readFont(ini, "font/assit_family", "font/assit_pointSize", "font/assist_bold", ipa, 14);
+
+    linewrap = readValue(ini, "linewrap", false);
+    cmpsmallview_char = readValue(ini, "cmpsmallview/char", 80);
+    cmpsmallview_width = readValue(ini, "cmpsmallview/width", 200);
+    cmpsmallview_fontsize = readValue(ini, "cmpsmallview/fontsize", 1);
+    font_text = readFont(ini, "font/text_family", "font/text_pointSize", "font/text_bold", ipa, 14);
+    font_inp = readFont(ini, "font/inp_family", "font/inp_pointSize", "font/inp_bold", QStringLiteral("Tahoma"), 9);
+    chk_scrollcenter = readValue(ini, "chk_scrollcenter", false);
+    replace_regexp = readValue(ini, "replace/regexp", false);
+    replace_word = readValue(ini, "replace/word", false);
+    replace_case = readValue(ini, "replace/case", true);
+    tab = readValue(ini, "tab", true);
+    cr = readValue(ini, "cr", true);
+    zenspc = readValue(ini, "zenspc", true);
+    zenspcwhite = readValue(ini, "zenspcwhite", true);
+    cursorback = readValue(ini, "cursorback", false);
+    chk_linenumber = readValue(ini, "chk_linenumber", true);
+    newfile_codeset = readValue(ini, "newfile/codeset", 1);
+    newfile_detectsize = readValue(ini, "newfile/detectsize", 2048);
+    newfile_lb = readValue(ini, "newfile/lb", 2);
+    backno = readValue(ini, "backno", true);
+    backuppath = readValue(ini, "backuppath", QString());
+    backfilemax = readValue(ini, "backfilemax", 50);
+    winmerge = readValue(ini, "winmerge", QString());
+    winmergeOn = readValue(ini, "winmergeOn", false);
+    cursorPix = readValue(ini, "cursorPix", 1);
+    tabfont = readValue(ini, "tabfont", 0);
+    backupcnt = readValue(ini, "backupcnt", 3);
+    find_case = readValue(ini, "find/case", true);
+    find_word = readValue(ini, "find/word", false);
+    find_regexp = readValue(ini, "find/regexp", false);
+    autoreload = readValue(ini, "autoreload", false);
+    bakslenwick = readValue(ini, "bakslenwick", false);
+    searchHistorymax = readValue(ini, "searchHistorymax", 100);
+    autodifftop = readValue(ini, "autodifftop", true);
+    whitespace = readValue(ini, "whitespace", false);
+    sameline = readValue(ini, "sameline", true);
+    backupJumpline = readValue(ini, "backupJumpline", false);
+}
+
+void CompareSettings::Load()
+{
+    appDir = Platform::programFolder();
+    {
+        QSettings ini(appDir + QStringLiteral("tavrin.ini"), QSettings::IniFormat);
+        ini.setIniCodec("UTF-8");
+        ReadKeys([&ini](const QString& key) {
+            if (ini.contains(key))
+                return ini.value(key);
+            // A byte-order mark right before the first key of a hand-saved file.
+            const QString marked = QString::fromLatin1("\xEF\xBB\xBF") + key;
+            return ini.contains(marked) ? ini.value(marked) : QVariant();
+        });
+        ini.beginGroup(QStringLiteral("langlist"));
+        langlistNames = ini.childKeys();
+        langlistValues.clear();
+        for (const QString& name : qAsConst(langlistNames))
+            langlistValues.append(ini.value(name).toString());
+        ini.endGroup();
+    }
+    keywordHistory = std::make_unique<KeywordHistory>(searchHistorymax, appDir);
+    keywordHistory->Load();
+}
+
+IniWriteResult CompareSettings::Save()
+{
+    appDir = Platform::programFolder();
+    IniFile::WriteOptions options;
+    options.rotate = true;
+    options.backupCount = backupcnt;
+    options.normalize = true;
+    return IniFile::write(appDir + QStringLiteral("tavrin.ini"), options, [this](QSettings& ini) {
+        ini.setValue(QStringLiteral("color/diffbackcolor"), color_diffbackcolor.name());
+        ini.setValue(QStringLiteral("color/diffdeletecolor"), color_diffdeletecolor.name());
+        ini.setValue(QStringLiteral("color/diffinsertcolor"), color_diffinsertcolor.name());
+        ini.setValue(QStringLiteral("mekkelsize"), mekkelsize);
+        ini.setValue(QStringLiteral("autodifftop"), autodifftop);
+        ini.setValue(QStringLiteral("whitespace"), whitespace);
+        ini.setValue(QStringLiteral("sameline"), sameline);
+        ini.setValue(QStringLiteral("backupJumpline"), backupJumpline);
+    });
+}
+
+void CompareSettings::Install()
+{
+    HighlightSettings::SetSource([this] {
+        HighlightSettings h;
+        h.backcolor = color_backcolor;
+        h.editlockbackcolor = color_editlockbackcolor;
+        h.readonlybackcolor = color_readonlybackcolor;
+        h.commentcolor = color_commentcolor;
+        h.reteralcolor = color_reteralcolor;
+        h.keywordcolor = color_keywordcolor;
+        h.reservecolor = color_reservecolor;
+        h.valuecolor = color_valuecolor;
+        h.fnamecolor = color_fnamecolor;
+        h.findcolor1 = color_findcolor1;
+        h.findcolor2 = color_findcolor2;
+        h.langlistNames = langlistNames;
+        h.langlistValues = langlistValues;
+        return h;
+    });
+    DetectionSettings::SetSource([this] {
+        DetectionSettings d;
+        d.codechksize = codechksize;
+        d.newfileDetectsize = newfile_detectsize;
+        d.newfileCodeset = newfile_codeset;
+        d.newfileLb = newfile_lb;
+        return d;
+    });
+    BackupSettings::SetSource([this] {
+        BackupSettings b;
+        b.numbered = backno;
+        b.subfolder = backuppath;
+        b.maxGenerations = backfilemax;
+        b.slenwick = bakslenwick;
+        return b;
+    });
+}
+
+UserAssistStyle CompareSettings::assistStyle() const
+{
+    UserAssistStyle style;
+    style.borderColor = color_assistWinBorderColor;
+    style.backColor = color_assistWinBackColor;
+    style.textColor = color_assistWinTextColor;
+    style.font = font_assit;
+    return style;
+}

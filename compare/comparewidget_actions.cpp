@@ -1,0 +1,276 @@
+// What the user does after a compare run: moving between differences,
+// copying a line across, undo and redo, saving, finding, and the hand-offs
+// to a grep program, an external compare program, help and the options.
+
+#include "compare/comparewidget.h"
+
+#include "compare/compareeditor.h"
+#include "compare/comparesettings.h"
+#include "compare/comparewidgetform.h"
+#include "compare/optiondialog.h"
+#include "compare/realline.h"
+#include "core/syntax/highlighter.h"
+#include "core/text/utilities.h"
+#include "core/widgets/combobox.h"
+#include "core/widgets/prompt.h"
+#include "core/widgets/userassist.h"
+#include "platform/programfolder.h"
+#include "platform/shellexecute.h"
+
+#include <QApplication>
+#include <QTextBlock>
+#include <QTextDocument>
+
+bool CompareWidget::DiffNext()
+{
+    const int count = leftEditor->blockCount();
+    for (int b = leftEditor->textCursor().blockNumber() + 1; b < count; ++b) {
+        if (!leftEditor->LineDiffsAt(b).isEmpty() || !rightEditor->LineDiffsAt(b).isEmpty()) {
+            leftEditor->JumpLineCentered(b + 1, 0);
+            ui->statusLabel->clear();
+            return true;
+        }
+    }
+    ui->statusLabel->setText(QStringLiteral("↓方向に差異は見つかりませんでした"));
+    return false;
+}
+
+bool CompareWidget::DiffPrev()
+{
+    for (int b = leftEditor->textCursor().blockNumber() - 1; b >= 0; --b) {
+        if (!leftEditor->LineDiffsAt(b).isEmpty() || !rightEditor->LineDiffsAt(b).isEmpty()) {
+            QTextCursor cursor(leftEditor->document()->findBlockByNumber(b));
+            leftEditor->setTextCursor(cursor);
+            leftEditor->ensureCursorVisible();
+            ui->statusLabel->clear();
+            return true;
+        }
+    }
+    ui->statusLabel->setText(QStringLiteral("↑方向に差異は見つかりませんでした"));
+    return false;
+}
+
+int CompareWidget::LeftBlockOfLine(int line) const
+{
+    if (line < 1)
+        return -1;
+    if (line <= leftStartLine) {
+        // A head line: the head sits below the padding of the shorter head.
+        const int headRows = qMax(leftStartLine, rightStartLine);
+        return headRows - leftStartLine + line - 1;
+    }
+    return leftEditor->BlockOfLine(line);
+}
+
+void CompareWidget::JumpToStart(int line, bool force)
+{
+    if (force || !ui->chk_autodifftop->isChecked()) {
+        // line is a line of the file; padding rows shift rows against lines.
+        const int block = LeftBlockOfLine(line);
+        if (block >= 0)
+            leftEditor->JumpLineCentered(block + 1, 0);
+        return;
+    }
+    leftEditor->moveCursor(QTextCursor::Start);
+    DiffNext();
+}
+
+void CompareWidget::Overwrite(CompareEditor* from, CompareEditor* to)
+{
+    const QTextBlock source = from->textCursor().block();
+    const bool sourcePadding = RealLine::isPadding(source) && source.text().isEmpty();
+    QTextCursor cursor = to->textCursor();
+    cursor.beginEditBlock();
+    cursor.movePosition(QTextCursor::StartOfBlock);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    // The mark is part of the edit, so undo takes it back with the text. A
+    // padding source makes the target no line of its file: the other file
+    // has no line there.
+    RealLine::setPadding(cursor, sourcePadding);
+    cursor.insertText(source.text());
+    cursor.endEditBlock();
+    to->setTextCursor(cursor);
+}
+
+void CompareWidget::OverwriteLeftLine()
+{
+    Overwrite(rightEditor, leftEditor);
+}
+
+void CompareWidget::OverwriteRightLine()
+{
+    Overwrite(leftEditor, rightEditor);
+}
+
+void CompareWidget::MoveCursorDown(CompareEditor* editor)
+{
+    QTextCursor cursor = editor->textCursor();
+    cursor.movePosition(QTextCursor::StartOfBlock);
+    cursor.movePosition(QTextCursor::NextBlock);
+    editor->setTextCursor(cursor);
+}
+
+void CompareWidget::on_btnLeftOverWrite_clicked()
+{
+    OverwriteLeftLine();
+    MoveCursorDown(rightEditor);
+}
+
+void CompareWidget::on_btnLeftOverWriteNext_clicked()
+{
+    OverwriteLeftLine();
+    DiffNext();
+}
+
+void CompareWidget::on_btnRightOverWrite_clicked()
+{
+    OverwriteRightLine();
+    MoveCursorDown(leftEditor);
+}
+
+void CompareWidget::on_btnRightOverWriteNext_clicked()
+{
+    OverwriteRightLine();
+    DiffNext();
+}
+
+void CompareWidget::on_btnUndoLeft_clicked()
+{
+    leftEditor->Undo();
+}
+
+void CompareWidget::on_btnRedoLeft_clicked()
+{
+    leftEditor->Redo();
+}
+
+void CompareWidget::on_btnUndoRight_clicked()
+{
+    rightEditor->Undo();
+}
+
+void CompareWidget::on_btnRedoRight_clicked()
+{
+    rightEditor->Redo();
+}
+
+void CompareWidget::on_btnLeftSave_clicked()
+{
+    leftEditor->Save();
+}
+
+void CompareWidget::on_btnRightSave_clicked()
+{
+    rightEditor->Save();
+}
+
+void CompareWidget::Findnext()
+{
+    Find(false);
+}
+
+void CompareWidget::Findprev()
+{
+    Find(true);
+}
+
+void CompareWidget::Find(bool backward)
+{
+    CompareSettings* s = CompareSettings::Instance();
+    const QString keyword = keywordCombo->currentText();
+    if (keyword != lastKeyword) {
+        if (s->keywordHistory) {
+            s->keywordHistory->Add(keyword, s->replace_case, s->replace_word, s->replace_regexp, 0);
+            s->keywordHistory->FillComboBox(keywordCombo);
+            keywordCombo->setCurrentText(keyword);
+        }
+        currentEditor->GetHighlighter()->SetFindWord(currentEditor->MakeFindExpression(keyword));
+        lastKeyword = keyword;
+    }
+    QTextCursor cursor = currentEditor->textCursor();
+    if (!backward)
+        cursor.movePosition(QTextCursor::NextCharacter);
+    QString pattern = keyword;
+    if (!s->find_regexp)
+        escapeRegExp(pattern);
+    if (s->find_word)
+        pattern = QStringLiteral("\\b") + pattern + QStringLiteral("\\b");
+    pattern.replace(QLatin1String("\\n"), QLatin1String("$"));
+    const QRegExp expression(pattern, s->find_case ? Qt::CaseInsensitive : Qt::CaseSensitive);
+    const QTextCursor found = currentEditor->document()->find(expression, backward ? currentEditor->textCursor() : cursor,
+        backward ? QTextDocument::FindBackward : QTextDocument::FindFlags());
+    if (found.isNull()) {
+        ui->statusLabel->setText(keyword + QStringLiteral("は見つかりませんでした"));
+        return;
+    }
+    ui->statusLabel->clear();
+    currentEditor->setCenterOnScroll(true);
+    currentEditor->setTextCursor(found);
+    currentEditor->ensureCursorVisible();
+    currentEditor->setCenterOnScroll(false);
+}
+
+void CompareWidget::othergrep()
+{
+    const CompareSettings* s = CompareSettings::Instance();
+    QString keyword;
+    if (leftEditor->textCursor().hasSelection()) {
+        keyword = leftEditor->textCursor().selectedText();
+        escapeRegExp(keyword);
+    } else {
+        keyword = keywordCombo->currentText();
+        if (!s->find_regexp)
+            escapeRegExp(keyword);
+    }
+    emit GrepPathExec(keyword, currentEditor->FileName());
+}
+
+void CompareWidget::on_btnWinMerge_clicked()
+{
+    const CompareSettings* s = CompareSettings::Instance();
+    if (!s->winmergeOn || s->winmerge.isEmpty())
+        return;
+    // The names go to the program as two arguments, never through a shell,
+    // so a name cannot change what runs; the folder applies to it alone.
+    const Platform::LaunchResult launch = Platform::shellExecuteOpen(s->winmerge, QStringLiteral("%1 %2"),
+        Platform::programFolder(), {{QStringLiteral("%1"), leftFileName}, {QStringLiteral("%2"), rightFileName}});
+    if (launch.failed())
+        Prompt::warning(this, QStringLiteral("mekkel"), launch.message);
+}
+
+void CompareWidget::on_btnHelp_clicked()
+{
+    if (help) {
+        onAssistClose();
+        return;
+    }
+    help = new UserAssist(Platform::programFolder() + QStringLiteral("comparewidget.help"), this,
+        CompareSettings::Instance()->assistStyle());
+    connect(help, &UserAssist::UserAssistClose, this, &CompareWidget::onAssistClose);
+}
+
+void CompareWidget::onAssistClose()
+{
+    if (!help)
+        return;
+    disconnect(help, &UserAssist::UserAssistClose, this, &CompareWidget::onAssistClose);
+    help->AllClose();
+    delete help;
+    help = nullptr;
+}
+
+void CompareWidget::on_btnOption_clicked()
+{
+    if (!OptionDialog::Popup(this))
+        return;
+    const IniWriteResult written = CompareSettings::Instance()->Save();
+    if (!written.ok())
+        Prompt::critical(this, QStringLiteral("mekkel"), written.message());
+    leftEditor->viewport()->update();
+    rightEditor->viewport()->update();
+}
+
+void CompareWidget::on_btnQtAbout_clicked()
+{
+    QApplication::aboutQt();
+}

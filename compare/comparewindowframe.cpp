@@ -1,0 +1,23 @@
+#include "compare/comparewindowframe.h"
+
+#include "compare/comparesettings.h"
+#include "compare/comparewidget.h"
+#include "core/widgets/prompt.h"
+
+namespace CompareWindowFrame {
+
+bool close(QWidget* window, CompareWidget* widget)
+{
+    // A close before the widget exists (right after the start) has nothing
+    // to ask.
+    if (widget && !widget->StoreOptionsAndAskSave())
+        return false;
+    CompareSettings* s = CompareSettings::Instance();
+    s->mekkelsize = window->size();
+    const IniWriteResult written = s->Save();
+    if (!written.ok())
+        Prompt::critical(window, QStringLiteral("mekkel"), written.message());
+    return true;
+}
+
+}  // namespace CompareWindowFrame

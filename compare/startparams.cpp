@@ -1,0 +1,62 @@
+#include "compare/startparams.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+
+#include <algorithm>
+
+StartParams StartParams::fromCommandLine(const QStringList& arguments)
+{
+    StartParams p;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& arg = arguments.at(i);
+        const QString option = arg.left(3);
+        if (option == QLatin1String("-l1") || option == QLatin1String("-l2")) {
+            if (i + 1 < arguments.size()) {
+                const int line = arguments.at(++i).toInt();
+                (option == QLatin1String("-l1") ? p.leftLine : p.rightLine) = line;
+            }
+        } else if (p.left.isEmpty()) {
+            p.left = arg;
+        } else {
+            p.right = arg;
+        }
+    }
+    return p;
+}
+
+StartParams StartParams::fromParaFile(const QString& path)
+{
+    QSettings ini(path, QSettings::IniFormat);
+    StartParams p;
+    p.left = ini.value(QStringLiteral("fname1")).toString();
+    p.right = ini.value(QStringLiteral("fname2")).toString();
+    p.leftLine = ini.value(QStringLiteral("line1"), 1).toInt();
+    p.rightLine = ini.value(QStringLiteral("line2"), 1).toInt();
+    return p;
+}
+
+StartParams StartParams::read(const QString& folder, const QStringList& arguments, const QString& currentFolder)
+{
+    const QString para = folder + QStringLiteral("mekkelpara.ini");
+    const QFileInfo info(para);
+    StartParams p = info.exists() && info.isFile() ? fromParaFile(para) : fromCommandLine(arguments);
+    // The file carries the parameters of exactly one start.
+    QFile::remove(para);
+    p.normalize(currentFolder);
+    return p;
+}
+
+void StartParams::normalize(const QString& currentFolder)
+{
+    const QDir base(currentFolder);
+    for (QString* name : {&left, &right}) {
+        name->remove(QLatin1Char('"'));
+        if (!name->isEmpty())
+            *name = QDir::cleanPath(base.absoluteFilePath(*name));
+    }
+    leftLine = std::max(1, leftLine);
+    rightLine = std::max(1, rightLine);
+}

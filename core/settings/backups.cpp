@@ -1,0 +1,200 @@
+#include "core/settings/backups.h"
+
+#include "core/settings/settings.h"
+#include "core/text/utilities.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+
+namespace {
+
+// Renames without replacing: a file that appeared at the name meanwhile is
+// kept. Replacing is one atomic step (the plain ".bak").
+int renamePath(const QString& from, const QString& to, bool replace)
+{
+    const QByteArray src = QFile::encodeName(from);
+    const QByteArray dst = QFile::encodeName(to);
+    if (replace)
+        return ::rename(src.constData(), dst.constData()) == 0 ? 0 : errno;
+    if (::renameat2(AT_FDCWD, src.constData(), AT_FDCWD, dst.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    // A file system without the flag.
+    if (QFileInfo::exists(to) || QFileInfo(to).isSymLink())
+        return EEXIST;
+    return ::rename(src.constData(), dst.constData()) == 0 ? 0 : errno;
+}
+
+bool taken(const QString& name)
+{
+    const QFileInfo info(name);
+    return info.exists() || info.isSymLink();
+}
+
+}  // namespace
+
+namespace {
+
+BackupSettings::Source& installedSource()
+{
+    static BackupSettings::Source source;
+    return source;
+}
+
+}  // namespace
+
+void BackupSettings::SetSource(Source source)
+{
+    installedSource() = std::move(source);
+}
+
+BackupSettings BackupSettings::current()
+{
+    if (const Source& source = installedSource())
+        return source();
+    const Settings* s = Settings::Instance();
+    BackupSettings b;
+    b.numbered = s->backno;
+    b.subfolder = s->backuppath;
+    b.maxGenerations = s->backfilemax;
+    b.slenwick = s->bakslenwick;
+    return b;
+}
+
+QString BackupOutcome::message() const
+{
+    return QStringLiteral(" %1\n　　　　　　↓　　　　　\n %2\nリネーム失敗しました。").arg(path, backup);
+}
+
+Backups::Backups(const BackupSettings& settings)
+    : m_settings(settings)
+{
+}
+
+QString Backups::backupFolder(const QString& path) const
+{
+    QString folder = QFileInfo(path).path();
+    if (!m_settings.subfolder.isEmpty())
+        folder += QLatin1Char('/') + m_settings.subfolder;
+    return folder;
+}
+
+QString Backups::searchFolder(const QString& path) const
+{
+    if (m_settings.subfolder.isEmpty() || path.startsWith(QStringLiteral("//")))
+        return QFileInfo(path).path();
+    const QString folder = QDir::cleanPath(backupFolder(path));
+    return QFileInfo(folder).isDir() ? folder : QFileInfo(path).path();
+}
+
+QString Backups::nameIn(const QString& folder, const QString& path) const
+{
+    const QString base = folder + QLatin1Char('/') + QFileInfo(path).fileName() + QStringLiteral(".bak");
+    if (!m_settings.numbered)
+        return base;
+    for (int n = 1;; ++n) {
+        const QString name = base + QLatin1Char('.') + QString::number(n);
+        if (!taken(name))
+            return name;
+    }
+}
+
+QString Backups::nextBackupName(const QString& path, QString* folder) const
+{
+    QString dir = QFileInfo(path).path();
+    if (!m_settings.subfolder.isEmpty() && !path.startsWith(QStringLiteral("//"))) {
+        dir = QDir::cleanPath(backupFolder(path));
+        makePath(dir);
+    }
+    if (folder)
+        *folder = dir;
+    return nameIn(dir, path);
+}
+
+BackupOutcome Backups::backup(const QString& path) const
+{
+    BackupOutcome outcome;
+    outcome.path = path;
+    const bool replace = !m_settings.numbered;
+
+    QString folder;
+    QString name = nextBackupName(path, &folder);
+    int error = renamePath(path, name, replace);
+    if (error == EEXIST) {
+        // Another process took the number meanwhile.
+        name = nextBackupName(path, &folder);
+        error = renamePath(path, name, replace);
+    }
+    const QString beside = QFileInfo(path).path();
+    if (error && folder != beside) {
+        folder = beside;
+        name = nameIn(folder, path);
+        error = renamePath(path, name, replace);
+    }
+    outcome.made = error == 0;
+    outcome.backup = name;
+    outcome.folder = folder;
+    outcome.error = error;
+    return outcome;
+}
+
+bool Backups::restore(const BackupOutcome& outcome)
+{
+    return outcome.made && renamePath(outcome.backup, outcome.path, false) == 0;
+}
+
+QStringList Backups::prune(const QString& path, const QString& folder, const QString& keep) const
+{
+    const QString prefix = QFileInfo(path).fileName() + QStringLiteral(".bak.");
+    const QRegularExpression numbered(
+        QStringLiteral("\\A") + QRegularExpression::escape(prefix) + QStringLiteral("([0-9]+)\\z"));
+    const QString kept = keep.isEmpty() ? QString() : QFileInfo(keep).fileName();
+
+    struct Generation {
+        QFileInfo info;
+        qulonglong number;
+    };
+    std::vector<Generation> generations;
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& info : entries) {
+        const QRegularExpressionMatch m = numbered.match(info.fileName());
+        if (m.hasMatch() && info.fileName() != kept)
+            generations.push_back({info, m.captured(1).toULongLong()});
+    }
+    // Newest first; among equal times the higher number counts as newer.
+    std::sort(generations.begin(), generations.end(), [](const Generation& a, const Generation& b) {
+        const QDateTime ta = a.info.lastModified();
+        const QDateTime tb = b.info.lastModified();
+        return ta != tb ? ta > tb : a.number > b.number;
+    });
+
+    const int max = std::max(1, m_settings.maxGenerations);
+    const size_t others = size_t(kept.isEmpty() ? max : max - 1);
+    QStringList deleted;
+    for (size_t i = others; i < generations.size(); ++i) {
+        const QString file = generations[i].info.filePath();
+        if (QFile::remove(file))
+            deleted << file;
+    }
+    return deleted;
+}
+
+QString Backups::searchMask(const QString& path)
+{
+    return QFileInfo(path).fileName() + QStringLiteral(".bak*");
+}
+
+QString Backups::grepProgram() const
+{
+    return m_settings.slenwick ? QStringLiteral("slenwick") : QStringLiteral("pelquor");
+}

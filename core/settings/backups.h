@@ -1,0 +1,95 @@
+#pragma once
+
+// Backups of saved files. Before a save replaces a file, the file is moved
+// to its backup name: F + ".bak" + "." + N (numbered generations, N the
+// first free number from 1) or F + ".bak" alone, beside the file or in the
+// backup subfolder named by the settings. Old numbered generations are
+// pruned to the settings' maximum, newest kept.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+struct BackupSettings {
+    bool numbered = true;     // backno
+    QString subfolder;        // backuppath; empty: beside the file
+    int maxGenerations = 50;  // backfilemax; below 1 counts as 1
+    bool slenwick = false;    // bakslenwick: which grep program searches the backups
+
+    using Source = std::function<BackupSettings()>;
+
+    // The values in force: from the installed source, else from the
+    // editor's settings record. Both programs share this one rule, so the
+    // compare program looks for backups where the editor makes them.
+    static BackupSettings current();
+    // Installs the source of the values (the compare program's record); an
+    // empty function restores the editor's record.
+    static void SetSource(Source source);
+};
+
+// What became of a backup. A failure leaves the file where it was.
+struct BackupOutcome {
+    bool made = false;
+    QString path;      // the file that was backed up
+    QString backup;    // made: the backup's name; failed: the last name tried
+    QString folder;    // the folder of backup, without a trailing "/"
+    int error = 0;     // failed: the system's error number
+
+    // For a failed backup: the message of the editor, " path ↓ name
+    // リネーム失敗しました。" with the name of the fallback beside the file.
+    QString message() const;
+};
+
+class Backups
+{
+public:
+    explicit Backups(const BackupSettings& settings = BackupSettings::current());
+
+    // The folder of the path, followed by "/" and the subfolder when one is
+    // set (nothing is created). The snippet commands and the backup search
+    // use it.
+    QString backupFolder(const QString& path) const;
+
+    // The folder where the backups of path are: the backup folder, unless
+    // that does not exist or path begins with "//", in which case backups
+    // are made beside the file.
+    QString searchFolder(const QString& path) const;
+
+    // The next backup name of path and its folder (without a trailing "/").
+    // The subfolder is created when one is set; a path beginning with "//"
+    // keeps its backups beside it. Unnumbered, the name is F + ".bak" even
+    // when that file exists: the backup replaces it in one step when it is
+    // made, so an old backup is never deleted before a new one exists.
+    QString nextBackupName(const QString& path, QString* folder = nullptr) const;
+
+    // Moves path to its next backup name; when that fails (the subfolder
+    // cannot be made, another file system), to a backup name beside the
+    // file. The caller decides what a failure means for the save.
+    BackupOutcome backup(const QString& path) const;
+
+    // Moves a backup back to the file's name (a save that failed after its
+    // backup was made). Never replaces a file at path.
+    static bool restore(const BackupOutcome& outcome);
+
+    // Deletes the oldest numbered backups of path in folder (by modification
+    // time) so that at most the maximum remain; keep (a backup just made) is
+    // always one of them. Only names F + ".bak." + digits count. Returns the
+    // deleted files; one that cannot be deleted stays.
+    QStringList prune(const QString& path, const QString& folder, const QString& keep = QString()) const;
+
+    // The file-name mask of the backup search: the whole file name + ".bak*",
+    // so it finds the plain and the numbered backups of exactly this file.
+    static QString searchMask(const QString& path);
+
+    // The sibling grep program of the backup search: "slenwick" when the
+    // settings ask for it, else "pelquor".
+    QString grepProgram() const;
+
+    const BackupSettings& settings() const { return m_settings; }
+
+private:
+    QString nameIn(const QString& folder, const QString& path) const;
+
+    BackupSettings m_settings;
+};

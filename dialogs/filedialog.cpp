@@ -1,0 +1,165 @@
+#include "dialogs/filedialog.h"
+
+#include "core/settings/inifile.h"
+#include "core/settings/settings.h"
+#include "core/text/codesetdetection.h"
+#include "core/widgets/prompt.h"
+#include "platform/programfolder.h"
+#include "ui_filedialog.h"
+#include "platform/debuglog.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QFileSystemModel>
+#include <QPointer>
+#include <QSettings>
+#include <QTextCodec>
+#include <QTextDecoder>
+
+namespace {
+
+// Bytes read for the preview: enough for the code detection and for 1024
+// characters of any code (UTF-32 needs four bytes each).
+const qint64 PreviewBytes = 8192;
+
+}  // namespace
+
+fileDialog::fileDialog(const QString& folder, QWidget* parent)
+    : QDialog(parent)
+    , m_appDir(Platform::programFolder())
+    , ui(new Ui::fileDialog)
+    , m_dirModel(new QFileSystemModel(this))
+    , m_fileModel(new QFileSystemModel(this))
+{
+    ui->setupUi(this);
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+
+    m_dirModel->setFilter(QDir::Drives | QDir::AllDirs | QDir::NoDotAndDotDot);
+    m_dirModel->setRootPath(QString());
+    ui->treeView->setModel(m_dirModel);
+    ui->treeView->setHeaderHidden(true);
+    ui->treeView->resizeColumnToContents(0);
+    ui->treeView->setColumnWidth(0, 200);
+    for (int column = 1; column <= 3; ++column)
+        ui->treeView->hideColumn(column);
+    const QModelIndex folderIndex = m_dirModel->index(folder);
+    if (folderIndex.isValid()) {
+        ui->treeView->setCurrentIndex(folderIndex);
+        ui->treeView->expand(folderIndex);
+        ui->treeView->scrollTo(folderIndex);
+    }
+
+    m_fileModel->setFilter(QDir::Files | QDir::AllDirs | QDir::NoDotAndDotDot);
+    ui->fileView->setModel(m_fileModel);
+    ui->fileView->resizeColumnToContents(0);
+    ui->fileView->setColumnWidth(0, 200);
+    ui->fileView->setRootIsDecorated(false);
+    ui->fileView->setRootIndex(m_fileModel->setRootPath(folder));
+
+    connect(ui->fileView->selectionModel(), &QItemSelectionModel::currentChanged, this, &fileDialog::currentChanged);
+
+    RestoreGeometry();
+
+    const Settings* s = Settings::Instance();
+    ui->plainTextEdit->setStyleSheet(QStringLiteral("QPlainTextEdit { color: %1 ; background-color: %2 ; "
+                                                    "selection-color: %3; selection-background-color: %4;}")
+                                         .arg(s->color_forecolor.name(), s->color_backcolor.name(),
+                                             s->color_hlforecolor.name(), s->color_hlbackcolor.name()));
+    ui->plainTextEdit->setFont(s->font_text);
+    ui->fileView->setFocus();
+}
+
+fileDialog::~fileDialog() = default;
+
+QString fileDialog::IniPath() const
+{
+    return m_appDir + QStringLiteral("fileDialog.ini");
+}
+
+QString fileDialog::CurrentPath() const
+{
+    const QModelIndex current = ui->fileView->currentIndex();
+    return current.isValid() ? m_fileModel->filePath(current) : QString();
+}
+
+QString fileDialog::PreviewText(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("%1 プレビューできません。").arg(path);
+    const QByteArray bytes = file.read(PreviewBytes);
+    file.close();
+    // Files in Japanese codes are common here: the code is detected as
+    // for loading, not taken from the locale.
+    if (CodesetDetection::LooksBinary(bytes.constData(), quint32(bytes.size())))
+        return QStringLiteral("%1 プレビューできません。").arg(path);
+    QTextCodec* codec = Codesets::codec(CodesetDetection::Detect(bytes.constData(), quint32(bytes.size())).codeset);
+    if (!codec)
+        codec = QTextCodec::codecForLocale();
+    QTextDecoder decoder(codec);
+    return decoder.toUnicode(bytes).left(PreviewLength);
+}
+
+void fileDialog::currentChanged(const QModelIndex& current, const QModelIndex&)
+{
+    QString text;
+    if (current.isValid() && !m_fileModel->isDir(current))
+        text = PreviewText(m_fileModel->filePath(current));
+    ui->plainTextEdit->setPlainText(text);
+}
+
+void fileDialog::on_treeView_clicked(const QModelIndex& index)
+{
+    const QString path = m_dirModel->filePath(index);
+    ui->fileView->setRootIndex(m_fileModel->setRootPath(path));
+}
+
+void fileDialog::on_fileView_doubleClicked(const QModelIndex& index)
+{
+    if (!index.isValid())
+        return;
+    if (m_fileModel->isDir(index)) {
+        const QString path = m_fileModel->filePath(index);
+        ui->treeView->setCurrentIndex(m_dirModel->setRootPath(path));
+        ui->fileView->setRootIndex(m_fileModel->setRootPath(path));
+        return;
+    }
+    accept();
+}
+
+void fileDialog::RestoreGeometry()
+{
+    QSettings ini(IniPath(), QSettings::IniFormat);
+    resize(ini.value(QStringLiteral("size"), QSize(800, 700)).toSize());
+    ui->splitterV->restoreState(ini.value(QStringLiteral("splitterV")).toByteArray());
+    ui->splitterH->restoreState(ini.value(QStringLiteral("splitterH")).toByteArray());
+}
+
+void fileDialog::SaveGeometry()
+{
+    IniFile::WriteOptions options;
+    options.utf8 = false;
+    const IniWriteResult result = IniFile::write(IniPath(), options, [this](QSettings& ini) {
+        ini.setValue(QStringLiteral("pos"), pos());
+        ini.setValue(QStringLiteral("size"), size());
+        ini.setValue(QStringLiteral("splitterV"), ui->splitterV->saveState());
+        ini.setValue(QStringLiteral("splitterH"), ui->splitterH->saveState());
+    });
+    // The sizes are a convenience: a failure only goes to the debug output.
+    if (!result.ok())
+        qCDebug(tavrinLog).noquote() << result.message();
+}
+
+bool fileDialog::Popup(const QString& folder, QString& path, QWidget* parent)
+{
+    QPointer<fileDialog> dialog = new fileDialog(folder, parent);
+    const int result = Prompt::exec(dialog);
+    if (!dialog)
+        return false;
+    dialog->SaveGeometry();
+    const bool accepted = result == QDialog::Accepted;
+    if (accepted)
+        path = dialog->CurrentPath();
+    delete dialog;
+    return accepted;
+}

@@ -1,0 +1,220 @@
+#include "print/textprinter.h"
+
+#include "core/widgets/prompt.h"
+#include "print/pagelayout.h"
+#include "print/printsetup.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QWidget>
+
+TextPrinter::TextPrinter(QObject* parent)
+    : QObject(parent), m_parent(qobject_cast<QWidget*>(parent)), m_printer(new QPrinter(QPrinter::HighResolution))
+{
+    m_printer->setFullPage(true);
+    m_printer->setPageOrientation(QPageLayout::Portrait);
+    m_printer->setPageSize(QPageSize(PrintSetup::defaultPageSize(QLocale::system().country())));
+}
+
+TextPrinter::~TextPrinter()
+{
+    delete m_printer;
+}
+
+QSizeF TextPrinter::paperMm() const
+{
+    return m_printer->paperRect(QPrinter::Millimeter).size();
+}
+
+// The bounds compare millimetres with the paper's size in millimetres.
+void TextPrinter::setLeftMargin(double mm)
+{
+    m_spec.leftMargin = mm > 0 && mm < paperMm().width() / 2 ? mm : 0;
+}
+
+void TextPrinter::setRightMargin(double mm)
+{
+    m_spec.rightMargin = mm > 0 && mm < paperMm().width() / 2 ? mm : 0;
+}
+
+void TextPrinter::setTopMargin(double mm)
+{
+    m_spec.topMargin = mm > 0 && mm < paperMm().height() / 4 ? mm : 0;
+}
+
+void TextPrinter::setBottomMargin(double mm)
+{
+    m_spec.bottomMargin = mm > 0 && mm < paperMm().height() / 4 ? mm : 0;
+}
+
+void TextPrinter::setHeaderSize(double mm)
+{
+    m_spec.headerSize = mm > 0 && mm <= paperMm().height() / 8 ? mm : 0;
+}
+
+void TextPrinter::setFooterSize(double mm)
+{
+    m_spec.footerSize = mm > 0 && mm <= paperMm().height() / 8 ? mm : 0;
+}
+
+void TextPrinter::setHeaderRule(double points)
+{
+    m_spec.headerRule = points > 0 ? points : 0;
+}
+
+void TextPrinter::setFooterRule(double points)
+{
+    m_spec.footerRule = points > 0 ? points : 0;
+}
+
+void TextPrinter::setPageSpec(const PageSpec& spec)
+{
+    m_spec = spec;
+    setLeftMargin(spec.leftMargin);
+    setRightMargin(spec.rightMargin);
+    setTopMargin(spec.topMargin);
+    setBottomMargin(spec.bottomMargin);
+    setHeaderSize(spec.headerSize);
+    setFooterSize(spec.footerSize);
+    setHeaderRule(spec.headerRule);
+    setFooterRule(spec.footerRule);
+}
+
+TextPrinter::Result TextPrinter::preview(const PrintText& text, const QString& caption)
+{
+    QPrintPreviewDialog dialog(m_printer, m_parent);
+    dialog.setWindowTitle(caption.isEmpty() ? QStringLiteral("Print Preview") : caption);
+    dialog.setWindowFlags(dialog.windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, &TextPrinter::print);
+    m_text = &text;
+    m_last = Result();
+    Prompt::exec(&dialog);
+    m_text = nullptr;
+    return m_last.status == Result::Failed ? m_last : Result();
+}
+
+TextPrinter::Result TextPrinter::printDocument(const PrintText& text, const QString& caption)
+{
+    m_printer->setOutputFormat(QPrinter::NativeFormat);
+    m_printer->setOutputFileName(QString());
+    QPrintDialog dialog(m_printer, m_parent);
+    dialog.setWindowTitle(caption.isEmpty() ? QStringLiteral("Print Document") : caption);
+    if (Prompt::exec(&dialog) != QDialog::Accepted)
+        return Result();
+    return run(text, m_printer);
+}
+
+TextPrinter::Result TextPrinter::exportPdf(const PrintText& text, const QString& caption, const QString& fileName)
+{
+    const QString title = caption.isEmpty() ? QStringLiteral("Export PDF") : caption;
+    QString name = fileName;
+    if (name.isEmpty() || !QFileInfo::exists(name)) {
+        name = Prompt::saveFileName(m_parent, title, fileName, QStringLiteral("*.pdf"));
+        if (name.isEmpty())
+            return Result();
+        // The file dialog confirmed the name as typed; the suffix added here
+        // may name another file, which is not replaced without asking.
+        if (QFileInfo(name).suffix().isEmpty()) {
+            name += QStringLiteral(".pdf");
+            if (QFileInfo::exists(name)
+                && Prompt::question(m_parent, title,
+                       QStringLiteral("%1 は既にあります。\n置き換えますか？").arg(QDir::toNativeSeparators(name)),
+                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+                    != QMessageBox::Yes)
+                return Result();
+        }
+    }
+    return writePdf(text, name);
+}
+
+TextPrinter::Result TextPrinter::writePdf(const PrintText& text, const QString& path)
+{
+    m_printer->setOutputFormat(QPrinter::PdfFormat);
+    m_printer->setOutputFileName(path);
+    Result result = run(text, m_printer);
+    result.fileName = path;
+    return result;
+}
+
+TextPrinter::Result TextPrinter::run(const PrintText& text, QPrinter* printer)
+{
+    m_text = &text;
+    m_last = Result();
+    print(printer);
+    m_text = nullptr;
+    return m_last;
+}
+
+void TextPrinter::print(QPrinter* printer)
+{
+    if (!printer || !m_text)
+        return;
+    Result& result = m_last;
+    const bool pdf = printer->outputFormat() == QPrinter::PdfFormat;
+    const QString target = QDir::toNativeSeparators(printer->outputFileName());
+    auto fail = [&result, pdf, &target](const QString& why) {
+        result.status = Result::Failed;
+        result.message = pdf ? QStringLiteral("PDFファイル %1 を書き出せませんでした。\n%2").arg(target, why)
+                             : QStringLiteral("印刷できませんでした。\n%1").arg(why);
+    };
+
+    QPainter painter;
+    if (!painter.begin(printer)) {
+        fail(pdf ? QStringLiteral("ファイルを作成できません。") : QStringLiteral("プリンターを開けません。"));
+        return;
+    }
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    painter.setFont(m_spec.font);
+
+    const QRectF paper = printer->paperRect(QPrinter::DevicePixel);
+    PageLayout layout(m_spec, *m_text, printer, paper);
+    if (!layout.hasRoom()) {
+        painter.end();
+        fail(QStringLiteral("余白が大きすぎて本文を配置できません。印刷プロパティの余白を小さくしてください。"));
+        return;
+    }
+    // Progress: the pagination is the first half, the pages the second.
+    int reported = -1;
+    auto report = [this, &reported](int percent) {
+        if (m_progress && percent != reported) {
+            reported = percent;
+            m_progress(percent);
+        }
+    };
+    layout.paginate([&report](int percent) { report(percent / 2); });
+
+    const QVector<int> pages = PrintSetup::pageOrder(layout.pageCount(), printer->fromPage(), printer->toPage(),
+        printer->pageOrder() == QPrinter::LastPageFirst);
+    const PrintSetup::Copies copies =
+        PrintSetup::copyPlan(printer->supportsMultipleCopies() ? 1 : printer->copyCount(), printer->collateCopies());
+
+    const int total = copies.document * pages.size() * copies.page;
+    int done = 0;
+    bool first = true;
+    for (int d = 0; d < copies.document; ++d) {
+        for (int page : pages) {
+            for (int c = 0; c < copies.page; ++c) {
+                if (printer->printerState() == QPrinter::Aborted || printer->printerState() == QPrinter::Error) {
+                    painter.end();
+                    fail(QStringLiteral("出力が中断されました。"));
+                    return;
+                }
+                if (!first)
+                    printer->newPage();
+                first = false;
+                layout.paintPage(&painter, page - 1);
+                report(50 + int(qint64(++done) * 50 / total));
+            }
+        }
+    }
+    if (!painter.end() || printer->printerState() == QPrinter::Error) {
+        fail(QStringLiteral("書き込みに失敗しました。"));
+        return;
+    }
+    result.status = Result::Done;
+    result.pages = layout.pageCount();
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+// A window's printer: puts a text on paper, into the print preview or into
+// a PDF file with the page layout of PageLayout. It owns the window's
+// QPrinter, so the paper, orientation and printer chosen in its dialogs
+// stay for the window's life. It shows no message: every output returns
+// its result and the window reports it.
+
+#include "print/pagegeometry.h"
+#include "print/printtext.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QPrinter;
+class QWidget;
+
+class TextPrinter : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Result {
+        enum Status { Done, Cancelled, Failed };
+        Status status = Cancelled;
+        QString message;  // Japanese, for Failed
+        QString fileName;  // the PDF written
+        int pages = 0;
+    };
+
+    explicit TextPrinter(QObject* parent = nullptr);
+    ~TextPrinter() override;
+
+    QPrinter* printer() const { return m_printer; }
+
+    // Margins between 0 and half the paper's width (left, right) or a
+    // quarter of its height (top, bottom), exclusive; band heights up to an
+    // eighth of the paper's height; rules above 0. Anything else is 0.
+    void setLeftMargin(double mm);
+    void setRightMargin(double mm);
+    void setTopMargin(double mm);
+    void setBottomMargin(double mm);
+    void setHeaderSize(double mm);
+    void setFooterSize(double mm);
+    void setHeaderRule(double points);
+    void setFooterRule(double points);
+    void setHeaderText(const QString& html) { m_spec.headerText = html; }
+    void setFooterText(const QString& html) { m_spec.footerText = html; }
+    void setDateFormat(const QString& format) { m_spec.dateFormat = format; }
+    void setFilePath(const QString& path) { m_spec.filePath = path; }
+    // Everything at once, through the setters' bounds.
+    void setPageSpec(const PageSpec& spec);
+    const PageSpec& pageSpec() const { return m_spec; }
+
+    // Told the share of the pagination done, in percent.
+    void setProgress(std::function<void(int percent)> progress) { m_progress = std::move(progress); }
+
+    // The modal print preview.
+    Result preview(const PrintText& text, const QString& caption);
+    // The print dialog, then printing when it is accepted.
+    Result printDocument(const PrintText& text, const QString& caption);
+    // Asks for a PDF file name unless fileName names an existing file, and
+    // writes the PDF. A name without suffix gets ".pdf"; when that names an
+    // existing file the user is asked before it is replaced.
+    Result exportPdf(const PrintText& text, const QString& caption, const QString& fileName);
+    // Writes the PDF to path without asking.
+    Result writePdf(const PrintText& text, const QString& path);
+
+private slots:
+    // Prints the current text on the printer: the page range, order and
+    // copies of the printer's settings.
+    void print(QPrinter* printer);
+
+private:
+    Result run(const PrintText& text, QPrinter* printer);
+    QSizeF paperMm() const;
+
+    QWidget* m_parent = nullptr;
+    QPrinter* m_printer = nullptr;
+    const PrintText* m_text = nullptr;  // during one output
+    Result m_last;
+    PageSpec m_spec;
+    std::function<void(int)> m_progress;
+};

@@ -1,0 +1,405 @@
+// The window's find, replace, jump and bookmark commands as the user
+// reaches them through the actions: keywords of the three bars with their
+// options, the keyword history, replacing with counts and one undo step,
+// bookmarks whose keys survive the key assignments, and the cursor history.
+
+#include "common/editorfixture.h"
+#include "common/mainwinfixture.h"
+#include "core/settings/keywordhistory.h"
+#include "search/lineinputwidget.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QToolBar>
+
+class TestMainWinFind : public QObject
+{
+    Q_OBJECT
+
+private:
+    TestAppDir appDir;
+
+    static TextEdit* tabWith(MainWin* win, const QString& text)
+    {
+        win->NewTab();
+        TextEdit* e = win->GetCurrentTextEdit();
+        setMarkedText(e, text);
+        return e;
+    }
+
+    static void trigger(MainWin* win, const QString& id)
+    {
+        QAction* action = win->Action(id);
+        QVERIFY2(action, qPrintable(id));
+        QVERIFY2(action->isEnabled(), qPrintable(id + " is disabled"));
+        action->trigger();
+    }
+
+    static QString status(MainWin* win) { return win->statusBar()->currentMessage(); }
+
+    // The replace commands work only while the bar is visible, which needs
+    // the window shown.
+    static void showReplaceBar(MainWin* win, const QString& keyword, const QString& replacement)
+    {
+        win->show();
+        win->findChild<QToolBar*>("replaceBar")->show();
+        win->EnableActions(true);
+        win->GetKeywordWidget(3)->setText(keyword);
+        win->GetKeywordWidget(4)->setText(replacement);
+    }
+
+private slots:
+    void initTestCase() { loadTestSettings(); }
+
+    void init()
+    {
+        Settings* s = Settings::Instance();
+        for (bool* b : {&s->chk_key1_word, &s->chk_key1_regexp, &s->chk_key2_word, &s->chk_key2_regexp,
+                 &s->chk_key3_word, &s->chk_key3_regexp, &s->replace_top})
+            *b = false;
+        for (bool* b : {&s->chk_key1_case, &s->chk_key2_case, &s->chk_key3_case})
+            *b = true;
+        s->cursorhistmax = 20;
+    }
+
+    void find_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("keyword");
+        QTest::addColumn<QString>("options");  // c: case-sensitive, w: whole word, r: regexp
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("next skips match at cursor") << "|foo foo" << "foo" << "" << "findnextAct" << "foo [foo]";
+        QTest::newRow("next after selection") << "[foo] x foo" << "foo" << "" << "findnextAct" << "foo x [foo]";
+        QTest::newRow("prev finds previous") << "foo x [foo]" << "foo" << "" << "findprevAct" << "[foo] x foo";
+        QTest::newRow("ignore case") << "|x FOO" << "foo" << "" << "findnextAct" << "x [FOO]";
+        QTest::newRow("case sensitive") << "|x FOO foo" << "foo" << "c" << "findnextAct" << "x FOO [foo]";
+        QTest::newRow("whole word") << "|foobar foo" << "foo" << "w" << "findnextAct" << "foobar [foo]";
+        QTest::newRow("regexp") << "|a1 b22" << "b\\d+" << "r" << "findnextAct" << "a1 [b22]";
+        QTest::newRow("literal without regexp") << "|axb a.b" << "a.b" << "" << "findnextAct" << "axb [a.b]";
+        QTest::newRow("tab escape") << "|a b\ta\tb" << "a\\tb" << "" << "findnextAct" << "a b\t[a\tb]";
+        QTest::newRow("keyword across lines") << "|ab\ncd" << "b\\nc" << "" << "findnextAct" << "a[b\nc]d";
+        QTest::newRow("regexp line end") << "|ab ab\nx" << "ab\\n" << "r" << "findnextAct" << "ab [ab]\nx";
+    }
+
+    void find()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, keyword);
+        QFETCH(QString, options);
+        QFETCH(QString, command);
+        QFETCH(QString, after);
+        MainWin win;
+        TextEdit* e = tabWith(&win, before);
+        win.EnableActions(true);
+        win.SetKey1Case(!options.contains('c'));
+        win.SetKey1Word(options.contains('w'));
+        win.SetKey1Regexp(options.contains('r'));
+        win.GetKeywordWidget(1)->setText(keyword);
+        trigger(&win, command);
+        QCOMPARE(markedText(e), after);
+        // The highlighting follows the bar used last.
+        QCOMPARE(Settings::Instance()->replace_regexp, options.contains('r'));
+    }
+
+    void notFoundDoesNotWrap()
+    {
+        MainWin win;
+        TextEdit* e = tabWith(&win, "foo [foo] bar");
+        win.EnableActions(true);
+        win.GetKeywordWidget(1)->setText("foo");
+        trigger(&win, "findnextAct");
+        QCOMPARE(markedText(e), QString("foo [foo] bar"));
+        QCOMPARE(status(&win), QString("fooは見つかりませんでした"));
+        win.SetKey1Regexp(true);
+        win.SetKey1Word(true);
+        trigger(&win, "findnextAct");
+        QCOMPARE(status(&win), QString("\\bfoo\\bは見つかりませんでした"));
+    }
+
+    void secondKeywordTakesTheOldOne()
+    {
+        KeywordHistory* history = Settings::Instance()->keywordHistory.get();
+        QVERIFY(history);
+        MainWin win;
+        tabWith(&win, "|alpha beta alpha beta");
+        win.EnableActions(true);
+        win.SetKey1Word(true);
+        win.GetKeywordWidget(1)->setText("alpha");
+        trigger(&win, "findnextAct");
+        win.SetKey1Word(false);
+        win.GetKeywordWidget(1)->setText("beta");
+        trigger(&win, "findnextAct");
+        QCOMPARE(win.GetKeywordWidget(2)->text(), QString("alpha"));
+        // Bar 2 took the options stored with "alpha".
+        QVERIFY(win.FindOption(2, 1));
+        QCOMPARE(history->KeywordList().mid(0, 2), (QStringList{"beta", "alpha"}));
+        QCOMPARE(win.GetKeywordWidget(1)->historyList().mid(0, 2), (QStringList{"beta", "alpha"}));
+        TextEdit* e = win.GetCurrentTextEdit();
+        trigger(&win, "findprevAct2");
+        QCOMPARE(markedText(e), QString("alpha beta [alpha] beta"));
+    }
+
+    void replaceCommandsNeedTheBar()
+    {
+        MainWin win;
+        TextEdit* e = tabWith(&win, "|a a");
+        win.EnableActions(true);
+        win.GetKeywordWidget(3)->setText("a");
+        win.GetKeywordWidget(4)->setText("b");
+        win.ReplaceAll();
+        win.ReplaceOne();
+        QCOMPARE(e->toPlainText(), QString("a a"));
+        QVERIFY(!win.Action("replaceAllAct")->isEnabled());
+    }
+
+    void replaceOneSelectsThenReplaces()
+    {
+        MainWin win;
+        TextEdit* e = tabWith(&win, "|x foo foo.");
+        showReplaceBar(&win, "foo", "bar");
+        trigger(&win, "replaceOneAct");
+        QCOMPARE(markedText(e), QString("x [foo] foo."));
+        trigger(&win, "replaceOneAct");
+        QCOMPARE(markedText(e), QString("x bar [foo]."));
+        trigger(&win, "replaceNextAct");
+        QCOMPARE(markedText(e), QString("x bar [foo]."));
+        QCOMPARE(status(&win), QString("見つかりませんでした"));
+        // A selection the user made is not replaced directly.
+        setMarkedText(e, "[foo] foo");
+        trigger(&win, "replaceOneAct");
+        QCOMPARE(e->toPlainText(), QString("foo foo"));
+    }
+
+    void replaceAll_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("keyword");
+        QTest::addColumn<bool>("regexp");
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("after cursor") << "a a |a a." << "a" << false << "b" << "a a b b." << "2個置換しました";
+        QTest::newRow("one before cursor") << "a a a|a." << "a" << false << "b" << "a a bb." << "2個置換しました";
+        QTest::newRow("swap groups") << "|k=v\nx=y\n" << "(\\w)=(\\w)" << true << "$2=$1" << "v=k\ny=x\n"
+                                     << "2個置換しました";
+        QTest::newRow("group ten") << "|abcdefghijk." << "(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)" << true << "$10$1"
+                                   << "jak." << "1個置換しました";
+        QTest::newRow("empty matches end") << "|ab." << "x*" << true << "-" << "-a-b-." << "処理終了";
+        QTest::newRow("join lines regexp") << "|a;\nb;\nc." << ";\\n" << true << "" << "abc." << "2個置換しました";
+        QTest::newRow("join lines plain") << "|a;\nb;\nc." << ";\\n" << false << "" << "abc." << "2個置換しました";
+        QTest::newRow("none") << "|abc" << "z" << false << "y" << "abc" << "見つかりませんでした";
+    }
+
+    void replaceAll()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, keyword);
+        QFETCH(bool, regexp);
+        QFETCH(QString, replacement);
+        QFETCH(QString, after);
+        QFETCH(QString, message);
+        MainWin win;
+        TextEdit* e = tabWith(&win, before);
+        const QString original = e->toPlainText();
+        win.SetKey3Regexp(regexp);
+        showReplaceBar(&win, keyword, replacement);
+        trigger(&win, "replaceAllAct");
+        QCOMPARE(e->toPlainText(), after);
+        QCOMPARE(status(&win), message);
+        e->document()->undo();
+        QCOMPARE(e->toPlainText(), original);
+    }
+
+    void lineBreakKeywordAgreesInAllThreeCommands()
+    {
+        MainWin win;
+        TextEdit* e = tabWith(&win, "|a;\nb;\nc");
+        showReplaceBar(&win, ";\\n", "+");
+        trigger(&win, "replaceNextAct");
+        QCOMPARE(markedText(e), QString("a[;\n]b;\nc"));
+        trigger(&win, "replaceOneAct");
+        QCOMPARE(markedText(e), QString("a+b[;\n]c"));
+        trigger(&win, "replaceAllAct");
+        QCOMPARE(e->toPlainText(), QString("a+b+c"));
+    }
+
+    void replaceAllLearnsPlainReplacement()
+    {
+        MainWin win;
+        tabWith(&win, "|a b");
+        win.SetKey3Regexp(true);
+        showReplaceBar(&win, "(a)", "\\1x");
+        trigger(&win, "replaceAllAct");
+        KeywordHistory* h = Settings::Instance()->keywordHistory.get();
+        KeywordHistoryEntry entry;
+        QCOMPARE(h->Find("\\1x", entry), -1);
+        showReplaceBar(&win, "b", "plain");
+        trigger(&win, "replaceAllAct");
+        QVERIFY(h->Find("plain", entry) >= 0);
+        QVERIFY(!entry.regexp && !entry.word && !entry.caseOption);
+        QCOMPARE(Settings::Instance()->replacehist.first(), QString("plain"));
+    }
+
+    void replaceBarOnOffFillsLines()
+    {
+        MainWin win;
+        win.show();
+        tabWith(&win, "|text");
+        win.EnableActions(true);
+        win.findChild<QToolBar*>("replaceBar")->hide();
+        win.GetKeywordWidget(1)->setText("kw");
+        trigger(&win, "replacebarAct");
+        QVERIFY(win.findChild<QToolBar*>("replaceBar")->isVisible());
+        QCOMPARE(win.GetKeywordWidget(3)->text(), QString("kw"));
+        QCOMPARE(win.GetKeywordWidget(4)->text(), QString("kw"));
+        win.ReplaceChange();
+        win.GetKeywordWidget(4)->setText("other");
+        win.ReplaceChange();
+        QCOMPARE(win.GetKeywordWidget(3)->text(), QString("other"));
+        QCOMPARE(win.GetKeywordWidget(4)->text(), QString("kw"));
+    }
+
+    void bookmarkKeysSurviveKeyAssignments()
+    {
+        MainWin win;
+        TextEdit* e = tabWith(&win, "one\ntwo\n|three\nfour");
+        win.EnableActions(true);
+        // The key assignments rewrote every tool tip.
+        QVERIFY(win.Action("keySiori2Act")->toolTip() != "Siori2");
+        QVERIFY(!win.Action("keySiori2JumpAct")->isEnabled());
+        trigger(&win, "keySiori2Act");
+        int line = 0;
+        int column = 0;
+        QVERIFY(e->GetSiori(1, line, column));
+        QCOMPARE(line, 3);
+        e->JumpCursor(1);
+        trigger(&win, "keySiori2JumpAct");
+        QCOMPARE(lineColumn(e).first, 3);
+        trigger(&win, "sioriClrAct");
+        QVERIFY(!e->GetSiori(1, line, column));
+        QVERIFY(!win.Action("keySiori2JumpAct")->isEnabled());
+    }
+
+    void bookmarkButtonMarksThenJumps()
+    {
+        MainWin win;
+        TextEdit* e = tabWith(&win, "a\n|b\nc");
+        win.EnableActions(true);
+        trigger(&win, "sioriButton1");
+        int line = 0;
+        int column = 0;
+        QVERIFY(e->GetSiori(0, line, column));
+        QCOMPARE(line, 2);
+        e->JumpCursor(2);
+        trigger(&win, "sioriButton1");
+        QCOMPARE(lineColumn(e).first, 2);
+    }
+
+    void jumpCommands_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("top") << "topAct" << "|ab\ncd";
+        QTest::newRow("end") << "endAct" << "ab\ncd|";
+        QTest::newRow("line start") << "linetopAct" << "ab\n|cd";
+        QTest::newRow("line end") << "lineendAct" << "ab\ncd|";
+    }
+
+    void jumpCommands()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, after);
+        MainWin win;
+        TextEdit* e = tabWith(&win, "ab\nc|d");
+        win.EnableActions(true);
+        trigger(&win, id);
+        QCOMPARE(markedText(e), after);
+    }
+
+    void cursorHistoryWalksBack()
+    {
+        TestFiles files;
+        const QString a = files.make("a.txt", "alpha\nline two\nline three\n");
+        const QString b = files.make("b.txt", "beta\nbeta two\n");
+        MainWin win;
+        QVERIFY(openAndWait(&win, a, 3, 1));
+        TextEdit* ea = win.GetCurrentTextEdit();
+        win.EnableActions(true);
+        trigger(&win, "getwordAct");  // records a.txt line 3
+        QVERIFY(openAndWait(&win, b, 2, 1));
+        win.EnableActions(true);
+        QVERIFY(win.Action("keySiori5JumpAct")->isEnabled());
+        trigger(&win, "keySiori5JumpAct");
+        QCOMPARE(win.GetCurrentTextEdit(), ea);
+        QCOMPARE(lineColumn(ea).first, 3);
+        QCOMPARE(win.GetCursorHistory()->count(), 2);
+        // Once more: back to where the walk started, in b.txt.
+        trigger(&win, "keySiori5JumpAct");
+        QCOMPARE(win.GetCurrentTextEdit()->GetFileName(), QFileInfo(b).absoluteFilePath());
+        QCOMPARE(lineColumn(win.GetCurrentTextEdit()).first, 2);
+    }
+
+    void columnModeTurnsBookmarksOff()
+    {
+        MainWin win;
+        TextEdit* e = tabWith(&win, "a\n|b");
+        win.EnableActions(true);
+        trigger(&win, "keySiori1Act");
+        e->SetColsMode(true);
+        win.EnableActions(true);
+        for (const char* id : {"sioriButton1", "keySiori1Act", "keySiori1JumpAct", "sioriClrAct"})
+            QVERIFY2(!win.Action(id)->isEnabled(), id);
+        e->SetColsMode(false);
+    }
+
+    void getwordTakesLongerRuns()
+    {
+        MainWin win;
+        TextEdit* e = tabWith(&win, "|abc def");
+        win.EnableActions(true);
+        trigger(&win, "getwordAct");
+        QCOMPARE(win.GetKeywordWidget(1)->text(), QString("abc"));
+        trigger(&win, "getwordAct");
+        QCOMPARE(win.GetKeywordWidget(1)->text(), QString("abc def"));
+        QCOMPARE(markedText(e), QString("|abc def"));
+        QVERIFY(QFile::exists(Settings::Instance()->appDir + "keywordhistory.ini"));
+    }
+
+    void extractionFollowsRegexpSwitch()
+    {
+        MainWin win;
+        TextEdit* e = tabWith(&win, "|axb\na.b\nzzz");
+        win.EnableActions(true);
+        win.GetKeywordWidget(1)->setText("a.b");
+        trigger(&win, "findnextAct");  // makes bar 1's options current
+        trigger(&win, "extractionAct");
+        QVERIFY(e->IsExtractionView());
+        QVERIFY(!e->document()->findBlockByNumber(0).isVisible());
+        QVERIFY(e->document()->findBlockByNumber(1).isVisible());
+        QVERIFY(!win.Action("extractionAct")->isEnabled());
+        trigger(&win, "unextractionAct");
+        QVERIFY(!e->IsExtractionView());
+    }
+
+    void insertKeywordCommand()
+    {
+        MainWin win;
+        TextEdit* e = tabWith(&win, "ab|");
+        win.EnableActions(true);
+        win.GetKeywordWidget(1)->setText("kw");
+        Prompt::setDialogResponder([](QDialog* d) {
+            auto* line = d->findChild<QLineEdit*>("lineEdit");
+            line->setText(line->text() + "X");
+            return int(QDialog::Accepted);
+        });
+        trigger(&win, "inputwordAct");
+        Prompt::setDialogResponder(nullptr);
+        QCOMPARE(markedText(e), QString("abkwX|"));
+        QVERIFY(QFile::exists(Settings::Instance()->appDir + "inputInsert-Word.ini"));
+    }
+};
+
+QTEST_MAIN(TestMainWinFind)
+#include "tst_mainwinfind.moc"

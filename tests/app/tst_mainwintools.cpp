@@ -1,0 +1,369 @@
+// The window's editing tools: the actions the enabling rule turns on, line
+// tools into new tabs, the regular-expression replace, fold and jump, and
+// key macros recorded, replayed, saved and loaded.
+
+#include "common/editorfixture.h"
+#include "common/mainwinfixture.h"
+#include "core/editor/keymacro.h"
+#include "core/editor/processbuffers.h"
+#include "core/widgets/prompt.h"
+#include "core/widgets/tabwidget.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QLineEdit>
+#include <QMenu>
+
+class TestMainWinTools : public QObject
+{
+    Q_OBJECT
+
+private:
+    TestAppDir appDir;
+
+    static TextEdit* tabWith(MainWin* win, const QString& text)
+    {
+        win->NewTab();
+        TextEdit* e = win->GetCurrentTextEdit();
+        setMarkedText(e, text);
+        return e;
+    }
+
+    static void trigger(MainWin* win, const QString& id)
+    {
+        QAction* action = win->Action(id);
+        QVERIFY2(action, qPrintable(id));
+        QVERIFY2(action->isEnabled(), qPrintable(id + " is disabled"));
+        action->trigger();
+    }
+
+    static MacroEvent key(int code, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        MacroEvent e;
+        e.SetReceiverName("textEdit");
+        e.SetValue(0, text);
+        e.SetValue(1, int(QEvent::KeyRelease));
+        e.SetValue(2, int(modifiers));
+        e.SetValue(3, code);
+        e.SetValue(4, false);
+        e.SetValue(5, 1);
+        return e;
+    }
+
+    static void setMacro(const QList<MacroEvent>& events)
+    {
+        Keymacro* macro = ProcessBuffers::Instance()->keymacro();
+        macro->Clear();
+        for (const MacroEvent& e : events)
+            macro->Append(e);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        appDir.write("tavrin.key", "[shortcuts]\ncloseAct=Ctrl+W\ncvtupperAct=Ctrl+Shift+U\nkeymacroRepeatAct=F12\n");
+        loadTestSettings();
+        // Column mode needs a fixed-pitch editor font.
+        Settings::Instance()->font_text = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    }
+
+    void cleanup()
+    {
+        Prompt::setDialogResponder(nullptr);
+        Prompt::setMessageResponder(nullptr);
+        Prompt::setFileResponder(nullptr);
+        ProcessBuffers::Instance()->macroRecording = false;
+        ProcessBuffers::Instance()->keymacro()->Clear();
+    }
+
+    void toolActionsAreEnabledWithATab()
+    {
+        MainWin win;
+        QStringList ids{"sortAct", "uniqAct", "ununiqAct", "onlyAct", "containAct",
+            "notcontainAct", "alignAct", "regexpselectAct", "byreturnAct", "jumplineAct", "keymacroStartAct",
+            "keymacroLoadAct"};
+        // Column mode follows a fixed-pitch editor font, when there is one.
+        if (QFontInfo(Settings::Instance()->font_text).fixedPitch())
+            ids << "colsmodeAct";
+        for (const QString& id : ids)
+            QVERIFY2(!win.Action(id)->isEnabled(), qPrintable(id));
+        tabWith(&win, "a");
+        win.EnableActions(true);
+        for (const QString& id : ids)
+            QVERIFY2(win.Action(id)->isEnabled(), qPrintable(id));
+        QVERIFY(!win.Action("keymacroRepeatAct")->isEnabled());
+        setMacro({key(Qt::Key_A, "a")});
+        win.EnableActions(true);
+        QVERIFY(win.Action("keymacroRepeatAct")->isEnabled());
+        QVERIFY(win.Action("keymacroSaveAct")->isEnabled());
+    }
+
+    void columnModeActionSwitchesTheMode()
+    {
+        MainWin win;
+        TextEdit* editor = tabWith(&win, "|ab\ncd");
+        win.EnableActions(true);
+        win.ColsModeChange();
+        QVERIFY(editor->IsColsMode());
+        // Column mode turns the line tools off, but not itself.
+        QVERIFY(!win.Action("sortAct")->isEnabled());
+        QTest::keyClick(editor, Qt::Key_X);
+        QCOMPARE(editor->toPlainText(), QString("xab\nxcd"));
+        win.ColsModeChange();
+        QVERIFY(!editor->IsColsMode());
+        QVERIFY(win.Action("sortAct")->isEnabled());
+    }
+
+    void sortOpensAModifiedTabBesideItsSource()
+    {
+        TestFiles files;
+        const QString path = files.make("data.txt", "b\nc\na");
+        MainWin win;
+        QVERIFY(openAndWait(&win, path));
+        TextEdit* source = win.GetCurrentTextEdit();
+        win.EnableActions(true);
+        Prompt::setDialogResponder([](QDialog*) { return int(QDialog::Accepted); });
+        QSignalSpy switched(win.GetTabWidget(), SIGNAL(currentChanged(int)));
+        trigger(&win, "sortAct");
+        QCOMPARE(win.GetTabCount(), 2);
+        TextEdit* result = win.GetCurrentTextEdit();
+        QCOMPARE(result->toPlainText(), QString("a\nb\nc\n"));
+        QCOMPARE(result->GetFileName(), files.file("data.Sort.txt"));
+        QVERIFY(result->IsModified());
+        QCOMPARE(source->toPlainText(), QString("b\nc\na"));
+        // Naming the result looked at no other tab.
+        QCOMPARE(switched.count(), 1);
+
+        // Sorting the result again numbers the new one.
+        trigger(&win, "sortAct");
+        QCOMPARE(win.GetCurrentTextEdit()->GetFileName(), files.file("data.Sort.2.txt"));
+    }
+
+    void keyMessagesStopTheRun()
+    {
+        MainWin win;
+        tabWith(&win, "a\tb\nc");
+        win.EnableActions(true);
+        Settings::Instance()->uniq_uniq_len1 = 1;
+        QStringList shown;
+        Prompt::setDialogResponder([](QDialog*) { return int(QDialog::Accepted); });
+        Prompt::setMessageResponder([&shown](const Prompt::Message& m) {
+            shown << m.title + ": " + m.text;
+            return QMessageBox::Ok;
+        });
+        trigger(&win, "onlyAct");
+        Settings::Instance()->uniq_uniq_len1 = 0;
+        QCOMPARE(shown, QStringList{QString::fromUtf8("Uniq: TABコードが含まれていると、正しく比較できません。")});
+        QCOMPARE(win.GetTabCount(), 1);
+    }
+
+    void containAsksForTheFilter()
+    {
+        MainWin win;
+        tabWith(&win, "#a\nb\n#c\n");
+        win.EnableActions(true);
+        QString title;
+        Prompt::setDialogResponder([&title](QDialog* dialog) {
+            auto* input = dialog->findChild<QLineEdit*>("lineEdit");
+            if (!input)
+                return int(QDialog::Rejected);
+            title = dialog->windowTitle();
+            input->setText("^#");
+            return int(QDialog::Accepted);
+        });
+        trigger(&win, "notcontainAct");
+        QCOMPARE(title, QString::fromUtf8("文字列を含まない場合を抽出"));
+        QCOMPARE(win.GetCurrentTextEdit()->toPlainText(), QString("b\n"));
+        // An unnamed source gives an unnamed result.
+        QVERIFY(win.GetCurrentTextEdit()->GetFileName().isEmpty());
+    }
+
+    void regexpReplaceIsOneUndoStep()
+    {
+        MainWin win;
+        TextEdit* editor = tabWith(&win, "x<b>y\n<i>|");
+        win.EnableActions(true);
+        Prompt::setDialogResponder([](QDialog* dialog) {
+            dialog->findChild<QComboBox*>("cb_name")->setEditText("tag");
+            dialog->findChild<QLineEdit*>("le_before")->setText("<(\\w+)>");
+            dialog->findChild<QLineEdit*>("le_after")->setText("[$1]");
+            return int(QDialog::Accepted);
+        });
+        trigger(&win, "regexpselectAct");
+        QCOMPARE(markedText(editor), QString("x[b]y\n[i]|"));
+        QSettings ini(appDir.path() + "pattern.ini", QSettings::IniFormat);
+        QCOMPARE(ini.value("Pattern/history").toStringList(), QStringList{"tag/;/<(\\w+)>/;/[$1]"});
+        QCOMPARE(ini.value("Pattern/before").toString(), QString("<(\\w+)>"));
+        editor->Undo();
+        QCOMPARE(editor->toPlainText(), QString("x<b>y\n<i>"));
+    }
+
+    void regexpReplaceNeedsANameAndAPattern()
+    {
+        MainWin win;
+        TextEdit* editor = tabWith(&win, "abc");
+        win.EnableActions(true);
+        QFile::remove(appDir.path() + "pattern.ini");
+        Prompt::setDialogResponder([](QDialog* dialog) {
+            dialog->findChild<QComboBox*>("cb_name")->setEditText("");
+            dialog->findChild<QLineEdit*>("le_before")->setText("b");
+            return int(QDialog::Accepted);
+        });
+        trigger(&win, "regexpselectAct");
+        QCOMPARE(editor->toPlainText(), QString("abc"));
+        QVERIFY(!QFile::exists(appDir.path() + "pattern.ini"));
+    }
+
+    void readOnlyDocumentsAreNotReplacedOrFolded()
+    {
+        MainWin win;
+        TextEdit* editor = tabWith(&win, "abc abc");
+        editor->SetFileAttribute(1);
+        win.EnableActions(true);
+        int asked = 0;
+        Prompt::setDialogResponder([&asked](QDialog*) {
+            ++asked;
+            return int(QDialog::Accepted);
+        });
+        win.Action("regexpselectAct")->trigger();
+        win.Action("byreturnAct")->trigger();
+        QCOMPARE(asked, 0);
+        QCOMPARE(editor->toPlainText(), QString("abc abc"));
+    }
+
+    void foldKeepsTheColumnForNextTime()
+    {
+        MainWin win;
+        TextEdit* editor = tabWith(&win, "aaaa bbbb cccc");
+        win.EnableActions(true);
+        QString preset;
+        Prompt::setDialogResponder([&preset](QDialog* dialog) {
+            QLineEdit* edit = dialog->findChild<QLineEdit*>("lineEdit");
+            preset = dialog->windowTitle() + "/" + edit->text();
+            edit->setText("5");
+            return int(QDialog::Accepted);
+        });
+        trigger(&win, "byreturnAct");
+        QCOMPARE(preset, QString::fromUtf8("折り返し/78"));
+        QVERIFY(editor->blockCount() > 1);
+        QCOMPARE(Settings::Instance()->byreturn, 5);
+        Settings::Instance()->byreturn = 78;
+    }
+
+    void jumpLineKeepsTheColumn()
+    {
+        MainWin win;
+        TextEdit* editor = tabWith(&win, "abc\nde|f\nghij");
+        win.EnableActions(true);
+        QString preset;
+        Prompt::setDialogResponder([&preset](QDialog* dialog) {
+            QLineEdit* edit = dialog->findChild<QLineEdit*>("lineEdit");
+            preset = dialog->windowTitle() + "/" + edit->text();
+            edit->setText("3");
+            return int(QDialog::Accepted);
+        });
+        trigger(&win, "jumplineAct");
+        QCOMPARE(preset, QString("Jump Line/2"));
+        QCOMPARE(markedText(editor), QString("abc\ndef\ngh|ij"));
+    }
+
+    void recordAndReplayTyping()
+    {
+        MainWin win;
+        TextEdit* editor = tabWith(&win, "|");
+        win.EnableActions(true);
+        trigger(&win, "keymacroStartAct");
+        QVERIFY(ProcessBuffers::Instance()->macroRecording);
+        QTest::keyClick(editor, Qt::Key_A);
+        QTest::keyClick(editor, Qt::Key_B);
+        QTest::keyClick(editor, Qt::Key_Left);
+        QString question;
+        Prompt::setMessageResponder([&question](const Prompt::Message& m) {
+            question = m.text;
+            return QMessageBox::No;
+        });
+        trigger(&win, "keymacroStartAct");
+        QVERIFY(!ProcessBuffers::Instance()->macroRecording);
+        QVERIFY(question.startsWith(QString::fromUtf8("キー操作記録終了しました。\n[ F12 ] でキーマクロを実行できます。")));
+        QCOMPARE(ProcessBuffers::Instance()->keymacro()->Count(), 3);
+        TextEdit* other = tabWith(&win, "x|y");
+        trigger(&win, "keymacroRepeatAct");
+        QCOMPARE(markedText(other), QString("xa|by"));
+        QCOMPARE(editor->toPlainText(), QString("ab"));
+    }
+
+    void replayRunsBoundCommandsOnlyWhenEnabled()
+    {
+        MainWin win;
+        TextEdit* editor = tabWith(&win, "|abc");
+        win.EnableActions(true);
+        setMacro({key(Qt::Key_U, "", Qt::ControlModifier | Qt::ShiftModifier)});
+        win.Action("cvtupperAct")->setEnabled(false);
+        win.KeymacroRepeat();
+        QCOMPARE(editor->toPlainText(), QString("abc"));
+        win.Action("cvtupperAct")->setEnabled(true);
+        win.KeymacroRepeat();
+        QCOMPARE(editor->toPlainText(), QString("ABC"));
+    }
+
+    void replaySurvivesAClosedTab()
+    {
+        MainWin win;
+        TextEdit* first = tabWith(&win, "|");
+        first->SetModified(false);
+        tabWith(&win, "|")->SetModified(false);
+        win.EnableActions(true);
+        // Both tabs close; the key after them finds no editor and ends the
+        // replay.
+        setMacro({key(Qt::Key_W, "", Qt::ControlModifier), key(Qt::Key_W, "", Qt::ControlModifier),
+            key(Qt::Key_Z, "z")});
+        win.KeymacroRepeat();
+        QCOMPARE(win.GetTabCount(), 0);
+    }
+
+    void saveAndLoadAMacroFile()
+    {
+        MainWin win;
+        TextEdit* editor = tabWith(&win, "|");
+        win.EnableActions(true);
+        setMacro({key(Qt::Key_Q, "q")});
+        win.EnableActions(true);
+        const QString path = appDir.path() + "macro/q.twice.mac";
+        Prompt::setFileResponder([path](const Prompt::FileRequest&) { return QStringList{path}; });
+        trigger(&win, "keymacroSaveAct");
+        QVERIFY(QFile::exists(path));
+        // The saved file shows in the menu by its name up to the first dot.
+        QStringList entries;
+        for (QAction* a : win.Menu("keymacroMenu")->actions())
+            entries << a->text();
+        QVERIFY2(entries.contains("q"), qPrintable(entries.join(',')));
+        ProcessBuffers::Instance()->keymacro()->Clear();
+        trigger(&win, "keymacroLoadAct");
+        QCOMPARE(editor->toPlainText(), QString("q"));
+        QCOMPARE(Settings::Instance()->macro_list.value(0), path);
+    }
+
+    void damagedMacroFileIsNotReplayed()
+    {
+        MainWin win;
+        TextEdit* editor = tabWith(&win, "|");
+        win.EnableActions(true);
+        appDir.write("macro/bad.mac", "this is no macro");
+        const QString path = appDir.path() + "macro/bad.mac";
+        Prompt::setFileResponder([path](const Prompt::FileRequest&) { return QStringList{path}; });
+        QStringList shown;
+        Prompt::setMessageResponder([&shown](const Prompt::Message& m) {
+            shown << m.text;
+            return QMessageBox::Ok;
+        });
+        trigger(&win, "keymacroLoadAct");
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown.first().contains(QString::fromUtf8("壊れています")));
+        QCOMPARE(editor->toPlainText(), QString());
+    }
+};
+
+QTEST_MAIN(TestMainWinTools)
+#include "tst_mainwintools.moc"

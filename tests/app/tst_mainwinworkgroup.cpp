@@ -1,0 +1,253 @@
+// The window's workgroup, snippet and external-program commands, and the
+// tools menu's reshaping, automatic-reshaping and clipboard-stack commands.
+
+#include "common/mainwinfixture.h"
+#include "app/externaltool.h"
+#include "app/workgroup.h"
+#include "core/editor/processbuffers.h"
+
+#include <QAction>
+
+#include <QSettings>
+#include <QStatusBar>
+
+class TestMainWinWorkgroup : public QObject
+{
+    Q_OBJECT
+
+private:
+    TestAppDir appDir;
+    TestFiles files;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(files.isValid());
+        loadTestSettings();
+        Settings* s = Settings::Instance();
+        s->backno = true;
+        s->backuppath.clear();
+        s->backfilemax = 50;
+    }
+
+    // Tabs a.txt, an unnamed one and b.txt: the workgroup names both files,
+    // and loading it opens both.
+    void saveAndLoadRoundTrip()
+    {
+        const QString a = files.make("wg/a.txt", "alpha\n");
+        const QString b = files.make("wg/b.txt", "beta\n");
+        const QString ini = files.file("wg/set.ini");
+        {
+            PromptRecorder prompts;
+            prompts.files << QStringList{ini};
+            prompts.answers << QMessageBox::No << QMessageBox::No;
+            MainWin win;
+            QVERIFY(openAndWait(&win, a));
+            win.NewTab();
+            QVERIFY(openAndWait(&win, b));
+            QCOMPARE(win.GetTabCount(), 3);
+            QVERIFY(win.SaveWorkgroup());
+            QCOMPARE(prompts.fileRequests.first().caption, QStringLiteral("ワークグループに名前を付けてください"));
+            QCOMPARE(prompts.messages.size(), 2);
+            QVERIFY(prompts.messages.at(1).text.contains(QStringLiteral("デスクトップ")));
+        }
+        QSettings raw(ini, QSettings::IniFormat);
+        QCOMPARE(raw.value("count").toInt(), 3);
+
+        MainWin win;
+        win.LoadWorkgroup(ini);
+        QVERIFY(waitLoaded(&win));
+        QVERIFY(QTest::qWaitFor([&] { return win.GetTabCount() == 2; }, 5000));
+        QStringList opened;
+        for (int i = 0; i < win.GetTabCount(); ++i)
+            opened << win.GetTabPage(i)->MainEditor()->GetFileName();
+        opened.sort();
+        QCOMPARE(opened, QStringList({a, b}));
+    }
+
+    void modifiedTabIsSavedWithTheWorkgroup()
+    {
+        const QString a = files.make("wg2/a.txt", "old line\nsecond line\n");
+        PromptRecorder prompts;
+        prompts.files << QStringList{files.file("wg2/set.ini")};
+        prompts.answers << QMessageBox::No << QMessageBox::No;
+        MainWin win;
+        TabPage* page = openAndWait(&win, a);
+        QVERIFY(page);
+        editText(page->MainEditor(), "new line\n");
+        QVERIFY(win.SaveWorkgroup());
+        QCOMPARE(readFile(a), QByteArray("new line\n"));
+    }
+
+    void cancelledSaveDialogWritesNothing()
+    {
+        PromptRecorder prompts;
+        MainWin win;
+        win.NewTab();
+        QVERIFY(!win.SaveWorkgroup());
+        QVERIFY(prompts.messages.isEmpty());
+        QVERIFY(!QFile::exists(appDir.path() + "wkgrp/workgroup.ini"));
+    }
+
+    void missingWorkgroupIsReported()
+    {
+        PromptRecorder prompts;
+        MainWin win;
+        win.LoadWorkgroup("wkgrp/none.ini");
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(prompts.messages.first().kind, Prompt::Critical);
+        QCOMPARE(prompts.messages.first().title, QStringLiteral("ワークグループ"));
+        QVERIFY(prompts.messages.first().text.contains(appDir.path() + "wkgrp/none.ini"));
+        QCOMPARE(win.GetTabCount(), 0);
+    }
+
+    void emptySelectionLeavesExistingSnippet()
+    {
+        const QString snippet = files.make("snip/keep.txt", "kept snippet\n");
+        PromptRecorder prompts;
+        prompts.files << QStringList{snippet};
+        MainWin win;
+        win.NewTab();
+        win.SaveSnippets();
+        QCOMPARE(readFile(snippet), QByteArray("kept snippet\n"));
+        QVERIFY(!QFile::exists(snippet + ".bak.1"));
+        QCOMPARE(win.statusBar()->currentMessage(), QStringLiteral("セーブ中にエラーが発生しました"));
+    }
+
+    void selectionSavedInDocumentsCodeWithBackup()
+    {
+        const QString doc = files.make("snip2/doc.txt", QByteArray("\xef\xbb\xbf") + "一行目\r\n二行目\r\n三行目\r\n四\r\n");
+        const QString snippet = files.make("snip2/s.txt", "old\n");
+        PromptRecorder prompts;
+        prompts.files << QStringList{snippet};
+        MainWin win;
+        TabPage* page = openAndWait(&win, doc);
+        QVERIFY(page);
+        QTextCursor c = page->MainEditor()->textCursor();
+        c.movePosition(QTextCursor::Start);
+        c.movePosition(QTextCursor::Down, QTextCursor::KeepAnchor, 2);
+        c.movePosition(QTextCursor::EndOfLine, QTextCursor::KeepAnchor);
+        page->MainEditor()->setTextCursor(c);
+        win.SaveSnippets();
+        QCOMPARE(readFile(snippet), QByteArray("\xef\xbb\xbf") + QString("一行目\r\n二行目\r\n三行目").toUtf8());
+        QCOMPARE(readFile(snippet + ".bak.1"), QByteArray("old\n"));
+        QCOMPARE(win.statusBar()->currentMessage(), QStringLiteral("セーブしました"));
+    }
+
+    void snippetInsertedWithPlaceholders()
+    {
+        const QString doc = files.make("snip3/doc.txt", "xy\n");
+        const QString snippet = files.make("snip3/s.txt", QString("[%n]").toUtf8());
+        PromptRecorder prompts;
+        prompts.files << QStringList{snippet};
+        MainWin win;
+        TabPage* page = openAndWait(&win, doc);
+        QVERIFY(page);
+        QTextCursor c = page->MainEditor()->textCursor();
+        c.setPosition(1);
+        page->MainEditor()->setTextCursor(c);
+        win.OpenSnippets();
+        QCOMPARE(page->MainEditor()->toPlainText(), QString("x[doc.txt]y\n"));
+    }
+
+    void oversizedSnippetIsRefused()
+    {
+        const QString snippet = files.file("snip4/big.txt");
+        QDir().mkpath(QFileInfo(snippet).path());
+        QFile f(snippet);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(0x1400001));
+        f.close();
+        PromptRecorder prompts;
+        prompts.files << QStringList{snippet};
+        MainWin win;
+        win.NewTab();
+        win.OpenSnippets();
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(prompts.messages.first().text, QStringLiteral("２０Ｍ以上のファイルは開けません。"));
+        QVERIFY(win.GetCurrentTextEdit()->toPlainText().isEmpty());
+    }
+
+    void toolRunsInDocumentsFolderWithItsName()
+    {
+        const QString doc = files.make("tool/my doc.txt", "t\n");
+        MainWin win;
+        QVERIFY(openAndWait(&win, doc));
+        ExternalTool tool;
+        tool.program = "touch";
+        tool.parameters = "%n.ran";
+        win.ToolExec(tool);
+        QVERIFY(QTest::qWaitFor([&] { return QFile::exists(doc + ".ran"); }, 5000));
+    }
+
+    // A tool asks for the file to be saved first; when that save is
+    // cancelled, it does not run on what is on disk.
+    void toolDoesNotRunAfterCancelledSave()
+    {
+        const QString folder = files.file("tool2");
+        QDir().mkpath(folder);
+        PromptRecorder prompts;
+        MainWin win;
+        win.NewTab();
+        ExternalTool tool;
+        tool.program = "touch";
+        tool.parameters = "ran";
+        tool.folder = folder;
+        tool.saveFirst = true;
+        win.ToolExec(tool);
+        QCOMPARE(prompts.fileRequests.size(), 1);
+        QTest::qWait(300);
+        QVERIFY(!QFile::exists(folder + "/ran"));
+    }
+
+    void autoFormatSwitchTogglesForTheProcess()
+    {
+        Settings* s = Settings::Instance();
+        s->autoFormat = false;
+        MainWin win;
+        win.autoFormatChange();
+        QVERIFY(s->autoFormat);
+        QVERIFY(win.Action("autoformatAct")->isChecked());
+        win.autoFormatChange();
+        QVERIFY(!s->autoFormat);
+        QVERIFY(!win.Action("autoformatAct")->isChecked());
+    }
+
+    void blockReshapingFollowsTheColumn_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<bool>("reshaped");
+        QTest::newRow("column 10") << 10 << false << true;
+        QTest::newRow("column 0 does nothing") << 0 << false << false;
+        QTest::newRow("read-only does nothing") << 10 << true << false;
+    }
+
+    void blockReshapingFollowsTheColumn()
+    {
+        QFETCH(int, column);
+        QFETCH(bool, readOnly);
+        QFETCH(bool, reshaped);
+        Settings::Instance()->byretcolum = column;
+        MainWin win;
+        win.NewTab();
+        TextEdit* editor = win.GetCurrentTextEdit();
+        const QString line = QStringLiteral("aaaa bbbb cccc dddd eeee ffff");
+        editor->setPlainText(line);
+        editor->setReadOnly(readOnly);
+        win.ByReturnAuto();
+        QCOMPARE(editor->toPlainText() != line, reshaped);
+    }
+
+    void stackClearEmptiesTheClipboardStack()
+    {
+        ProcessBuffers::Instance()->StackBufPush(QStringLiteral("one"));
+        QVERIFY(ProcessBuffers::Instance()->StackBufCount() > 0);
+        MainWin win;
+        win.StackBufClear();
+        QCOMPARE(ProcessBuffers::Instance()->StackBufCount(), 0);
+    }
+};
+
+QTEST_MAIN(TestMainWinWorkgroup)
+#include "tst_mainwinworkgroup.moc"

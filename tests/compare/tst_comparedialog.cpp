@@ -1,0 +1,111 @@
+#include "compare/compareeditor.h"
+#include "compare/comparedialog.h"
+#include "compare/comparesettings.h"
+#include "compare/comparewidget.h"
+#include "compare/comparewidgetform.h"
+#include "common/files.h"
+#include "common/testenv.h"
+
+#include <QProgressBar>
+#include <QSettings>
+#include <QTextBlock>
+#include <QtTest>
+
+class TestCompareDialog : public QObject
+{
+    Q_OBJECT
+
+    TestAppDir* appDir = nullptr;
+
+private slots:
+    void init()
+    {
+        appDir = new TestAppDir;
+        CompareSettings* s = CompareSettings::Instance();
+        s->SetDefaults();
+        s->Load();
+        s->Install();
+    }
+
+    void cleanup()
+    {
+        delete appDir;
+        appDir = nullptr;
+    }
+
+    void closeBeforeTheCompareStarts()
+    {
+        CompareDialog dialog(appDir->path() + "a", appDir->path() + "b", 1, 1);
+        dialog.show();
+        QVERIFY(dialog.close());
+        QVERIFY(!dialog.Widget());
+        QVERIFY(QFileInfo::exists(appDir->path() + "tavrin.ini"));
+    }
+
+    void comparesFromTheStartLines()
+    {
+        CompareSettings::Instance()->autodifftop = false;
+        writeFile(appDir->path() + "l.txt", "x1\nx2\nsame\nleft\n");
+        writeFile(appDir->path() + "r.txt", "y1\nsame\nright\n");
+        CompareDialog dialog(appDir->path() + "l.txt", appDir->path() + "r.txt", 3, 2);
+        dialog.show();
+        QTRY_VERIFY(dialog.Widget());
+        CompareWidget* w = dialog.Widget();
+        QCOMPARE(w->LeftStartLine(), 2);
+        QCOMPARE(w->RightStartLine(), 1);
+        QVERIFY(!dialog.ProgressBar()->isVisible());
+        // The jump lands on the left file's start line.
+        QCOMPARE(w->LeftEditor()->textCursor().block().text(), QString("same"));
+    }
+
+    void cancelKeepsTheWindowAndTheSettings()
+    {
+        writeFile(appDir->path() + "l.txt", "a\n");
+        writeFile(appDir->path() + "r.txt", "b\n");
+        CompareDialog dialog(appDir->path() + "l.txt", appDir->path() + "r.txt", 1, 1);
+        dialog.show();
+        QTRY_VERIFY(dialog.Widget());
+        dialog.Widget()->OverwriteLeftLine();
+        PromptRecorder prompts;
+        prompts.answers << QMessageBox::Cancel;
+        QVERIFY(!dialog.close());
+        QVERIFY(dialog.isVisible());
+        QVERIFY(!QFileInfo::exists(appDir->path() + "tavrin.ini"));
+        prompts.answers << QMessageBox::No;
+        dialog.resize(dialog.size() + QSize(10, 10));
+        const QSize size = dialog.size();
+        QVERIFY(dialog.close());
+        QSettings ini(appDir->path() + "tavrin.ini", QSettings::IniFormat);
+        QCOMPARE(ini.value("mekkelsize").toSize(), size);
+        QCOMPARE(readFile(appDir->path() + "l.txt"), QByteArray("a\n"));
+    }
+
+    void grepHandOff_data()
+    {
+        QTest::addColumn<bool>("slenwick");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("paraFile");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("pelquor") << false << "/src/app/main.cpp" << "pelquorpara.ini" << "/src/app/*.cpp";
+        QTest::newRow("slenwick") << true << "/src/app/main.cpp" << "slenwickpara.ini" << "/src/app/*.cpp";
+        QTest::newRow("no suffix") << false << "/src/Makefile" << "pelquorpara.ini" << "/src/*.";
+    }
+
+    void grepHandOff()
+    {
+        QFETCH(bool, slenwick);
+        QFETCH(QString, file);
+        QFETCH(QString, paraFile);
+        CompareSettings::Instance()->bakslenwick = slenwick;
+        CompareDialog dialog(file, file, 1, 1);
+        PromptRecorder prompts;  // the grep program is not there
+        dialog.GrepPathExec("fo\\.o", file);
+        QSettings ini(appDir->path() + paraFile, QSettings::IniFormat);
+        QTEST(ini.value("path").toString(), "path");
+        QCOMPARE(ini.value("findword").toString(), QString("fo\\.o"));
+        CompareSettings::Instance()->bakslenwick = false;
+    }
+};
+
+QTEST_MAIN(TestCompareDialog)
+#include "tst_comparedialog.moc"

@@ -1,0 +1,126 @@
+#include "compare/comparesettings.h"
+#include "common/files.h"
+#include "common/testenv.h"
+#include "core/settings/backups.h"
+#include "core/syntax/highlightsettings.h"
+#include "core/text/detectionsettings.h"
+
+#include <QComboBox>
+#include <QSettings>
+#include <QtTest>
+
+class TestCompareSettings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { CompareSettings::Instance()->SetDefaults(); }
+
+    void defaultsDifferFromTheEditor()
+    {
+        TestAppDir dir;
+        CompareSettings* s = CompareSettings::Instance();
+        s->Load();
+        QCOMPARE(s->whitespace, false);
+        // One backup rule with the editor: backups beside the file.
+        QCOMPARE(s->backuppath, QString());
+        QCOMPARE(s->font_text.family(), QString("IPAゴシック"));
+        QCOMPARE(s->font_inp.family(), QString("Tahoma"));
+        QCOMPARE(s->font_inp.pointSize(), 9);
+        QCOMPARE(s->mekkelsize, QSize(980, 500));
+        QCOMPARE(s->color_diffdeletecolor, QColor("#722738"));
+    }
+
+    void windowSize_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("too small") << QByteArray("@Size(500 300)") << QSize(980, 500);
+        QTest::newRow("just large enough") << QByteArray("@Size(601 401)") << QSize(601, 401);
+        QTest::newRow("one side small") << QByteArray("@Size(1200 300)") << QSize(1200, 500);
+    }
+
+    void windowSize()
+    {
+        QFETCH(QByteArray, stored);
+        TestAppDir dir;
+        dir.write("tavrin.ini", "[General]\nmekkelsize=" + stored + "\n");
+        CompareSettings::Instance()->Load();
+        QTEST(CompareSettings::Instance()->mekkelsize, "size");
+    }
+
+    void tabWidthBelowOneIsRaised()
+    {
+        TestAppDir dir;
+        dir.write("tavrin.ini", "[General]\ntabcolm=0\n");
+        CompareSettings::Instance()->Load();
+        QCOMPARE(CompareSettings::Instance()->tabcolm, 1);
+    }
+
+    void saveWritesOnlyItsOwnKeys()
+    {
+        TestAppDir dir;
+        dir.write("tavrin.ini",
+            "[General]\nwhitespace=true\nbackuppath=old\ntabcolm=8\n\n[color]\ndiffbackcolor=#010203\n"
+            "backcolor=#123456\n\n[font]\ntext_family=Ricty Diminished\n");
+        CompareSettings* s = CompareSettings::Instance();
+        s->Load();
+        s->whitespace = false;
+        s->backuppath = "changed in memory";
+        s->tabcolm = 2;
+        s->color_backcolor = QColor("#ffffff");
+        s->color_diffbackcolor = QColor("#aabbcc");
+        s->mekkelsize = QSize(1000, 800);
+        QVERIFY(s->Save().ok());
+
+        const QByteArray bytes = dir.read("tavrin.ini");
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+        QVERIFY(!bytes.contains("\r\n"));
+        QSettings ini(dir.path() + "tavrin.ini", QSettings::IniFormat);
+        ini.setIniCodec("UTF-8");
+        QCOMPARE(ini.value("whitespace").toBool(), false);
+        QCOMPARE(ini.value("color/diffbackcolor").toString(), QString("#aabbcc"));
+        QCOMPARE(ini.value("mekkelsize").toSize(), QSize(1000, 800));
+        // The editor's keys keep what the file holds.
+        QCOMPARE(ini.value("backuppath").toString(), QString("old"));
+        QCOMPARE(ini.value("tabcolm").toInt(), 8);
+        QCOMPARE(ini.value("color/backcolor").toString(), QString("#123456"));
+        QCOMPARE(ini.value("font/text_family").toString(), QString("Ricty Diminished"));
+        QVERIFY(!ini.contains("sameline") || ini.value("sameline").toBool());
+        QVERIFY(!ini.contains("tab"));
+    }
+
+    void sharedServicesReadThisRecord()
+    {
+        TestAppDir dir;
+        dir.write("tavrin.ini", "[General]\nbackuppath=bk\nbackno=false\ncodechksize=100\n\n[color]\n"
+                                "commentcolor=#102030\n\n[langlist]\ncpp=cpp/h\n");
+        CompareSettings* s = CompareSettings::Instance();
+        s->Load();
+        s->Install();
+        QCOMPARE(BackupSettings::current().subfolder, QString("bk"));
+        QCOMPARE(BackupSettings::current().numbered, false);
+        QCOMPARE(DetectionSettings::Current().codechksize, 100);
+        QCOMPARE(HighlightSettings::Current().commentcolor, QColor("#102030"));
+        QCOMPARE(HighlightSettings::Current().langlistNames, QStringList{"cpp"});
+        BackupSettings::SetSource(nullptr);
+        DetectionSettings::SetSource(nullptr);
+        HighlightSettings::SetSource(nullptr);
+    }
+
+    void keywordHistoryFillsTheComboBox()
+    {
+        TestAppDir dir;
+        dir.write("keywordhistory.ini", "[keyword]\n001=000first\n002=100\n003=010third\n");
+        CompareSettings* s = CompareSettings::Instance();
+        s->Load();
+        QComboBox box;
+        s->keywordHistory->FillComboBox(&box);
+        QCOMPARE(box.count(), 2);
+        QCOMPARE(box.itemText(0), QString("first"));
+        QCOMPARE(box.itemText(1), QString("third"));
+    }
+};
+
+QTEST_MAIN(TestCompareSettings)
+#include "tst_comparesettings.moc"

@@ -1,0 +1,305 @@
+#include "compare/compareeditor.h"
+#include "compare/comparesettings.h"
+#include "compare/comparewidget.h"
+#include "compare/comparewidgetform.h"
+#include "common/files.h"
+#include "common/testenv.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTextBlock>
+#include <QtTest>
+
+#include <QScrollBar>
+
+namespace {
+
+// The left editor's cursor block after each next-difference press, until
+// there is none below.
+QList<int> walkDifferences(CompareWidget& w)
+{
+    QList<int> blocks;
+    while (w.DiffNext())
+        blocks << w.LeftEditor()->textCursor().blockNumber();
+    return blocks;
+}
+
+void putCursor(CompareEditor* editor, int block)
+{
+    editor->setTextCursor(QTextCursor(editor->document()->findBlockByNumber(block)));
+}
+
+}  // namespace
+
+class TestCompareWidget : public QObject
+{
+    Q_OBJECT
+
+    TestAppDir* appDir = nullptr;
+    QString folder;
+
+    QString file(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = folder + name;
+        writeFile(path, bytes);
+        return path;
+    }
+
+private slots:
+    void init()
+    {
+        appDir = new TestAppDir;
+        folder = appDir->path() + "files/";
+        CompareSettings* s = CompareSettings::Instance();
+        s->SetDefaults();
+        s->autodifftop = false;
+        s->Install();
+    }
+
+    void cleanup()
+    {
+        delete appDir;
+        appDir = nullptr;
+    }
+
+    void navigationVisitsEveryDifferenceInOrder()
+    {
+        const QString left = file("l.txt", "a\nb\nc\nd\ne\nf\n");
+        const QString right = file("r.txt", "a\nB\nc\ne\nf\nnew\n");
+        CompareWidget w(left, right, true);
+        w.RunCompare(0, 0);
+        putCursor(w.LeftEditor(), 0);
+        // b changed (block 1), d only on the left (block 3), new only on the right.
+        const QList<int> forward = walkDifferences(w);
+        QCOMPARE(forward, (QList<int>{1, 3, 6}));
+        QCOMPARE(w.Form()->statusLabel->text(), QString("↓方向に差異は見つかりませんでした"));
+        QList<int> backward;
+        while (w.DiffPrev())
+            backward << w.LeftEditor()->textCursor().blockNumber();
+        QCOMPARE(backward, (QList<int>{3, 1}));
+        QCOMPARE(w.Form()->statusLabel->text(), QString("↑方向に差異は見つかりませんでした"));
+    }
+
+    void hiddenSameLinesKeepDeletedLines()
+    {
+        const QString left = file("l.txt", "a\nb\nc\n");
+        const QString right = file("r.txt", "a\nc\n");
+        CompareSettings::Instance()->sameline = false;
+        CompareWidget w(left, right, true);
+        w.RunCompare(0, 0);
+        QTextBlock b = w.LeftEditor()->document()->begin();
+        QCOMPARE(b.isVisible(), false);
+        QCOMPARE(b.next().isVisible(), true);  // "b", only on the left
+        QCOMPARE(w.RightEditor()->document()->findBlockByNumber(1).isVisible(), true);
+        CompareSettings::Instance()->sameline = true;
+    }
+
+    void copyBothWaysThenSave()
+    {
+        const QString left = file("l.txt", "one\r\ntwo\r\nthree\r\n");
+        const QString right = file("r.txt", "one\r\nTWO\r\nextra\r\nthree\r\n");
+        CompareWidget w(left, right, true);
+        w.RunCompare(0, 0);
+        // Right to left on the changed line, left to right on the inserted one
+        // (the left side is padding there: the right line goes away).
+        putCursor(w.LeftEditor(), 1);
+        putCursor(w.RightEditor(), 1);
+        w.OverwriteLeftLine();
+        putCursor(w.LeftEditor(), 2);
+        putCursor(w.RightEditor(), 2);
+        w.OverwriteRightLine();
+        QVERIFY(w.LeftEditor()->Save());
+        QVERIFY(w.RightEditor()->Save());
+        QCOMPARE(readFile(left), QByteArray("one\r\nTWO\r\nthree\r\n"));
+        QCOMPARE(readFile(right), QByteArray("one\r\nTWO\r\nthree\r\n"));
+        // The old contents are in the backups beside the files.
+        QCOMPARE(readFile(left + ".bak.1"), QByteArray("one\r\ntwo\r\nthree\r\n"));
+        QCOMPARE(readFile(right + ".bak.1"), QByteArray("one\r\nTWO\r\nextra\r\nthree\r\n"));
+    }
+
+    void copyIntoPaddingAddsTheLine()
+    {
+        const QString left = file("l.txt", "aa\ncc\n");
+        const QString right = file("r.txt", "aa\nbb\ncc\n");
+        CompareWidget w(left, right, true);
+        w.RunCompare(0, 0);
+        putCursor(w.LeftEditor(), 1);
+        putCursor(w.RightEditor(), 1);
+        w.OverwriteLeftLine();
+        QVERIFY(w.LeftEditor()->IsModified());
+        QVERIFY(w.Form()->le_filename1->text().startsWith('*'));
+        QVERIFY(w.LeftEditor()->Save());
+        QCOMPARE(readFile(left), QByteArray("aa\nbb\ncc\n"));
+        QVERIFY(!w.Form()->le_filename1->text().startsWith('*'));
+    }
+
+    void undoingAnOverwriteAddsNoLine()
+    {
+        const QString left = file("l.txt", "a\nc\n");
+        const QString right = file("r.txt", "a\nb\nc\n");
+        CompareWidget w(left, right, true);
+        w.RunCompare(0, 0);
+        putCursor(w.LeftEditor(), 1);
+        putCursor(w.RightEditor(), 1);
+        w.OverwriteLeftLine();
+        w.LeftEditor()->Undo();
+        QCOMPARE(w.LeftEditor()->FileLines(), (QStringList{"a", "c"}));
+        w.LeftEditor()->Redo();
+        QCOMPARE(w.LeftEditor()->FileLines(), (QStringList{"a", "b", "c"}));
+    }
+
+    void typedLinesReachTheFile()
+    {
+        const QString left = file("l.txt", "a\nbb\n");
+        const QString right = file("r.txt", "a\nx\nbb\n");
+        CompareWidget w(left, right, true);
+        w.RunCompare(0, 0);
+        CompareEditor* e = w.LeftEditor();
+        // A new line after "a", then text in the padding row and in the last block.
+        QTextCursor c(e->document()->findBlockByNumber(0));
+        c.movePosition(QTextCursor::EndOfBlock);
+        c.insertText("\nnew");
+        c = QTextCursor(e->document()->findBlockByNumber(2));
+        c.insertText("typed");
+        c.movePosition(QTextCursor::End);
+        c.insertText("end");
+        QVERIFY(e->Save());
+        QCOMPARE(readFile(left), QByteArray("a\nnew\ntyped\nbb\nend\n"));
+    }
+
+    void saveFailureIsReportedAndTheEditsKept()
+    {
+        const QString left = file("gone/l.txt", "aa\nbb\n");
+        const QString right = file("r.txt", "aa\ncc\n");
+        CompareWidget w(left, right, true);
+        w.RunCompare(0, 0);
+        putCursor(w.LeftEditor(), 1);
+        putCursor(w.RightEditor(), 1);
+        w.OverwriteLeftLine();
+        // The folder disappears while the file is shown.
+        QVERIFY(QDir(folder + "gone").removeRecursively());
+        PromptRecorder prompts;
+        QVERIFY(!w.LeftEditor()->Save());
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(prompts.messages.first().kind, Prompt::Critical);
+        QCOMPARE(prompts.messages.first().title, QString("mekkel"));
+        QVERIFY(w.LeftEditor()->IsModified());
+        QVERIFY(!QFileInfo::exists(folder + "gone"));
+    }
+
+    void cancelInTheSaveQuestionKeepsTheEdits()
+    {
+        const QString left = file("l.txt", "a\n");
+        const QString right = file("r.txt", "b\n");
+        CompareWidget w(left, right, true);
+        w.RunCompare(0, 0);
+        putCursor(w.LeftEditor(), 0);
+        w.OverwriteLeftLine();
+        PromptRecorder prompts;
+        prompts.answers << QMessageBox::Cancel;
+        w.RunCompare(0, 0);
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(prompts.messages.first().title, QString("mekkel"));
+        QCOMPARE(w.LeftEditor()->document()->firstBlock().text(), QString("b"));
+        prompts.answers << QMessageBox::Cancel;
+        QVERIFY(!w.StoreOptionsAndAskSave());
+        QCOMPARE(readFile(left), QByteArray("a\n"));
+    }
+
+    void jumpToStartLandsOnTheFileLine()
+    {
+        // Two lines inserted above line 3 of the left file.
+        const QString left = file("l.txt", "a\nb\nc\nd\n");
+        const QString right = file("r.txt", "a\nx\ny\nb\nc\nd\n");
+        CompareWidget w(left, right, true);
+        w.RunCompare(0, 0);
+        w.JumpToStart(3, true);
+        const int block = w.LeftEditor()->textCursor().blockNumber();
+        QCOMPARE(block, 4);
+        QCOMPARE(w.LeftEditor()->textCursor().block().text(), QString("c"));
+    }
+
+    void jumpToStartWithStartLines()
+    {
+        const QString left = file("l.txt", "h1\nh2\nh3\nh4\nx\ny\n");
+        const QString right = file("r.txt", "g1\nx\nz\n");
+        CompareWidget w(left, right, true);
+        w.RunCompare(4, 1);
+        w.JumpToStart(5, true);
+        QCOMPARE(w.LeftEditor()->textCursor().block().text(), QString("x"));
+        w.JumpToStart(2, true);
+        QCOMPARE(w.LeftEditor()->textCursor().block().text(), QString("h2"));
+        // Saving the right side leaves its padding out.
+        QCOMPARE(w.RightEditor()->FileLines(), (QStringList{"g1", "x", "z"}));
+    }
+
+    void autoJumpGoesToTheFirstDifference()
+    {
+        const QString left = file("l.txt", "a\nb\nc\nd\n");
+        const QString right = file("r.txt", "a\nb\nc\nD\n");
+        CompareSettings::Instance()->autodifftop = true;
+        CompareWidget w(left, right, true);
+        w.RunCompare(0, 0);
+        w.JumpToStart(1, false);
+        QCOMPARE(w.LeftEditor()->textCursor().blockNumber(), 3);
+    }
+
+    void progressNeverPassesItsTotal()
+    {
+        QByteArray a, b;
+        for (int i = 0; i < 500; ++i) {
+            a += "line " + QByteArray::number(i) + "\n";
+            b += (i % 7 ? "line " : "other ") + QByteArray::number(i) + "\n";
+        }
+        const QString left = file("l.txt", a);
+        const QString right = file("r.txt", b);
+        CompareWidget w(left, right, true);
+        QSignalSpy total(&w, &CompareWidget::DiffTextCount);
+        QSignalSpy values(&w, &CompareWidget::DiffProgressValue);
+        w.RunCompare(100, 3);
+        QCOMPARE(total.size(), 1);
+        const int n = total.first().first().toInt();
+        int previous = 0;
+        for (const QList<QVariant>& v : values) {
+            QVERIFY(v.first().toInt() <= n);
+            QVERIFY(v.first().toInt() >= previous);
+            previous = v.first().toInt();
+        }
+        QCOMPARE(previous, n);
+    }
+
+    void whitespaceOptionRecompares()
+    {
+        const QString left = file("l.txt", "a  b\n");
+        const QString right = file("r.txt", "a\tb\n");
+        CompareWidget w(left, right, true);
+        w.RunCompare(0, 0);
+        QVERIFY(w.LeftEditor()->HasLineDiffs());
+        w.Form()->chk_whitespace->click();
+        QVERIFY(!w.LeftEditor()->HasLineDiffs());
+    }
+
+    void scrollLinkCouplesTheScrollBars()
+    {
+        QByteArray text;
+        for (int i = 0; i < 300; ++i)
+            text += "line\n";
+        const QString left = file("l.txt", text);
+        const QString right = file("r.txt", text);
+        CompareWidget w(left, right, true);
+        w.resize(800, 400);
+        w.show();
+        w.RunCompare(0, 0);
+        QVERIFY(!w.Form()->btnUpdate->isEnabled());
+        w.RightEditor()->verticalScrollBar()->setValue(40);
+        QCOMPARE(w.LeftEditor()->verticalScrollBar()->value(), 40);
+        w.SetScrollLink(false);
+        QVERIFY(w.Form()->btnUpdate->isEnabled());
+        w.RightEditor()->verticalScrollBar()->setValue(60);
+        QCOMPARE(w.LeftEditor()->verticalScrollBar()->value(), 40);
+    }
+};
+
+QTEST_MAIN(TestCompareWidget)
+#include "tst_comparewidget.moc"

@@ -1,0 +1,334 @@
+// The printer's outputs written as PDF and read back with poppler's tools:
+// page count, the document's Japanese text, header and footer, page ranges
+// and copies, and the questions before a file is replaced.
+
+#include "common/testenv.h"
+#include "print/printtext.h"
+#include "print/textprinter.h"
+
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QtTest>
+
+namespace {
+
+PageSpec testSpec()
+{
+    PageSpec spec;
+    spec.leftMargin = spec.rightMargin = 10;
+    spec.topMargin = spec.bottomMargin = 2;
+    spec.font = QFont(QStringLiteral("IPAGothic"));
+    spec.font.setPointSize(10);
+    spec.headerSize = spec.footerSize = 14 * 0.35;
+    spec.headerText = QStringLiteral("<table width=\"100%\"><tr><td>&fullpath;</td><td align=right>&date;</td></tr></table>");
+    spec.footerText = QStringLiteral("<p align=center>&page;/&allpage;</p>");
+    spec.dateFormat = QStringLiteral("yyyy/MM/dd");
+    spec.date = QDate(2026, 3, 4);
+    spec.filePath = QStringLiteral("/tmp/報告&書.txt");
+    return spec;
+}
+
+QString tool(const QString& name)
+{
+    return QStandardPaths::findExecutable(name);
+}
+
+// The text of pages [first, last] (all with 0), as pdftotext gives it in
+// the order of the page's lines.
+QString pdfText(const QString& pdf, int first = 0, int last = 0)
+{
+    QStringList args{QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8")};
+    if (first > 0)
+        args << QStringLiteral("-f") << QString::number(first) << QStringLiteral("-l") << QString::number(last);
+    args << pdf << QStringLiteral("-");
+    QProcess p;
+    p.start(tool(QStringLiteral("pdftotext")), args);
+    if (!p.waitForFinished(60000))
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int pdfPages(const QString& pdf)
+{
+    QProcess p;
+    p.start(tool(QStringLiteral("pdfinfo")), {pdf});
+    p.waitForFinished(60000);
+    const QString info = QString::fromUtf8(p.readAllStandardOutput());
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+QString squeezed(QString s)
+{
+    s.remove(QRegularExpression(QStringLiteral("\\s"))).remove(QChar(0x3000));
+    return s;
+}
+
+QString numberedLines(int count)
+{
+    QStringList lines;
+    for (int i = 1; i <= count; ++i)
+        lines << QStringLiteral("第%1行　日本語の本文です。").arg(i);
+    return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+class TestTextPrinter : public QObject
+{
+    Q_OBJECT
+
+    TestAppDir appDir;
+    QTemporaryDir dir;
+
+    QString file(const QString& name) const { return dir.filePath(name); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        if (tool(QStringLiteral("pdftotext")).isEmpty() || tool(QStringLiteral("pdfinfo")).isEmpty())
+            QSKIP("pdftotext and pdfinfo (poppler-utils, installed by scripts/install-deps.sh) are missing");
+    }
+
+    void japaneseTextComesBack()
+    {
+        TextPrinter printer;
+        printer.setPageSpec(testSpec());
+        const QString body = numberedLines(150);
+        const PrintText text(body);
+        const QString out = file(QStringLiteral("jp.pdf"));
+        const TextPrinter::Result result = printer.writePdf(text, out);
+        QCOMPARE(int(result.status), int(TextPrinter::Result::Done));
+        QVERIFY(result.pages > 1);
+        QCOMPARE(pdfPages(out), result.pages);
+
+        const QString all = squeezed(pdfText(out));
+        for (int i : {1, 75, 150})
+            QVERIFY2(all.contains(squeezed(QStringLiteral("第%1行　日本語の本文です。").arg(i))),
+                qPrintable(QString::number(i)));
+        const QString first = pdfText(out, 1, 1);
+        QVERIFY2(first.contains(QStringLiteral("/tmp/報告&書.txt")), qPrintable(first.left(200)));
+        QVERIFY(first.contains(QStringLiteral("2026/03/04")));
+        QVERIFY(first.contains(QStringLiteral("1/%1").arg(result.pages)));
+        QVERIFY(pdfText(out, 2, 2).contains(QStringLiteral("2/%1").arg(result.pages)));
+    }
+
+    void lineNumbers_data()
+    {
+        QTest::addColumn<bool>("spaces");
+        QTest::addColumn<QString>("present");
+        QTest::addColumn<QString>("absent");
+        QTest::newRow("zero-filled") << false << "0007" << "";
+        QTest::newRow("space-filled") << true << "7" << "0007";
+    }
+
+    void lineNumbers()
+    {
+        QFETCH(bool, spaces);
+        QFETCH(QString, present);
+        QFETCH(QString, absent);
+        TextPrinter printer;
+        PageSpec spec = testSpec();
+        spec.lineNumbers = true;
+        spec.lineNumberSpaces = spaces;
+        spec.header = spec.footer = false;
+        printer.setPageSpec(spec);
+        QStringList lines;
+        for (int i = 0; i < 1234; ++i)
+            lines << QStringLiteral("本文");
+        const PrintText text(lines.join(QLatin1Char('\n')));
+        const QString out = file(QStringLiteral("numbers.pdf"));
+        QCOMPARE(int(printer.writePdf(text, out).status), int(TextPrinter::Result::Done));
+        const QStringList firstPage = pdfText(out, 1, 1).split(QLatin1Char('\n'));
+        const QString seventh = firstPage.filter(QRegularExpression(QStringLiteral("^\\s*0*7\\s"))).value(0);
+        QVERIFY2(seventh.contains(present), qPrintable(firstPage.mid(0, 10).join(QLatin1Char('|'))));
+        if (!absent.isEmpty())
+            QVERIFY(!seventh.contains(absent));
+    }
+
+    void pageRangeAndOrder()
+    {
+        TextPrinter printer;
+        printer.setPageSpec(testSpec());
+        const PrintText text(numberedLines(400));
+        const QString all = file(QStringLiteral("all.pdf"));
+        const TextPrinter::Result full = printer.writePdf(text, all);
+        QVERIFY(full.pages >= 4);
+
+        printer.printer()->setFromTo(2, 3);
+        printer.printer()->setPageOrder(QPrinter::LastPageFirst);
+        const QString part = file(QStringLiteral("part.pdf"));
+        QCOMPARE(int(printer.writePdf(text, part).status), int(TextPrinter::Result::Done));
+        printer.printer()->setFromTo(0, 0);
+        printer.printer()->setPageOrder(QPrinter::FirstPageFirst);
+        QCOMPARE(pdfPages(part), 2);
+        // Each printed page is the document's page of that number.
+        QCOMPARE(squeezed(pdfText(part, 1, 1)), squeezed(pdfText(all, 3, 3)));
+        QCOMPARE(squeezed(pdfText(part, 2, 2)), squeezed(pdfText(all, 2, 2)));
+    }
+
+    void copies_data()
+    {
+        QTest::addColumn<bool>("collate");
+        QTest::addColumn<QList<int>>("order");
+        QTest::newRow("collated") << true << QList<int>{1, 2, 1, 2};
+        QTest::newRow("not collated") << false << QList<int>{1, 1, 2, 2};
+    }
+
+    void copies()
+    {
+        QFETCH(bool, collate);
+        QFETCH(QList<int>, order);
+        TextPrinter printer;
+        PageSpec spec = testSpec();
+        printer.setPageSpec(spec);
+        const PrintText text(numberedLines(400));
+        const QString all = file(QStringLiteral("all2.pdf"));
+        QVERIFY(printer.writePdf(text, all).pages >= 2);
+
+        printer.printer()->setFromTo(1, 2);
+        printer.printer()->setCopyCount(2);
+        printer.printer()->setCollateCopies(collate);
+        const QString out = file(QStringLiteral("copies.pdf"));
+        const TextPrinter::Result result = printer.writePdf(text, out);
+        printer.printer()->setFromTo(0, 0);
+        printer.printer()->setCopyCount(1);
+        if (printer.printer()->supportsMultipleCopies())
+            QSKIP("this PDF engine makes the copies itself");
+        QCOMPARE(int(result.status), int(TextPrinter::Result::Done));
+        QCOMPARE(pdfPages(out), order.size());
+        for (int i = 0; i < order.size(); ++i)
+            QCOMPARE(squeezed(pdfText(out, i + 1, i + 1)), squeezed(pdfText(all, order[i], order[i])));
+    }
+
+    void exportAsksBeforeReplacingByAddedSuffix_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("no keeps the file") << int(QMessageBox::No) << false;
+        QTest::newRow("yes replaces it") << int(QMessageBox::Yes) << true;
+    }
+
+    void exportAsksBeforeReplacingByAddedSuffix()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, replaced);
+        const QString existing = file(QStringLiteral("report.pdf"));
+        {
+            QFile f(existing);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("old");
+        }
+        PromptRecorder prompts;
+        prompts.files << QStringList{file(QStringLiteral("report"))};
+        prompts.answers << QMessageBox::StandardButton(answer);
+        TextPrinter printer;
+        printer.setPageSpec(testSpec());
+        const PrintText text(QStringLiteral("本文"));
+        const TextPrinter::Result result = printer.exportPdf(text, QStringLiteral("tavrin PDF出力"), QString());
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(int(prompts.messages.first().kind), int(Prompt::Question));
+        QVERIFY(prompts.messages.first().text.contains(QStringLiteral("report.pdf")));
+        QFile f(existing);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QCOMPARE(bytes.startsWith("%PDF"), replaced);
+        QCOMPARE(int(result.status), int(replaced ? TextPrinter::Result::Done : TextPrinter::Result::Cancelled));
+        QFile::remove(existing);
+    }
+
+    void exportNewFileGetsSuffixWithoutQuestion()
+    {
+        PromptRecorder prompts;
+        prompts.files << QStringList{file(QStringLiteral("fresh"))};
+        TextPrinter printer;
+        printer.setPageSpec(testSpec());
+        const PrintText text(QStringLiteral("本文"));
+        const TextPrinter::Result result = printer.exportPdf(text, QString(), QString());
+        QCOMPARE(int(result.status), int(TextPrinter::Result::Done));
+        QCOMPARE(result.fileName, file(QStringLiteral("fresh.pdf")));
+        QVERIFY(prompts.messages.isEmpty());
+        QCOMPARE(prompts.fileRequests.first().caption, QStringLiteral("Export PDF"));
+        QCOMPARE(prompts.fileRequests.first().filter, QStringLiteral("*.pdf"));
+        QVERIFY(QFileInfo::exists(file(QStringLiteral("fresh.pdf"))));
+    }
+
+    void exportCancelledWritesNothing()
+    {
+        PromptRecorder prompts;
+        TextPrinter printer;
+        const PrintText text(QStringLiteral("本文"));
+        QCOMPARE(int(printer.exportPdf(text, QString(), QString()).status), int(TextPrinter::Result::Cancelled));
+    }
+
+    void unwritablePathIsReported()
+    {
+        TextPrinter printer;
+        printer.setPageSpec(testSpec());
+        const PrintText text(QStringLiteral("本文"));
+        const TextPrinter::Result result = printer.writePdf(text, file(QStringLiteral("no/such/folder/x.pdf")));
+        QCOMPARE(int(result.status), int(TextPrinter::Result::Failed));
+        QVERIFY(result.message.contains(QStringLiteral("x.pdf")));
+    }
+
+    void marginsTooLargeAreReported()
+    {
+        TextPrinter printer;
+        PageSpec spec = testSpec();
+        spec.leftMargin = 150;
+        spec.rightMargin = 150;
+        printer.setPageSpec(spec);
+        // Out-of-bound margins become 0, so the page still prints.
+        QCOMPARE(printer.pageSpec().leftMargin, 0.0);
+        spec.leftMargin = spec.rightMargin = printer.printer()->paperRect(QPrinter::Millimeter).width() / 2 - 0.5;
+        printer.setPageSpec(spec);
+        const PrintText text(QStringLiteral("本文"));
+        const TextPrinter::Result result = printer.writePdf(text, file(QStringLiteral("narrow.pdf")));
+        QCOMPARE(int(result.status), int(TextPrinter::Result::Failed));
+        QVERIFY(result.message.contains(QStringLiteral("余白")));
+    }
+
+    void setterBounds_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("stored");
+        QTest::newRow("top 0") << "top" << 0.0 << 0.0;
+        QTest::newRow("top negative") << "top" << -3.0 << 0.0;
+        QTest::newRow("top ordinary") << "top" << 12.0 << 12.0;
+        QTest::newRow("top beyond a quarter") << "top" << 200.0 << 0.0;
+        QTest::newRow("left ordinary") << "left" << 20.0 << 20.0;
+        QTest::newRow("left half the paper") << "left" << 150.0 << 0.0;
+        QTest::newRow("header eighth") << "header" << 10.0 << 10.0;
+        QTest::newRow("header too high") << "header" << 80.0 << 0.0;
+        QTest::newRow("rule 0") << "rule" << 0.0 << 0.0;
+        QTest::newRow("rule") << "rule" << 0.5 << 0.5;
+    }
+
+    void setterBounds()
+    {
+        QFETCH(QString, which);
+        QFETCH(double, value);
+        QFETCH(double, stored);
+        TextPrinter printer;
+        printer.printer()->setPageSize(QPageSize(QPageSize::A4));
+        if (which == QLatin1String("top")) {
+            printer.setTopMargin(value);
+            QCOMPARE(printer.pageSpec().topMargin, stored);
+        } else if (which == QLatin1String("left")) {
+            printer.setLeftMargin(value);
+            QCOMPARE(printer.pageSpec().leftMargin, stored);
+        } else if (which == QLatin1String("header")) {
+            printer.setHeaderSize(value);
+            QCOMPARE(printer.pageSpec().headerSize, stored);
+        } else {
+            printer.setHeaderRule(value);
+            QCOMPARE(printer.pageSpec().headerRule, stored);
+        }
+    }
+};
+
+QTEST_MAIN(TestTextPrinter)
+#include "tst_textprinter.moc"

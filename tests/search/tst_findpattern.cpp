@@ -1,0 +1,183 @@
+// The find core: escape rules, forward and backward search with each
+// option, no wrap-around, keywords across lines and replacement templates.
+
+#include "search/findpattern.h"
+#include "search/keywordescape.h"
+
+#include <QTextDocument>
+#include <QtTest>
+
+class TestFindPattern : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void escapeRules_data();
+    void escapeRules();
+    void forward_data();
+    void forward();
+    void backwardFindsThePreviousMatch();
+    void noWrapAround();
+    void acrossLines_data();
+    void acrossLines();
+    void regexpLineEnd();
+    void invalidExpressionFindsNothing();
+    void expand_data();
+    void expand();
+};
+
+void TestFindPattern::escapeRules_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("searched");
+    QTest::newRow("tab") << "a\\tb" << "a\tb";
+    QTest::newRow("escaped tab keeps both") << "a\\tb\\\\t" << "a\\tb\\t";
+    QTest::newRow("line break") << "a\\nb" << QString("a") + QChar(0x2029) + "b";
+    QTest::newRow("escaped line break") << "a\\nb\\\\n" << "a\\nb\\n";
+    QTest::newRow("plain") << "abc" << "abc";
+}
+
+void TestFindPattern::escapeRules()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, searched);
+    QCOMPARE(KeywordEscape::apply(typed), searched);
+}
+
+void TestFindPattern::forward_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<bool>("ignoreCase");
+    QTest::addColumn<bool>("word");
+    QTest::addColumn<bool>("regexp");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::newRow("plain") << "xx foo foo" << "foo" << true << false << false << 0 << 3 << 6;
+    QTest::newRow("from inside skips") << "xx foo foo" << "foo" << true << false << false << 4 << 7 << 10;
+    QTest::newRow("ignore case") << "FOO" << "foo" << true << false << false << 0 << 0 << 3;
+    QTest::newRow("case sensitive") << "FOO foo" << "foo" << false << false << false << 0 << 4 << 7;
+    QTest::newRow("literal dot when not regexp") << "axb a.b" << "a.b" << true << false << false << 0 << 4 << 7;
+    QTest::newRow("literal paren when not regexp") << "f( x" << "f(" << true << false << false << 0 << 0 << 2;
+    QTest::newRow("regexp dot") << "axb a.b" << "a.b" << true << false << true << 0 << 0 << 3;
+    QTest::newRow("whole word plain") << "foobar foo" << "foo" << true << true << false << 0 << 7 << 10;
+    QTest::newRow("whole word regexp") << "foobar foo" << "fo+" << true << true << true << 0 << 7 << 10;
+    QTest::newRow("second line") << "abc\nxyz abc" << "abc" << true << false << false << 1 << 8 << 11;
+    QTest::newRow("not found") << "abc" << "zzz" << true << false << false << 0 << -1 << -1;
+    QTest::newRow("empty keyword") << "abc" << "" << true << false << false << 0 << -1 << -1;
+}
+
+void TestFindPattern::forward()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, keyword);
+    QFETCH(bool, ignoreCase);
+    QFETCH(bool, word);
+    QFETCH(bool, regexp);
+    QFETCH(int, from);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QTextDocument doc(text);
+    const FindPattern pattern(keyword, FindOptions{ignoreCase, word, regexp});
+    const FindMatch m = pattern.findForward(&doc, from);
+    QCOMPARE(m.start, start);
+    QCOMPARE(m.end, end);
+}
+
+void TestFindPattern::backwardFindsThePreviousMatch()
+{
+    QTextDocument doc("foo\nfoo foo\nbar");
+    const FindPattern pattern("foo", FindOptions{});
+    // From the start of the selected third match: the second one.
+    QCOMPARE(pattern.findBackward(&doc, 8).start, 4);
+    // From the last line: the last match of the line before.
+    QCOMPARE(pattern.findBackward(&doc, 13).start, 8);
+    QCOMPARE(pattern.findBackward(&doc, 4).start, 0);
+    QVERIFY(!pattern.findBackward(&doc, 0).isValid());
+}
+
+void TestFindPattern::noWrapAround()
+{
+    QTextDocument doc("foo bar");
+    const FindPattern pattern("foo", FindOptions{});
+    QVERIFY(!pattern.findForward(&doc, 1).isValid());
+    const FindPattern bar("bar", FindOptions{});
+    QVERIFY(!bar.findBackward(&doc, 4).isValid());
+}
+
+void TestFindPattern::acrossLines_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    // "one\ntwo\nthree\nfour"
+    QTest::newRow("end and start") << "two\\nthr" << 4 << 11;
+    QTest::newRow("whole middle line") << "ne\\ntwo\\nth" << 1 << 10;
+    QTest::newRow("line end only") << "two\\n" << 4 << 8;
+    QTest::newRow("not at line end") << "tw\\nthree" << -1 << -1;
+}
+
+void TestFindPattern::acrossLines()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QTextDocument doc("one\ntwo\nthree\nfour");
+    const FindPattern pattern(KeywordEscape::apply(typed), FindOptions{});
+    const FindMatch m = pattern.findForward(&doc, 0);
+    QCOMPARE(m.start, start);
+    QCOMPARE(m.end, end);
+    if (start >= 0)
+        QCOMPARE(pattern.findBackward(&doc, doc.characterCount() - 1).start, start);
+}
+
+void TestFindPattern::regexpLineEnd()
+{
+    QTextDocument doc("ab ab\nab");
+    // A typed backslash-n becomes a line break first, then the line end.
+    const FindPattern pattern(KeywordEscape::apply("ab\\n"), FindOptions{true, false, true});
+    QCOMPARE(pattern.searchedText(), QString("ab$"));
+    QVERIFY(pattern.joinsLineOnEmptyReplacement());
+    QCOMPARE(pattern.findForward(&doc, 0).start, 3);
+    // An escaped backslash is no line end.
+    const FindPattern literal("a\\\\nb", FindOptions{true, false, true});
+    QVERIFY(!literal.joinsLineOnEmptyReplacement());
+}
+
+void TestFindPattern::invalidExpressionFindsNothing()
+{
+    QTextDocument doc("f(x)");
+    const FindPattern pattern("f(", FindOptions{true, false, true});
+    QVERIFY(!pattern.isValid());
+    QVERIFY(!pattern.findForward(&doc, 0).isValid());
+}
+
+void TestFindPattern::expand_data()
+{
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<int>("groups");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("dollar") << "$2=$1" << 2 << "<2>=<1>";
+    QTest::newRow("backslash") << "\\2=\\1" << 2 << "<2>=<1>";
+    QTest::newRow("ten exists") << "$10" << 10 << "<10>";
+    QTest::newRow("ten missing") << "$10" << 2 << "<1>0";
+    QTest::newRow("missing group stays") << "$3\\4" << 2 << "$3\\4";
+    QTest::newRow("dollar zero stays") << "$0" << 2 << "$0";
+}
+
+void TestFindPattern::expand()
+{
+    QFETCH(QString, replacement);
+    QFETCH(int, groups);
+    QFETCH(QString, expected);
+    QStringList g{"whole"};
+    for (int i = 1; i <= groups; ++i)
+        g << QString("<%1>").arg(i);
+    QCOMPARE(expandReplacement(replacement, g), expected);
+    // A group whose text looks like a reference is not expanded again.
+    QCOMPARE(expandReplacement("$1$2", {"w", "$2", "b"}), QString("$2b"));
+}
+
+QTEST_MAIN(TestFindPattern)
+#include "tst_findpattern.moc"

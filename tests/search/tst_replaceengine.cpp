@@ -1,0 +1,105 @@
+// Replacing: counts, one undo step, empty matches that end, captures of
+// the match found in the document and line breaks in keywords.
+
+#include "search/findpattern.h"
+#include "search/keywordescape.h"
+#include "search/replaceengine.h"
+
+#include <QPlainTextDocumentLayout>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QtTest>
+
+class TestReplaceEngine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void replaceAll_data();
+    void replaceAll();
+    void oneUndoStep();
+    void progressEveryStep();
+    void capturesComeFromTheDocument();
+};
+
+void TestReplaceEngine::replaceAll_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<bool>("regexp");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("plain") << "a b a b" << "a" << false << "x" << 0 << 2 << "x b x b";
+    QTest::newRow("from position") << "a b a b" << "a" << false << "x" << 1 << 1 << "a b x b";
+    QTest::newRow("replacement holds keyword") << "aa" << "a" << false << "aa" << 0 << 2 << "aaaa";
+    QTest::newRow("swap groups dollar") << "k=v\nx=y" << "(\\w+)=(\\w+)" << true << "$2=$1" << 0 << 2 << "v=k\ny=x";
+    QTest::newRow("swap groups backslash") << "k=v\nx=y" << "(\\w+)=(\\w+)" << true << "\\2=\\1" << 0 << 2
+                                           << "v=k\ny=x";
+    QTest::newRow("line start") << "a\nb\nc" << "^" << true << "> " << 0 << 3 << "> a\n> b\n> c";
+    QTest::newRow("line end") << "a\nb" << "$" << true << ";" << 0 << 2 << "a;\nb;";
+    QTest::newRow("empty star") << "ab" << "x*" << true << "-" << 0 << 2 << "-a-b";
+    QTest::newRow("empty star removed") << "ab" << "x*" << true << "" << 0 << 2 << "ab";
+    QTest::newRow("regexp line end join") << "ab;\ncd;\nef" << ";\\n" << true << "" << 0 << 2 << "abcdef";
+    QTest::newRow("plain keyword across lines") << "ab;\ncd;\nef" << ";\\n" << false << "" << 0 << 2 << "abcdef";
+    QTest::newRow("plain replacement line break") << "a,b" << "," << false << "\\n" << 0 << 1 << "a\nb";
+    QTest::newRow("none") << "abc" << "z" << false << "x" << 0 << 0 << "abc";
+}
+
+void TestReplaceEngine::replaceAll()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, keyword);
+    QFETCH(bool, regexp);
+    QFETCH(QString, replacement);
+    QFETCH(int, from);
+    QFETCH(int, count);
+    QFETCH(QString, result);
+    QTextDocument doc(text);
+    const FindPattern pattern(KeywordEscape::apply(keyword), FindOptions{true, false, regexp});
+    const auto r = ReplaceEngine::replaceAll(&doc, from, pattern, KeywordEscape::apply(replacement));
+    QCOMPARE(r.count, count);
+    QCOMPARE(doc.toPlainText(), result);
+}
+
+void TestReplaceEngine::oneUndoStep()
+{
+    QTextDocument doc;
+    doc.setDocumentLayout(new QPlainTextDocumentLayout(&doc));
+    QString text;
+    for (int i = 0; i < 500; ++i)
+        text += QString("line %1 foo\n").arg(i);
+    doc.setPlainText(text);
+    const FindPattern pattern("foo", FindOptions{});
+    QCOMPARE(ReplaceEngine::replaceAll(&doc, 0, pattern, "barbaz").count, 500);
+    QVERIFY(!doc.toPlainText().contains("foo"));
+    doc.undo();
+    QCOMPARE(doc.toPlainText(), text);
+    QVERIFY(!doc.isUndoAvailable());
+}
+
+void TestReplaceEngine::progressEveryStep()
+{
+    QTextDocument doc(QString("x ").repeated(250));
+    QList<int> reported;
+    const FindPattern pattern("x", FindOptions{});
+    const auto r = ReplaceEngine::replaceAll(
+        &doc, 0, pattern, "y", [&](int count, int, int) { reported << count; }, 100);
+    QCOMPARE(r.count, 250);
+    QCOMPARE(reported, (QList<int>{100, 200}));
+    QVERIFY(!r.reachedEnd);
+}
+
+void TestReplaceEngine::capturesComeFromTheDocument()
+{
+    // A lookbehind needs the text before the match, which a replacement
+    // computed from the selected text alone would not see.
+    QTextDocument doc("ab xb");
+    const FindPattern pattern("(?<=a)(b)", FindOptions{true, false, true});
+    QCOMPARE(ReplaceEngine::replaceAll(&doc, 0, pattern, "[$1]").count, 1);
+    QCOMPARE(doc.toPlainText(), QString("a[b] xb"));
+}
+
+QTEST_MAIN(TestReplaceEngine)
+#include "tst_replaceengine.moc"

@@ -1,0 +1,72 @@
+// The regular-expression replace over a document: captures, line ends and
+// joined lines, empty matches, one undo step.
+
+#include "tools/regexpreplace.h"
+
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QtTest>
+
+class TestRegexpReplace : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void apply_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<bool>("ignoreCase");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("count");
+        QTest::newRow("dollar capture") << "x<b>y" << "<(\\w+)>" << "[$1]" << false << "x[b]y" << 1;
+        QTest::newRow("backslash capture") << "xaby" << "a(b)" << "[\\1]" << false << "x[b]y" << 1;
+        QTest::newRow("tab in the replacement") << "a,b" << "," << "\\t" << false << "a\tb" << 1;
+        QTest::newRow("line feed in the replacement") << "a,b" << "," << "\\n" << false << "a\nb" << 1;
+        QTest::newRow("join every line") << "a\nb\nc" << "\\n" << "" << false << "abc" << 3;
+        QTest::newRow("line end with a replacement") << "a\nb" << "\\n" << ";" << false << "a;\nb;" << 2;
+        QTest::newRow("empty match at each line end") << "ab\ncd" << "$" << "." << false << "ab.\ncd." << 2;
+        QTest::newRow("empty matches between letters") << "abc" << "x*" << "-" << false << "-a-b-c-" << 4;
+        QTest::newRow("case-sensitive") << "aAa" << "a" << "b" << false << "bAb" << 2;
+        QTest::newRow("ignore case") << "aAa" << "a" << "b" << true << "bbb" << 3;
+        QTest::newRow("caret only at the line start") << "aa\naa" << "^a" << "b" << false << "ba\nba" << 2;
+        QTest::newRow("invalid pattern") << "a(b" << "a(" << "x" << false << "a(b" << 0;
+        QTest::newRow("captures of the match in its line") << "ab ab" << "(\\w)b" << "$1$1" << false << "aa aa" << 2;
+        QTest::newRow("group ten") << "abcdefghijk" << "(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)" << "$10" << false << "jk" << 1;
+        QTest::newRow("dollar one then a digit") << "ab" << "(a)" << "$10" << false << "a0b" << 1;
+    }
+    void apply()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, pattern);
+        QFETCH(QString, replacement);
+        QFETCH(bool, ignoreCase);
+        QFETCH(QString, expected);
+        QFETCH(int, count);
+        QTextDocument document(text);
+        QCOMPARE(RegexpReplace::Apply(&document, pattern, replacement, ignoreCase), count);
+        QCOMPARE(document.toPlainText(), expected);
+    }
+
+    void oneUndoStep()
+    {
+        QTextDocument document("a1\nb2\nc3");
+        QCOMPARE(RegexpReplace::Apply(&document, "\\d", "#", false), 3);
+        QCOMPARE(document.toPlainText(), QString("a#\nb#\nc#"));
+        document.undo();
+        QCOMPARE(document.toPlainText(), QString("a1\nb2\nc3"));
+    }
+
+    void cursorMovesAlongWithTheEdits()
+    {
+        QTextDocument document("xx\nyy|");
+        QTextCursor kept(&document);
+        kept.setPosition(5);  // before "|"
+        RegexpReplace::Apply(&document, "x", "abc", false);
+        QCOMPARE(document.toPlainText().mid(kept.position(), 1), QString("|"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRegexpReplace)
+#include "tst_regexpreplace.moc"

@@ -1,0 +1,95 @@
+#pragma once
+
+// The line tools on plain text: sort, the uniq family (Uniq, UnUniq, Only)
+// and the line filters (Contain, NotContain). Each turns the lines of a
+// text into a new text whose every line ends with "\n"; the source is never
+// changed. Keys are given in display columns and applied as character
+// positions found once on a sample line.
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+
+namespace LineTools {
+
+// The kinds of run and the tags of their result names.
+enum class Kind { Sort = -1, Uniq = 0, UnUniq = 1, Only = 2, Contain = 3, NotContain = 4 };
+// ".Sort", ".Uniq", ...; empty for a value outside the kinds.
+QString ResultTag(int kind);
+
+// A key as the user gives it: start display column (from 1) and length in
+// display columns; a length of 0 or less leaves the key unused.
+struct Key {
+    int start = 0;
+    int length = 0;
+};
+
+struct SortOptions {
+    std::array<Key, 3> keys;
+    std::array<bool, 3> descending{{false, false, false}};
+    bool ignoreCase = false;
+};
+
+struct UniqOptions {
+    std::array<Key, 3> keys;
+    bool ignoreCase = false;
+};
+
+// A key as character positions: first index and count (0: unused).
+struct KeyRange {
+    int first = 0;
+    int count = 0;
+};
+
+// The characters of line needed to fill `columns` display columns (a
+// character from U+0080 on counts two, except the half-width katakana
+// U+FF67..U+FF9F; past the end of the line each column is one character);
+// 0 for 0 columns or less.
+int ColumnToIndex(const QString& line, int columns);
+// A key's character range from the sample line. The range covers the
+// columns start to start + length, both included.
+KeyRange KeyRangeOf(const QString& sample, const Key& key);
+
+enum class Failure {
+    None,
+    Tab,         // keyed run over a text holding a tab
+    LineLength,  // no line holds as many characters as the key lengths
+};
+
+struct Outcome {
+    Failure failure = Failure::None;
+    QString text;
+};
+
+// Progress callback: lines done and lines in all (called now and then).
+using Progress = std::function<void(int done, int total)>;
+
+// The lines of a text: split at "\n"; one empty piece after a final line
+// break is no line.
+QStringList SplitLines(const QString& text);
+
+// The lines sorted by their keys (whole lines when key 1 is unused), by
+// UTF-16 code units, case folded with ignoreCase.
+Outcome Sort(const QString& text, const SortOptions& options, const Progress& progress = Progress());
+
+// Uniq keeps the last line of each run of adjacent lines with equal keys;
+// UnUniq every line of a run of two or more; Only the lines that stand
+// alone. Contain and NotContain keep the lines that the pattern (a regular
+// expression, case-sensitive) matches, or does not match; an invalid
+// pattern matches nothing.
+Outcome Uniq(const QString& text, Kind kind, const UniqOptions& options, const QString& pattern = QString(),
+    const Progress& progress = Progress());
+
+// The base name of a result: the source's complete base name with the tag;
+// numbered (base up to its first ".", tag, "." and one more than the highest
+// number among the open documents' base names holding the tag) when the
+// source's name already holds it.
+QString ResultName(int kind, const QString& completeBaseName, const QStringList& openBaseNames);
+
+// The path of a result beside its source: folder + "/" + name + "." +
+// suffix; empty for a source without a file (the result then has none).
+QString ResultPath(int kind, const QString& sourcePath, const QStringList& openPaths);
+
+}  // namespace LineTools
