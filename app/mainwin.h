@@ -474,6 +474,35 @@ private:
 
     // ---- end of the editing tools ----
 
+    // ---- User scripts: the user-script slots and menu, script files and
+    // language snippets (mainwin_scripts.cpp) ----
+
+public:
+    // Number of user-script slots with a script file (0 to 20).
+    int CountUserScripts() const;
+    // Edits or frees user-script slot index (0 to 19); a freed slot takes
+    // the later slots' bindings one place up.
+    void EditUserScript(int index);
+    void DeleteUserScript(int index);
+    // Asks for a script file and runs it, under the debugger with debug.
+    void RunScriptFile(bool debug);
+
+public slots:
+    void SlotScriptUser();
+    void SlotAddScript();
+    void onEditMenuAction(QAction* act);
+    void onDeleteMenuAction(QAction* act);
+    void LanguageSnippets();
+
+private:
+    void WireScriptCommands();
+    // Stores a slot's binding in the key table and the settings.
+    void StoreUserScript(int index, const QString& shortName, const QString& scriptFile, const QString& shortcut);
+    // Actions, menu and enabling after a change of the bindings.
+    void RebuildUserScripts();
+
+    // ---- end of the user scripts ----
+
     // ---- Printing (mainwin_print.cpp) ----
 
 public slots:
