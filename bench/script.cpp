@@ -76,7 +76,7 @@ int runScript(const QStringList& args)
         QApplication::processEvents();
 
         window->OpenFileInNewTab(file, 1, 1, false);
-        while (!window->loadFinished)
+        while (!window->IsLoadFinished())
             QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
         const QPointer<TextEdit> document = window->GetCurrentTextEdit();
         if (!document) {

@@ -7,7 +7,8 @@
 #include "app/windowlist.h"
 #include "core/editor/textedit.h"
 #include "core/settings/settings.h"
-#include "core/text/codesets.h"
+#include "app/openrequest.h"
+#include "core/text/textformat.h"
 #include "core/widgets/tabpage.h"
 #include "platform/debuglog.h"
 
@@ -59,7 +60,7 @@ bool ScriptInterface::Open(QString openName)
         target->OpenFileInNewTab(name, 1, 1, false);
         // A refused file (over the size limit) starts no load; the window has
         // said why.
-        if (target->loadFinished || !WaitForLoad(target))
+        if (target->IsLoadFinished() || !WaitForLoad(target))
             return false;
     }
     TextEdit* editor = target->GetCurrentTextEdit();
@@ -152,15 +153,19 @@ void ScriptInterface::AddTab(QString text, QString fileName, int codeset, int lb
 {
     if (!CheckMainWin())
         return;
-    if (codeset < 0 || codeset >= CodesetCount) {
+    if (!Codesets::fromIndex(codeset)) {
         RaiseError(QStringLiteral("Parameter codeset %1 is out of range.").arg(codeset));
         return;
     }
-    if (lb < 0 || lb >= LineBreakCount) {
+    const std::optional<TextFormat> format = TextFormat::fromIndexes(codeset, lb);
+    if (!format) {
         RaiseError(QStringLiteral("Parameter lb %1 is out of range.").arg(lb));
         return;
     }
-    m_mainWin->LoadCompleted(text, fileName, -1, 1, 1, false, codeset, lb);
+    OpenRequest request;
+    request.path = fileName;
+    request.format = *format;
+    m_mainWin->LoadCompleted(text, request, -1);
     if (TextEdit* editor = m_mainWin->GetCurrentTextEdit())
         editor->SetModified(true);
 }
@@ -182,12 +187,10 @@ QScriptValue ScriptInterface::GetCodeset()
     TextEdit* editor = CurrentEditor();
     if (!editor)
         return QScriptValue(QScriptValue::UndefinedValue);
-    int codeset = 0;
-    int lineBreak = 0;
-    editor->GetEncoding(codeset, lineBreak);
+    const TextFormat format = editor->GetEncoding();
     QScriptValue result = m_engine->newObject();
-    result.setProperty(QStringLiteral("codeset"), codeset);
-    result.setProperty(QStringLiteral("lb"), lineBreak);
+    result.setProperty(QStringLiteral("codeset"), Codesets::index(format.codeset));
+    result.setProperty(QStringLiteral("lb"), LineBreaks::index(format.lineBreak));
     return result;
 }
 
@@ -217,12 +220,10 @@ QScriptValue ScriptInterface::GetCursorLine()
     TextEdit* editor = CurrentEditor();
     if (!editor)
         return QScriptValue(QScriptValue::UndefinedValue);
-    int line = 0;
-    int column = 0;
-    editor->GetLineColumn(line, column);
+    const LineColumn place = editor->GetLineColumn();
     QScriptValue result = m_engine->newObject();
-    result.setProperty(QStringLiteral("lineno"), line);
-    result.setProperty(QStringLiteral("column"), column);
+    result.setProperty(QStringLiteral("lineno"), place.line);
+    result.setProperty(QStringLiteral("column"), place.column);
     return result;
 }
 

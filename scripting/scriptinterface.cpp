@@ -341,7 +341,7 @@ bool ScriptInterface::WaitForLoad(MainWin* window)
     // A timer keeps the wait waking up to look at the clock.
     QTimer tick;
     tick.start(50);
-    while (guarded && !guarded->loadFinished) {
+    while (guarded && !guarded->IsLoadFinished()) {
         if (clock.elapsed() > LoadTimeoutMs)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
@@ -365,7 +365,7 @@ bool ScriptInterface::OpenAtLine(const QString& fileName, int line, int column)
         return false;
     target->OpenFileInNewTab(fileName, line, column, false);
     // A refused file (over the size limit) starts no load: the flag stays.
-    if (target->loadFinished)
+    if (target->IsLoadFinished())
         return false;
     return WaitForLoad(target);
 }

@@ -4,7 +4,7 @@
 // that never ends.
 
 #include "common/mainwinfixture.h"
-#include "core/text/codesets.h"
+#include "core/text/textformat.h"
 #include "scripting/scriptinterface.h"
 #include "scripting/warninglogwindow.h"
 
@@ -492,10 +492,7 @@ private slots:
         const QString sjisPath = files.make("sjis.txt", QTextCodec::codecForName("Shift-JIS")->fromUnicode("日本語のテキスト\r\n"));
         TabPage* page = openAndWait(win, sjisPath);
         QVERIFY(page);
-        int codeset = 0;
-        int lineBreak = 0;
-        page->MainEditor()->GetEncoding(codeset, lineBreak);
-        QCOMPARE(codeset, 1);
+        QCOMPARE(page->MainEditor()->GetEncoding().codeset, Codeset::ShiftJis);
         QVERIFY(openDocument("utf8 文書"));
         win->SetCurrentTab(win->IndexOfPage(page));
         QCOMPARE(run("editor.InsertText('新しい'); editor.NextTab(); editor.Save();"), Result::Completed);
@@ -544,9 +541,9 @@ private slots:
     {
         TextEdit* editor = openDocument("abc");
         QVERIFY(editor);
-        int codeset = 0;
-        int lineBreak = 0;
-        editor->GetEncoding(codeset, lineBreak);
+        const TextFormat format = editor->GetEncoding();
+        const int codeset = Codesets::index(format.codeset);
+        const int lineBreak = LineBreaks::index(format.lineBreak);
         QCOMPARE(run("var c = editor.GetCodeset(); editor.InsertText(c.codeset + ',' + c.lb + ';');"), Result::Completed);
         QCOMPARE(editor->toPlainText(), QString("%1,%2;abc").arg(codeset).arg(lineBreak));
     }
