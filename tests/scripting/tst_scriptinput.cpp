@@ -165,6 +165,7 @@ private slots:
     {
         QFETCH(bool, accept);
         QFETCH(QString, expected);
+        QFile::remove(InputDialog::iniPath(appDir.path(), "ScriptTest"));
         TextEdit* editor = openDocument("abc");
         QVERIFY(editor);
         QString title;
@@ -177,8 +178,7 @@ private slots:
             QCoreApplication::processEvents();
             if (!accept)
                 return int(QDialog::Rejected);
-            dialog->line()->clear();
-            QTest::keyClicks(dialog->line(), "入力");
+            dialog->line()->setText("入力");
             QTest::keyClick(dialog->line(), Qt::Key_Return);
             return dialog->result();
         });
