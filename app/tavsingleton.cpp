@@ -11,6 +11,7 @@
 #include "platform/broadcast.h"
 #include "platform/runtimefolder.h"
 #include "platform/debuglog.h"
+#include "scripting/scriptinterface.h"
 #include "search/grepcache.h"
 #include "search/keywordhistorymerge.h"
 
@@ -42,6 +43,7 @@ TavSingleton::TavSingleton(int& argc, char** argv)
     else
         m_instance->start(m_runtimeFolder, m_serverKey);
     connect(m_instance, &SingleInstance::messageReceived, this, &TavSingleton::messageReceived);
+    m_scripts = new ScriptInterface(this);
 }
 
 TavSingleton::~TavSingleton()
@@ -49,6 +51,9 @@ TavSingleton::~TavSingleton()
     // Lock and sockets go first, so that a new start can take over at once.
     delete m_instance;
     delete m_broadcast;
+    // The script engine and the widgets scripts made go while the
+    // application still exists.
+    delete m_scripts;
 }
 
 GrepCache* TavSingleton::GetGrepCache()
@@ -129,6 +134,8 @@ MainWin* TavSingleton::NewWindow(const QStringList& files, int line, int column)
     // The window joins the window list as it is built.
     auto* window = new MainWin();
     window->show();
+    // Scripts work on the window that was opened last.
+    ScriptInterface::Instance()->SetMainWin(window);
     OpenFiles(window, files, line, column, true);
     return window;
 }

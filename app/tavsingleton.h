@@ -13,6 +13,7 @@
 class GrepCache;
 class Keymacro;
 class MainWin;
+class ScriptInterface;
 class SingleInstance;
 namespace Platform {
 class BroadcastChannel;
@@ -116,4 +117,5 @@ private:
     QString m_serverKey;
     SingleInstance* m_instance = nullptr;
     Platform::BroadcastChannel* m_broadcast = nullptr;
+    ScriptInterface* m_scripts = nullptr;
 };
