@@ -152,8 +152,8 @@ private slots:
     void functionKeyLabels()
     {
         appDir.write("tavrin.key",
-            "[shortcuts]\nsaveAct=F2\nsaveAsAct=F9\nscriptExecAct=F4\n"
-            "[shortnames]\nsaveAct=保存\nsaveAsAct=別名保存\nscriptExecAct=スクリプト\n");
+            "[shortcuts]\nsaveAct=F2\nsaveAsAct=F9\npelquorAct=F4\n"
+            "[shortnames]\nsaveAct=保存\nsaveAsAct=別名保存\npelquorAct=スクリプト\n");
         MainWin win;
         win.NewTab();
         QCOMPARE(functionButton(&win, 2)->text(), QStringLiteral("保存"));
