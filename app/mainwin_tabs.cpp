@@ -185,7 +185,9 @@ void MainWin::TabSwitch(int index)
         ShowCursorInfo();
         return;
     }
-    TextEdit* editor = page->MainEditor();
+    // The switch arrives a moment late: a second view of this tab that took
+    // the focus in between (a command run right after the switch) keeps it.
+    TextEdit* editor = page->CurrentEditor();
     editor->setFocus(Qt::OtherFocusReason);
     UpdateFileStatus(editor->GetEncoding(), editor->GetLanguage());
     ShowCursorInfo();

@@ -52,6 +52,10 @@ QMenu* TextEdit::BuildContextMenu()
 
 void TextEdit::contextMenuEvent(QContextMenuEvent* event)
 {
+    // Column mode keeps the mouse away. A right click reaches this through
+    // the text area, around the editor's own event filter.
+    if (colsModeOn)
+        return;
     QMenu* menu = BuildContextMenu();
     menu->exec(event->globalPos());
     delete menu;

@@ -5,51 +5,75 @@
 
 namespace {
 
-// The leftmost match of a pattern at or after a position of one line, and
-// its length; -1 when there is none or the deadline has passed (timedOut is
-// set then). A long line is searched window by window: one search of a
-// backtracking pattern over a whole long line can take minutes. Each window
-// has one character before and after it, so that anchors and word
-// boundaries see their neighbours; a match up to half a window long is
-// found exactly as on the whole line.
-int boundedSearch(QRegExp& pattern, const QString& text, int from, int* length, const QDeadlineTimer& deadline,
-    bool* timedOut)
+// The matches of a pattern on one line, asked for from ever later
+// positions. A long line is searched window by window: one search of a
+// backtracking pattern over a whole long line can take minutes. Windows
+// start every half window, each with one character before and after it so
+// that anchors and word boundaries see their neighbours, and a search starts
+// in the window whose first half holds its position: a match up to half a
+// window long is found exactly as on the whole line. The window's text is
+// kept for the searches that start in it, so that a pattern matching at
+// almost every position costs no copy of a window per match.
+class WindowedSearch
 {
-    constexpr int window = HighlightScanner::SearchWindow;
-    const int n = text.length();
-    *length = 0;
-    if (from > n)
-        return -1;
-    if (n <= window + 2) {
-        const int i = pattern.indexIn(text, from);
-        *length = i >= 0 ? pattern.matchedLength() : 0;
-        return i;
+public:
+    WindowedSearch(QRegExp& pattern, const QString& text, const QDeadlineTimer& deadline, bool* timedOut)
+        : m_pattern(pattern), m_text(text), m_deadline(deadline), m_timedOut(timedOut)
+    {
     }
-    for (int a = from;; a += window / 2) {
-        if (deadline.hasExpired()) {
-            *timedOut = true;
+
+    // The leftmost match at or after a position and its length; -1 when
+    // there is none or the deadline has passed (timedOut is set then).
+    int find(int from, int* length)
+    {
+        constexpr int window = HighlightScanner::SearchWindow;
+        constexpr int half = window / 2;
+        const int n = m_text.length();
+        *length = 0;
+        if (from > n)
             return -1;
+        if (n <= window + 2) {
+            const int i = m_pattern.indexIn(m_text, from);
+            *length = i >= 0 ? m_pattern.matchedLength() : 0;
+            return i;
         }
-        const int before = a > 0 ? 1 : 0;
-        const int end = qMin(n, a + window);
-        const bool atEnd = end == n;
-        const int after = atEnd ? 0 : 1;
-        const QString slice = text.mid(a - before, end - a + before + after);
-        const int i = pattern.indexIn(slice, before, QRegExp::CaretAtZero);
-        if (i >= 0) {
-            const int len = pattern.matchedLength();
-            // A match that runs into the window's end may go on past it: the
-            // next window, which starts before it, looks again.
-            const bool cut = !atEnd && i + len >= slice.length() - after;
-            if (!cut || i - before < window / 2) {
-                *length = cut ? slice.length() - after - i : len;
-                return a - before + i;
+        for (int a = from / half * half;; a += half) {
+            if (m_deadline.hasExpired()) {
+                *m_timedOut = true;
+                return -1;
             }
+            const int before = a > 0 ? 1 : 0;
+            const int end = qMin(n, a + window);
+            const bool atEnd = end == n;
+            const int after = atEnd ? 0 : 1;
+            if (m_sliceStart != a) {
+                m_slice = m_text.mid(a - before, end - a + before + after);
+                m_sliceStart = a;
+            }
+            const int i = m_pattern.indexIn(m_slice, qMax(from, a) - a + before, QRegExp::CaretAtZero);
+            if (i >= 0) {
+                const int len = m_pattern.matchedLength();
+                // A match that runs into the window's end may go on past it:
+                // the next window, which starts before it, looks again.
+                const bool cut = !atEnd && i + len >= m_slice.length() - after;
+                if (!cut || i - before < half) {
+                    *length = cut ? m_slice.length() - after - i : len;
+                    return a - before + i;
+                }
+            }
+            if (atEnd)
+                return -1;
         }
-        if (atEnd)
-            return -1;
     }
-}
+
+private:
+    QRegExp& m_pattern;
+    const QString& m_text;
+    const QDeadlineTimer& m_deadline;
+    bool* m_timedOut;
+    int m_sliceStart = -1;
+    QString m_slice;
+};
 
 // The matches of a pattern on one line, searched once from the start of the
 // line (an empty match moves on by one character). The scanner asks for the
@@ -86,11 +110,12 @@ private:
         m_searched = true;
         if (m_pattern->isEmpty())
             return;
+        WindowedSearch search(*m_pattern, m_text, m_deadline, m_timedOut);
         int length = 0;
-        int i = boundedSearch(*m_pattern, m_text, 0, &length, m_deadline, m_timedOut);
+        int i = search.find(0, &length);
         while (i >= 0) {
             m_matches.append(qMakePair(i, length));
-            i = boundedSearch(*m_pattern, m_text, i + qMax(1, length), &length, m_deadline, m_timedOut);
+            i = search.find(i + qMax(1, length), &length);
         }
     }
 
@@ -387,14 +412,15 @@ void HighlightScanner::ApplyRules(Line& line, bool commentPass)
                 line.result.timedOut = true;
                 return;
             }
+            WindowedSearch search(pattern, text, line.deadline, &line.result.timedOut);
             int length = 0;
-            int i = boundedSearch(pattern, text, 0, &length, line.deadline, &line.result.timedOut);
+            int i = search.find(0, &length);
             while (i >= 0) {
                 line.format(i, length, group.slot);
                 if (i + length >= text.length())
                     break;
                 // An empty match moves on by one character.
-                i = boundedSearch(pattern, text, i + qMax(1, length), &length, line.deadline, &line.result.timedOut);
+                i = search.find(i + qMax(1, length), &length);
             }
             if (line.result.timedOut)
                 return;

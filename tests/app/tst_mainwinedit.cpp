@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTextBlock>
 
@@ -265,6 +266,22 @@ private slots:
         trigger(&win, "duplicateAct");
         QVERIFY(!page->IsSplit());
         QCOMPARE(page->SplitOrMainEditor(), e);
+    }
+
+    // The tab widget reports a switch a moment late; a second view opened
+    // in between (a key macro does it at once) keeps the focus.
+    void secondViewOpenedRightAfterATabSwitchKeepsTheFocus()
+    {
+        MainWin win;
+        win.show();
+        QVERIFY(QTest::qWaitForWindowActive(&win));
+        QSignalSpy switched(win.GetTabWidget(), &TabWidget::currentTabChanged);
+        tabWith(&win, "shared");
+        trigger(&win, "duplicateAct");
+        TextEdit* second = win.GetCurrentTabPage()->SplitOrMainEditor();
+        QTRY_VERIFY(!switched.isEmpty());
+        QTRY_VERIFY(second->hasFocus());
+        QCOMPARE(win.GetCurrentTextEdit(), second);
     }
 
     // The second view of a read-only or edit-locked document does not edit

@@ -135,6 +135,50 @@ private slots:
         QCOMPARE(shown, entries);
     }
 
+    // Sends a context-menu event and gives the number of entries of the menu
+    // it opened; -1 when none opened.
+    static int menuShownBy(QWidget* receiver, QContextMenuEvent* event)
+    {
+        int shown = -1;
+        QTimer closer;
+        closer.setSingleShot(true);
+        closer.setInterval(0);
+        QObject::connect(&closer, &QTimer::timeout, [&shown] {
+            if (QMenu* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                shown = popup->actions().size();
+                popup->close();
+            }
+        });
+        closer.start();
+        QApplication::sendEvent(receiver, event);
+        return shown;
+    }
+
+    // Column mode keeps the menu away however it is asked for: the mouse's
+    // request reaches the text area, the menu key's the editor itself.
+    void columnModeShowsNoMenu_data()
+    {
+        QTest::addColumn<int>("reason");
+        QTest::newRow("right click") << int(QContextMenuEvent::Mouse);
+        QTest::newRow("menu key") << int(QContextMenuEvent::Keyboard);
+    }
+    void columnModeShowsNoMenu()
+    {
+        QFETCH(int, reason);
+        EditorHarness e;
+        e->show();
+        QVERIFY(QTest::qWaitForWindowExposed(e.get()));
+        const bool byMouse = reason == QContextMenuEvent::Mouse;
+        QWidget* receiver = byMouse ? e->viewport() : static_cast<QWidget*>(e.get());
+        const QPoint at(20, 20);
+        QContextMenuEvent inColumnMode(QContextMenuEvent::Reason(reason), at, receiver->mapToGlobal(at));
+        e->SetColsMode(true);
+        QCOMPARE(menuShownBy(receiver, &inColumnMode), -1);
+        e->SetColsMode(false);
+        QContextMenuEvent afterwards(QContextMenuEvent::Reason(reason), at, receiver->mapToGlobal(at));
+        QCOMPARE(menuShownBy(receiver, &afterwards), 8);
+    }
+
     void readOnlyEntriesWork()
     {
         EditorHarness e;
