@@ -39,10 +39,9 @@ struct Row {
         spec.defaultShortcut = QString::fromLatin1(text);
         return *this;
     }
-    Row& codes(int codeset, int lineBreak)
+    Row& codes(Codeset codeset, LineBreak lineBreak)
     {
-        spec.codeset = codeset;
-        spec.lineBreak = lineBreak;
+        spec.format = TextFormat{codeset, lineBreak};
         return *this;
     }
 };
@@ -174,60 +173,60 @@ QVector<ActionSpec> buildTable()
     act("reloadShiftJIS", "Shift-JISで読み直し")
         .icon(reloadIcon)
         .tip("文字コードを Shift-JIS に変更して読み直しします")
-        .codes(1, 2);
-    act("reloadEUCJP", "EUC-JPで読み直し").icon(reloadIcon).tip("文字コードを EUC-JP に変更して読み直しします").codes(2, 2);
+        .codes(Codeset::ShiftJis, LineBreak::CRLF);
+    act("reloadEUCJP", "EUC-JPで読み直し").icon(reloadIcon).tip("文字コードを EUC-JP に変更して読み直しします").codes(Codeset::EucJp, LineBreak::CRLF);
     act("reloadISO2022JP", "ISO 2022-JPで読み直し")
         .icon(reloadIcon)
         .tip("文字コードを ISO 2022-JP に変更して読み直しします")
-        .codes(3, 2);
+        .codes(Codeset::Iso2022Jp, LineBreak::CRLF);
     act("reloadUTF8", "UTF-8で読み直し")
         .icon(reloadIcon)
         .tip("文字コードを UTF-8、改行コードを LF に変更して読み直しします")
-        .codes(4, 1);
+        .codes(Codeset::Utf8, LineBreak::LF);
     act("reloadUTF8Bom", "UTF-8 Bomで読み直し")
         .icon(reloadIcon)
         .tip("文字コードを UTF-8 Bom、改行コードを LF に変更して読み直しします")
-        .codes(5, 1);
+        .codes(Codeset::Utf8Bom, LineBreak::LF);
     act("saveUTF8BomLF", "UTF-8 Bom LFで保存")
         .icon(saveIcon)
         .tip("文字コードを UTF-8、改行コードを LF に変更して、BOM付きで保存します")
-        .codes(5, 1);
+        .codes(Codeset::Utf8Bom, LineBreak::LF);
     act("saveUTF8CRLF", "UTF-8 CRLF で保存")
         .icon(saveIcon)
         .tip("文字コードを UTF-8、改行コードを CRLF に変更して、BOM無しで保存します")
-        .codes(4, 2);
+        .codes(Codeset::Utf8, LineBreak::CRLF);
     act("reloadUTF16LE", "UTF-16LEで読み直し")
         .icon(reloadIcon)
         .tip("文字コードを UTF-16LE に変更して読み直しします")
-        .codes(8, 1);
+        .codes(Codeset::Utf16Le, LineBreak::LF);
     act("reloadUTF16LEBom", "UTF-16LE Bomで読み直し")
         .icon(reloadIcon)
         .tip("文字コードを UTF-16LE Bom に変更して読み直しします")
-        .codes(9, 1);
+        .codes(Codeset::Utf16LeBom, LineBreak::LF);
     act("reloadUTF16BE", "UTF-16BEで読み直し")
         .icon(reloadIcon)
         .tip("文字コードを UTF-16BE に変更して読み直しします")
-        .codes(6, 1);
+        .codes(Codeset::Utf16Be, LineBreak::LF);
     act("reloadUTF16BEBom", "UTF-16BE Bomで読み直し")
         .icon(reloadIcon)
         .tip("文字コードを UTF-16BE Bom に変更して読み直しします")
-        .codes(7, 1);
+        .codes(Codeset::Utf16BeBom, LineBreak::LF);
     act("reloadUTF32LE", "UTF-32LEで読み直し")
         .icon(reloadIcon)
         .tip("文字コードを UTF-32LE に変更して読み直しします")
-        .codes(12, 1);
+        .codes(Codeset::Utf32Le, LineBreak::LF);
     act("reloadUTF32LEBom", "UTF-32LE Bomで読み直し")
         .icon(reloadIcon)
         .tip("文字コードを UTF-32LE Bom に変更して読み直しします")
-        .codes(13, 1);
+        .codes(Codeset::Utf32LeBom, LineBreak::LF);
     act("reloadUTF32BE", "UTF-32BEで読み直し")
         .icon(reloadIcon)
         .tip("文字コードを UTF-32BE に変更して読み直しします")
-        .codes(10, 1);
+        .codes(Codeset::Utf32Be, LineBreak::LF);
     act("reloadUTF32BEBom", "UTF-32BE Bomで読み直し")
         .icon(reloadIcon)
         .tip("文字コードを UTF-32BE Bom に変更して読み直しします")
-        .codes(11, 1);
+        .codes(Codeset::Utf32BeBom, LineBreak::LF);
 
     f = Feature::Extension;
     cmd("compareAct", "(&D) ２つのテキストを比較")

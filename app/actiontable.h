@@ -13,11 +13,14 @@
 // conversions, the help entries, ...) get an id without the "Act" ending,
 // which is never a command name, so no key file can reach them.
 
+#include "core/text/textformat.h"
 #include "core/settings/settings.h"
 
 #include <QSize>
 #include <QString>
 #include <QVector>
+
+#include <optional>
 
 namespace Commands {
 
@@ -52,9 +55,8 @@ struct ActionSpec {
     QString toolTip;    // the creator's own tool tip, empty for none
     bool checkable = false;
     QString defaultShortcut;  // portable text; replaced by the key assignments
-    // Encoding actions: the codeset and line-break index they apply.
-    int codeset = -1;
-    int lineBreak = -1;
+    // Encoding actions: the format they apply.
+    std::optional<TextFormat> format;
 };
 
 // All actions in creation order, the twenty user-script slots included.

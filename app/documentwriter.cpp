@@ -2,7 +2,7 @@
 
 #include "app/fileattributes.h"
 #include "core/settings/stagedfile.h"
-#include "core/text/codesets.h"
+#include "core/text/textformat.h"
 #include "core/text/textdecoder.h"
 
 #include <QFileInfo>
@@ -23,12 +23,12 @@ constexpr int MaxCounted = 1000;
 // that does not read back is searched line by line.
 constexpr int ChunkUnits = 64 * 1024;
 
-QString withLineBreaks(const QString& text, int lineBreak)
+QString withLineBreaks(const QString& text, LineBreak lineBreak)
 {
     QString converted = text;
-    if (lineBreak == 0) {
+    if (lineBreak == LineBreak::CR) {
         converted.replace(QLatin1Char('\n'), QLatin1Char('\r'));
-    } else if (lineBreak == 2) {
+    } else if (lineBreak == LineBreak::CRLF) {
         // QString::replace moves the rest of a large text for every break.
         const int breaks = int(text.count(QLatin1Char('\n')));
         converted = QString(text.size() + breaks, Qt::Uninitialized);
@@ -40,11 +40,6 @@ QString withLineBreaks(const QString& text, int lineBreak)
         }
     }
     return converted;
-}
-
-bool isUtf32(int codeset)
-{
-    return codeset >= 10 && codeset <= 13;
 }
 
 // Qt's UTF-32 encoder writes an extra zero unit for every character outside
@@ -75,30 +70,30 @@ QByteArray encodeUtf32(QStringView text, bool bigEndian)
 // The bytes of a span of text in the codeset, without a byte-order mark.
 // complete is false when the codec kept back half of a surrogate pair at
 // the end, which it then never writes.
-QByteArray encodeSpan(QStringView span, int codeset, bool* complete = nullptr)
+QByteArray encodeSpan(QStringView span, Codeset codeset, bool* complete = nullptr)
 {
     if (complete)
         *complete = true;
-    if (isUtf32(codeset))
-        return encodeUtf32(span, codeset <= 11);
+    if (Codesets::isUtf32(codeset))
+        return encodeUtf32(span, codeset == Codeset::Utf32Be || codeset == Codeset::Utf32BeBom);
     QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
-    const QByteArray bytes = codecForCodeset(codeset)->fromUnicode(span.data(), int(span.size()), &state);
+    const QByteArray bytes = Codesets::codec(codeset)->fromUnicode(span.data(), int(span.size()), &state);
     if (complete)
         *complete = state.remainingChars == 0;
     return bytes;
 }
 
-QByteArray byteOrderMark(int codeset)
+QByteArray byteOrderMark(Codeset codeset)
 {
     const QChar bom(QChar::ByteOrderMark);
     return encodeSpan(QStringView(&bom, 1), codeset);
 }
 
 // The bytes of a text whose line breaks are already in place.
-QByteArray encodeConverted(const QString& converted, int codeset)
+QByteArray encodeConverted(const QString& converted, Codeset codeset)
 {
     QByteArray bytes = encodeSpan(converted, codeset);
-    if (codesetHasBom(codeset))
+    if (Codesets::hasBom(codeset))
         bytes.prepend(byteOrderMark(codeset));
     return bytes;
 }
@@ -107,7 +102,7 @@ QByteArray encodeConverted(const QString& converted, int codeset)
 // the start of the file the load's own decoder reads it (it takes a leading
 // byte-order mark for the code's mark and drops it); elsewhere the codec
 // reads it without looking for a mark.
-bool survives(QStringView span, bool atStart, int codeset)
+bool survives(QStringView span, bool atStart, Codeset codeset)
 {
     bool complete = true;
     QByteArray bytes = encodeSpan(span, codeset, &complete);
@@ -115,12 +110,12 @@ bool survives(QStringView span, bool atStart, int codeset)
         return false;
     QString back;
     if (atStart) {
-        if (codesetHasBom(codeset))
+        if (Codesets::hasBom(codeset))
             bytes.prepend(byteOrderMark(codeset));
         back = TextDecoder::decodeAll(bytes, codeset);
     } else {
         QTextCodec::ConverterState in(QTextCodec::IgnoreHeader);
-        back = codecForCodeset(codeset)->toUnicode(bytes.constData(), bytes.size(), &in);
+        back = Codesets::codec(codeset)->toUnicode(bytes.constData(), bytes.size(), &in);
         if (in.remainingChars > 0)
             return false;
     }
@@ -130,7 +125,7 @@ bool survives(QStringView span, bool atStart, int codeset)
 class UnencodableSearch
 {
 public:
-    UnencodableSearch(const QString& text, int codeset)
+    UnencodableSearch(const QString& text, Codeset codeset)
         : text(text)
         , codeset(codeset)
     {
@@ -186,12 +181,12 @@ private:
     }
 
     const QString& text;
-    const int codeset;
+    const Codeset codeset;
     UnencodableReport report;
 };
 
 // Characters of text lost by the bytes, which were made from converted.
-UnencodableReport checkReadBack(const QString& text, const QString& converted, const QByteArray& bytes, int codeset)
+UnencodableReport checkReadBack(const QString& text, const QString& converted, const QByteArray& bytes, Codeset codeset)
 {
     // As the loader reads it, without decodeAll's room for one unit per
     // byte, which is four times the text for UTF-32.
@@ -214,11 +209,6 @@ QString resolveLinks(const QString& path)
     for (int depth = 0; depth < 40 && info.isSymLink(); ++depth)
         info.setFile(info.symLinkTarget());
     return info.isSymLink() ? QString() : info.absoluteFilePath();
-}
-
-QString codesetName(int codeset)
-{
-    return codeset >= 0 && codeset < CodesetCount ? QString::fromLatin1(codesetNames[codeset]) : QString::number(codeset);
 }
 
 QString describe(const UnencodableChar& c)
@@ -247,7 +237,7 @@ QString SaveResult::message() const
             ? QStringLiteral("%1 文字%2").arg(unencodable.count).arg(unencodable.countIsLowerBound ? QStringLiteral("以上") : QString())
             : QStringLiteral("いくつか");
         return QStringLiteral("%1\nには文字コード %2 で保存できない文字が %3 あります。\n%4\n保存すると、これらの文字は失われます。")
-            .arg(path, codesetName(codeset), count, lines.join(QLatin1Char('\n')));
+            .arg(path, Codesets::name(format.codeset), count, lines.join(QLatin1Char('\n')));
     }
     case Undecodable:
         return QStringLiteral("%1\nには読み込んだときに読めなかったバイトが %2 バイトあり、"
@@ -259,9 +249,7 @@ QString SaveResult::message() const
         return backup.message();
     case InvalidEncoding:
         return QStringLiteral("%1\nを保存できませんでした。\n文字コード (%2) または改行コード (%3) の指定が正しくありません。\n編集内容はまだ保存されていません。")
-            .arg(path)
-            .arg(codeset)
-            .arg(lineBreak);
+            .arg(path, Codesets::name(format.codeset), LineBreaks::name(format.lineBreak));
     case WriteFailed:
         if (previousOnlyInBackup) {
             return QStringLiteral("%1\nを保存できませんでした。\n%2\n元のファイルはバックアップ\n%3\nに残っています。編集内容はまだ保存されていません。")
@@ -291,10 +279,9 @@ DocumentWriter::DocumentWriter(const BackupSettings& settings)
 {
 }
 
-bool DocumentWriter::validEncoding(int codeset, int lineBreak)
+bool DocumentWriter::validEncoding(TextFormat format)
 {
-    return codeset >= 0 && codeset < CodesetCount && lineBreak >= 0 && lineBreak < LineBreakCount
-        && codecForCodeset(codeset) != nullptr;
+    return Codesets::codec(format.codeset) != nullptr;
 }
 
 QString DocumentWriter::documentText(const QTextDocument* document)
@@ -308,28 +295,27 @@ QString DocumentWriter::documentText(const QTextDocument* document)
     return text;
 }
 
-QByteArray DocumentWriter::encode(const QString& text, int codeset, int lineBreak)
+QByteArray DocumentWriter::encode(const QString& text, TextFormat format)
 {
-    if (!validEncoding(codeset, lineBreak))
+    if (!validEncoding(format))
         return QByteArray();
-    return encodeConverted(withLineBreaks(text, lineBreak), codeset);
+    return encodeConverted(withLineBreaks(text, format.lineBreak), format.codeset);
 }
 
-UnencodableReport DocumentWriter::findUnencodable(const QString& text, int codeset, int lineBreak)
+UnencodableReport DocumentWriter::findUnencodable(const QString& text, TextFormat format)
 {
-    if (!validEncoding(codeset, lineBreak))
+    if (!validEncoding(format))
         return UnencodableReport();
-    const QString converted = withLineBreaks(text, lineBreak);
-    return checkReadBack(text, converted, encodeConverted(converted, codeset), codeset);
+    const QString converted = withLineBreaks(text, format.lineBreak);
+    return checkReadBack(text, converted, encodeConverted(converted, format.codeset), format.codeset);
 }
 
 SaveResult DocumentWriter::save(const SaveRequest& request) const
 {
     SaveResult result;
-    result.codeset = request.codeset;
-    result.lineBreak = request.lineBreak;
+    result.format = request.format;
     result.path = request.path;
-    if (!validEncoding(request.codeset, request.lineBreak)) {
+    if (!validEncoding(request.format)) {
         result.status = SaveResult::InvalidEncoding;
         return result;
     }
@@ -358,10 +344,10 @@ SaveResult DocumentWriter::save(const SaveRequest& request) const
         return result;
     }
 
-    const QString converted = withLineBreaks(request.text, request.lineBreak);
-    const QByteArray bytes = encodeConverted(converted, request.codeset);
+    const QString converted = withLineBreaks(request.text, request.format.lineBreak);
+    const QByteArray bytes = encodeConverted(converted, request.format.codeset);
     if (!request.allowUnencodable) {
-        result.unencodable = checkReadBack(request.text, converted, bytes, request.codeset);
+        result.unencodable = checkReadBack(request.text, converted, bytes, request.format.codeset);
         if (result.unencodable.any()) {
             result.status = SaveResult::Unencodable;
             return result;
@@ -402,18 +388,17 @@ SaveResult DocumentWriter::save(const SaveRequest& request) const
     return result;
 }
 
-SaveResult DocumentWriter::saveBuffer(const QString& path, const QString& text, int codeset, int lineBreak)
+SaveResult DocumentWriter::saveBuffer(const QString& path, const QString& text, TextFormat format)
 {
     SaveResult result;
     result.path = path;
-    result.codeset = codeset;
-    result.lineBreak = lineBreak;
-    if (!validEncoding(codeset, lineBreak)) {
+    result.format = format;
+    if (!validEncoding(format)) {
         result.status = SaveResult::InvalidEncoding;
         return result;
     }
     StagedFile staged(path);
-    if (!staged.open() || !staged.write(encode(text, codeset, lineBreak)) || !staged.commit()) {
+    if (!staged.open() || !staged.write(encode(text, format)) || !staged.commit()) {
         result.detail = staged.errorText();
         return result;
     }

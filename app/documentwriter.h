@@ -17,6 +17,7 @@
 // The caller keeps the document modified unless the result is saved().
 
 #include "app/fileattributes.h"
+#include "core/text/textformat.h"
 #include "core/settings/backups.h"
 
 #include <QByteArray>
@@ -49,8 +50,7 @@ struct UnencodableReport {
 struct SaveRequest {
     QString path;            // the file; a symbolic link is written through
     QString text;            // the document's text, lines ended by "\n"
-    int codeset = 0;         // index of codesetNames, 0..13
-    int lineBreak = 1;       // 0 CR, 1 LF, 2 CRLF
+    TextFormat format{Codeset::Default, LineBreak::LF};
     bool backup = false;     // a document save: back up an existing non-empty file first
     bool allowUnencodable = false;  // the user agreed to lose unencodable characters
     // Bytes of the file that did not decode when it was read; the text holds
@@ -66,14 +66,13 @@ struct SaveResult {
         Unencodable,      // nothing written: characters would be lost (unencodable)
         Undecodable,      // nothing written: bytes that did not decode would become U+FFFD
         BackupFailed,     // nothing written: the previous file could not be backed up
-        InvalidEncoding,  // nothing written: codeset or line break outside the tables
+        InvalidEncoding,  // nothing written: this Qt has no codec for the code
         WriteFailed,      // nothing replaced: the file could not be written
     };
 
     Status status = WriteFailed;
     QString path;          // the file written or meant (a link's target)
-    int codeset = 0;
-    int lineBreak = 1;
+    TextFormat format{Codeset::Default, LineBreak::LF};
     QString backupPath;    // the backup this save made, if any
     QDateTime lastModified;  // Saved: the file's modification time
     UnencodableReport unencodable;
@@ -104,7 +103,7 @@ public:
     // A compare file: the text written as it stands in the codeset and line
     // break, no backup, attributes or check for unencodable characters. A
     // link at the path is replaced, not followed.
-    static SaveResult saveBuffer(const QString& path, const QString& text, int codeset, int lineBreak);
+    static SaveResult saveBuffer(const QString& path, const QString& text, TextFormat format);
 
     // The document's text as the writer takes it: the blocks joined with
     // "\n", every other character as it stands (QTextDocument::toPlainText
@@ -113,15 +112,15 @@ public:
     static QString documentText(const QTextDocument* document);
 
     // The bytes of a text: "\n" turned into the line break, encoded, a
-    // byte-order mark in front for the "Bom" entries. Empty for an index
-    // outside the tables.
-    static QByteArray encode(const QString& text, int codeset, int lineBreak);
+    // byte-order mark in front for the "Bom" entries. Empty for a code
+    // without a codec.
+    static QByteArray encode(const QString& text, TextFormat format);
 
     // The characters of text ("\n" line ends) that would not read back from
     // encode()'s bytes.
-    static UnencodableReport findUnencodable(const QString& text, int codeset, int lineBreak);
+    static UnencodableReport findUnencodable(const QString& text, TextFormat format);
 
-    static bool validEncoding(int codeset, int lineBreak);
+    static bool validEncoding(TextFormat format);
 
 private:
     BackupSettings m_settings;

@@ -114,10 +114,10 @@ void EditTools::OpenResult(TextEdit* source, int kind, const QString& text)
             open.append(page->MainEditor()->GetFileName());
     }
     const QString path = LineTools::ResultPath(kind, source->GetFileName(), open);
-    int codeset = 0;
-    int lineBreak = 0;
-    source->GetEncoding(codeset, lineBreak);
-    m_window->LoadCompleted(text, path, -1, 1, 1, false, codeset, lineBreak);
+    OpenRequest request;
+    request.path = path;
+    request.format = source->GetEncoding();
+    m_window->LoadCompleted(text, request, -1);
     if (TextEdit* result = m_window->GetCurrentTextEdit())
         result->SetModified(true);
 }
@@ -157,11 +157,10 @@ void EditTools::JumpLineDialogPopup()
     TextEdit* editor = m_window->GetCurrentTextEdit();
     if (!editor)
         return;
-    int line = 0;
-    int column = 0;
-    editor->GetLineColumn(line, column);
+    const LineColumn place = editor->GetLineColumn();
+    int line = place.line;
     if (JumpLineDialog::Popup(JumpLineDialog::LineNumber, line, editor) && line > 0)
-        editor->JumpLineColumn(line, column);
+        editor->JumpLineColumn(line, place.column);
 }
 
 void EditTools::ByReturn()

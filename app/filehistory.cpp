@@ -1,6 +1,6 @@
 #include "app/filehistory.h"
 
-#include "core/text/codesets.h"
+#include "core/text/textformat.h"
 
 #include <algorithm>
 

@@ -16,11 +16,20 @@
 // mainwin_smallview.cpp and mainwin_tabmove.cpp (tab moves between windows
 // and dropped files), mainwin_edit.cpp, mainwin_convert.cpp,
 // mainwin_encoding.cpp and mainwin_extension.cpp (the commands on the
-// current document), mainwin_print.cpp (printing and PDF export).
+// current document), mainwin_print.cpp (printing and PDF export),
+// mainwin_dialogs.cpp (settings dialogs), mainwin_edittools.cpp and
+// mainwin_keymacro.cpp (editing tools and key macros),
+// mainwin_workgroup.cpp, mainwin_tools.cpp and mainwin_snippets.cpp
+// (workgroups, external programs and snippets).
+//
+// The declarations come in one section per access level, grouped by job.
 
 #include "app/loadorder.h"
+#include "app/openrequest.h"
 #include "core/editor/editorwindow.h"
+#include "core/editor/linecolumn.h"
 #include "core/text/loading.h"
+#include "core/text/textformat.h"
 #include "search/cursorhistory.h"
 
 #include <QElapsedTimer>
@@ -30,6 +39,8 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class CmdConfig;
 class EditTools;
@@ -77,7 +88,6 @@ public:
     QStringList KeyFileErrors() const { return keyFileErrors; }
 
     // ---- Tabs ----
-
     // A new empty tab after the current one (in front of a single tab),
     // wired to this window; activate makes it current and raises the window.
     TabPage* AddTab(bool activate);
@@ -102,40 +112,34 @@ public:
     // Opens a file in a new tab, detecting its code; the cursor goes to line
     // and column once it is loaded (line 1 restores the file-history place).
     void OpenFileInNewTab(const QString& path, int line, int column, bool editLock);
-    // Reads a file again into the tab at index (see LoadFile).
-    void ReloadFileInTab(int tab, const QString& path, int codeset, int lineBreak, int line, int column,
-        bool editLock);
 
     // ---- Loading ----
-
-    // Starts loading a file on a thread of its own and returns at once.
-    // reload -1 opens a new tab; otherwise the tab at that index is filled
-    // when the load completes (it is followed by identity, so closing or
-    // moving other tabs meanwhile does not matter; a load whose tab is gone
-    // is dropped). Reloading a modified document asks first. A file above
-    // the size limit is refused with a message.
-    void LoadFile(const QString& path, int codeset, int lineBreak, int reload, int line, int column,
-        bool editLock);
+    // Starts loading a file into a new tab on a thread of its own and
+    // returns at once. A file above the size limit is refused with a
+    // message.
+    void LoadFile(const OpenRequest& request);
+    // The same into the tab at index, asking first when its document is
+    // modified. The tab is followed by identity, so closing or moving other
+    // tabs meanwhile does not matter; a load whose tab is gone is dropped.
+    void ReloadFileInTab(int tab, const OpenRequest& request);
     // The same for a page of this window, without asking about unsaved
     // changes (the caller has asked).
-    void ReloadPage(TabPage* page, const QString& path, int codeset, int lineBreak, int line, int column,
-        bool editLock);
+    void ReloadPage(TabPage* page, const OpenRequest& request);
+    // False from the start of a load until its completion was handled;
+    // FinishedLoading is emitted when a document was put into a tab.
+    bool IsLoadFinished() const { return loadFinished; }
     // Tab text for a file path: its file name, with the parent folder in
     // front while another tab shows a file of the same name.
     void SetTabTitle(int index, const QString& path);
     // Title and the code, line-break and language buttons for the current
     // tab.
-    void UpdateFileStatus(int codeset, int lineBreak, const QString& language);
+    void UpdateFileStatus(TextFormat format, const QString& language);
     void ShowLoadWarning(const QString& message);
-    // False from the start of a load until its completion was handled.
-    bool loadFinished = true;
 
     // ---- Warning bar over the tab area ----
-
     void ShowWarningBar(const QString& richText);
 
     // ---- File commands ----
-
     // Activates the tab that shows path in any window, else opens it here.
     void OpenPath(const QString& path);
     // Save prompt of the current tab; true when the caller may go on.
@@ -149,7 +153,7 @@ public:
     // primary: a save of the document itself (backup first, the path becomes
     // its file, the modified flag is cleared); otherwise a copy (a backup of
     // the edited text). Failures are shown in Japanese and give false.
-    bool WriteTextFile(TextEdit* edit, const QString& path, int codeset, int lineBreak, bool primary);
+    bool WriteTextFile(TextEdit* edit, const QString& path, TextFormat format, bool primary);
     // The compare files of a split view: the blocks from each editor's
     // cursor line, in the first editor's code. Returns their base name
     // (files base + ".1" and ".2"), or an empty text after a message.
@@ -160,9 +164,7 @@ public:
     // the same. Failures are shown; the result says what became of the file.
     SaveResult SaveWithQuestions(SaveRequest request);
 
-    // ---- Workgroups (mainwin_workgroup.cpp), external programs
-    // (mainwin_tools.cpp) and snippets (mainwin_snippets.cpp) ----
-
+    // ---- Workgroups, external programs and snippets ----
     // Saves the window's tabs as a workgroup, after saving each modified tab;
     // offers launcher files. False when a save failed or was cancelled.
     bool SaveWorkgroup();
@@ -173,25 +175,22 @@ public:
     void ToolExec(const ExternalTool& tool);
 
     // ---- File history ----
-
-    void AddFileHistory(const QString& path, int line, int column, int codeset, int lineBreak);
+    void AddFileHistory(const QString& path, LineColumn place, TextFormat format);
     int FindFileHistory(const QString& path) const;
     // Sets the current editor's bookmarks from the path's entry and gives
-    // its cursor place; false when there is none (or the history is off).
-    bool RestoreFileHistory(const QString& path, int& line, int& column, int& codeset, int& lineBreak);
+    // its cursor place; nothing when there is none (or the history is off).
+    std::optional<LineColumn> RestoreFileHistory(const QString& path);
     // Records the current tab's document.
     void RecordFileHistory();
     void UpdateRecentFilesMenu();
 
     // ---- Status bar ----
-
     void SetFuncKeyCols();
     void CreateFunctionKeyBar();
     void SetProgressPercent(int percent);
     void SetProgressCount(int count, int all);
 
     // ---- Code, line-break and language buttons ----
-
     void SetCodeButton(const QString& name);
     void SetLineBreakButton(const QString& name);
     void SetLanguageButton(const QString& language);
@@ -202,7 +201,6 @@ public:
     int GetLineBreakButtonIndex() const;
 
     // ---- What the editor asks of its window ----
-
     void LineCut() override;
     void LineCopy() override;
     void NextTab() override;
@@ -214,9 +212,7 @@ public:
     void Findprev2() override;
     void ShowStatusBarMessage(const QString& text, int timeout) override;
 
-    // ---- Small view, tab moves between windows and dropped files
-    // (mainwin_smallview.cpp, mainwin_tabmove.cpp) ----
-
+    // ---- Small view, tab moves between windows and dropped files ----
     // Moves the tab that tab-drag data ("id+index", see TabBar) names into
     // this window, right after the current tab, and makes it current. The
     // tab keeps its page, editors and document; its editors report to this
@@ -225,7 +221,87 @@ public:
     // process.
     bool DropTab(const QString& text);
 
+    // ---- Command layer ----
+    // The window's action of an id of the action table: a command name
+    // ("copyAct", "userScriptAct07") or the id of an action without one
+    // ("exit", "editLock", "reloadUTF8"); null for an unknown id.
+    QAction* Action(const QString& id) const;
+    // A menu of the menu layout by id ("convertMenu", "jumpMenu",
+    // "toolMenu", ...); null for an unknown id.
+    QMenu* Menu(const QString& id) const;
+    // Deletes the twenty user-script actions and makes them again from the
+    // key table and the settings, and enters the new ones into the key
+    // table's action hash.
+    void CreateUserScriptActions();
+    // Refills "ユーザー設定スクリプト": scriptAddAct, then the defined scripts.
+    void UpdateUserScriptMenu();
+    // Runs the menu at the current editor's text cursor; nothing without a
+    // tab.
+    void ShowMenuAtCursor(QMenu* menu);
+
+    // ---- Commands on the current document ----
+    // Gives the current document the code and line break and shows them.
+    // With reload its file is read again in that code, after a question
+    // when the document is modified (No changes nothing); the cursor goes
+    // back to its line and column when the text has arrived. An unnamed
+    // document only takes the codes.
+    void ApplyEncoding(TextFormat format, bool reload);
+    // Saves the current document as UTF-8 ("UTF-8 Bom" with the byte-order
+    // mark) with the line break; save as for an unnamed one.
+    void SaveAsUtf8(LineBreak lineBreak, bool byteOrderMark);
+
+    // Offers the hits of an Auto Grep result of the header (grepMode 1, only
+    // hits in ".h" and ".hpp" files) or function search at the text cursor.
+    // -1: no hit ("見つかりませんでした" and a beep); 0: the only hit was
+    // opened; else the number of hits offered.
+    int PopupGrepResultMenu(const QString& resultText, int grepMode);
+    // Opens the file of a hit entry (GrepHits) at its line and column, in
+    // the tab of any window that shows it or in a new tab here.
+    void JumpToGrepHit(const QString& entry);
+
+    // ---- Editing tools ----
+    // Replays one recorded key on the current editor: a key bound to a
+    // command runs that command when its action is enabled (a disabled one
+    // is skipped); any other key is typed. False when there is no editor
+    // left to replay on.
+    bool MacroExecuteEvent(const MacroEvent& event);
+    // Puts path first in the list without duplicates, at most max entries.
+    static void AddMacroFileHistory(QStringList& list, const QString& path, int max);
+    // Rebuilds the key-macro menu with the recent macro files.
+    void MakeKeymacroMenu();
+
+    // ---- Settings dialogs: options, font and file property ----
+    // Applies the settings record's font, colours and marks to every editor
+    // of this window.
+    void ApplySettingsToEditors();
+    // Takes the shortcuts and short names of the options dialog's key page
+    // that differ from this window's key table.
+    void ApplyKeyRecords(const QList<CmdKeyRecord>& records);
+
+    // ---- Find, replace, jumps, bookmarks and the cursor history ----
+    // Searches the current document for keyword with the options of bar
+    // (2, 3, else 1), highlighting keyword and second; false when not found.
+    bool FindKeyword(const QString& keyword, const QString& second, bool backward, int bar, bool fromStart);
+    void AddKeywordHistory(const QString& keyword, bool ignoreCase, bool wholeWord, bool regexp);
+    // 2 keyword 2, 3 keyword 3, 4 the replacement, else keyword 1.
+    LineInputWidget* GetKeywordWidget(int number) const;
+    int GetBottomBarsHeight() const;
+    QString GetCurrentKeyword() const;
+    // Bookmark 1 to 4 of the current document, or 5 the cursor history.
+    void SetSiori(int n);
+    void JumpToSiori(int n);
+    void JumpCursorHistory();
+    void UpdateSioriIcons();
+    CursorHistory* GetCursorHistory() const { return cursorHistory; }
+    // Fills the four keyword lines' lists again from the keyword history,
+    // keeping their texts.
+    void ReloadKeywordHistories();
+    // The find commands, the replace commands and the keyword take run
+    // through here; so do scripts.
+    bool FindOption(int bar, int option) const;
+
 public slots:
+    // ---- Small view, tab moves between windows and dropped files ----
     // Shows or hides the small view of the current tab; nothing without a
     // tab. A split tab shows none (a status message says so).
     void smallviewVisible();
@@ -234,24 +310,7 @@ public slots:
     // it. Nothing for a window with fewer than two tabs.
     void DetachTab();
 
-protected:
-    // Tabs dragged from a window of this process and files are taken.
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-
-private:
-    // Takes the tab at index of source into this window at targetIndex and
-    // makes it current.
-    void MoveTabFrom(MainWin* source, int index, int targetIndex);
-
-public:
-    // ---- end of small view, tab moves and drops ----
-
-signals:
-    // A document was put into a tab.
-    void FinishedLoading();
-
-public slots:
+    // ---- Workgroups, external tools and snippets ----
     // Opens the files of a workgroup file in tabs of this window; asks for
     // the file when path is empty. Also reached by name for "tavrin -w".
     void LoadWorkgroup(const QString& path);
@@ -270,6 +329,7 @@ public slots:
     void OpenSnippets();
     void SaveSnippets();
 
+    // ---- Tabs, files and the status bar ----
     void NewTab();
     void CloseTab();
     void CloseTabAtIndex(int index);
@@ -282,8 +342,9 @@ public slots:
     void EnableActions(bool on);
     void UpdateTabText();
 
-    void LoadCompleted(QString text, QString fname, int reload, int lineNum, int posInLine, bool editlock,
-        int codset, int lb);
+    // Fills the tab at index reload, or a new tab for -1, with a text; an
+    // empty path makes a text that no file holds (it stays modified).
+    void LoadCompleted(const QString& text, const OpenRequest& request, int reload);
 
     void OpenFile();
     bool SaveFile();
@@ -310,29 +371,7 @@ public slots:
     // The change-on-disk check, run when an editor gets the focus.
     void FocusInEvent(QFocusEvent* event);
 
-    // ---- Command layer: actions, menus, tool bars, key assignments and
-    // action enabling (mainwin_actions.cpp, mainwin_menus.cpp,
-    // mainwin_enable.cpp) ----
-
-public:
-    // The window's action of an id of the action table: a command name
-    // ("copyAct", "userScriptAct07") or the id of an action without one
-    // ("exit", "editLock", "reloadUTF8"); null for an unknown id.
-    QAction* Action(const QString& id) const;
-    // A menu of the menu layout by id ("convertMenu", "jumpMenu",
-    // "toolMenu", ...); null for an unknown id.
-    QMenu* Menu(const QString& id) const;
-    // Deletes the twenty user-script actions and makes them again from the
-    // key table and the settings, and enters the new ones into the key
-    // table's action hash.
-    void CreateUserScriptActions();
-    // Refills "ユーザー設定スクリプト": scriptAddAct, then the defined scripts.
-    void UpdateUserScriptMenu();
-    // Runs the menu at the current editor's text cursor; nothing without a
-    // tab.
-    void ShowMenuAtCursor(QMenu* menu);
-
-public slots:
+    // ---- Command layer ----
     void Help();
     void SendKorrimMail();
     void About();
@@ -340,49 +379,7 @@ public slots:
     void onUserKeyMenuJump();
     void onUserKeyMenuTool();
 
-private:
-    // Connects the action of id to a slot of this window and marks its
-    // command as working; EnableActions keeps every other command disabled.
-    template <typename Slot>
-    void WireAction(const char* id, Slot slot);
-    void WireCommands();
-    // The place of a menu or tool bar that a feature fills at run time.
-    void FillCommandPlace(const QString& place, QWidget* container);
-    Commands::WindowState CommandState(bool on) const;
-
-    QHash<QString, QAction*> commandActions;  // every action by id
-    QHash<QString, QMenu*> commandMenus;      // every menu by id
-    QSet<QString> wiredCommands;              // ids whose command works
-
-    // ---- end of the command layer ----
-
-    // ---- Commands on the current document: edit, tab and view commands
-    // (mainwin_edit.cpp), character conversions (mainwin_convert.cpp),
-    // encodings (mainwin_encoding.cpp), the grep hit menu, the header file
-    // and the compare hand-off (mainwin_extension.cpp). A command that
-    // changes the text does nothing on a read-only document. ----
-
-public:
-    // Gives the current document the code and line break and shows them.
-    // With reload its file is read again in that code, after a question
-    // when the document is modified (No changes nothing); the cursor goes
-    // back to its line and column when the text has arrived. An unnamed
-    // document only takes the codes.
-    void ApplyEncoding(int codeset, int lineBreak, bool reload);
-    // Saves the current document as UTF-8 ("UTF-8 Bom" with the byte-order
-    // mark) with the line break; save as for an unnamed one.
-    void SaveAsUtf8(int lineBreak, bool byteOrderMark);
-
-    // Offers the hits of an Auto Grep result of the header (grepMode 1, only
-    // hits in ".h" and ".hpp" files) or function search at the text cursor.
-    // -1: no hit ("見つかりませんでした" and a beep); 0: the only hit was
-    // opened; else the number of hits offered.
-    int PopupGrepResultMenu(const QString& resultText, int grepMode);
-    // Opens the file of a hit entry (GrepHits) at its line and column, in
-    // the tab of any window that shows it or in a new tab here.
-    void JumpToGrepHit(const QString& entry);
-
-public slots:
+    // ---- Commands on the current document ----
     void Copy();
     void Cut();
     void Paste();
@@ -416,30 +413,7 @@ public slots:
     // backup chooser.
     void BackupDialogPopup();
 
-private slots:
-    void duplicateWin();
-    void LineWrapMode();
-    void Boxselmode();
-    void SlotReloadFile();
-    void SlotSaveUtf8CR();
-    void SlotSaveUtf8LF();
-    void SearchJump();
-
-private:
-    // The current editor when the text of its document may be changed by a
-    // command: not read-only and, with lockToo, not edit-locked.
-    TextEdit* EditableTextEdit(bool lockToo) const;
-    // Runs an operation of that editor; nothing without one.
-    void RunOnEditable(void (TextEdit::*operation)(), bool lockToo = false);
-    // Asks before a reload replaces a modified document; true to go on.
-    bool ConfirmReload(TabPage* page, const QString& path);
-
-    // ---- end of the commands on the current document ----
-
-    // ---- Editing tools: column mode, line tools, jump and fold, key
-    // macros (mainwin_edittools.cpp, mainwin_keymacro.cpp) ----
-
-public slots:
+    // ---- Editing tools ----
     // Switches column mode of the current editor and the function-key
     // labels with it.
     void ColsModeChange();
@@ -452,31 +426,7 @@ public slots:
     // A recent macro file of the key-macro menu (the sender's tool tip).
     void SlotMacroLoad();
 
-public:
-    // Replays one recorded key on the current editor: a key bound to a
-    // command runs that command when its action is enabled (a disabled one
-    // is skipped); any other key is typed. False when there is no editor
-    // left to replay on.
-    bool MacroExecuteEvent(const MacroEvent& event);
-    // Puts path first in the list without duplicates, at most max entries.
-    static void AddMacroFileHistory(QStringList& list, const QString& path, int max);
-    // Rebuilds the key-macro menu with the recent macro files.
-    void MakeKeymacroMenu();
-
-private:
-    void WireToolCommands();
-    void FillKeymacroFiles(QMenu* menu);
-    // Loads a macro file and replays it; a damaged file stops with a
-    // message and is not replayed.
-    void LoadAndRepeatMacro(const QString& path);
-    bool HasMacroEditor() const;
-    EditTools* editTools = nullptr;
-
-    // ---- end of the editing tools ----
-
-    // ---- Printing (mainwin_print.cpp) ----
-
-public slots:
+    // ---- Printing ----
     void Print();
     void PrintPreview();
     void ExportPdf();
@@ -486,16 +436,7 @@ public slots:
     // The print settings dialog; on OK the print keys are written.
     void PrintProperty();
 
-private:
-    TextPrinter* Printer();
-    TextPrinter* textPrinter = nullptr;
-
-    // ---- end of printing ----
-
-    // ---- Settings dialogs: options, font and file property
-    // (mainwin_dialogs.cpp) ----
-
-public slots:
+    // ---- Settings dialogs: options, font and file property ----
     // The options dialog; on OK the settings file is written, fonts and
     // settings reach the editors of every window and changed keys this
     // window's key table. No document is read again: unsaved edits stay.
@@ -507,46 +448,7 @@ public slots:
     // Another code and line break for the current document.
     void PropertyDialogPopup();
 
-public:
-    // Applies the settings record's font, colours and marks to every editor
-    // of this window.
-    void ApplySettingsToEditors();
-    // Takes the shortcuts and short names of the options dialog's key page
-    // that differ from this window's key table.
-    void ApplyKeyRecords(const QList<CmdKeyRecord>& records);
-
-private:
-    QPointer<FontSelectDialog> fontDialog;
-
-    // ---- end of the settings dialogs ----
-
-    // ---- Find, replace, jumps, bookmarks and the cursor history
-    // (mainwin_findbars.cpp, mainwin_find.cpp, mainwin_replace.cpp,
-    // mainwin_jump.cpp) ----
-
-public:
-    // Searches the current document for keyword with the options of bar
-    // (2, 3, else 1), highlighting keyword and second; false when not found.
-    bool FindKeyword(const QString& keyword, const QString& second, bool backward, int bar, bool fromStart);
-    void AddKeywordHistory(const QString& keyword, bool ignoreCase, bool wholeWord, bool regexp);
-    // 2 keyword 2, 3 keyword 3, 4 the replacement, else keyword 1.
-    LineInputWidget* GetKeywordWidget(int number) const;
-    int GetBottomBarsHeight() const;
-    QString GetCurrentKeyword() const;
-    // Bookmark 1 to 4 of the current document, or 5 the cursor history.
-    void SetSiori(int n);
-    void JumpToSiori(int n);
-    void JumpCursorHistory();
-    void UpdateSioriIcons();
-    CursorHistory* GetCursorHistory() const { return cursorHistory; }
-    // Fills the four keyword lines' lists again from the keyword history,
-    // keeping their texts.
-    void ReloadKeywordHistories();
-    // The find commands, the replace commands and the keyword take run
-    // through here; so do scripts.
-    bool FindOption(int bar, int option) const;
-
-public slots:
+    // ---- Find, replace, jumps, bookmarks and the cursor history ----
     void Findnext3();
     void Findprev3();
     void SetFocusTextEditFind();
@@ -597,7 +499,75 @@ public slots:
     // Inserts a text asked with the input dialog ("Insert-Word").
     void InputWordCommand();
 
+signals:
+    // A document was put into a tab.
+    void FinishedLoading();
+
+protected:
+    // ---- Small view, tab moves between windows and dropped files ----
+    // Tabs dragged from a window of this process and files are taken.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+    void closeEvent(QCloseEvent* event) override;
+
+private slots:
+    // ---- Commands on the current document ----
+    void duplicateWin();
+    void LineWrapMode();
+    // Switches box selection on, or off when it is on.
+    void ToggleBoxselMode();
+    void SlotReloadFile();
+    void SlotSaveUtf8CR();
+    void SlotSaveUtf8LF();
+    void SearchJump();
+
+    void slotIdle();
+
 private:
+    // ---- Small view, tab moves between windows and dropped files ----
+    // Takes the tab at index of source into this window at targetIndex and
+    // makes it current.
+    void MoveTabFrom(MainWin* source, int index, int targetIndex);
+
+    // ---- Command layer ----
+    // Connects the action of id to a slot of this window and marks its
+    // command as working; EnableActions keeps every other command disabled.
+    template <typename Slot>
+    void WireAction(const char* id, Slot slot);
+    void WireCommands();
+    // The place of a menu or tool bar that a feature fills at run time.
+    void FillCommandPlace(const QString& place, QWidget* container);
+    Commands::WindowState CommandState(bool on) const;
+
+    QHash<QString, QAction*> commandActions;  // every action by id
+    QHash<QString, QMenu*> commandMenus;      // every menu by id
+    QSet<QString> wiredCommands;              // ids whose command works
+
+    // ---- Commands on the current document ----
+    // The current editor when the text of its document may be changed by a
+    // command: not read-only and, with lockToo, not edit-locked.
+    TextEdit* EditableTextEdit(bool lockToo) const;
+    // Runs an operation of that editor; nothing without one.
+    void RunOnEditable(void (TextEdit::*operation)(), bool lockToo = false);
+
+    // ---- Editing tools ----
+    void WireToolCommands();
+    void FillKeymacroFiles(QMenu* menu);
+    // Loads a macro file and replays it; a damaged file stops with a
+    // message and is not replayed.
+    void LoadAndRepeatMacro(const QString& path);
+    bool HasMacroEditor() const;
+    EditTools* editTools = nullptr;
+
+    // ---- Printing ----
+    TextPrinter* Printer();
+    TextPrinter* textPrinter = nullptr;
+
+    // ---- Settings dialogs: options, font and file property ----
+    QPointer<FontSelectDialog> fontDialog;
+
+    // ---- Find, replace, jumps, bookmarks and the cursor history ----
     void WireFindCommands();
     void CreateFindBar(QToolBar* bar, int part);
     void CreateReplaceBar(QToolBar* bar);
@@ -629,27 +599,20 @@ private:
     CursorHistory* cursorHistory = new CursorHistory(this);
     CursorHistoryWalk historyWalk;
 
-    // ---- end of find, replace, jumps and bookmarks ----
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
-private slots:
-    void slotIdle();
-
-private:
+    // ---- Loads in flight ----
     // The order in which loads that open new tabs fill them.
     LoadOrder newTabOrder;
     // What a running load fills when it completes.
-    struct LoadRequest {
-        QString path;
+    struct PendingLoad {
+        OpenRequest request;
         QPointer<TabPage> page;  // the tab to fill; null for a new tab
         bool reload = false;     // page was given (it may be gone since)
         int revision = 0;        // the document's revision when the load began
         QElapsedTimer clock;
     };
 
-    // Construction steps whose commands are built with the command layer.
+    // ---- Construction ----
+    // Steps whose commands are built with the command layer.
     void CreateActions();
     void CreateMenus();
     void ApplyKeyAssignments();
@@ -660,11 +623,10 @@ private:
     void CreateStatusBar();
     void RestoreLayout();
 
+    // ---- Loading into tabs ----
     void ConnectEditor(TextEdit* editor);
-    void StartLoad(const QString& path, int codeset, int lineBreak, TabPage* page, int line, int column,
-        bool editLock);
-    void HandleLoadResult(const LoadRequest& request, const QString& text, int line, int column, bool editLock,
-        int codeset, int lineBreak, Loading::LoadResult result, qint64 undecoded);
+    void StartLoad(const OpenRequest& request, TabPage* page);
+    void HandleLoadResult(const PendingLoad& pending, const FileLoadResult& result);
     // Records on the page how many bytes of its file did not decode, and
     // tells the user when there are any.
     void NoteUndecodedBytes(TabPage* page, const QString& path, qint64 undecoded);
@@ -673,12 +635,13 @@ private:
     void ShowHighlightProblem(const QString& message);
     // The ini files Settings::Load left unread.
     void ShowRefusedSettings();
-    void FillPage(TabPage* page, bool isNew, const QString& text, const QString& fileName, int line, int column,
-        bool editLock, int codeset, int lineBreak);
-    bool RestoreHistoryInto(TextEdit* editor, const QString& path, int& line, int& column, int& codeset,
-        int& lineBreak);
-    void ReportLoadFailure(const QString& path, Loading::LoadResult result, bool reload);
+    void FillPage(TabPage* page, bool isNew, const QString& text, const OpenRequest& request, TextFormat format);
+    std::optional<LineColumn> RestoreHistoryInto(TextEdit* editor, const QString& path);
+    void ReportLoadFailure(const QString& path, FileLoadResult::Status status, bool reload);
+    // Asks before a reload replaces a modified document; true to go on.
+    bool ConfirmReload(TabPage* page, const QString& path);
     QString TooLargeMessage(const QString& path) const;
+    // ---- Tab texts, change on disk and the status-bar buttons ----
     // Tab text and window title for a page's document (modified mark,
     // read-only note).
     void UpdatePageText(TabPage* page);
@@ -694,12 +657,15 @@ private:
     bool BackupEditedText(TextEdit* editor);
 
     QToolButton* FindStatusButton(const QString& name) const;
-    // Sets the current document's codeset and line break; -1 keeps one.
-    void SetCurrentEncoding(int codeset, int lineBreak);
+    // Sets the current document's code and line break (the split view's
+    // editor too).
+    void SetCurrentEncoding(TextFormat format);
+    TextFormat CurrentEncoding() const;
     void CodeButtonChosen(QAction* action);
     void LineBreakButtonChosen(QAction* action);
     void LanguageButtonChosen(QAction* action);
 
+    // ---- Data of the window ----
     Ui_MainWin* form;
     quint64 windowId;
     CmdConfig* cmdConfig;
@@ -710,6 +676,7 @@ private:
     bool monospaceFont = false;
     bool closeCancelled = false;
     bool focusCheckRunning = false;
+    bool loadFinished = true;  // see IsLoadFinished
 
     QProgressBar* progressBar = nullptr;
     QProgressBar* grepProgressBar = nullptr;

@@ -87,7 +87,7 @@ void MainWin::WireCommands()
     WireAction("editLock", &MainWin::OnEditLock);
     WireAction("duplicateAct", &MainWin::duplicateWin);
     WireAction("lineWrap", &MainWin::LineWrapMode);
-    WireAction("boxselAct", &MainWin::Boxselmode);
+    WireAction("boxselAct", &MainWin::ToggleBoxselMode);
     WireAction("cvtupperAct", &MainWin::CvtUpper);
     WireAction("cvtlowerAct", &MainWin::CvtLower);
     WireAction("cvtzenAct", &MainWin::CvtHanToZen);

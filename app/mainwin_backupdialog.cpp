@@ -24,10 +24,8 @@ void MainWin::BackupDialogPopup()
     }
     if (!ConfirmSave(true))
         return;
-    int line = 1;
-    int column = 0;
-    editor->GetLineColumn(line, column);
-    const ParaIniFile::Result written = ParaIniFile::writeCompare(fileName, QString(), line, 1);
+    const ParaIniFile::Result written
+        = ParaIniFile::writeCompare(fileName, QString(), editor->GetLineColumn().line, 1);
     if (!written.ok) {
         Prompt::critical(this, title, written.message);
         return;

@@ -5,7 +5,7 @@
 
 #include "app/mainwin.h"
 
-#include "core/text/codesets.h"
+#include "core/text/textformat.h"
 #include "core/settings/settings.h"
 #include "core/widgets/tabpage.h"
 #include "core/editor/textedit.h"
@@ -24,7 +24,9 @@ const QString LanguageButtonName = QStringLiteral("langButton");
 
 // Little-endian codes before their big-endian twins; "Default" (the
 // locale's code) first, so that a document in it shows its own code.
-const int CodeMenuOrder[] = {0, 1, 2, 3, 4, 5, 8, 9, 6, 7, 12, 13, 10, 11};
+const Codeset CodeMenuOrder[] = {Codeset::Default, Codeset::ShiftJis, Codeset::EucJp, Codeset::Iso2022Jp,
+    Codeset::Utf8, Codeset::Utf8Bom, Codeset::Utf16Le, Codeset::Utf16LeBom, Codeset::Utf16Be, Codeset::Utf16BeBom,
+    Codeset::Utf32Le, Codeset::Utf32LeBom, Codeset::Utf32Be, Codeset::Utf32BeBom};
 
 QToolButton* makeMenuButton(QWidget* parent, const QString& name, const QString& text, const QStringList& entries)
 {
@@ -85,8 +87,8 @@ QToolButton* MainWin::FindStatusButton(const QString& name) const
 void MainWin::CreateCodeButton(int stretch)
 {
     QStringList entries;
-    for (int codeset : CodeMenuOrder)
-        entries << QString::fromLatin1(codesetNames[codeset]);
+    for (Codeset codeset : CodeMenuOrder)
+        entries << Codesets::name(codeset);
     QToolButton* button = makeMenuButton(this, CodeButtonName, QStringLiteral("Shift-JIS"), entries);
     connect(button->menu(), &QMenu::triggered, this, &MainWin::CodeButtonChosen);
     statusBar()->addPermanentWidget(button, stretch);
@@ -95,8 +97,8 @@ void MainWin::CreateCodeButton(int stretch)
 void MainWin::CreateLineBreakButton(int stretch)
 {
     QStringList entries;
-    for (int i = 0; i < LineBreakCount; ++i)
-        entries << QString::fromLatin1(lineBreakNames[i]);
+    for (LineBreak lineBreak : {LineBreak::CR, LineBreak::LF, LineBreak::CRLF})
+        entries << LineBreaks::name(lineBreak);
     QToolButton* button = makeMenuButton(this, LineBreakButtonName, QStringLiteral("CR"), entries);
     connect(button->menu(), &QMenu::triggered, this, &MainWin::LineBreakButtonChosen);
     statusBar()->addPermanentWidget(button, stretch);
@@ -144,11 +146,7 @@ int MainWin::GetCodeButtonIndex() const
     const QToolButton* button = FindStatusButton(CodeButtonName);
     if (!button)
         return 0;
-    for (int i = 0; i < CodesetCount; ++i) {
-        if (button->text() == QLatin1String(codesetNames[i]))
-            return i;
-    }
-    return 0;
+    return Codesets::index(Codesets::fromName(button->text()).value_or(Codeset::Default));
 }
 
 int MainWin::GetLineBreakButtonIndex() const
@@ -156,44 +154,44 @@ int MainWin::GetLineBreakButtonIndex() const
     const QToolButton* button = FindStatusButton(LineBreakButtonName);
     if (!button)
         return 0;
-    for (int i = 0; i < LineBreakCount; ++i) {
-        if (button->text() == QLatin1String(lineBreakNames[i]))
-            return i;
-    }
-    return -1;
+    const std::optional<LineBreak> lineBreak = LineBreaks::fromName(button->text());
+    return lineBreak ? LineBreaks::index(*lineBreak) : -1;
 }
 
 // The choice becomes the document's own code or line break, which its next
 // save uses; the split view's editor records the same.
-void MainWin::SetCurrentEncoding(int codeset, int lineBreak)
+void MainWin::SetCurrentEncoding(TextFormat format)
 {
     TabPage* page = GetCurrentTabPage();
     if (!page)
         return;
-    int documentCodeset = 0;
-    int documentLineBreak = 0;
-    page->MainEditor()->GetEncoding(documentCodeset, documentLineBreak);
-    if (codeset >= 0)
-        documentCodeset = codeset;
-    if (lineBreak >= 0)
-        documentLineBreak = lineBreak;
-    page->MainEditor()->SetEncoding(documentCodeset, documentLineBreak);
+    page->MainEditor()->SetEncoding(format);
     if (page->IsSplit())
-        page->SplitOrMainEditor()->SetEncoding(documentCodeset, documentLineBreak);
+        page->SplitOrMainEditor()->SetEncoding(format);
+}
+
+TextFormat MainWin::CurrentEncoding() const
+{
+    const TabPage* page = GetCurrentTabPage();
+    return page ? page->MainEditor()->GetEncoding() : TextFormat::newFile();
 }
 
 void MainWin::CodeButtonChosen(QAction* action)
 {
     SetCodeButton(action->text());
-    SetCurrentEncoding(GetCodeButtonIndex(), -1);
+    TextFormat format = CurrentEncoding();
+    format.codeset = Codesets::fromName(action->text()).value_or(Codeset::Default);
+    SetCurrentEncoding(format);
 }
 
 void MainWin::LineBreakButtonChosen(QAction* action)
 {
     SetLineBreakButton(action->text());
-    const int chosen = GetLineBreakButtonIndex();
-    if (chosen >= 0)
-        SetCurrentEncoding(-1, chosen);
+    if (const std::optional<LineBreak> chosen = LineBreaks::fromName(action->text())) {
+        TextFormat format = CurrentEncoding();
+        format.lineBreak = *chosen;
+        SetCurrentEncoding(format);
+    }
 }
 
 void MainWin::LanguageButtonChosen(QAction* action)

@@ -50,13 +50,8 @@ void MainWin::PropertyDialogPopup()
     TextEdit* editor = GetCurrentTextEdit();
     if (!editor)
         return;
-    int codeset = 0;
-    int lineBreak = 0;
-    editor->GetEncoding(codeset, lineBreak);
-    bool reload = false;
-    if (!txtPropertyDialog::Popup(codeset, lineBreak, reload, this))
-        return;
-    ApplyEncoding(codeset, lineBreak, reload);
+    if (const std::optional<txtPropertyDialog::Choice> choice = txtPropertyDialog::Popup(editor->GetEncoding(), this))
+        ApplyEncoding(choice->format, choice->reload);
 }
 
 void MainWin::ApplySettingsToEditors()

@@ -80,16 +80,11 @@ bool MainWin::CheckDocumentOnDisk(TabPage* page)
         return false;
 
     editor = guard->MainEditor();
-    int line = 0;
-    int column = 0;
-    int codeset = 0;
-    int lineBreak = 0;
-    editor->GetLineColumn(line, column);
-    editor->GetEncoding(codeset, lineBreak);
+    const LineColumn place = editor->GetLineColumn();
     // The tab may have moved to another window meanwhile.
     MainWin* owner = nullptr;
     if (!WindowList::FindPage(guard, &owner))
         return false;
-    owner->ReloadPage(guard, path, codeset, lineBreak, line, column, editor->IsEditLocked());
+    owner->ReloadPage(guard, OpenRequest{path, editor->GetEncoding(), place.line, place.column, editor->IsEditLocked()});
     return true;
 }

@@ -133,16 +133,8 @@ void MainWin::duplicateWin()
         return;
     TextEdit* main = page->MainEditor();
     if (TextEdit* second = page->ToggleSplitView(main->document())) {
+        // The second view shares the document and its record.
         ConnectEditor(second);
-        second->SetFileName(main->GetFileName());
-        int codeset = 0;
-        int lineBreak = 0;
-        main->GetEncoding(codeset, lineBreak);
-        second->SetEncoding(codeset, lineBreak);
-        second->SetSuffix(main->GetSuffix());
-        // The second view must not edit what the first may not.
-        second->SetFileAttribute(main->GetFileAttribute());
-        second->SetEditMode(main->isReadOnly() ? 2 : main->IsEditLocked() ? 1 : 0);
         second->setFocus(Qt::OtherFocusReason);
     } else {
         main->setFocus(Qt::OtherFocusReason);
@@ -163,7 +155,7 @@ void MainWin::LineWrapMode()
 
 // ---- Box selection ----
 
-void MainWin::Boxselmode()
+void MainWin::ToggleBoxselMode()
 {
     // The command both starts and ends the mode, from its key, menu entry,
     // tool-bar button and function key alike.

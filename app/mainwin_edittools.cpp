@@ -54,11 +54,9 @@ void MainWin::ColsModeChange()
         SetFuncKeyCols();
     } else {
         SetFuncKeyText(0);
-        int line = 0;
-        int column = 0;
-        editor->GetLineColumn(line, column);
+        const LineColumn place = editor->GetLineColumn();
         const QTextCursor cursor = editor->textCursor();
-        CursorInfo(line, column, editor->document()->characterAt(cursor.position()));
+        CursorInfo(place.line, place.column, editor->document()->characterAt(cursor.position()));
     }
     EnableActions(true);
 }

@@ -11,7 +11,7 @@
 
 using namespace Commands;
 
-void MainWin::ApplyEncoding(int codeset, int lineBreak, bool reload)
+void MainWin::ApplyEncoding(TextFormat format, bool reload)
 {
     TabPage* page = GetCurrentTabPage();
     TextEdit* editor = GetCurrentTextEdit();
@@ -22,16 +22,14 @@ void MainWin::ApplyEncoding(int codeset, int lineBreak, bool reload)
     // Asked before anything changes: a No keeps the document as it is.
     if (reload && !ConfirmReload(page, path))
         return;
-    SetCurrentEncoding(codeset, lineBreak);
-    UpdateFileStatus(codeset, lineBreak, editor->GetLanguage());
+    SetCurrentEncoding(format);
+    UpdateFileStatus(format, editor->GetLanguage());
     if (!reload)
         return;
-    int line = 0;
-    int column = 0;
-    editor->GetLineColumn(line, column);
+    const LineColumn place = editor->GetLineColumn();
     // The load fills this page, wherever it is by then, and puts the cursor
     // on the line and column once the text is in.
-    ReloadPage(page, path, codeset, lineBreak, line, column, editor->IsEditLocked());
+    ReloadPage(page, OpenRequest{path, format, place.line, place.column, editor->IsEditLocked()});
 }
 
 // A reload leaves the file as it is, so a read-only document may be read
@@ -39,19 +37,19 @@ void MainWin::ApplyEncoding(int codeset, int lineBreak, bool reload)
 void MainWin::SlotReloadFile()
 {
     const ActionSpec* spec = findAction(actionId(qobject_cast<QAction*>(sender())));
-    if (!spec || spec->feature != Feature::Encoding || spec->codeset < 0)
+    if (!spec || spec->feature != Feature::Encoding || !spec->format)
         return;
-    ApplyEncoding(spec->codeset, spec->lineBreak, true);
+    ApplyEncoding(*spec->format, true);
 }
 
-void MainWin::SaveAsUtf8(int lineBreak, bool byteOrderMark)
+void MainWin::SaveAsUtf8(LineBreak lineBreak, bool byteOrderMark)
 {
     TextEdit* editor = EditableTextEdit(false);
     if (!editor)
         return;
-    const int codeset = byteOrderMark ? 5 : 4;  // "UTF-8 Bom", "UTF-8"
-    SetCurrentEncoding(codeset, lineBreak);
-    UpdateFileStatus(codeset, lineBreak, editor->GetLanguage());
+    const TextFormat format{byteOrderMark ? Codeset::Utf8Bom : Codeset::Utf8, lineBreak};
+    SetCurrentEncoding(format);
+    UpdateFileStatus(format, editor->GetLanguage());
     if (editor->GetFileName().isEmpty())
         SaveAsFile();
     else
@@ -61,12 +59,12 @@ void MainWin::SaveAsUtf8(int lineBreak, bool byteOrderMark)
 void MainWin::SlotSaveUtf8LF()
 {
     if (qobject_cast<QAction*>(sender()))
-        SaveAsUtf8(1, true);
+        SaveAsUtf8(LineBreak::LF, true);
 }
 
 void MainWin::SlotSaveUtf8CR()
 {
     // CRLF, despite the name.
     if (qobject_cast<QAction*>(sender()))
-        SaveAsUtf8(2, false);
+        SaveAsUtf8(LineBreak::CRLF, false);
 }

@@ -52,7 +52,7 @@ void MainWin::JumpToGrepHit(const QString& entry)
 {
     const GrepHits::Hit hit = GrepHits::parseEntry(entry);
     if (!WindowList::ActivateOpenFile(hit.path, hit.line, hit.column) && !hit.path.isEmpty())
-        LoadFile(hit.path, -1, 1, -1, hit.line, hit.column, false);
+        LoadFile(OpenRequest{hit.path, std::nullopt, hit.line, hit.column, false});
     if (TextEdit* editor = GetCurrentTextEdit())
         editor->setFocus(Qt::OtherFocusReason);
 }
@@ -96,9 +96,8 @@ void MainWin::CompareTextEdit()
                 QStringLiteral("ファイル名のないタブは比較できません。\n先に保存してください。"));
             return;
         }
-        int column = 0;
-        current->GetLineColumn(line1, column);
-        next->GetLineColumn(line2, column);
+        line1 = current->GetLineColumn().line;
+        line2 = next->GetLineColumn().line;
     }
     const ParaIniFile::Result written = ParaIniFile::writeCompare(fname1, fname2, line1, line2);
     if (!written.ok) {

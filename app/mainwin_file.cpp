@@ -63,15 +63,14 @@ bool MainWin::SaveAsFile()
     return true;
 }
 
-bool MainWin::WriteTextFile(TextEdit* edit, const QString& path, int codeset, int lineBreak, bool primary)
+bool MainWin::WriteTextFile(TextEdit* edit, const QString& path, TextFormat format, bool primary)
 {
     if (!edit || path.isEmpty())
         return false;
     SaveRequest request;
     request.path = path;
     request.text = DocumentWriter::documentText(edit->document());
-    request.codeset = codeset;
-    request.lineBreak = lineBreak;
+    request.format = format;
     request.backup = primary;
     request.attributes = primary ? uint(edit->GetFileAttribute()) : FileAttributes::Normal;
     // A copy beside the file (a backup of the edited text) leaves the file's
@@ -120,20 +119,14 @@ SaveResult MainWin::SaveWithQuestions(SaveRequest request)
 bool MainWin::BackupEditedText(TextEdit* editor)
 {
     const QString path = editor->GetFileName();
-    int codeset = 0;
-    int lineBreak = 0;
-    editor->GetEncoding(codeset, lineBreak);
-    return WriteTextFile(editor, Backups().nextBackupName(path), codeset, lineBreak, false);
+    return WriteTextFile(editor, Backups().nextBackupName(path), editor->GetEncoding(), false);
 }
 
 QString MainWin::SaveSplitText(TextEdit* textEdit1, TextEdit* textEdit2)
 {
-    int codeset = 0;
-    int lineBreak = 0;
-    textEdit1->GetEncoding(codeset, lineBreak);
     const SplitCompareResult result = SplitCompare::write(DocumentWriter::documentText(textEdit1->document()),
         textEdit1->textCursor().blockNumber(), textEdit2->textCursor().blockNumber(),
-        QFileInfo(textEdit1->GetFileName()).fileName(), codeset, lineBreak);
+        QFileInfo(textEdit1->GetFileName()).fileName(), textEdit1->GetEncoding());
     if (!result.ok) {
         Prompt::critical(this, result.title, result.message);
         return QString();
@@ -145,10 +138,7 @@ bool MainWin::SaveTextEditAs(TextEdit* edit, const QString& path)
 {
     if (!edit)
         return false;
-    int codeset = 0;
-    int lineBreak = 0;
-    edit->GetEncoding(codeset, lineBreak);
-    return WriteTextFile(edit, path, codeset, lineBreak, true);
+    return WriteTextFile(edit, path, edit->GetEncoding(), true);
 }
 
 QString MainWin::SaveQuestionText(int index) const

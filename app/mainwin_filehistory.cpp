@@ -11,17 +11,17 @@
 #include <QAction>
 #include <QMenu>
 
-void MainWin::AddFileHistory(const QString& path, int line, int column, int codeset, int lineBreak)
+void MainWin::AddFileHistory(const QString& path, LineColumn place, TextFormat format)
 {
     Settings* s = Settings::Instance();
     if (path.isEmpty() || !s->chk_filehistory)
         return;
     FileHistoryEntry entry;
     entry.path = path;
-    entry.line = line;
-    entry.column = column;
-    entry.codeset = codeset;
-    entry.lineBreak = lineBreak;
+    entry.line = place.line;
+    entry.column = place.column;
+    entry.codeset = Codesets::index(format.codeset);
+    entry.lineBreak = LineBreaks::index(format.lineBreak);
     if (const TextEdit* editor = GetCurrentTextEdit()) {
         for (int slot = 0; slot < FileHistoryEntry::SioriSlots; ++slot)
             editor->GetSiori(slot, entry.sioriLine[slot], entry.sioriColumn[slot]);
@@ -34,30 +34,25 @@ int MainWin::FindFileHistory(const QString& path) const
     return FileHistoryEntry::Find(Settings::Instance()->FileHistory, path);
 }
 
-bool MainWin::RestoreFileHistory(const QString& path, int& line, int& column, int& codeset, int& lineBreak)
+std::optional<LineColumn> MainWin::RestoreFileHistory(const QString& path)
 {
     TextEdit* editor = GetCurrentTextEdit();
-    return editor && RestoreHistoryInto(editor, path, line, column, codeset, lineBreak);
+    return editor ? RestoreHistoryInto(editor, path) : std::nullopt;
 }
 
-bool MainWin::RestoreHistoryInto(TextEdit* editor, const QString& path, int& line, int& column, int& codeset,
-    int& lineBreak)
+std::optional<LineColumn> MainWin::RestoreHistoryInto(TextEdit* editor, const QString& path)
 {
     const Settings* s = Settings::Instance();
     if (!s->chk_filehistory)
-        return false;
+        return std::nullopt;
     const int index = FindFileHistory(path);
     FileHistoryEntry entry;
     if (index < 0 || !FileHistoryEntry::FromText(s->FileHistory.at(index), entry))
-        return false;
-    line = entry.line;
-    column = entry.column;
+        return std::nullopt;
     for (int slot = 0; slot < FileHistoryEntry::SioriSlots; ++slot)
         editor->SetSiori(slot, entry.sioriLine[slot], entry.sioriColumn[slot]);
     // The code is detected again on every open; the stored one is not used.
-    codeset = -1;
-    lineBreak = 0;
-    return true;
+    return LineColumn{entry.line, entry.column};
 }
 
 void MainWin::RecordFileHistory()
@@ -65,13 +60,7 @@ void MainWin::RecordFileHistory()
     const TextEdit* editor = GetCurrentTextEdit();
     if (!editor)
         return;
-    int codeset = 0;
-    int lineBreak = 0;
-    int line = 0;
-    int column = 0;
-    editor->GetEncoding(codeset, lineBreak);
-    editor->GetLineColumn(line, column);
-    AddFileHistory(editor->GetFileName(), line, column, codeset, lineBreak);
+    AddFileHistory(editor->GetFileName(), editor->GetLineColumn(), editor->GetEncoding());
     UpdateRecentFilesMenu();
 }
 

@@ -6,8 +6,8 @@
 #include "app/fileattributes.h"
 #include "app/warningbar.h"
 #include "app/windowlist.h"
-#include "core/text/codesets.h"
 #include "core/text/regularfile.h"
+#include "core/text/textformat.h"
 #include "core/widgets/prompt.h"
 #include "core/settings/settings.h"
 #include "core/widgets/tabpage.h"
@@ -36,22 +36,27 @@ QString MainWin::TooLargeMessage(const QString& path) const
         .arg(Loading::SizeLimit() / 1048576);
 }
 
-void MainWin::LoadFile(const QString& path, int codeset, int lineBreak, int reload, int line, int column,
-    bool editLock)
+void MainWin::LoadFile(const OpenRequest& request)
 {
-    if (QFileInfo(path).size() > Loading::SizeLimit()) {
-        Prompt::critical(this, LoadErrorTitle, TooLargeMessage(path));
+    if (QFileInfo(request.path).size() > Loading::SizeLimit()) {
+        Prompt::critical(this, LoadErrorTitle, TooLargeMessage(request.path));
         return;
     }
-    TabPage* page = nullptr;
-    if (reload >= 0) {
-        page = GetTabPage(reload);
-        if (!page)
-            return;
-        if (!ConfirmReload(page, path))
-            return;
+    StartLoad(request, nullptr);
+}
+
+void MainWin::ReloadFileInTab(int tab, const OpenRequest& request)
+{
+    if (request.path.isEmpty())
+        return;
+    if (QFileInfo(request.path).size() > Loading::SizeLimit()) {
+        Prompt::critical(this, LoadErrorTitle, TooLargeMessage(request.path));
+        return;
     }
-    StartLoad(path, codeset, lineBreak, page, line, column, editLock);
+    TabPage* page = GetTabPage(tab);
+    if (!page || !ConfirmReload(page, request.path))
+        return;
+    StartLoad(request, page);
 }
 
 bool MainWin::ConfirmReload(TabPage* page, const QString& path)
@@ -64,47 +69,39 @@ bool MainWin::ConfirmReload(TabPage* page, const QString& path)
         == QMessageBox::Yes;
 }
 
-void MainWin::ReloadPage(TabPage* page, const QString& path, int codeset, int lineBreak, int line, int column,
-    bool editLock)
+void MainWin::ReloadPage(TabPage* page, const OpenRequest& request)
 {
-    if (page && !path.isEmpty())
-        StartLoad(path, codeset, lineBreak, page, line, column, editLock);
+    if (page && !request.path.isEmpty())
+        StartLoad(request, page);
 }
 
-void MainWin::StartLoad(const QString& path, int codeset, int lineBreak, TabPage* page, int line, int column,
-    bool editLock)
+void MainWin::StartLoad(const OpenRequest& request, TabPage* page)
 {
-    LoadRequest request;
-    request.path = path;
-    request.page = page;
-    request.reload = page != nullptr;
-    request.revision = page ? page->MainEditor()->document()->revision() : 0;
-    request.clock.start();
+    PendingLoad pending;
+    pending.request = request;
+    pending.page = page;
+    pending.reload = page != nullptr;
+    pending.revision = page ? page->MainEditor()->document()->revision() : 0;
+    pending.clock.start();
 
-    // The tab to fill travels with the request, not through the thread's
-    // index: tabs may be closed or moved before the text arrives.
-    // New tabs open in the order their loads started, whichever file is
-    // read first.
+    // The tab to fill travels with the request, not through an index: tabs
+    // may be closed or moved before the text arrives. New tabs open in the
+    // order their loads started, whichever file is read first.
     const quint64 ticket = page ? 0 : newTabOrder.start();
-    auto* loading = new Loading(path, codeset, lineBreak, page ? 0 : -1, line, column, editLock);
-    connect(loading, &Loading::completed, this,
-        [this, request, ticket](QString text, QString, int, int lineNum, int posInLine, bool editlock, int codset,
-            int lb, Loading::LoadResult result, qint64 undecoded) {
-            const auto handle = [=] {
-                HandleLoadResult(request, text, lineNum, posInLine, editlock, codset, lb, result, undecoded);
-            };
-            if (ticket)
-                newTabOrder.finish(ticket, handle);
-            else
-                handle();
-        });
+    auto* loading = new Loading(FileLoadRequest{request.path, request.format});
+    connect(loading, &Loading::completed, this, [this, pending, ticket](const FileLoadResult& result) {
+        const auto handle = [=] { HandleLoadResult(pending, result); };
+        if (ticket)
+            newTabOrder.finish(ticket, handle);
+        else
+            handle();
+    });
     connect(loading, &QThread::finished, loading, &QObject::deleteLater);
     loadFinished = false;
     loading->start();
 }
 
-void MainWin::LoadCompleted(QString text, QString fname, int reload, int lineNum, int posInLine, bool editlock,
-    int codset, int lb)
+void MainWin::LoadCompleted(const QString& text, const OpenRequest& request, int reload)
 {
     TabPage* page = nullptr;
     if (reload >= 0) {
@@ -114,44 +111,49 @@ void MainWin::LoadCompleted(QString text, QString fname, int reload, int lineNum
     } else {
         page = AddTab(true);
     }
-    FillPage(page, reload < 0, text, fname, lineNum, posInLine, editlock, codset, lb);
+    FillPage(page, reload < 0, text, request, request.format.value_or(TextFormat::newFile()));
 }
 
-void MainWin::HandleLoadResult(const LoadRequest& request, const QString& text, int line, int column,
-    bool editLock, int codeset, int lineBreak, Loading::LoadResult result, qint64 undecoded)
+void MainWin::HandleLoadResult(const PendingLoad& pending, const FileLoadResult& result)
 {
     loadFinished = true;
-    if (request.reload && !request.page) {
+    if (pending.reload && !pending.page) {
         // The tab was closed while its file was read.
         statusBar()->showMessage(QStringLiteral("読込先のタブが閉じられたため、読込結果を破棄しました"), 5000);
         return;
     }
-    if (result != Loading::LoadSuccess) {
-        ReportLoadFailure(request.path, result, request.reload);
+    if (!result.ok()) {
+        ReportLoadFailure(pending.request.path, result.status, pending.reload);
         // The text no longer matches any file: closing must not drop it.
-        if (request.reload && result == Loading::LoadMissing)
-            request.page->MainEditor()->SetModified(true);
+        if (pending.reload && result.status == FileLoadResult::Missing)
+            pending.page->MainEditor()->SetModified(true);
         return;
     }
+    if (result.undecided) {
+        Prompt::critical(this, QStringLiteral("Auto Detection"),
+            QStringLiteral("自動コード判定できませんでした。デフォルトにします。"));
+        if (pending.reload && !pending.page)
+            return;
+    }
     const QString loadTime = QStringLiteral("Loading time %1 msec");
-    if (!request.reload) {
+    if (!pending.reload) {
         TabPage* page = AddTab(true);
-        FillPage(page, true, text, request.path, line, column, editLock, codeset, lineBreak);
-        statusBar()->showMessage(loadTime.arg(request.clock.elapsed()));
-        NoteUndecodedBytes(page, request.path, undecoded);
+        FillPage(page, true, result.text, pending.request, result.format);
+        statusBar()->showMessage(loadTime.arg(pending.clock.elapsed()));
+        NoteUndecodedBytes(page, pending.request.path, result.undecoded);
         return;
     }
 
-    TabPage* page = request.page;
+    TabPage* page = pending.page;
     TextEdit* editor = page->MainEditor();
-    if (editor->document()->revision() != request.revision && editor->IsModified()) {
+    if (editor->document()->revision() != pending.revision && editor->IsModified()) {
         const QString question = QStringLiteral("%1\nは読込中に編集されました。読み直すと編集内容は失われます。読み直しますか？")
-                                     .arg(request.path);
+                                     .arg(pending.request.path);
         if (Prompt::question(this, QStringLiteral("tavrin"), question, QMessageBox::Yes | QMessageBox::No,
                 QMessageBox::No)
             != QMessageBox::Yes)
             return;
-        if (!request.page)
+        if (!pending.page)
             return;
     }
     // Pages can move between windows.
@@ -159,22 +161,22 @@ void MainWin::HandleLoadResult(const LoadRequest& request, const QString& text, 
     WindowList::FindPage(page, &owner);
     if (!owner)
         return;
-    owner->FillPage(page, false, text, request.path, line, column, editLock, codeset, lineBreak);
-    owner->statusBar()->showMessage(loadTime.arg(request.clock.elapsed()));
-    owner->NoteUndecodedBytes(page, request.path, undecoded);
+    owner->FillPage(page, false, result.text, pending.request, result.format);
+    owner->statusBar()->showMessage(loadTime.arg(pending.clock.elapsed()));
+    owner->NoteUndecodedBytes(page, pending.request.path, result.undecoded);
 }
 
-void MainWin::ReportLoadFailure(const QString& path, Loading::LoadResult result, bool reload)
+void MainWin::ReportLoadFailure(const QString& path, FileLoadResult::Status status, bool reload)
 {
     const QString kept = reload ? QStringLiteral("編集中の内容はそのまま残します。\n") : QString();
-    switch (result) {
-    case Loading::LoadTooLarge:
+    switch (status) {
+    case FileLoadResult::TooLarge:
         Prompt::critical(this, LoadErrorTitle, TooLargeMessage(path) + kept);
         break;
-    case Loading::LoadNotRegular:
+    case FileLoadResult::NotRegular:
         Prompt::critical(this, LoadErrorTitle, RegularFile::refusal(path) + QLatin1Char('\n') + kept);
         break;
-    case Loading::LoadMissing:
+    case FileLoadResult::Missing:
         if (reload)
             Prompt::warning(this, LoadErrorTitle, QStringLiteral("%1\nファイルが見つかりません。\n").arg(path) + kept);
         else
@@ -186,14 +188,15 @@ void MainWin::ReportLoadFailure(const QString& path, Loading::LoadResult result,
     }
 }
 
-void MainWin::FillPage(TabPage* page, bool isNew, const QString& text, const QString& fileName, int line,
-    int column, bool editLock, int codeset, int lineBreak)
+void MainWin::FillPage(TabPage* page, bool isNew, const QString& text, const OpenRequest& request,
+    TextFormat format)
 {
+    const QString& fileName = request.path;
     const Settings* s = Settings::Instance();
     // One repaint for the whole fill.
     setUpdatesEnabled(false);
     TextEdit* editor = page->MainEditor();
-    editor->SetEditMode(editLock ? 1 : 0);
+    editor->SetEditMode(request.editLock ? 1 : 0);
     // A new tab starts empty; a reload always takes the file's text, even
     // when the file has become empty.
     if (!isNew || !text.isEmpty())
@@ -201,11 +204,12 @@ void MainWin::FillPage(TabPage* page, bool isNew, const QString& text, const QSt
 
     // A reload keeps the document's bookmarks; only a newly opened file
     // takes its place from the file history.
-    int histCodeset = 0;
-    int histLineBreak = 0;
-    if (isNew && line == 1)
-        RestoreHistoryInto(editor, fileName, line, column, histCodeset, histLineBreak);
-    editor->JumpLineColumn(line, column);
+    LineColumn place{request.line, request.column};
+    if (isNew && request.line == 1) {
+        if (const std::optional<LineColumn> restored = RestoreHistoryInto(editor, fileName))
+            place = *restored;
+    }
+    editor->JumpLineColumn(place.line, place.column);
 
     editor->SetFileName(fileName);
     ConnectEditor(editor);
@@ -216,7 +220,7 @@ void MainWin::FillPage(TabPage* page, bool isNew, const QString& text, const QSt
         SetTabTitle(index, fileName);
         form->tabWidget->setTabToolTip(index, PageToolTip(fileName));
     }
-    editor->SetEncoding(codeset, lineBreak);
+    editor->SetEncoding(format);
     editor->SetSuffix(info.suffix());
 
     if (!fileName.isEmpty() && info.exists()) {
@@ -252,7 +256,7 @@ void MainWin::FillPage(TabPage* page, bool isNew, const QString& text, const QSt
     setUpdatesEnabled(true);
     if (page == GetCurrentTabPage()) {
         editor->setFocus(Qt::OtherFocusReason);
-        UpdateFileStatus(codeset, lineBreak, editor->GetLanguage());
+        UpdateFileStatus(format, editor->GetLanguage());
         // The cursor moved while updates were off, which the editor does
         // not report.
         ShowCursorInfo();
@@ -307,13 +311,11 @@ QString MainWin::PageToolTip(const QString& path)
         + QStringLiteral("\nタブをドラッグしてウインドウ外にドロップすると別ウインドウで開きます");
 }
 
-void MainWin::UpdateFileStatus(int codeset, int lineBreak, const QString& language)
+void MainWin::UpdateFileStatus(TextFormat format, const QString& language)
 {
     UpdatePageText(GetCurrentTabPage());
-    if (codeset < 0 || codeset >= CodesetCount || lineBreak < 0 || lineBreak >= LineBreakCount)
-        return;
-    SetCodeButton(QString::fromLatin1(codesetNames[codeset]));
-    SetLineBreakButton(QString::fromLatin1(lineBreakNames[lineBreak]));
+    SetCodeButton(Codesets::name(format.codeset));
+    SetLineBreakButton(LineBreaks::name(format.lineBreak));
     SetLanguageButton(language);
 }
 

@@ -32,15 +32,13 @@ void MainWin::OpenSnippets()
         Prompt::critical(this, QStringLiteral("tavrin"), QStringLiteral("２０Ｍ以上のファイルは開けません。"));
         return;
     }
-    int codeset = -1;
-    int lineBreak = 1;
-    QString text;
-    if (Loading::ReadFile(path, codeset, lineBreak, text) != Loading::LoadSuccess) {
+    const FileLoadResult loaded = Loading::ReadFile(FileLoadRequest{path, std::nullopt});
+    if (!loaded.ok()) {
         statusBar()->showMessage(QStringLiteral("読み込み中にエラーが発生しました"), 5000);
         QApplication::beep();
         return;
     }
-    editor->insertPlainText(SnippetMacros::expand(text, QDateTime::currentDateTime(), editor->GetFileName()));
+    editor->insertPlainText(SnippetMacros::expand(loaded.text, QDateTime::currentDateTime(), editor->GetFileName()));
 }
 
 void MainWin::SaveSnippets()
@@ -64,7 +62,7 @@ void MainWin::SaveSnippets()
     SaveRequest request;
     request.path = path;
     request.text = text;
-    editor->GetEncoding(request.codeset, request.lineBreak);
+    request.format = editor->GetEncoding();
     request.backup = true;
     if (SaveWithQuestions(request).saved())
         statusBar()->showMessage(QStringLiteral("セーブしました"), 2000);

@@ -4,8 +4,8 @@
 #include "app/mainwin.h"
 
 #include "core/settings/cmdconfig.h"
-#include "core/text/codesets.h"
 #include "core/text/displaycolumn.h"
+#include "core/text/textformat.h"
 #include "core/settings/settings.h"
 #include "core/widgets/tabpage.h"
 #include "core/editor/textedit.h"
@@ -104,11 +104,8 @@ void MainWin::ShowCursorLabels(const TextEdit* editor, int line, int column, QCh
     lineLabel->setText(QStringLiteral("行：%L1").arg(line));
     columnLabel->setText(QStringLiteral("桁：%L1").arg(column));
 
-    int codeset = 0;
-    int lineBreak = 0;
-    editor->GetEncoding(codeset, lineBreak);
     const QString unit = hex(character.unicode(), 4);
-    QTextCodec* sjis = codeset == 1 ? codecForCodeset(1) : nullptr;
+    QTextCodec* sjis = editor->GetEncoding().codeset == Codeset::ShiftJis ? Codesets::codec(Codeset::ShiftJis) : nullptr;
     if (sjis) {
         const QByteArray bytes = sjis->fromUnicode(QString(character));
         if (bytes.size() >= 2) {

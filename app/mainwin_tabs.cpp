@@ -4,7 +4,7 @@
 #include "app/mainwin.h"
 
 #include "app/sourcejump.h"
-#include "core/text/codesets.h"
+#include "core/text/textformat.h"
 #include "core/settings/settings.h"
 #include "core/widgets/tabbar.h"
 #include "core/widgets/tabpage.h"
@@ -66,14 +66,7 @@ void MainWin::SetCurrentTabPage(TabPage* page)
 void MainWin::OpenFileInNewTab(const QString& path, int line, int column, bool editLock)
 {
     if (!path.isEmpty())
-        LoadFile(path, -1, 1, -1, line, column, editLock);
-}
-
-void MainWin::ReloadFileInTab(int tab, const QString& path, int codeset, int lineBreak, int line, int column,
-    bool editLock)
-{
-    if (!path.isEmpty())
-        LoadFile(path, codeset, lineBreak, tab, line, column, editLock);
+        LoadFile(OpenRequest{path, std::nullopt, line, column, editLock});
 }
 
 void MainWin::ConnectEditor(TextEdit* editor)
@@ -125,9 +118,9 @@ void MainWin::NewTab()
     TabPage* page = AddTab(true);
     TextEdit* editor = page->MainEditor();
     editor->setFocus(Qt::OtherFocusReason);
-    editor->SetEncoding(newFileCodeset(), newFileLineBreak());
+    editor->SetEncoding(TextFormat::newFile());
     editor->SetFileAttribute(32);
-    UpdateFileStatus(newFileCodeset(), newFileLineBreak(), editor->GetSuffix());
+    UpdateFileStatus(TextFormat::newFile(), editor->GetSuffix());
     EnableActions(true);
 }
 
@@ -194,10 +187,7 @@ void MainWin::TabSwitch(int index)
     }
     TextEdit* editor = page->MainEditor();
     editor->setFocus(Qt::OtherFocusReason);
-    int codeset = 0;
-    int lineBreak = 0;
-    editor->GetEncoding(codeset, lineBreak);
-    UpdateFileStatus(codeset, lineBreak, editor->GetLanguage());
+    UpdateFileStatus(editor->GetEncoding(), editor->GetLanguage());
     ShowCursorInfo();
 }
 

@@ -31,7 +31,7 @@ QPair<QString, QString> SplitCompare::blocks(const QString& text, int block1, in
 }
 
 SplitCompareResult SplitCompare::write(const QString& text, int block1, int block2, const QString& fileName,
-    int codeset, int lineBreak)
+    TextFormat format)
 {
     SplitCompareResult result;
     result.title = QStringLiteral("Ｗウインドウで比較");
@@ -48,7 +48,7 @@ SplitCompareResult SplitCompare::write(const QString& text, int block1, int bloc
     const QString base = folder + QLatin1Char('/') + QFileInfo(fileName).fileName();
     const QPair<QString, QString> parts = blocks(text, block1, block2);
     for (const auto& file : {qMakePair(base + QStringLiteral(".1"), parts.first), qMakePair(base + QStringLiteral(".2"), parts.second)}) {
-        const SaveResult saved = DocumentWriter::saveBuffer(file.first, file.second, codeset, lineBreak);
+        const SaveResult saved = DocumentWriter::saveBuffer(file.first, file.second, format);
         if (!saved.saved()) {
             const QString reason = saved.status == SaveResult::InvalidEncoding
                 ? QStringLiteral("文字コードまたは改行コードの指定が正しくありません。")

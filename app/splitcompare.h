@@ -4,6 +4,8 @@
 // each view's cursor line, written into the "temp" folder of the program
 // folder for the compare program.
 
+#include "core/text/textformat.h"
+
 #include <QPair>
 #include <QString>
 
@@ -26,6 +28,6 @@ public:
     // ".2" in the codeset and line break (the folder is created when
     // missing; a planted link at either name is replaced, not followed).
     // Equal block numbers, or either file not written, give a failure.
-    static SplitCompareResult write(const QString& text, int block1, int block2, const QString& fileName, int codeset,
-        int lineBreak);
+    static SplitCompareResult write(const QString& text, int block1, int block2, const QString& fileName,
+        TextFormat format);
 };

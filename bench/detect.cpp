@@ -3,7 +3,7 @@
 
 #include "bench/benchcommand.h"
 #include "core/text/codesetdetection.h"
-#include "core/text/codesets.h"
+#include "core/text/textformat.h"
 #include "core/settings/settings.h"
 
 #include <QElapsedTimer>
@@ -23,13 +23,12 @@ int runDetect(const QStringList& files)
     QElapsedTimer timer;
     timer.start();
     for (const QString& file : files) {
-        CodesetDetection detection;
+        const DetectionResult detected = CodesetDetection::DetectFile(file);
+        TextFormat format = detected.format;
         // As on loading: a binary-looking file gets the new-file code and CRLF.
-        int lineBreak = 2;
-        int codeset = detection.DetectFile(file, lineBreak);
-        if (codeset < 0)
-            codeset = newFileCodeset();
-        out << codesetNames[codeset] << '\t' << lineBreakNames[lineBreak] << '\t' << file << '\n';
+        if (detected.status == DetectionResult::Binary)
+            format.lineBreak = LineBreak::CRLF;
+        out << Codesets::name(format.codeset) << '\t' << LineBreaks::name(format.lineBreak) << '\t' << file << '\n';
     }
     out.flush();
     QTextStream(stderr) << "ms: " << timer.elapsed() << '\n';

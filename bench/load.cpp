@@ -20,17 +20,14 @@ int runLoad(const QStringList& args)
     Settings::Instance()->Load();
     QElapsedTimer timer;
     timer.start();
-    int codeset = -1;
-    int lineBreak = 2;
-    QString text;
-    const Loading::LoadResult result = Loading::ReadFile(args.first(), codeset, lineBreak, text);
+    const FileLoadResult result = Loading::ReadFile(FileLoadRequest{args.first(), std::nullopt});
     const qint64 ms = timer.elapsed();
-    if (result != Loading::LoadSuccess) {
+    if (!result.ok()) {
         QTextStream(stderr) << args.first() << ": "
-                            << QMetaEnum::fromType<Loading::LoadResult>().valueToKey(result) << '\n';
+                            << QMetaEnum::fromType<FileLoadResult::Status>().valueToKey(result.status) << '\n';
         return 1;
     }
-    QTextStream(stdout) << "chars: " << text.size() << '\n';
+    QTextStream(stdout) << "chars: " << result.text.size() << '\n';
     QTextStream(stderr) << "ms: " << ms << '\n';
     return 0;
 }

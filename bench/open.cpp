@@ -79,14 +79,12 @@ void sendKey(QWidget* target, int key, const QString& text)
 int runVariant(const QString& path, bool tavrin, int keys)
 {
     Settings::Instance()->Load();
-    int codeset = -1;
-    int lineBreak = 1;
-    QString text;
-    const Loading::LoadResult result = Loading::ReadFile(path, codeset, lineBreak, text);
-    if (result != Loading::LoadSuccess) {
-        QTextStream(stderr) << "cannot load " << path << " (" << int(result) << ")\n";
+    const FileLoadResult loaded = Loading::ReadFile(FileLoadRequest{path, std::nullopt});
+    if (!loaded.ok()) {
+        QTextStream(stderr) << "cannot load " << path << " (" << int(loaded.status) << ")\n";
         return 1;
     }
+    const QString& text = loaded.text;
 
     TextEdit* editor = tavrin ? new TextEdit : nullptr;
     QPlainTextEdit* widget = tavrin ? editor : new QPlainTextEdit;
@@ -105,7 +103,7 @@ int runVariant(const QString& path, bool tavrin, int keys)
         editor->SetEditMode(0);
         editor->SetFileName(info.absoluteFilePath());
         editor->SetSuffix(info.suffix());
-        editor->SetEncoding(codeset, lineBreak);
+        editor->SetEncoding(loaded.format);
         if (info.size() < qint64(s->maxHighlightFileSize) * 1048576)
             editor->SetLanguage(info.suffix(), QString());
         editor->MoveToLineColumn(1, 1);

@@ -39,11 +39,8 @@ int runPdf(const QStringList& args)
 
     QElapsedTimer timer;
     timer.start();
-    int codeset = -1;
-    int lineBreak = 2;
-    QString text;
-    const Loading::LoadResult loaded = Loading::ReadFile(files.at(0), codeset, lineBreak, text);
-    if (loaded != Loading::LoadSuccess) {
+    FileLoadResult loaded = Loading::ReadFile(FileLoadRequest{files.at(0), std::nullopt});
+    if (!loaded.ok()) {
         err << files.at(0) << ": cannot be read\n";
         return 1;
     }
@@ -56,7 +53,7 @@ int runPdf(const QStringList& args)
         spec.lineNumbers = true;
     TextPrinter printer;
     printer.setPageSpec(spec);
-    const PrintText printText(std::move(text));
+    const PrintText printText(std::move(loaded.text));
     qint64 layoutMs = -1;
     printer.setProgress([&layoutMs, &timer](int percent) {
         if (percent >= 50 && layoutMs < 0)

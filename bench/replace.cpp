@@ -34,19 +34,17 @@ int runReplace(const QStringList& args)
         return 2;
     }
     Settings::Instance()->Load();
-    int codeset = -1;
-    int lineBreak = 1;
-    QString text;
-    if (Loading::ReadFile(rest.at(0), codeset, lineBreak, text) != Loading::LoadSuccess) {
+    const FileLoadResult loaded = Loading::ReadFile(FileLoadRequest{rest.at(0), std::nullopt});
+    if (!loaded.ok()) {
         err << "cannot load " << rest.at(0) << '\n';
         return 1;
     }
     TextEdit editor;
     editor.resize(1000, 700);
     editor.show();
-    editor.setPlainText(text);
+    editor.setPlainText(loaded.text);
     editor.SetFileName(QFileInfo(rest.at(0)).absoluteFilePath());
-    editor.SetEncoding(codeset, lineBreak);
+    editor.SetEncoding(loaded.format);
     QApplication::processEvents();
 
     FindOptions options;
@@ -74,7 +72,7 @@ int runReplace(const QStringList& args)
     const qint64 ms = total.elapsed();
 
     editor.document()->undo();
-    const bool oneUndo = editor.toPlainText() == text && !editor.document()->isUndoAvailable();
+    const bool oneUndo = editor.toPlainText() == loaded.text && !editor.document()->isUndoAvailable();
     out << "replaced: " << result.count << '\n';
     out << "progress_steps: " << steps << " longest_step_ms: " << longestStep << '\n';
     out << "one_undo_restores: " << (oneUndo ? "yes" : "no") << '\n';

@@ -64,7 +64,7 @@ int runWinOpen(const QStringList& args)
     clock.start();
     ticker.start();
     window->OpenFileInNewTab(args.first(), 1, 1, false);
-    if (window->GetTabCount() == 0 && window->loadFinished) {
+    if (window->GetTabCount() == 0 && window->IsLoadFinished()) {
         QTextStream(stderr) << args.first() << ": refused\n";
         return 1;
     }

@@ -32,10 +32,9 @@ void DiffLineNumberArea::paintEvent(QPaintEvent* event)
 
 CompareEditor::CompareEditor(QWidget* parent)
     : QPlainTextEdit(parent)
-    , codeset(newFileCodesetDefault())
-    , lineBreak(newFileLineBreakDefault())
 {
     const CompareSettings* s = CompareSettings::Instance();
+    format = TextFormat::fromIndexes(s->newfile_codeset, s->newfile_lb).value_or(TextFormat{});
     highlighter = new Highlighter(document());
     setFont(s->font_text);
     setCursorWidth(s->cursorPix);
@@ -54,23 +53,12 @@ CompareEditor::CompareEditor(QWidget* parent)
 
 CompareEditor::~CompareEditor() = default;
 
-int CompareEditor::newFileCodesetDefault()
-{
-    return CompareSettings::Instance()->newfile_codeset;
-}
-
-int CompareEditor::newFileLineBreakDefault()
-{
-    return CompareSettings::Instance()->newfile_lb;
-}
-
 QString CompareEditor::LoadFile(const QString& name)
 {
-    const CompareFileText read = ReadCompareFile(name, codeset, lineBreak);
+    const CompareFileText read = ReadCompareFile(name, format);
     if (!read.ok)
         return QString();
-    codeset = read.codeset;
-    lineBreak = read.lineBreak;
+    format = read.format;
     return read.text;
 }
 
@@ -89,8 +77,7 @@ bool CompareEditor::Save()
     CompareSaveRequest request;
     request.path = fileName;
     request.lines = FileLines();
-    request.codeset = codeset;
-    request.lineBreak = lineBreak;
+    request.format = format;
     CompareSaveResult result = WriteCompareFile(request);
     if (result.status == CompareSaveResult::WouldLoseCharacters) {
         const auto answer = Prompt::warning(this, QStringLiteral("mekkel"),

@@ -6,6 +6,7 @@
 // the cursor line follows the other side's editor.
 
 #include "compare/linediff.h"
+#include "core/text/textformat.h"
 
 #include <QList>
 #include <QMap>
@@ -36,7 +37,7 @@ public:
     explicit CompareEditor(QWidget* parent = nullptr);
     ~CompareEditor() override;
 
-    // Reads the file in its detected code; sets codeset and lineBreak. An
+    // Reads the file in its detected code and line break (Format). An
     // empty text when it cannot be read.
     QString LoadFile(const QString& fileName);
     // Writes the lines of the file (see realline.h) back to fileName. False
@@ -78,8 +79,7 @@ public:
     void DiffLineNumberAreaPaintEvent(QPaintEvent* event);
 
     bool IsModified() const { return modified; }
-    int Codeset() const { return codeset; }
-    int LineBreak() const { return lineBreak; }
+    TextFormat Format() const { return format; }
     Highlighter* GetHighlighter() const { return highlighter; }
 
     CompareEditor* partnerEditor = nullptr;
@@ -113,15 +113,12 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    static int newFileCodesetDefault();
-    static int newFileLineBreakDefault();
     void paintDifferences(QPainter& painter, const QRect& area);
     void paintMarks(QPainter& painter, const QRect& area);
 
     Highlighter* highlighter = nullptr;
     QMap<int, QList<LineDiff>> lineDiffs;
-    int codeset;
-    int lineBreak;
+    TextFormat format;  // the file's; the settings' new-file format before a load
     CompareLayoutEdit* smallView = nullptr;
     DiffLineNumberArea* lineNumberArea = nullptr;
     QString fileName;

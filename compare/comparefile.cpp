@@ -3,17 +3,15 @@
 #include "core/settings/backups.h"
 #include "core/settings/stagedfile.h"
 #include "core/text/codesetdetection.h"
-#include "core/text/codesets.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QTextCodec>
 
-CompareFileText ReadCompareFile(const QString& path, int codeset, int lineBreak)
+CompareFileText ReadCompareFile(const QString& path, TextFormat format)
 {
     CompareFileText result;
-    result.codeset = codeset >= 0 && codeset < CodesetCount ? codeset : newFileCodeset();
-    result.lineBreak = lineBreak >= 0 && lineBreak < LineBreakCount ? lineBreak : newFileLineBreak();
+    result.format = format;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return result;
@@ -21,13 +19,11 @@ CompareFileText ReadCompareFile(const QString& path, int codeset, int lineBreak)
     file.close();
     result.ok = true;
 
-    int detectedBreak = result.lineBreak;
-    const int detected = CodesetDetection().DetectFile(path, detectedBreak);
+    const DetectionResult detected = CodesetDetection::DetectFile(path);
     QTextCodec* codec = nullptr;
-    if (detected > 0) {
-        result.codeset = detected;
-        result.lineBreak = detectedBreak;
-        codec = codecForCodeset(detected);
+    if (detected.status != DetectionResult::Binary) {
+        result.format = detected.format;
+        codec = Codesets::codec(detected.format.codeset);
     }
     if (!codec)
         codec = QTextCodec::codecForUtfText(bytes, QTextCodec::codecForName("UTF-8"));
@@ -43,20 +39,16 @@ CompareFileText ReadCompareFile(const QString& path, int codeset, int lineBreak)
 CompareSaveResult WriteCompareFile(const CompareSaveRequest& request)
 {
     CompareSaveResult result;
-    const int codeset = request.codeset >= 0 && request.codeset < CodesetCount ? request.codeset : 1;
-    const int lineBreak = request.lineBreak >= 0 && request.lineBreak < LineBreakCount ? request.lineBreak : 2;
-    QTextCodec* codec = codecForCodeset(codeset);
+    QTextCodec* codec = Codesets::codec(request.format.codeset);
     if (!codec)
         codec = QTextCodec::codecForName("UTF-8");
-    const QString text = request.lines.isEmpty()
-        ? QString()
-        : request.lines.join(QString::fromLatin1(lineBreakNames[lineBreak + 3]))
-            + QString::fromLatin1(lineBreakNames[lineBreak + 3]);
+    const QString lineBreak = LineBreaks::sequence(request.format.lineBreak);
+    const QString text = request.lines.isEmpty() ? QString() : request.lines.join(lineBreak) + lineBreak;
     if (!request.allowLoss && !codec->canEncode(text)) {
         result.status = CompareSaveResult::WouldLoseCharacters;
         return result;
     }
-    QTextCodec::ConverterState state(codesetHasBom(codeset) ? QTextCodec::DefaultConversion
+    QTextCodec::ConverterState state(Codesets::hasBom(request.format.codeset) ? QTextCodec::DefaultConversion
                                                             : QTextCodec::IgnoreHeader);
     const QByteArray bytes = codec->fromUnicode(text.constData(), text.size(), &state);
 

@@ -6,26 +6,25 @@
 // never left half written: the new content is staged and takes the file's
 // name only when it is complete.
 
+#include "core/text/textformat.h"
+
 #include <QString>
 #include <QStringList>
 
 struct CompareFileText {
     bool ok = false;     // false: the file could not be opened (text empty)
     QString text;
-    int codeset = 1;     // codesetNames index
-    int lineBreak = 2;   // 0 CR, 1 LF, 2 CRLF
+    TextFormat format;
 };
 
-// Reads path. A detected code above 0 sets codeset and lineBreak; code 0 or
-// a file that looks binary is read as UTF-8 (a byte-order mark decides
-// otherwise) and keeps the given codeset and lineBreak.
-CompareFileText ReadCompareFile(const QString& path, int codeset, int lineBreak);
+// Reads path in its detected format. A file that looks binary is read as
+// UTF-8 (a byte-order mark decides otherwise) and keeps the given format.
+CompareFileText ReadCompareFile(const QString& path, TextFormat format);
 
 struct CompareSaveRequest {
     QString path;
     QStringList lines;   // each written with the line break
-    int codeset = 1;
-    int lineBreak = 2;
+    TextFormat format;
     bool allowLoss = false;  // write "?" for characters the code cannot hold
 };
 

@@ -91,11 +91,9 @@ QString fileDialog::PreviewText(const QString& path)
     file.close();
     // Files in Japanese codes are common here: the code is detected as
     // for loading, not taken from the locale.
-    int lineBreak = 0;
     if (CodesetDetection::LooksBinary(bytes.constData(), quint32(bytes.size())))
         return QStringLiteral("%1 プレビューできません。").arg(path);
-    const int codeset = CodesetDetection().Detect(bytes.constData(), quint32(bytes.size()), lineBreak);
-    QTextCodec* codec = codecForCodeset(codeset);
+    QTextCodec* codec = Codesets::codec(CodesetDetection::Detect(bytes.constData(), quint32(bytes.size())).codeset);
     if (!codec)
         codec = QTextCodec::codecForLocale();
     QTextDecoder decoder(codec);

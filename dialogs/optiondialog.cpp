@@ -2,7 +2,7 @@
 
 #include "core/settings/cmdconfig.h"
 #include "core/settings/settings.h"
-#include "core/text/codesets.h"
+#include "core/text/textformat.h"
 #include "core/widgets/prompt.h"
 #include "dialogs/fontlist.h"
 #include "ui_optiondialog.h"
@@ -135,10 +135,11 @@ optionDialog::optionDialog(QList<CmdKeyRecord>* keyList, QWidget* parent)
         ui->cbo_histname->setCurrentIndex(kind);
     }
 
-    for (int i = 1; i < CodesetCount; ++i)
-        ui->cb_codeset->addItem(QString::fromLatin1(codesetNames[i]));
+    // "Default" is no code for a new file: the list starts at index 1.
+    for (auto it = Codesets::begin() + 1; it != Codesets::end(); ++it)
+        ui->cb_codeset->addItem(Codesets::name(*it));
     for (int i = 0; i < LineBreakCount; ++i)
-        ui->cb_crlf->addItem(QString::fromLatin1(lineBreakNames[i]));
+        ui->cb_crlf->addItem(LineBreaks::name(*LineBreaks::fromIndex(i)));
     ui->cb_codeset->setCurrentIndex(s->newfile_codeset - 1);
     ui->cb_crlf->setCurrentIndex(s->newfile_lb);
 

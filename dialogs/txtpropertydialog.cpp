@@ -1,32 +1,25 @@
 #include "dialogs/txtpropertydialog.h"
 
-#include "core/text/codesets.h"
 #include "core/widgets/prompt.h"
 #include "ui_txtpropertydialog.h"
 
 #include <QPointer>
 
-txtPropertyDialog::txtPropertyDialog(int codeset, int lineBreak, QWidget* parent)
-    : QDialog(parent), ui(new Ui::txtPropertyDialog), m_codeset(codeset)
+txtPropertyDialog::txtPropertyDialog(TextFormat format, QWidget* parent)
+    : QDialog(parent), ui(new Ui::txtPropertyDialog), m_codeset(format.codeset)
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setObjectName(QStringLiteral("txtPropertyDialog"));
 
-    // "Default" (0) is no code a user picks for a file; it is not offered.
-    for (int i = 1; i < CodesetCount; ++i)
-        ui->cb_codeset->addItem(QString::fromLatin1(codesetNames[i]));
+    // "Default" is no code a user picks for a file; it is not offered, and
+    // a document in it shows no entry.
+    for (auto it = Codesets::begin() + 1; it != Codesets::end(); ++it)
+        ui->cb_codeset->addItem(Codesets::name(*it));
     for (int i = 0; i < LineBreakCount; ++i)
-        ui->cb_crlf->addItem(QString::fromLatin1(lineBreakNames[i]));
-
-    // A codeset outside the table would come back as garbage: it shows the
-    // default of new documents instead. 0 shows no entry and is kept.
-    if (codeset < 0 || codeset >= CodesetCount)
-        m_codeset = newFileCodeset();
-    ui->cb_codeset->setCurrentIndex(m_codeset - 1);
-    if (lineBreak < 0 || lineBreak >= LineBreakCount)
-        lineBreak = newFileLineBreak();
-    ui->cb_crlf->setCurrentIndex(lineBreak);
+        ui->cb_crlf->addItem(LineBreaks::name(*LineBreaks::fromIndex(i)));
+    ui->cb_codeset->setCurrentIndex(Codesets::index(m_codeset) - 1);
+    ui->cb_crlf->setCurrentIndex(LineBreaks::index(format.lineBreak));
 }
 
 txtPropertyDialog::~txtPropertyDialog() = default;
@@ -35,8 +28,8 @@ txtPropertyDialog::Choice txtPropertyDialog::choice() const
 {
     Choice c;
     const int codesetItem = ui->cb_codeset->currentIndex();
-    c.codeset = codesetItem >= 0 ? codesetItem + 1 : m_codeset;
-    c.lineBreak = qMax(0, ui->cb_crlf->currentIndex());
+    c.format.codeset = codesetItem >= 0 ? Codesets::fromIndex(codesetItem + 1).value_or(m_codeset) : m_codeset;
+    c.format.lineBreak = LineBreaks::fromIndex(ui->cb_crlf->currentIndex()).value_or(LineBreak::CRLF);
     c.reload = m_reload;
     return c;
 }
@@ -47,16 +40,12 @@ void txtPropertyDialog::on_pushButton_clicked()
     accept();
 }
 
-bool txtPropertyDialog::Popup(int& codeset, int& lineBreak, bool& reload, QWidget* parent)
+std::optional<txtPropertyDialog::Choice> txtPropertyDialog::Popup(TextFormat format, QWidget* parent)
 {
-    QPointer<txtPropertyDialog> dialog = new txtPropertyDialog(codeset, lineBreak, parent);
-    const bool accepted = Prompt::exec(dialog) == QDialog::Accepted && dialog;
-    if (accepted) {
-        const Choice c = dialog->choice();
-        codeset = c.codeset;
-        lineBreak = c.lineBreak;
-        reload = c.reload;
-    }
+    QPointer<txtPropertyDialog> dialog = new txtPropertyDialog(format, parent);
+    std::optional<Choice> result;
+    if (Prompt::exec(dialog) == QDialog::Accepted && dialog)
+        result = dialog->choice();
     delete dialog;
-    return accepted;
+    return result;
 }

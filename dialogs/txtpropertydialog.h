@@ -4,9 +4,12 @@
 // current document, optionally with the file read again in that code. It
 // only shows and returns values; the window applies them.
 
+#include "core/text/textformat.h"
+
 #include <QDialog>
 
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class txtPropertyDialog;
@@ -19,20 +22,16 @@ class txtPropertyDialog : public QDialog
 public:
     // What the dialog hands back when it was accepted.
     struct Choice {
-        int codeset = 0;    // index into codesetNames
-        int lineBreak = 0;  // index into lineBreakNames, 0 to 2
-        bool reload = false;
+        TextFormat format;
+        bool reload = false;  // "再読み込み": read the file again in that format
     };
 
-    // Runs the dialog on the document's codeset and line break. On OK (or
-    // "再読み込み", which sets reload) the three values are written and the
-    // result is true; otherwise they stay as they were. The values handed
-    // back are always valid: a codeset the list does not offer ("Default")
-    // comes back unchanged unless the user picks another, and a line break
-    // outside the table is shown and returned as the settings' default.
-    static bool Popup(int& codeset, int& lineBreak, bool& reload, QWidget* parent = nullptr);
+    // Runs the dialog on the document's format; the choice on OK or
+    // "再読み込み", nothing when cancelled. A code the list does not offer
+    // ("Default") comes back unchanged unless the user picks another.
+    static std::optional<Choice> Popup(TextFormat format, QWidget* parent = nullptr);
 
-    txtPropertyDialog(int codeset, int lineBreak, QWidget* parent = nullptr);
+    explicit txtPropertyDialog(TextFormat format, QWidget* parent = nullptr);
     ~txtPropertyDialog() override;
 
     Choice choice() const;
@@ -42,6 +41,6 @@ private slots:
 
 private:
     std::unique_ptr<Ui::txtPropertyDialog> ui;
-    int m_codeset;  // the codeset the dialog was opened with
+    Codeset m_codeset;  // the code the dialog was opened with
     bool m_reload = false;
 };

@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr int Utf8 = 4;
-constexpr int Utf8Bom = 5;
-
 // CR LF and lone CR become LF, in place.
 void normaliseLineBreaks(QByteArray* bytes)
 {
@@ -98,13 +95,12 @@ GrepFileText readGrepFile(const QString& path, const GrepSettings& settings)
         result.status = GrepFileText::ReadBinary;
         return result;
     }
-    int lineBreak = 2;
-    result.codeset = CodesetDetection().Detect(bytes.constData(), sample, lineBreak);
+    result.codeset = CodesetDetection::Detect(bytes.constData(), sample).codeset;
     result.status = GrepFileText::ReadSuccess;
 
     // Clean UTF-8 is kept as it is: decoding and encoding it again would
     // give the same bytes.
-    if (result.codeset == Utf8 || result.codeset == Utf8Bom) {
+    if (result.codeset == Codeset::Utf8 || result.codeset == Codeset::Utf8Bom) {
         const int mark = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
         if (isStrictUtf8(bytes.constData() + mark, bytes.size() - mark)) {
             bytes.remove(0, mark);

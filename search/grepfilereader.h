@@ -5,6 +5,7 @@
 // line break (CR LF, CR, LF) into "\n". The text comes back as UTF-8, the
 // form the cache keeps.
 
+#include "core/text/textformat.h"
 #include "search/grepsettings.h"
 
 #include <QByteArray>
@@ -18,7 +19,7 @@ struct GrepFileText {
         ReadIOError,    // could not be opened or read
     };
     Status status = ReadIOError;
-    int codeset = 0;    // detected codeset index
+    Codeset codeset = Codeset::Default;  // the detected code
     qint64 size = 0;    // file size in bytes
     QByteArray utf8;    // the text, "\n" line breaks, no byte-order mark
 };

@@ -3,6 +3,8 @@
 
 #include "core/editor/textedit.h"
 
+#include "core/editor/documentrecord.h"
+
 #include "core/settings/cmdconfig.h"
 #include "core/editor/editorwindow.h"
 #include "core/editor/findregexp.h"
@@ -75,6 +77,7 @@ TextEdit::TextEdit(Highlighter* shared, QWidget* parent)
     connect(&layoutCopyTimer, &QTimer::timeout, this, &TextEdit::CopyToLayoutEdit);
 
     CreateColsFuncActions();
+    Record();
 }
 
 TextEdit::~TextEdit()
@@ -103,10 +106,99 @@ void TextEdit::ApplyColors(const QColor& background)
 
 // ---- Document record ----
 
+DocumentRecord* TextEdit::Record() const
+{
+    // Found again when the editor was given another document.
+    if (!record || record->parent() != document()) {
+        record = DocumentRecord::Of(document());
+        record->AddView(const_cast<TextEdit*>(this));
+    }
+    return record;
+}
+
+void TextEdit::ShareDocument(QTextDocument* document)
+{
+    setDocument(document);
+    Record();
+    ApplyReadOnlyAttribute();
+    ApplyModeColors();
+}
+
+QString TextEdit::GetFileName() const
+{
+    return Record()->fileName;
+}
+
+void TextEdit::SetFileName(const QString& name)
+{
+    Record()->fileName = name;
+}
+
+QDateTime TextEdit::GetFileTime() const
+{
+    return Record()->fileTime;
+}
+
+void TextEdit::SetFileTime(const QDateTime& time)
+{
+    Record()->fileTime = time;
+}
+
+int TextEdit::GetFileAttribute() const
+{
+    return Record()->fileAttribute;
+}
+
+void TextEdit::SetEncoding(TextFormat format)
+{
+    Record()->format = format;
+}
+
+TextFormat TextEdit::GetEncoding() const
+{
+    return Record()->format;
+}
+
+qint64 TextEdit::GetUndecodedBytes() const
+{
+    return Record()->undecodedBytes;
+}
+
+void TextEdit::SetUndecodedBytes(qint64 bytes)
+{
+    Record()->undecodedBytes = bytes;
+}
+
+void TextEdit::SetSuffix(const QString& suffix)
+{
+    Record()->suffix = suffix;
+}
+
+QString TextEdit::GetSuffix() const
+{
+    return Record()->suffix;
+}
+
+QString TextEdit::GetLanguage() const
+{
+    return Record()->languageName;
+}
+
+bool TextEdit::IsEditLocked() const
+{
+    return Record()->editLock;
+}
+
 void TextEdit::SetFileAttribute(int attribute)
 {
-    fileAttribute = attribute;
-    if (attribute & 1) {
+    Record()->fileAttribute = attribute;
+    for (TextEdit* view : Record()->Views())
+        view->ApplyReadOnlyAttribute();
+}
+
+void TextEdit::ApplyReadOnlyAttribute()
+{
+    if (Record()->fileAttribute & 1) {
         setReadOnly(true);
         // A read-only document can still be navigated, selected and copied
         // by keyboard; only its text is kept from changing.
@@ -114,36 +206,25 @@ void TextEdit::SetFileAttribute(int attribute)
     }
 }
 
-void TextEdit::SetEncoding(int codeset, int lineBreak)
-{
-    this->codeset = codeset;
-    this->lineBreak = lineBreak;
-}
-
-void TextEdit::GetEncoding(int& codeset, int& lineBreak) const
-{
-    codeset = this->codeset;
-    lineBreak = this->lineBreak;
-}
-
 bool TextEdit::SetLanguage(const QString& suffix, const QString& language)
 {
     if (blockCount() >= Settings::Instance()->color_maxLinecnt)
         return false;
+    DocumentRecord* r = Record();
     if (!suffix.isEmpty())
-        this->suffix = suffix;
-    languageName = language.isEmpty() ? LanguageConfig::GetLanguageName(this->suffix) : language;
+        r->suffix = suffix;
+    r->languageName = language.isEmpty() ? LanguageConfig::GetLanguageName(r->suffix) : language;
     AttachHighlighter(true);
-    highlighter->SetLanguage(this->suffix, languageName);
+    highlighter->SetLanguage(r->suffix, r->languageName);
     highlighter->EnsureHighlighted();
-    languageActive = true;
+    r->languageActive = true;
     return true;
 }
 
 void TextEdit::ClearLanguage()
 {
-    languageName.clear();
-    languageActive = false;
+    Record()->languageName.clear();
+    Record()->languageActive = false;
     highlighter->ClearLanguage();
     highlighter->RehighlightAll();
     AttachHighlighter(false);
@@ -167,26 +248,35 @@ void TextEdit::SetEditMode(int mode)
 {
     if (extractionView)
         return;
-    const Settings* s = Settings::Instance();
-    editLock = mode == 1;
-    QColor background = s->color_backcolor;
-    if (editLock)
-        background = s->color_editlockbackcolor;
-    if (isReadOnly())
-        background = s->color_readonlybackcolor;
-    ApplyColors(background);
+    DocumentRecord* r = Record();
+    r->editLock = mode == 1;
+    for (TextEdit* view : r->Views()) {
+        if (view == this || !view->extractionView)
+            view->ApplyModeColors();
+    }
     highlighter->SetColorMode(mode);
     // Only a document whose language was applied is highlighted again: a
     // large document that was refused highlighting stays without it.
-    if (languageActive) {
-        highlighter->SetLanguage(suffix, languageName);
+    if (r->languageActive) {
+        highlighter->SetLanguage(r->suffix, r->languageName);
         highlighter->EnsureHighlighted();
     }
 }
 
+void TextEdit::ApplyModeColors()
+{
+    const Settings* s = Settings::Instance();
+    QColor background = s->color_backcolor;
+    if (IsEditLocked())
+        background = s->color_editlockbackcolor;
+    if (isReadOnly())
+        background = s->color_readonlybackcolor;
+    ApplyColors(background);
+}
+
 void TextEdit::UpdateHighlighterMode()
 {
-    highlighter->SetColorMode(isReadOnly() ? 2 : editLock ? 1 : 0);
+    highlighter->SetColorMode(isReadOnly() ? 2 : IsEditLocked() ? 1 : 0);
 }
 
 bool TextEdit::IsModified() const
@@ -375,7 +465,7 @@ void TextEdit::Redo()
 
 void TextEdit::UndoRedo(bool again)
 {
-    if (isReadOnly() || editLock)
+    if (isReadOnly() || IsEditLocked())
         return;
     if (!colsModeOn) {
         again ? redo() : undo();
@@ -446,7 +536,7 @@ void TextEdit::ConvertTabs(TabSpace::Direction direction)
 {
     // The document changes as a whole; an edit-locked or read-only document
     // is left as it is.
-    if (isReadOnly() || editLock)
+    if (isReadOnly() || IsEditLocked())
         return;
     cancelRequested = false;
     const int line = textCursor().blockNumber() + 1;

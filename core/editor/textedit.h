@@ -1,14 +1,15 @@
 #pragma once
 
-// The editing widget of one tab and, in the same object, the record of the
-// document it shows: file name and time, codeset and line break, file
-// attributes, suffix and language, edit mode, bookmarks and the state of the
-// long operations.
+// The editing widget of one view of a document: its cursor, bookmarks,
+// modes and long operations. The document's record (file, format,
+// attributes and times, edit lock, language) is the DocumentRecord that
+// every view of the document shares; the members below read and write it.
 
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFont>
 #include <QHash>
+#include <QPointer>
 #include <QList>
 #include <QPlainTextEdit>
 #include <QRegExp>
@@ -17,9 +18,12 @@
 #include <QTimer>
 #include <QVector>
 
+#include "core/editor/linecolumn.h"
 #include "core/editor/tabspaceconvert.h"
+#include "core/text/textformat.h"
 
 class CmdConfig;
+class DocumentRecord;
 class ColsMode;
 class Convert;
 class EditorWindow;
@@ -42,47 +46,57 @@ public:
     ~TextEdit() override;
 
     // ---- Document record ----
-    QString GetFileName() const { return fileName; }
-    void SetFileName(const QString& name) { fileName = name; }
-    QDateTime GetFileTime() const { return fileTime; }
-    void SetFileTime(const QDateTime& time) { fileTime = time; }
-    // Bit 1 makes the editor read-only; a word without it never makes a
-    // read-only editor writable.
+    // The record every view of the document shares.
+    DocumentRecord* Record() const;
+    // Shows another document (the split view shows its tab's): the editor
+    // takes that document's record and its read-only state and colours.
+    void ShareDocument(QTextDocument* document);
+    QString GetFileName() const;
+    void SetFileName(const QString& name);
+    QDateTime GetFileTime() const;
+    void SetFileTime(const QDateTime& time);
+    // Bit 1 makes every view of the document read-only; a word without it
+    // never makes a read-only editor writable.
     void SetFileAttribute(int attribute);
-    int GetFileAttribute() const { return fileAttribute; }
-    void SetEncoding(int codeset, int lineBreak);
-    void GetEncoding(int& codeset, int& lineBreak) const;
+    int GetFileAttribute() const;
+    void SetEncoding(TextFormat format);
+    TextFormat GetEncoding() const;
     // Bytes of the file that did not decode and stand as U+FFFD in the text;
     // a save asks before it writes U+FFFD in their place.
-    qint64 GetUndecodedBytes() const { return undecodedBytes; }
-    void SetUndecodedBytes(qint64 bytes) { undecodedBytes = bytes; }
-    void SetSuffix(const QString& suffix) { this->suffix = suffix; }
-    QString GetSuffix() const { return suffix; }
-    QString GetLanguage() const { return languageName; }
+    qint64 GetUndecodedBytes() const;
+    void SetUndecodedBytes(qint64 bytes);
+    void SetSuffix(const QString& suffix);
+    QString GetSuffix() const;
+    QString GetLanguage() const;
     // Applies the language of the suffix (or the given one); false, changing
     // nothing, for a document of at least color/maxLinecnt lines.
     bool SetLanguage(const QString& suffix, const QString& language);
     void ClearLanguage();
-    // 0 normal, 1 edit lock, 2 read-only view.
+    // 0 normal, 1 edit lock, 2 read-only view; every view of the document
+    // takes the lock and its colours.
     void SetEditMode(int mode);
     void UpdateHighlighterMode();
-    bool IsEditLocked() const { return editLock; }
+    bool IsEditLocked() const;
     bool IsExtractionView() const { return extractionView; }
     bool IsColsMode() const { return colsModeOn; }
     bool IsBoxselMode() const { return boxselMode; }
     bool IsModified() const;
     void SetModified(bool modified);
 
+    // ---- Font and line wrapping ----
     void SetEditorFont(const QFont& font, bool remember);
     QFont EditorFont() const { return editorFont; }
     void ApplyLineWrapMode();
+    // Changes the font size by step points (0: back to the remembered
+    // font); a size of 0 or less is refused.
+    void ZoomBy(float step);
 
+    // ---- Window, key table, small view and highlighter ----
     // The window's key table; caches the shortcut texts the editor's keys use.
     void SetCmdConfig(CmdConfig* cmdcfg);
     CmdConfig* GetCmdConfig() const { return m_cmdcfg; }
     // The cached shortcut text of one of the commands in kCachedCommands.
     QString CachedShortcut(const QString& command) const { return cachedShortcuts.value(command); }
-
     void SetEditorWindow(EditorWindow* window) { mainWin = window; }
     EditorWindow* GetEditorWindow() const { return mainWin; }
     void SetLayoutEdit(SmallViewLink* view);
@@ -90,14 +104,12 @@ public:
     void CopyToLayoutEdit();
     Highlighter* GetHighlighter() const { return highlighter; }
 
-    // Long operations run between these, reporting progress in percent.
+    // ---- Long operations: they run between these, reporting progress in
+    // percent ----
     void BeginProcess();
     void EndProcess();
     void ReportProgress(int done, int total);
     void RequestCancel() { cancelRequested = true; }
-
-    static void FillBackground(QPainter* painter, const QRectF& rect, QBrush brush,
-        const QRectF& gradientRect = QRectF());
 
     // ---- Clipboard, clipboard stack and line copy ----
     void StackPaste();
@@ -105,7 +117,6 @@ public:
     void LineCopyCut(bool copy);
     void LinePush();
     void InsertString(const QString& text);
-    QString LastCopyText() const { return lastCopyText; }
     // The menu of clipboard-stack entries that SelectPaste shows (tests look
     // at it without running it).
     QMenu* BuildSelectPasteMenu();
@@ -114,7 +125,7 @@ public:
     int GetCursorPosition() const { return textCursor().position(); }
     int GetDisplayColumn() const;
     int GetCursorDisplayColumn(QTextCursor cursor) const;
-    void GetLineColumn(int& line, int& column) const;
+    LineColumn GetLineColumn() const;
     int DisplayColumnAt(const QString& text, int from, int to) const;
     int LineStartPosition(QTextCursor* cursor) const;
     QTextCursor GetTextCursor() const { return textCursor(); }
@@ -156,74 +167,47 @@ public:
     void SpcToTab();
     void TabToSpc();
 
-    // ---- Painting and line-number area ----
+    // ---- Painting, line-number area and context menu ----
+    static void FillBackground(QPainter* painter, const QRectF& rect, QBrush brush,
+        const QRectF& gradientRect = QRectF());
     void PaintLineNumberArea(QPaintEvent* event);
     int LineNumberAreaWidth() const;
-
-    // ---- Mouse, wheel, context menu, web search and input method ----
-    // Changes the font size by step points (0: back to the remembered
-    // font); a size of 0 or less is refused.
-    void ZoomBy(float step);
-    // Has the viewport lay out its text again.
-    void PostViewportResize();
     // The context menu that a right click shows (the caller owns it).
     QMenu* BuildContextMenu();
 
-public slots:
-    void searchGoogle();
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
-    void inputMethodEvent(QInputMethodEvent* event) override;
-
-private:
-    // Ctrl+double-click: opens the address under the click.
-    void OpenAddressAt(const QPoint& viewportPos);
-
-public:
     // ---- Keys ----
     void DoFunctionKey(const QString& label, int n);
-    void BaseKeyPressEvent(QKeyEvent* event);
     void InsertLineHead(const QString& text);
     void RemoveLineHead(QChar c);
     QChar SelectionLineHeadChar() const;
     void AutoIndent(QTextCursor& cursor, int column);
-    const QList<QAction*>& ColsFuncActions() const { return colsFuncActions; }
 
     // ---- Bracket matching ----
     int FindMatchingBracket(bool moveCursor);
-    void HighlightBrackets();
-    void MarkBracket(int position);
 
-    // ==== Reshaping, the event filter with key-macro recording, the
-    // extraction view and box selection ====
-
-    // Reshaping. ByReturn folds the selected lines, or the whole text, at a
-    // display width; ByReturnAuto reflows the selected lines or the
-    // paragraph at the cursor; Reflow is their engine over a range of
-    // blocks (0-based). Each run is one undo step, keeps the cursor on its
-    // text and stops early, keeping what is done, on RequestCancel.
-    // AlignLineEnd aligns the line ends of the selection in column mode.
+    // ---- Reshaping ----
+    // ByReturn folds the selected lines, or the whole text, at a display
+    // width; ByReturnAuto reflows the selected lines or the paragraph at the
+    // cursor; Reflow is their engine over a range of blocks (0-based). Each
+    // run is one undo step, keeps the cursor on its text and stops early,
+    // keeping what is done, on RequestCancel. AlignLineEnd aligns the line
+    // ends of the selection in column mode.
     void ByReturn(int width, bool rules);
     void ByReturnAuto(int width, bool rules);
     void Reflow(int width, bool rules, int lastBlock, int firstBlock, bool autoFirst);
     void AlignLineEnd();
 
-    // Extraction view: only the lines that hold the keyword stay visible.
-    // Leaving it shows every line again and keeps the undo history.
+    // ---- Extraction view: only the lines that hold the keyword stay
+    // visible. Leaving it shows every line again and keeps the undo
+    // history ----
     void Extraction(const QString& keyword);
     void UnExtraction();
     // Copy or cut of the visible lines of the selection, each followed by
     // "\n"; what is cut is one undo step.
     void CopyCutVisibleLines(bool cut, bool toClipboard);
 
-    // Box selection. Drawing and moving the box never change the text;
-    // BoxPaste pads short lines with spaces.
+    // ---- Box selection: drawing and moving the box never change the text;
+    // BoxPaste pads short lines with spaces ----
     void SetBoxselMode(bool on);
     void BoxselStart();
     void UpdateBoxselArea();
@@ -232,33 +216,44 @@ public:
     void BoxCopyCut(bool cut);
     void BoxPaste();
 
-protected:
-    // Records key releases while a key macro is recorded, hands drag events
-    // to the drag handlers and keeps most events away in column mode.
-    bool eventFilter(QObject* watched, QEvent* event) override;
+public slots:
+    // ---- Cursor, scrolling and the small view ----
+    void SetCursorPosition(int lineno);
+    void NotifyLayoutEdit();
+    void SetScrollPosition(int value);
+    void SlotCursorPositionChanged();
+    void slotColsAreaJump(int lineno);
 
-private:
-    // One row of the box: a visual line and the part of it in the box.
-    struct BoxRow {
-        int lineStart = 0;
-        QString text;
-        int start = 0;  // indices into text
-        int end = 0;
-    };
-    QVector<BoxRow> BoxRows() const;
-    void RecordKeyRelease(QKeyEvent* event);
-    // Progress of a long operation: percent, the "%1/%2" status text, and
-    // the window painted again now and then.
-    void LongStep(int done, int total);
+    // ---- Clipboard ----
+    void Copy();
+    void Cut();
+    void Paste();
+    void SelectPaste();
+    void PasteSelected();
+    void InsertWord();
 
-    QChar fillCharacter = QLatin1Char(' ');
-    QElapsedTimer longStepTimer;
+    // ---- Line-number area and text changes ----
+    void updateLineNumberAreaWidth(int newBlockCount);
+    void updateLineNumberArea(const QRect& rect, int dy);
+    void SlotTextChanged();
+    void ModifiedCheck(bool changed);
 
-public:
-    // ==== End of reshaping, event filter, extraction view and box ====
+    // ---- Column-mode functions ----
+    void ColsFuncModeChange();
+    void ColsFuncSelect();
+    void ColsFuncInsertWord();
+    void ColsFuncInsertNumber();
+    void ColsFuncDeletePrevWord();
+    void ColsFuncDeleteNextWord();
+    void ColsFuncDeleteLineTop();
+    void ColsFuncDeleteLineEnd();
+    void ColsFuncAlignWord();
+    void ColsFuncAppendWord();
+    void ColsFuncSwap();
+    void ColsFuncInsertNumberAdd();
 
-    // The commands whose shortcuts the editor caches, in cache order.
-    static const char* const kCachedCommands[18];
+    // ---- Context menu ----
+    void searchGoogle();
 
 signals:
     void CursorInfo(int line, int column, QChar character);
@@ -276,47 +271,51 @@ signals:
     void CurrentPositionChanged(int firstBlock, int visibleLines, int position);
     void BoxselMode(bool on);
 
-public slots:
-    void SetCursorPosition(int lineno);
-    void NotifyLayoutEdit();
-    void SetScrollPosition(int value);
-    void SlotCursorPositionChanged();
-    void Copy();
-    void Cut();
-    void Paste();
-    void SelectPaste();
-    void PasteSelected();
-    void InsertWord();
-    void updateLineNumberAreaWidth(int newBlockCount);
-    void updateLineNumberArea(const QRect& rect, int dy);
-    void slotColsAreaJump(int lineno);
-    void SlotTextChanged();
-    void ModifiedCheck(bool changed);
-    void ColsFuncModeChange();
-    void ColsFuncSelect();
-    void ColsFuncInsertWord();
-    void ColsFuncInsertNumber();
-    void ColsFuncDeletePrevWord();
-    void ColsFuncDeleteNextWord();
-    void ColsFuncDeleteLineTop();
-    void ColsFuncDeleteLineEnd();
-    void ColsFuncAlignWord();
-    void ColsFuncAppendWord();
-    void ColsFuncSwap();
-    void ColsFuncInsertNumberAdd();
-
 protected:
+    // ---- Keys and painting ----
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
+    // ---- Mouse, wheel, focus, context menu and input method ----
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+
+    // Records key releases while a key macro is recorded, hands drag events
+    // to the drag handlers and keeps most events away in column mode.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // One row of the box: a visual line and the part of it in the box.
+    struct BoxRow {
+        int lineStart = 0;
+        QString text;
+        int start = 0;  // indices into text
+        int end = 0;
+    };
+
+    // The commands whose shortcuts the editor caches, in cache order.
+    static const char* const kCachedCommands[18];
+
+    // ---- Setup and colours ----
     // Style sheet with the given background.
     void ApplyColors(const QColor& background);
+    // The background of the edit lock or the read-only state.
+    void ApplyModeColors();
+    // Read-only when the record's attribute says so.
+    void ApplyReadOnlyAttribute();
     // Hands the document to the own highlighter, or takes it away.
     void AttachHighlighter(bool attach);
     void CreateColsFuncActions();
+    const QList<QAction*>& ColsFuncActions() const { return colsFuncActions; }
+
+    // ---- Text and clipboard helpers ----
     // The document's text with "\n" between lines (no character replaced).
     QString DocumentText() const;
     // A selection's text with "\n" for the paragraph separators.
@@ -325,6 +324,9 @@ private:
     void StoreCutText(const QString& text);
     void ConvertTabs(TabSpace::Direction direction);
     void UndoRedo(bool again);
+
+    // ---- Keys ----
+    void BaseKeyPressEvent(QKeyEvent* event);
     // The command whose cached shortcut the key is; a read-only document
     // swallows the commands that change text. True when the key matched.
     bool RunCachedCommand(const QString& keyText);
@@ -333,9 +335,18 @@ private:
     bool ControlKeyPress(QKeyEvent* event);
     bool SelectionKeyPress(QKeyEvent* event);
     void ReturnKeyPress(QKeyEvent* event);
+    void RecordKeyRelease(QKeyEvent* event);
+
+    // ---- Window messages, the small view and the cursor line ----
     void ShowWindowMessage(const QString& text, int timeout);
     void ScheduleLayoutCopy();
     void UpdateCursorLineArea(int oldBlock, int newBlock);
+    // Has the viewport lay out its text again.
+    void PostViewportResize();
+    // Ctrl+double-click: opens the address under the click.
+    void OpenAddressAt(const QPoint& viewportPos);
+
+    // ---- Line heads and indentation ----
     // The line starts of the selected visual lines for InsertLineHead and
     // RemoveLineHead; false when nothing is to be done.
     bool SelectedLineRange(int& firstStart, int& lastStart) const;
@@ -344,25 +355,30 @@ private:
     // The indentation to copy from the visual line above the one starting at
     // lineStart; false when there is no line above.
     bool IndentAbove(int lineStart, int column, QString& indent) const;
+
+    // ---- Painting, brackets and comments ----
     void PaintMarks(QPainter& painter, const QRect& exposed);
     bool InComment(const QTextBlock& block, int positionInBlock) const;
+    void HighlightBrackets();
+    void MarkBracket(int position);
 
-    // Document record
-    QString fileName;
-    QDateTime fileTime;
-    int codeset = 0;
-    int lineBreak = 0;
-    qint64 undecodedBytes = 0;
-    int fileAttribute = 0;
-    QString suffix;
-    QString languageName;
-    bool languageActive = false;
+    // ---- Box selection and long operations ----
+    QVector<BoxRow> BoxRows() const;
+    // Progress of a long operation: percent, the "%1/%2" status text, and
+    // the window painted again now and then.
+    void LongStep(int done, int total);
+
+    // ---- Data: reshaping and long operations ----
+    QChar fillCharacter = QLatin1Char(' ');
+    QElapsedTimer longStepTimer;
+
+    // ---- Data: document record ----
+    mutable QPointer<DocumentRecord> record;
     struct Siori {
         int column = 0;
         int line = 0;
     };
     Siori siori[10];
-    bool editLock = false;
     bool extractionView = false;
     bool colsModeOn = false;
     ColsMode* colsMode = nullptr;
@@ -390,7 +406,7 @@ private:
     QString preeditText;
     int preeditCount = 0;
 
-    // Runtime state of this build
+    // ---- Data: runtime state ----
     int lastCursorBlock = -1;        // block of the cursor at the last move
     bool inTextChanged = false;      // SlotTextChanged is running
     QTimer layoutCopyTimer;          // coalesces the small view's text copies

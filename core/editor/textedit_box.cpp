@@ -120,7 +120,7 @@ void TextEdit::UpdateBoxselArea()
 
 void TextEdit::BoxKeyPress(QKeyEvent* event)
 {
-    if (isReadOnly() || editLock)
+    if (isReadOnly() || IsEditLocked())
         return;
     QTextCursor cursor = textCursor();
     cursor.clearSelection();
@@ -202,7 +202,7 @@ void TextEdit::BoxCopyCut(bool cut)
         buffers->BoxBufAppend(text);
         collected += text + QLatin1Char('\n');
     }
-    if (cut && !isReadOnly() && !editLock) {
+    if (cut && !isReadOnly() && !IsEditLocked()) {
         // From the last row up, so that the positions of the rows above
         // stay right; one undo step.
         QTextCursor edit(document());

@@ -63,7 +63,7 @@ void TextEdit::Copy()
 
 void TextEdit::Cut()
 {
-    if (isReadOnly() || editLock)
+    if (isReadOnly() || IsEditLocked())
         return;
     if (extractionView) {
         CopyCutVisibleLines(true, true);
@@ -86,7 +86,7 @@ void TextEdit::Cut()
 
 void TextEdit::Paste()
 {
-    if (isReadOnly() || editLock || extractionView)
+    if (isReadOnly() || IsEditLocked() || extractionView)
         return;
     ProcessBuffers* buffers = ProcessBuffers::Instance();
     const bool stackOption = Settings::Instance()->chk_stackpaste;
@@ -115,7 +115,7 @@ void TextEdit::Paste()
 
 void TextEdit::StackPaste()
 {
-    if (isReadOnly() || editLock || extractionView)
+    if (isReadOnly() || IsEditLocked() || extractionView)
         return;
     ProcessBuffers* buffers = ProcessBuffers::Instance();
     if (buffers->StackBufCount() > 0)
@@ -228,14 +228,14 @@ void TextEdit::LinePush()
 
 void TextEdit::InsertString(const QString& text)
 {
-    if (isReadOnly() || editLock || text.isEmpty())
+    if (isReadOnly() || IsEditLocked() || text.isEmpty())
         return;
     textCursor().insertText(text);
 }
 
 void TextEdit::InsertWord()
 {
-    if (isReadOnly() || editLock)
+    if (isReadOnly() || IsEditLocked())
         return;
     const QAction* action = qobject_cast<QAction*>(sender());
     if (!action)

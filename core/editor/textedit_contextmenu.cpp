@@ -15,7 +15,7 @@ QMenu* TextEdit::BuildContextMenu()
 {
     QMenu* menu = new QMenu(this);
     const auto entries = EditorMenu::Entries(
-        isReadOnly(), editLock, [this](const QString& command) { return CachedShortcut(command); });
+        isReadOnly(), IsEditLocked(), [this](const QString& command) { return CachedShortcut(command); });
     for (const EditorMenu::Entry& entry : entries) {
         if (entry.command == EditorMenu::Command::Separator) {
             menu->addSeparator();

@@ -40,11 +40,11 @@ int TextEdit::GetCursorDisplayColumn(QTextCursor cursor) const
     return DisplayColumn::At(block.text(), lineStart - block.position(), position - block.position(), tabWidth());
 }
 
-void TextEdit::GetLineColumn(int& line, int& column) const
+LineColumn TextEdit::GetLineColumn() const
 {
     const QTextCursor cursor = textCursor();
-    line = cursor.blockNumber() + 1;
-    column = DisplayColumn::At(cursor.block().text(), 0, cursor.positionInBlock(), tabWidth());
+    return LineColumn{cursor.blockNumber() + 1,
+        DisplayColumn::At(cursor.block().text(), 0, cursor.positionInBlock(), tabWidth())};
 }
 
 int TextEdit::DisplayColumnAt(const QString& text, int from, int to) const

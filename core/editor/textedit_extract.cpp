@@ -70,7 +70,7 @@ void TextEdit::CopyCutVisibleLines(bool cut, bool toClipboard)
     const QTextCursor selection = textCursor();
     if (!selection.hasSelection())
         return;
-    if (cut && (isReadOnly() || editLock))
+    if (cut && (isReadOnly() || IsEditLocked()))
         return;
     const int start = selection.selectionStart();
     const int end = selection.selectionEnd();

@@ -39,7 +39,7 @@ void TextEdit::keyPressEvent(QKeyEvent* event)
         ReadOnlyKeyPress(event, keyText);
         return;
     }
-    if (editLock) {
+    if (IsEditLocked()) {
         if (!keyText.isEmpty() && keyText == CachedShortcut(kCopyAct))
             Copy();
         return;

@@ -40,7 +40,7 @@ void TextEdit::mouseReleaseEvent(QMouseEvent* event)
     // A middle-button release pastes the selection clipboard of the window
     // system: not into an edit-locked document, nor in the modes that keep
     // the mouse away.
-    if (event->button() == Qt::MiddleButton && (editLock || colsModeOn || boxselMode)) {
+    if (event->button() == Qt::MiddleButton && (IsEditLocked() || colsModeOn || boxselMode)) {
         event->accept();
         return;
     }
@@ -145,7 +145,7 @@ void TextEdit::focusInEvent(QFocusEvent* event)
 void TextEdit::inputMethodEvent(QInputMethodEvent* event)
 {
     // Under edit lock nothing is typed, through the input method neither.
-    if (editLock) {
+    if (IsEditLocked()) {
         event->accept();
         return;
     }

@@ -126,7 +126,7 @@ void TextEdit::PaintMarks(QPainter& painter, const QRect& exposed)
         painter.save();
         painter.fillRect(rect, fill);
         painter.setFont(textFont);
-        painter.setPen(editLock ? s->color_editlockbackcolor : s->color_backcolor);
+        painter.setPen(IsEditLocked() ? s->color_editlockbackcolor : s->color_backcolor);
         painter.drawText(QPointF(rect.x(), rect.y() + metrics.height() - 6), preeditText);
         painter.restore();
     }

@@ -39,7 +39,7 @@ void TextEdit::LongStep(int done, int total)
 
 void TextEdit::ByReturn(int width, bool rules)
 {
-    if (isReadOnly() || editLock)
+    if (isReadOnly() || IsEditLocked())
         return;
     fillCharacter = fillFromSettings();
     const QTextCursor cursor = textCursor();
@@ -54,7 +54,7 @@ void TextEdit::ByReturn(int width, bool rules)
 
 void TextEdit::ByReturnAuto(int width, bool rules)
 {
-    if (isReadOnly() || editLock)
+    if (isReadOnly() || IsEditLocked())
         return;
     fillCharacter = fillFromSettings();
     const QTextCursor cursor = textCursor();
@@ -133,7 +133,7 @@ void TextEdit::Reflow(int width, bool rules, int lastBlock, int firstBlock, bool
 
 void TextEdit::AlignLineEnd()
 {
-    if (isReadOnly() || editLock)
+    if (isReadOnly() || IsEditLocked())
         return;
     fillCharacter = fillFromSettings();
     SetColsMode(true);

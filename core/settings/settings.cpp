@@ -1,6 +1,6 @@
 #include "core/settings/settings.h"
 
-#include "core/text/codesets.h"
+#include "core/text/textformat.h"
 #include "core/settings/settingskeys.h"
 #include "core/text/regularfile.h"
 #include "platform/programfolder.h"

@@ -2,34 +2,12 @@
 
 #include "core/text/detectionsettings.h"
 #include "core/text/regularfile.h"
-#include "core/widgets/prompt.h"
-#include "platform/debuglog.h"
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QThread>
 
 #include <algorithm>
 
 namespace {
-
-enum Codeset {
-    ShiftJis = 1,
-    EucJp = 2,
-    Iso2022Jp = 3,
-    Utf8 = 4,
-    Utf8Bom = 5,
-    Utf16Be = 6,
-    Utf16BeBom = 7,
-    Utf16Le = 8,
-    Utf16LeBom = 9,
-    Utf32Be = 10,
-    Utf32BeBom = 11,
-    Utf32Le = 12,
-    Utf32LeBom = 13,
-};
-
-enum LineBreak { CR = 0, LF = 1, CRLF = 2 };
 
 struct Range {
     quint32 first;
@@ -114,18 +92,18 @@ Utf16Reading readUtf16(const uchar* p, quint32 units, bool bigEndian)
 // are more often common characters, then the one with the better score,
 // then little-endian: a single test per order decided by the first that
 // passed would take some little-endian Japanese text for big-endian.
-int detectUtf16(const uchar* p, quint32 length)
+std::optional<Codeset> detectUtf16(const uchar* p, quint32 length)
 {
     const quint32 units = length / 2;
     const Utf16Reading le = readUtf16(p, units, false);
     const Utf16Reading be = readUtf16(p, units, true);
     if (!le.passes(units) && !be.passes(units))
-        return 0;
+        return std::nullopt;
     if (!le.walked || !be.walked)
-        return le.walked ? Utf16Le : Utf16Be;
+        return le.walked ? Codeset::Utf16Le : Codeset::Utf16Be;
     if (le.common != be.common)
-        return le.common > be.common ? Utf16Le : Utf16Be;
-    return le.score - le.penalty >= be.score - be.penalty ? Utf16Le : Utf16Be;
+        return le.common > be.common ? Codeset::Utf16Le : Codeset::Utf16Be;
+    return le.score - le.penalty >= be.score - be.penalty ? Codeset::Utf16Le : Codeset::Utf16Be;
 }
 
 quint32 utf32Unit(const uchar* q, bool bigEndian)
@@ -203,29 +181,7 @@ bool hasFourZeroBytes(const char* data, quint32 length)
     return false;
 }
 
-void reportDetectionFailure()
-{
-    const auto show = [] {
-        Prompt::critical(nullptr, QStringLiteral("Auto Detection"),
-            QStringLiteral("自動コード判定できませんでした。デフォルトにします。"));
-    };
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app) {
-        qCWarning(tavrinLog, "Auto Detection: no code detected, the default is used");
-        return;
-    }
-    if (QThread::currentThread() == app->thread())
-        show();
-    else
-        QMetaObject::invokeMethod(app, show, Qt::BlockingQueuedConnection);
-}
-
 }  // namespace
-
-CodesetDetection::CodesetDetection(QObject* parent)
-    : QObject(parent)
-{
-}
 
 bool CodesetDetection::IsUnknownCodePoint(quint32 value)
 {
@@ -252,35 +208,34 @@ bool CodesetDetection::LooksBinary(const char* data, quint32 length)
 
 namespace {
 
-// The code a byte-order mark at the start names; 0 without one.
-int markedCodeset(const uchar* p, quint32 length)
+// The code a byte-order mark at the start names.
+std::optional<Codeset> markedCodeset(const uchar* p, quint32 length)
 {
     if (length >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)
-        return Utf8Bom;
+        return Codeset::Utf8Bom;
     if (length >= 4 && p[0] == 0x00 && p[1] == 0x00 && p[2] == 0xFE && p[3] == 0xFF)
-        return Utf32BeBom;
+        return Codeset::Utf32BeBom;
     if (length >= 4 && p[0] == 0xFF && p[1] == 0xFE && p[2] == 0x00 && p[3] == 0x00)
-        return Utf32LeBom;
+        return Codeset::Utf32LeBom;
     if (length >= 2 && p[0] == 0xFE && p[1] == 0xFF)
-        return Utf16BeBom;
+        return Codeset::Utf16BeBom;
     if (length >= 2 && p[0] == 0xFF && p[1] == 0xFE)
-        return Utf16LeBom;
-    return 0;
+        return Codeset::Utf16LeBom;
+    return std::nullopt;
 }
 
 }  // namespace
 
-int CodesetDetection::Detect(const char* buffer, quint32 length, int& lineBreak) const
+TextFormat CodesetDetection::Detect(const char* buffer, quint32 length)
 {
-    lineBreak = CRLF;
     const uchar* p = reinterpret_cast<const uchar*>(buffer);
     if (length <= 4) {
         // Too short to tell, unless it is a byte-order mark: a file holding
         // only its mark keeps it when saved.
-        lineBreak = newFileLineBreak();
-        if (const int marked = markedCodeset(p, length))
-            return marked;
-        return newFileCodeset();
+        TextFormat format = TextFormat::newFile();
+        if (const std::optional<Codeset> marked = markedCodeset(p, length))
+            format.codeset = *marked;
+        return format;
     }
 
     quint32 count[256] = {};
@@ -293,28 +248,30 @@ int CodesetDetection::Detect(const char* buffer, quint32 length, int& lineBreak)
 
     const quint64 cr = count[0x0D];
     const quint64 lf = count[0x0A];
+    LineBreak lineBreak = LineBreak::CRLF;
     if (cr > 2 * lf)
-        lineBreak = CR;
+        lineBreak = LineBreak::CR;
     else if (lf > 2 * cr)
-        lineBreak = LF;
+        lineBreak = LineBreak::LF;
+    const auto format = [lineBreak](Codeset codeset) { return TextFormat{codeset, lineBreak}; };
 
-    if (const int marked = markedCodeset(p, length))
-        return marked;
+    if (const std::optional<Codeset> marked = markedCodeset(p, length))
+        return format(*marked);
 
     if (!high && count[0x1B] > 0 && hasJisDesignation(p, length))
-        return Iso2022Jp;
+        return format(Codeset::Iso2022Jp);
 
     if (count[0] > 0) {
-        if (const int utf16 = detectUtf16(p, length))
-            return utf16;
+        if (const std::optional<Codeset> utf16 = detectUtf16(p, length))
+            return format(*utf16);
         if (passesUtf32(p, length, false))
-            return Utf32Le;
+            return format(Codeset::Utf32Le);
         if (passesUtf32(p, length, true))
-            return Utf32Be;
+            return format(Codeset::Utf32Be);
     }
 
     if (!high)
-        return lineBreak == LF ? Utf8 : ShiftJis;
+        return format(lineBreak == LineBreak::LF ? Codeset::Utf8 : Codeset::ShiftJis);
 
     // Japanese Shift-JIS text is practically never well-formed UTF-8 (its lead
     // bytes 0x81-0x9F cannot start a UTF-8 sequence), while Japanese UTF-8
@@ -324,22 +281,23 @@ int CodesetDetection::Detect(const char* buffer, quint32 length, int& lineBreak)
     // replacement characters that a save then writes back.
     const bool utf8 = isUtf8Structure(p, length);
     const qint64 detectSize = DetectionSettings::Current().newfileDetectsize;
-    if (!utf8 && qint64(length) <= detectSize && lineBreak != LF && !count[0x80] && !count[0xFD]
+    if (!utf8 && qint64(length) <= detectSize && lineBreak != LineBreak::LF && !count[0x80] && !count[0xFD]
         && !count[0xFE] && !count[0xFF])
-        return ShiftJis;
+        return format(Codeset::ShiftJis);
 
     if (noneOf(0x7F, 0x8D) && noneOf(0x90, 0xA0))
-        return EucJp;
+        return format(Codeset::EucJp);
 
-    return utf8 ? Utf8 : ShiftJis;
+    return format(utf8 ? Codeset::Utf8 : Codeset::ShiftJis);
 }
 
-int CodesetDetection::DetectFile(const QString& path, int& lineBreak) const
+DetectionResult CodesetDetection::DetectFile(const QString& path)
 {
+    DetectionResult result;
     QFile file;
     if (RegularFile::open(file, path) != RegularFile::OpenResult::Opened) {
-        lineBreak = newFileLineBreak();
-        return newFileCodeset();
+        result.format = TextFormat::newFile();
+        return result;
     }
     const qint64 wanted = std::min<qint64>(file.size(), std::max(0, DetectionSettings::Current().codechksize));
     QByteArray sample(int(wanted), Qt::Uninitialized);
@@ -358,13 +316,15 @@ int CodesetDetection::DetectFile(const QString& path, int& lineBreak) const
     file.close();
     sample.truncate(int(got));
 
-    if (LooksBinary(sample.constData(), quint32(sample.size())))
-        return Binary;
-    const int codeset = Detect(sample.constData(), quint32(sample.size()), lineBreak);
-    if (codeset == 0) {
-        reportDetectionFailure();
-        lineBreak = newFileLineBreak();
-        return newFileCodeset();
+    if (LooksBinary(sample.constData(), quint32(sample.size()))) {
+        result.status = DetectionResult::Binary;
+        result.format = TextFormat::newFile();
+        return result;
     }
-    return codeset;
+    result.format = Detect(sample.constData(), quint32(sample.size()));
+    if (result.format.codeset == Codeset::Default) {
+        result.status = DetectionResult::Undecided;
+        result.format = TextFormat::newFile();
+    }
+    return result;
 }

@@ -1,40 +1,38 @@
 #pragma once
 
-// Decides the character code (a codeset index, see codesets.h) and the
-// line-break kind of a text from a sample of its first bytes.
+// Decides the character code and the line break of a text from a sample of
+// its first bytes.
 //
-// The detector keeps no state: build one on the stack for a call. Detect
-// may run on any thread at the same time and never shows anything. DetectFile
-// shows the "Auto Detection" box when it falls back to the default code
-// "Default"; off the GUI thread it waits for the GUI thread to show it, so a
-// thread that the GUI thread waits for must not call it (grep workers read
-// the file themselves and call Detect).
+// Detection keeps no state, may run on any thread at the same time and
+// never shows anything: a caller on the GUI thread tells the user when the
+// result is Undecided.
 
-#include "core/text/codesets.h"
+#include "core/text/textformat.h"
 
-#include <QObject>
 #include <QString>
 
-class CodesetDetection : public QObject
+// What DetectFile found.
+struct DetectionResult {
+    enum Status {
+        Detected,   // format is the file's (or the new-file format for a file that cannot be read)
+        Undecided,  // no code could be told: format is the new-file format
+        Binary,     // four zero bytes in a row; format is the new-file format
+    };
+
+    Status status = Detected;
+    TextFormat format;
+};
+
+class CodesetDetection
 {
-    Q_OBJECT
-
 public:
-    // DetectFile's answer for a sample with four zero bytes in a row.
-    static constexpr int Binary = -2;
+    // The format of a sample; the code is Default only for a sample of at
+    // most 4 bytes whose new-file code is Default (such a sample gets the
+    // settings' new-file format).
+    static TextFormat Detect(const char* buffer, quint32 length);
 
-    explicit CodesetDetection(QObject* parent = nullptr);
-
-    // Returns a codeset index 0..13 and always sets lineBreak (0 CR, 1 LF,
-    // 2 CRLF). A sample of at most 4 bytes gets the settings' new-file
-    // codeset and line break (the code of its byte-order mark when it begins
-    // with one); 0 comes back only then.
-    int Detect(const char* buffer, quint32 length, int& lineBreak) const;
-
-    // Detects the first codechksize bytes of a file. Returns Binary (and
-    // leaves lineBreak alone) for a sample with four zero bytes in a row; a
-    // file that cannot be read gets the new-file defaults.
-    int DetectFile(const QString& path, int& lineBreak) const;
+    // Detects the first codechksize bytes of a file.
+    static DetectionResult DetectFile(const QString& path);
 
     // True for a value outside the code-point ranges a text is expected to use.
     static bool IsUnknownCodePoint(quint32 value);

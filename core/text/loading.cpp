@@ -1,7 +1,6 @@
 #include "core/text/loading.h"
 
 #include "core/text/codesetdetection.h"
-#include "core/text/codesets.h"
 #include "core/text/regularfile.h"
 #include "core/settings/settings.h"
 #include "core/text/textdecoder.h"
@@ -23,17 +22,11 @@ constexpr int ChunkSize = 256 * 1024;
 
 }  // namespace
 
-Loading::Loading(const QString& fname, int codset, int lb, int reload, int lineNum, int posInLine, bool editlock)
+Loading::Loading(const FileLoadRequest& request)
     : QThread(nullptr)
-    , fname(fname)
-    , codset(codset)
-    , lb(lb)
-    , reload(reload)
-    , lineNum(lineNum)
-    , posInLine(posInLine)
-    , editlock(editlock)
+    , request(request)
 {
-    qRegisterMetaType<Loading::LoadResult>("Loading::LoadResult");
+    qRegisterMetaType<FileLoadResult>();
 }
 
 qint64 Loading::SizeLimit()
@@ -42,73 +35,78 @@ qint64 Loading::SizeLimit()
     return std::min(megabytes * 1048576, HardSizeLimit);
 }
 
-Loading::LoadResult Loading::ReadFile(const QString& fname, int& codset, int& lb, QString& text, qint64* undecoded)
+FileLoadResult Loading::ReadFile(const FileLoadRequest& request)
 {
-    const QFileInfo info(fname);
-    if (!info.exists())
-        return LoadMissing;
+    FileLoadResult result;
+    result.path = request.path;
+    const QFileInfo info(request.path);
+    if (!info.exists()) {
+        result.status = FileLoadResult::Missing;
+        return result;
+    }
     const qint64 limit = SizeLimit();
-    if (info.size() > limit)
-        return LoadTooLarge;
-    if (!info.isDir() && RegularFile::refused(fname))
-        return LoadNotRegular;
+    if (info.size() > limit) {
+        result.status = FileLoadResult::TooLarge;
+        return result;
+    }
+    if (!info.isDir() && RegularFile::refused(request.path)) {
+        result.status = FileLoadResult::NotRegular;
+        return result;
+    }
 
-    if (codset == -1) {
-        lb = 2;
-        CodesetDetection detection;
-        codset = detection.DetectFile(fname, lb);
-        if (codset < 0)
-            codset = newFileCodeset();
+    if (request.format) {
+        result.format = *request.format;
+    } else {
+        const DetectionResult detection = CodesetDetection::DetectFile(request.path);
+        result.format = detection.format;
+        result.undecided = detection.status == DetectionResult::Undecided;
+        // A binary file is read in the new-file code with CRLF.
+        if (detection.status == DetectionResult::Binary)
+            result.format.lineBreak = LineBreak::CRLF;
     }
 
     QFile file;
-    switch (RegularFile::open(file, fname)) {
+    switch (RegularFile::open(file, request.path)) {
     case RegularFile::OpenResult::Opened:
         break;
     case RegularFile::OpenResult::Missing:
-        return LoadMissing;
+        result.status = FileLoadResult::Missing;
+        return result;
     case RegularFile::OpenResult::NotRegular:
         // A folder stays a file that cannot be opened.
-        return QFileInfo(fname).isDir() ? LoadOpenError : LoadNotRegular;
+        result.status = info.isDir() ? FileLoadResult::OpenError : FileLoadResult::NotRegular;
+        return result;
     case RegularFile::OpenResult::Failed:
-        return LoadOpenError;
+        result.status = FileLoadResult::OpenError;
+        return result;
     }
-    TextDecoder decoder(codset);
+    TextDecoder decoder(result.format.codeset);
     decoder.reserve(info.size());
     QByteArray chunk(ChunkSize, Qt::Uninitialized);
     qint64 total = 0;
     for (;;) {
         const qint64 n = file.read(chunk.data(), ChunkSize);
-        if (n < 0)
-            return LoadReadError;
+        if (n < 0) {
+            result.status = FileLoadResult::ReadError;
+            return result;
+        }
         if (n == 0)
             break;
         // The file may have grown since its size was taken.
         total += n;
-        if (total > limit)
-            return LoadTooLarge;
+        if (total > limit) {
+            result.status = FileLoadResult::TooLarge;
+            return result;
+        }
         decoder.add(chunk.constData(), int(n));
     }
-    text = decoder.finish();
-    if (undecoded)
-        *undecoded = decoder.undecodedBytes();
-    return LoadSuccess;
+    result.text = decoder.finish();
+    result.undecoded = decoder.undecodedBytes();
+    result.status = FileLoadResult::Success;
+    return result;
 }
 
 void Loading::run()
 {
-    QString text;
-    qint64 undecoded = 0;
-    const LoadResult result = ReadFile(fname, codset, lb, text, &undecoded);
-    switch (result) {
-    case LoadMissing:
-        emit completed(QString(), fname, reload, 0, 0, editlock, 5, 1, result);
-        break;
-    case LoadTooLarge:
-        emit completed(QString(), fname, -1, 0, 0, false, 4, 1, result);
-        break;
-    default:
-        emit completed(text, fname, reload, lineNum, posInLine, editlock, codset, lb, result, undecoded);
-        break;
-    }
+    emit completed(ReadFile(request));
 }

@@ -1,6 +1,6 @@
 #include "core/text/textdecoder.h"
 
-#include "core/text/codesets.h"
+#include "core/text/textformat.h"
 
 #include <QTextCodec>
 
@@ -33,12 +33,12 @@ void adviseHugePages(void* data, qint64 bytes)
 
 }  // namespace
 
-TextDecoder::TextDecoder(int codeset)
+TextDecoder::TextDecoder(Codeset codeset)
     : codeset(codeset)
 {
 }
 
-QString TextDecoder::decodeAll(const QByteArray& bytes, int codeset, qint64* undecoded)
+QString TextDecoder::decodeAll(const QByteArray& bytes, Codeset codeset, qint64* undecoded)
 {
     TextDecoder decoder(codeset);
     decoder.reserve(bytes.size());
@@ -100,7 +100,7 @@ void TextDecoder::start(const char* data, int length)
         kind = Kind::Utf16Le;
         mark = 2;
     } else {
-        codec = codecForCodeset(codeset);
+        codec = Codesets::codec(codeset);
         if (!codec)
             codec = QTextCodec::codecForLocale();
         switch (codec->mibEnum()) {
@@ -110,7 +110,7 @@ void TextDecoder::start(const char* data, int length)
         case 1018: kind = Kind::Utf32Be; break;
         case 1019: kind = Kind::Utf32Le; break;
         default:
-            kind = codeset == 1 && SjisDecoder::available() ? Kind::Sjis : Kind::Whole;
+            kind = codeset == Codeset::ShiftJis && SjisDecoder::available() ? Kind::Sjis : Kind::Whole;
             break;
         }
     }

@@ -3,7 +3,7 @@
 // Decodes a file's bytes into the editor's text, chunk by chunk as they are
 // read: a UTF-8, UTF-16 or UTF-32 byte-order mark at the start chooses the
 // code and is dropped; otherwise the codeset decides (the locale's codec for
-// 0 and for an index outside 0..13).
+// Default).
 //
 // Whatever the chunk sizes, the text is exactly the text of decoding the
 // whole file at once. Bytes that do not decode, an incomplete sequence at the
@@ -14,6 +14,7 @@
 // by their codec in one call at the end.
 
 #include "core/text/sjisdecoder.h"
+#include "core/text/textformat.h"
 
 #include <QByteArray>
 #include <QString>
@@ -23,11 +24,11 @@ class QTextCodec;
 class TextDecoder
 {
 public:
-    explicit TextDecoder(int codeset);
+    explicit TextDecoder(Codeset codeset);
 
     // Decodes a whole text at once; undecoded, when given, receives
     // undecodedBytes().
-    static QString decodeAll(const QByteArray& bytes, int codeset, qint64* undecoded = nullptr);
+    static QString decodeAll(const QByteArray& bytes, Codeset codeset, qint64* undecoded = nullptr);
 
     // Makes room for the text of this many bytes, so that decoding a large
     // file does not copy what it has decoded so far.
@@ -55,7 +56,7 @@ private:
     int decodeUtf32(const uchar* data, int length, bool last, ushort*& out);
     void countReplacements(int from);
 
-    const int codeset;
+    const Codeset codeset;
     bool started = false;
     QByteArray head;     // the first bytes, until the mark can be told
     Kind kind = Kind::Whole;

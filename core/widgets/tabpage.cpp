@@ -54,7 +54,7 @@ TextEdit* TabPage::ToggleSplitView(QTextDocument* document)
     // The second column holds one of the two.
     CloseSmallView();
     splitEditor = new TextEdit(mainEditor->GetHighlighter(), this);
-    splitEditor->setDocument(document);
+    splitEditor->ShareDocument(document);
     splitEditor->SetEditorWindow(mainEditor->GetEditorWindow());
     splitEditor->SetCmdConfig(mainEditor->GetCmdConfig());
     splitEditor->setAcceptDrops(false);

@@ -29,20 +29,24 @@ QStringList split(const char* words)
 
 // The reload slot's rule: the codeset and line break that an encoding
 // action's menu text names.
-QPair<int, int> codesFromText(const QString& text)
+// The format a reload action's menu text names: the code by its name, the
+// Japanese codes with CRLF, the Unicode ones with LF.
+std::optional<TextFormat> codesFromText(const QString& text)
 {
-    const QPair<const char*, QPair<int, int>> names[] = {{"Shift-JIS", {1, 2}}, {"EUC-JP", {2, 2}},
-        {"ISO 2022", {3, 2}}, {"UTF-8", {4, 1}}, {"UTF-16BE", {6, 1}}, {"UTF-16LE", {8, 1}}, {"UTF-32BE", {10, 1}},
-        {"UTF-32LE", {12, 1}}};
+    const QPair<const char*, TextFormat> names[] = {{"Shift-JIS", {Codeset::ShiftJis, LineBreak::CRLF}},
+        {"EUC-JP", {Codeset::EucJp, LineBreak::CRLF}}, {"ISO 2022", {Codeset::Iso2022Jp, LineBreak::CRLF}},
+        {"UTF-8", {Codeset::Utf8, LineBreak::LF}}, {"UTF-16BE", {Codeset::Utf16Be, LineBreak::LF}},
+        {"UTF-16LE", {Codeset::Utf16Le, LineBreak::LF}}, {"UTF-32BE", {Codeset::Utf32Be, LineBreak::LF}},
+        {"UTF-32LE", {Codeset::Utf32Le, LineBreak::LF}}};
     for (const auto& n : names) {
         if (text.contains(QLatin1String(n.first), Qt::CaseInsensitive)) {
-            QPair<int, int> codes = n.second;
+            TextFormat format = n.second;
             if (text.indexOf(QLatin1String("Bom"), 1) > 0)
-                codes.first += 1;
-            return codes;
+                format.codeset = *Codesets::fromName(Codesets::name(format.codeset) + QStringLiteral(" Bom"));
+            return format;
         }
     }
-    return {-1, -1};
+    return std::nullopt;
 }
 
 }  // namespace
@@ -271,22 +275,21 @@ private slots:
         int count = 0;
         for (const ActionSpec& a : actionTable()) {
             if (a.feature != Feature::Encoding) {
-                QCOMPARE(a.codeset, -1);
+                QVERIFY(!a.format);
                 continue;
             }
             ++count;
             if (a.id.startsWith("reload")) {
-                QCOMPARE(qMakePair(a.codeset, a.lineBreak), codesFromText(a.text));
+                QVERIFY(a.format);
+                QCOMPARE(a.format, codesFromText(a.text));
                 QCOMPARE(a.icon, QString(":/icon/fileinfo.png"));
             }
         }
         QCOMPARE(count, 15);
-        QCOMPARE(qMakePair(findAction("saveUTF8BomLF")->codeset, findAction("saveUTF8BomLF")->lineBreak),
-            qMakePair(5, 1));
-        QCOMPARE(qMakePair(findAction("saveUTF8CRLF")->codeset, findAction("saveUTF8CRLF")->lineBreak),
-            qMakePair(4, 2));
-        QCOMPARE(findAction("reloadUTF16LEBom")->codeset, 9);
-        QCOMPARE(findAction("reloadShiftJIS")->lineBreak, 2);
+        QCOMPARE(findAction("saveUTF8BomLF")->format, std::optional<TextFormat>({Codeset::Utf8Bom, LineBreak::LF}));
+        QCOMPARE(findAction("saveUTF8CRLF")->format, std::optional<TextFormat>({Codeset::Utf8, LineBreak::CRLF}));
+        QCOMPARE(findAction("reloadUTF16LEBom")->format->codeset, Codeset::Utf16LeBom);
+        QCOMPARE(findAction("reloadShiftJIS")->format->lineBreak, LineBreak::CRLF);
     }
 
     void toolTip_data()

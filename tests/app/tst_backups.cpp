@@ -56,8 +56,7 @@ private:
         SaveRequest request;
         request.path = path;
         request.text = text;
-        request.codeset = 4;
-        request.lineBreak = 1;
+        request.format = TextFormat{Codeset::Utf8, LineBreak::LF};
         request.backup = true;
         return DocumentWriter(s).save(request);
     }
@@ -97,9 +96,9 @@ private slots:
         QFETCH(QString, backupFolder);
         const QString f = folder();
         for (const QString& e : existing)
-            writeFile(f + '/' + e, "old backup");
+            QVERIFY(writeFile(f + '/' + e, "old backup"));
         const QString path = f + QStringLiteral("/a.txt");
-        writeFile(path, "text");
+        QVERIFY(writeFile(path, "text"));
 
         QString made;
         const QString next = Backups(settings(numbered, subfolder)).nextBackupName(path, &made);
@@ -127,7 +126,7 @@ private slots:
     {
         const QString f = folder();
         const QString path = f + QStringLiteral("/a.txt");
-        writeFile(path, "v0");
+        QVERIFY(writeFile(path, "v0"));
         const BackupSettings s = settings(true);
         for (int i = 1; i <= 3; ++i) {
             const SaveResult r = save(s, path, QStringLiteral("v%1").arg(i));
@@ -146,7 +145,7 @@ private slots:
     {
         const QString f = folder();
         const QString path = f + QStringLiteral("/a.txt");
-        writeFile(path, "v0");
+        QVERIFY(writeFile(path, "v0"));
         const BackupSettings s = settings(false);
         for (int i = 1; i <= 3; ++i) {
             QVERIFY(save(s, path, QStringLiteral("v%1").arg(i)).saved());
@@ -161,7 +160,7 @@ private slots:
     {
         const QString f = folder();
         const QString path = f + QStringLiteral("/a.txt");
-        writeFile(path, "v0");
+        QVERIFY(writeFile(path, "v0"));
         const BackupSettings s = settings(true, QStringLiteral("bak"));
         QVERIFY(save(s, path, QStringLiteral("v1")).saved());
         QVERIFY(save(s, path, QStringLiteral("v2")).saved());
@@ -175,8 +174,8 @@ private slots:
     {
         const QString f = folder();
         const QString path = f + QStringLiteral("/a.txt");
-        writeFile(path, "v0");
-        writeFile(f + QStringLiteral("/bak"), "a file, not a folder");
+        QVERIFY(writeFile(path, "v0"));
+        QVERIFY(writeFile(f + QStringLiteral("/bak"), "a file, not a folder"));
         const SaveResult r = save(settings(true, QStringLiteral("bak")), path, QStringLiteral("v1"));
         QVERIFY2(r.saved(), qPrintable(r.message()));
         QCOMPARE(r.backupPath, path + QStringLiteral(".bak.1"));
@@ -211,15 +210,15 @@ private slots:
         const QList<int> oldestFirst = {3, 1, 5, 2, 4};
         for (int i = 0; i < oldestFirst.size(); ++i) {
             const QString b = path + QStringLiteral(".bak.%1").arg(oldestFirst[i]);
-            writeFile(b, "old");
+            QVERIFY(writeFile(b, "old"));
             setTime(b, base.addSecs(60 * i));
         }
         const QStringList foreign = {"a.txt.bak", "a.txt.bak.keep", "a.txt.bak.1x", "b.txt.bak.1", "xa.txt.bak.1"};
         for (const QString& name : foreign) {
-            writeFile(f + '/' + name, "not ours");
+            QVERIFY(writeFile(f + '/' + name, "not ours"));
             setTime(f + '/' + name, base.addDays(-100));
         }
-        writeFile(path, "current");
+        QVERIFY(writeFile(path, "current"));
 
         const SaveResult r = save(settings(true, QString(), max), path, QStringLiteral("new"));
         QVERIFY2(r.saved(), qPrintable(r.message()));
@@ -237,9 +236,9 @@ private slots:
     {
         const QString f = folder();
         const QString path = f + QStringLiteral("/a.txt");
-        writeFile(path + ".bak.1", "touched later");
+        QVERIFY(writeFile(path + ".bak.1", "touched later"));
         setTime(path + ".bak.1", QDateTime::currentDateTime().addDays(1));
-        writeFile(path, "current");
+        QVERIFY(writeFile(path, "current"));
         setTime(path, QDateTime::currentDateTime().addDays(-1));
         QVERIFY(save(settings(true, QString(), 1), path, QStringLiteral("new")).saved());
         QCOMPARE(entries(f), (QStringList{"a.txt", "a.txt.bak.2"}));
@@ -250,7 +249,7 @@ private slots:
     {
         const QString f = folder();
         const QString path = f + QStringLiteral("/a.txt");
-        writeFile(path, "v0");
+        QVERIFY(writeFile(path, "v0"));
         const BackupSettings s = settings(true, QStringLiteral("bak"), 2);
         for (int i = 1; i <= 4; ++i) {
             QVERIFY(save(s, path, QStringLiteral("v%1").arg(i)).saved());
@@ -285,14 +284,14 @@ private slots:
         QFETCH(bool, fileAppeared);
         const QString f = folder();
         const QString path = f + QStringLiteral("/a.txt");
-        writeFile(path, "previous");
+        QVERIFY(writeFile(path, "previous"));
 
         const BackupOutcome outcome = Backups(settings(numbered, subfolder)).backup(path);
         QVERIFY(outcome.made);
         QVERIFY(!QFileInfo::exists(path));
         QCOMPARE(readFile(outcome.backup), QByteArray("previous"));
         if (fileAppeared)
-            writeFile(path, "newer");
+            QVERIFY(writeFile(path, "newer"));
 
         QCOMPARE(Backups::restore(outcome), !fileAppeared);
         QCOMPARE(readFile(path), fileAppeared ? QByteArray("newer") : QByteArray("previous"));
@@ -328,7 +327,7 @@ private slots:
         QFETCH(QStringList, found);
         const QString f = folder();
         for (const QString& p : present)
-            writeFile(f + '/' + p, "x");
+            QVERIFY(writeFile(f + '/' + p, "x"));
         QCOMPARE(Backups::searchMask(f + '/' + file), mask);
         QCOMPARE(QDir(f).entryList({mask}, QDir::Files, QDir::Name), found);
     }

@@ -2,7 +2,7 @@
 #include "app/fileattributes.h"
 #include "core/text/loading.h"
 #include "core/settings/settings.h"
-#include "core/text/codesets.h"
+#include "core/text/textformat.h"
 #include "core/text/textdecoder.h"
 #include "common/files.h"
 #include "common/testenv.h"
@@ -29,18 +29,18 @@ namespace {
 const char* const qtNames[CodesetCount] = {"UTF-8", "Shift_JIS", "EUC-JP", "ISO-2022-JP", "UTF-8", "UTF-8",
     "UTF-16BE", "UTF-16BE", "UTF-16LE", "UTF-16LE", "UTF-32BE", "UTF-32BE", "UTF-32LE", "UTF-32LE"};
 
-QByteArray markOf(int codeset)
+QByteArray markOf(Codeset codeset)
 {
     switch (codeset) {
-    case 5:
+    case Codeset::Utf8Bom:
         return QByteArray("\xEF\xBB\xBF");
-    case 7:
+    case Codeset::Utf16BeBom:
         return QByteArray("\xFE\xFF");
-    case 9:
+    case Codeset::Utf16LeBom:
         return QByteArray("\xFF\xFE");
-    case 11:
+    case Codeset::Utf32BeBom:
         return QByteArray("\x00\x00\xFE\xFF", 4);
-    case 13:
+    case Codeset::Utf32LeBom:
         return QByteArray("\xFF\xFE\x00\x00", 4);
     default:
         return QByteArray();
@@ -51,7 +51,7 @@ QByteArray markOf(int codeset)
 // Japanese for all, half-width katakana where the code has it, and for the
 // Unicode codes the characters an editor widget likes to change (no-break
 // space, line separator) and one outside the BMP.
-QString sampleText(int codeset, bool finalBreak)
+QString sampleText(Codeset codeset, bool finalBreak)
 {
     QStringList lines = {
         QString::fromUtf8("日本語のテキストです。漢字とひらがな、カタカナ。"),
@@ -59,9 +59,9 @@ QString sampleText(int codeset, bool finalBreak)
         QString(),
         QString::fromUtf8("二行目の後に空行がありました。全角スペース「　」も。"),
     };
-    if (codeset == 1 || codeset == 2)
+    if (codeset == Codeset::ShiftJis || codeset == Codeset::EucJp)
         lines << QString::fromUtf8("半角ｶﾀｶﾅ ｱｲｳｴｵ");
-    if (codeset == 0 || codeset >= 4) {
+    if (codeset == Codeset::Default || codeset >= Codeset::Utf8) {
         lines << QString::fromUtf8("no-break\u00A0space, line\u2028separator, CJK extension B 𠮷野家, zero width\uFEFFnbsp");
     }
     // Long enough for the detection to be sure of the code.
@@ -73,9 +73,9 @@ QString sampleText(int codeset, bool finalBreak)
     return text;
 }
 
-QString withBreaks(QString text, int lineBreak)
+QString withBreaks(QString text, LineBreak lineBreak)
 {
-    return text.replace(QLatin1Char('\n'), QString::fromLatin1(lineBreakNames[lineBreak + 3]));
+    return text.replace(QLatin1Char('\n'), LineBreaks::sequence(lineBreak));
 }
 
 mode_t modeOf(const QString& path)
@@ -94,13 +94,13 @@ mode_t currentUmask()
 }
 
 // A request with the fields most cases set.
-SaveRequest requestFor(const QString& path, const QString& text, int codeset = 4, int lineBreak = 1, bool backup = false)
+SaveRequest requestFor(const QString& path, const QString& text,
+    TextFormat format = TextFormat{Codeset::Utf8, LineBreak::LF}, bool backup = false)
 {
     SaveRequest request;
     request.path = path;
     request.text = text;
-    request.codeset = codeset;
-    request.lineBreak = lineBreak;
+    request.format = format;
     request.backup = backup;
     return request;
 }
@@ -160,17 +160,16 @@ private slots:
 
     void roundTrip_data()
     {
-        QTest::addColumn<int>("codeset");
-        QTest::addColumn<int>("lineBreak");
+        QTest::addColumn<TextFormat>("format");
         QTest::addColumn<bool>("finalBreak");
-        for (int codeset = 0; codeset < CodesetCount; ++codeset) {
-            for (int lb = 0; lb < LineBreakCount; ++lb) {
+        for (const Codeset* codeset = Codesets::begin(); codeset != Codesets::end(); ++codeset) {
+            for (LineBreak lb : {LineBreak::CR, LineBreak::LF, LineBreak::CRLF}) {
                 for (bool finalBreak : {true, false}) {
                     const QString name = QStringLiteral("%1, %2%3")
-                                             .arg(QString::fromLatin1(codesetNames[codeset]))
-                                             .arg(QString::fromLatin1(lineBreakNames[lb]))
+                                             .arg(Codesets::name(*codeset))
+                                             .arg(LineBreaks::name(lb))
                                              .arg(finalBreak ? QString() : QStringLiteral(", no final break"));
-                    QTest::newRow(qPrintable(name)) << codeset << lb << finalBreak;
+                    QTest::newRow(qPrintable(name)) << TextFormat{*codeset, lb} << finalBreak;
                 }
             }
         }
@@ -182,23 +181,21 @@ private slots:
     // written back in code 0.
     void roundTrip()
     {
-        QFETCH(int, codeset);
-        QFETCH(int, lineBreak);
+        QFETCH(TextFormat, format);
         QFETCH(bool, finalBreak);
 
-        const int fileCodeset = codeset == 0 ? 4 : codeset;
-        const QString text = sampleText(codeset, finalBreak);
-        const QByteArray original = markOf(fileCodeset) + encoded(qtNames[fileCodeset], withBreaks(text, lineBreak));
+        const Codeset fileCodeset = format.codeset == Codeset::Default ? Codeset::Utf8 : format.codeset;
+        const QString text = sampleText(format.codeset, finalBreak);
+        const QByteArray original = markOf(fileCodeset)
+            + encoded(qtNames[Codesets::index(fileCodeset)], withBreaks(text, format.lineBreak));
         const QString path = fresh(QStringLiteral("a.txt"));
-        writeFile(path, original);
+        QVERIFY(writeFile(path, original));
 
         // Opened as the editor opens it: detected and decoded by the loader.
-        int detected = -1;
-        int detectedBreak = -1;
-        QString decoded;
-        QCOMPARE(Loading::ReadFile(path, detected, detectedBreak, decoded), Loading::LoadSuccess);
-        QCOMPARE(detected, fileCodeset);
-        QCOMPARE(detectedBreak, lineBreak);
+        const FileLoadResult loadedFile = Loading::ReadFile(FileLoadRequest{path, std::nullopt});
+        QCOMPARE(loadedFile.status, FileLoadResult::Success);
+        QCOMPARE(loadedFile.format, (TextFormat{fileCodeset, format.lineBreak}));
+        const QString& decoded = loadedFile.text;
 
         QTextDocument document;
         document.setPlainText(decoded);
@@ -213,7 +210,7 @@ private slots:
                                  .arg(at < text.size() ? text[at].unicode() : 0, 4, 16)));
         }
 
-        SaveRequest request = requestFor(path, DocumentWriter::documentText(&document), codeset, detectedBreak, true);
+        SaveRequest request = requestFor(path, DocumentWriter::documentText(&document), format, true);
         const SaveResult result = DocumentWriter(numberedBesideFile()).save(request);
         QVERIFY2(result.saved(), qPrintable(result.message()));
 
@@ -238,38 +235,36 @@ private slots:
     void bytesOfTheEntries_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("codeset");
-        QTest::addColumn<int>("lineBreak");
+        QTest::addColumn<TextFormat>("format");
         QTest::addColumn<QByteArray>("bytes");
         const QString text = QString::fromUtf8("あ\nb");
-        QTest::newRow("UTF-8 Bom, CRLF") << text << 5 << 2 << QByteArray("\xEF\xBB\xBF\xE3\x81\x82\r\nb");
-        QTest::newRow("UTF-16LE, LF: no mark") << text << 8 << 1 << QByteArray("\x42\x30\x0A\x00\x62\x00", 6);
-        QTest::newRow("UTF-16BE Bom, CR") << text << 7 << 0 << QByteArray("\xFE\xFF\x30\x42\x00\x0D\x00\x62", 8);
+        QTest::newRow("UTF-8 Bom, CRLF") << text << TextFormat{Codeset::Utf8Bom, LineBreak::CRLF} << QByteArray("\xEF\xBB\xBF\xE3\x81\x82\r\nb");
+        QTest::newRow("UTF-16LE, LF: no mark") << text << TextFormat{Codeset::Utf16Le, LineBreak::LF} << QByteArray("\x42\x30\x0A\x00\x62\x00", 6);
+        QTest::newRow("UTF-16BE Bom, CR") << text << TextFormat{Codeset::Utf16BeBom, LineBreak::CR} << QByteArray("\xFE\xFF\x30\x42\x00\x0D\x00\x62", 8);
         QTest::newRow("UTF-32LE Bom, LF")
-            << text << 13 << 1
+            << text << TextFormat{Codeset::Utf32LeBom, LineBreak::LF}
             << QByteArray("\xFF\xFE\x00\x00\x42\x30\x00\x00\x0A\x00\x00\x00\x62\x00\x00\x00", 16);
         QTest::newRow("UTF-32BE: a character outside the BMP is one unit, nothing added")
-            << QString::fromUtf8("𠮷a") << 10 << 1 << QByteArray("\x00\x02\x0B\xB7\x00\x00\x00\x61", 8);
+            << QString::fromUtf8("𠮷a") << TextFormat{Codeset::Utf32Be, LineBreak::LF} << QByteArray("\x00\x02\x0B\xB7\x00\x00\x00\x61", 8);
         QTest::newRow("UTF-32LE Bom: two outside the BMP")
-            << QString::fromUtf8("😀𠮷") << 13 << 1
+            << QString::fromUtf8("😀𠮷") << TextFormat{Codeset::Utf32LeBom, LineBreak::LF}
             << QByteArray("\xFF\xFE\x00\x00\x00\xF6\x01\x00\xB7\x0B\x02\x00", 12);
-        QTest::newRow("Default: UTF-8 without mark") << text << 0 << 1 << QByteArray("\xE3\x81\x82\nb");
-        QTest::newRow("Shift-JIS, CRLF") << text << 1 << 2 << QByteArray("\x82\xA0\r\nb");
-        QTest::newRow("EUC-JP, CR") << text << 2 << 0 << QByteArray("\xA4\xA2\rb");
+        QTest::newRow("Default: UTF-8 without mark") << text << TextFormat{Codeset::Default, LineBreak::LF} << QByteArray("\xE3\x81\x82\nb");
+        QTest::newRow("Shift-JIS, CRLF") << text << TextFormat{Codeset::ShiftJis, LineBreak::CRLF} << QByteArray("\x82\xA0\r\nb");
+        QTest::newRow("EUC-JP, CR") << text << TextFormat{Codeset::EucJp, LineBreak::CR} << QByteArray("\xA4\xA2\rb");
     }
 
     void bytesOfTheEntries()
     {
         QFETCH(QString, text);
-        QFETCH(int, codeset);
-        QFETCH(int, lineBreak);
+        QFETCH(TextFormat, format);
         QFETCH(QByteArray, bytes);
         const QString path = fresh(QStringLiteral("new.txt"));
-        SaveRequest request = requestFor(path, text, codeset, lineBreak);
+        SaveRequest request = requestFor(path, text, format);
         const SaveResult result = DocumentWriter(numberedBesideFile()).save(request);
         QVERIFY2(result.saved(), qPrintable(result.message()));
         QCOMPARE(readFile(path).toHex(' '), bytes.toHex(' '));
-        QCOMPARE(DocumentWriter::encode(request.text, codeset, lineBreak).toHex(' '), bytes.toHex(' '));
+        QCOMPARE(DocumentWriter::encode(request.text, format).toHex(' '), bytes.toHex(' '));
     }
 
     // A plain-text document's own conversion would change these characters.
@@ -283,43 +278,43 @@ private slots:
 
     void unencodable_data()
     {
-        QTest::addColumn<int>("codeset");
+        QTest::addColumn<Codeset>("codeset");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("found");  // "line:column:character" joined by "|"
 
-        QTest::newRow("Shift-JIS: euro sign on line 2") << 1 << QString::fromUtf8("abc\nx€y\n") << QString::fromUtf8("2:2:€");
+        QTest::newRow("Shift-JIS: euro sign on line 2") << Codeset::ShiftJis << QString::fromUtf8("abc\nx€y\n") << QString::fromUtf8("2:2:€");
         QTest::newRow("Shift-JIS: emoji is one character")
-            << 1 << QString::fromUtf8("日本😀語") << QString::fromUtf8("1:3:😀");
-        QTest::newRow("Shift-JIS: wave dash U+301C") << 1 << QString::fromUtf8("a\u301Cb") << QString::fromUtf8("1:2:\u301C");
+            << Codeset::ShiftJis << QString::fromUtf8("日本😀語") << QString::fromUtf8("1:3:😀");
+        QTest::newRow("Shift-JIS: wave dash U+301C") << Codeset::ShiftJis << QString::fromUtf8("a\u301Cb") << QString::fromUtf8("1:2:\u301C");
         QTest::newRow("Shift-JIS: replacement character of an undecodable byte")
-            << 1 << QString::fromUtf8("ok\n\uFFFD") << QString::fromUtf8("2:1:\uFFFD");
+            << Codeset::ShiftJis << QString::fromUtf8("ok\n\uFFFD") << QString::fromUtf8("2:1:\uFFFD");
         QTest::newRow("Shift-JIS: two on one line, one on another")
-            << 1 << QString::fromUtf8("€a€\nb\n한") << QString::fromUtf8("1:1:€|1:3:€|3:1:한");
-        QTest::newRow("EUC-JP: hangul") << 2 << QString::fromUtf8("漢字한글") << QString::fromUtf8("1:3:한|1:4:글");
-        QTest::newRow("ISO 2022-JP: euro sign") << 3 << QString::fromUtf8("日本€") << QString::fromUtf8("1:3:€");
-        QTest::newRow("UTF-8: lone surrogate at the end") << 4 << QStringLiteral("ab") + QChar(0xD800)
+            << Codeset::ShiftJis << QString::fromUtf8("€a€\nb\n한") << QString::fromUtf8("1:1:€|1:3:€|3:1:한");
+        QTest::newRow("EUC-JP: hangul") << Codeset::EucJp << QString::fromUtf8("漢字한글") << QString::fromUtf8("1:3:한|1:4:글");
+        QTest::newRow("ISO 2022-JP: euro sign") << Codeset::Iso2022Jp << QString::fromUtf8("日本€") << QString::fromUtf8("1:3:€");
+        QTest::newRow("UTF-8: lone surrogate at the end") << Codeset::Utf8 << QStringLiteral("ab") + QChar(0xD800)
                                                         << QStringLiteral("1:3:") + QChar(0xD800);
-        QTest::newRow("UTF-8: lone low surrogate inside") << 4 << QStringLiteral("a") + QChar(0xDC00) + QStringLiteral("b")
+        QTest::newRow("UTF-8: lone low surrogate inside") << Codeset::Utf8 << QStringLiteral("a") + QChar(0xDC00) + QStringLiteral("b")
                                                           << QStringLiteral("1:2:") + QChar(0xDC00);
         QTest::newRow("UTF-32LE: lone surrogate becomes U+FFFD")
-            << 12 << QStringLiteral("x\ny") + QChar(0xD9FF) << QStringLiteral("2:2:") + QChar(0xD9FF);
-        QTest::newRow("Default: lone surrogate") << 0 << QChar(0xD800) + QStringLiteral("z")
+            << Codeset::Utf32Le << QStringLiteral("x\ny") + QChar(0xD9FF) << QStringLiteral("2:2:") + QChar(0xD9FF);
+        QTest::newRow("Default: lone surrogate") << Codeset::Default << QChar(0xD800) + QStringLiteral("z")
                                                  << QStringLiteral("1:1:") + QChar(0xD800);
         QTest::newRow("UTF-8 without mark: leading U+FEFF is read as a mark")
-            << 4 << QChar(0xFEFF) + QStringLiteral("abc") << QStringLiteral("1:1:") + QChar(0xFEFF);
+            << Codeset::Utf8 << QChar(0xFEFF) + QStringLiteral("abc") << QStringLiteral("1:1:") + QChar(0xFEFF);
     }
 
     // Nothing is written until the user agrees to lose the characters;
     // then the file is written in spite of them.
     void unencodable()
     {
-        QFETCH(int, codeset);
+        QFETCH(Codeset, codeset);
         QFETCH(QString, text);
         QFETCH(QString, found);
 
         const QString path = fresh(QStringLiteral("u.txt"));
-        writeFile(path, "previous content\n");
-        SaveRequest request = requestFor(path, text, codeset, 2, true);
+        QVERIFY(writeFile(path, "previous content\n"));
+        SaveRequest request = requestFor(path, text, TextFormat{codeset, LineBreak::CRLF}, true);
         const DocumentWriter writer(numberedBesideFile());
         const SaveResult refused = writer.save(request);
         QCOMPARE(refused.status, SaveResult::Unencodable);
@@ -331,44 +326,44 @@ private slots:
         QCOMPARE(listed.join(QLatin1Char('|')), found);
         QCOMPARE(refused.unencodable.count, listed.size());
         QVERIFY(!refused.unencodable.countIsLowerBound);
-        QVERIFY(refused.question().contains(QString::fromLatin1(codesetNames[codeset])));
+        QVERIFY(refused.question().contains(Codesets::name(codeset)));
         QVERIFY(refused.question().endsWith(QStringLiteral("このまま保存しますか？")));
         QCOMPARE(readFile(path), QByteArray("previous content\n"));
         QCOMPARE(entries(QFileInfo(path).path()), QStringList{QStringLiteral("u.txt")});
 
-        const UnencodableReport direct = DocumentWriter::findUnencodable(text, codeset, 2);
+        const UnencodableReport direct = DocumentWriter::findUnencodable(text, TextFormat{codeset, LineBreak::CRLF});
         QCOMPARE(direct.count, refused.unencodable.count);
 
         request.allowUnencodable = true;
         const SaveResult forced = writer.save(request);
         QVERIFY2(forced.saved(), qPrintable(forced.message()));
         QCOMPARE(readFile(path + QStringLiteral(".bak.1")), QByteArray("previous content\n"));
-        QCOMPARE(readFile(path), DocumentWriter::encode(text, codeset, 2));
+        QCOMPARE(readFile(path), DocumentWriter::encode(text, TextFormat{codeset, LineBreak::CRLF}));
     }
 
     void encodableTextIsNotReported_data()
     {
-        QTest::addColumn<int>("codeset");
+        QTest::addColumn<Codeset>("codeset");
         QTest::addColumn<QString>("text");
         const QString japanese = QString::fromUtf8("日本語、ひらがな、カタカナ。「引用」※①");
         QTest::newRow("Shift-JIS: fullwidth tilde, yen-free ASCII, half-width kana")
-            << 1 << japanese + QString::fromUtf8("\n～ ~ \\ ｱｲｳ\n");
-        QTest::newRow("EUC-JP") << 2 << japanese + QStringLiteral("\nabc");
-        QTest::newRow("ISO 2022-JP") << 3 << japanese + QStringLiteral("\nabc\n") + japanese;
+            << Codeset::ShiftJis << japanese + QString::fromUtf8("\n～ ~ \\ ｱｲｳ\n");
+        QTest::newRow("EUC-JP") << Codeset::EucJp << japanese + QStringLiteral("\nabc");
+        QTest::newRow("ISO 2022-JP") << Codeset::Iso2022Jp << japanese + QStringLiteral("\nabc\n") + japanese;
         QTest::newRow("UTF-8 Bom: text starting with U+FEFF keeps it behind the mark")
-            << 5 << QChar(0xFEFF) + QString::fromUtf8("先頭");
-        QTest::newRow("UTF-16BE: emoji") << 6 << QString::fromUtf8("😀\n😀");
-        QTest::newRow("UTF-32LE: outside the BMP") << 12 << QString::fromUtf8("𠮷野家\n😀");
-        QTest::newRow("empty text") << 1 << QString();
+            << Codeset::Utf8Bom << QChar(0xFEFF) + QString::fromUtf8("先頭");
+        QTest::newRow("UTF-16BE: emoji") << Codeset::Utf16Be << QString::fromUtf8("😀\n😀");
+        QTest::newRow("UTF-32LE: outside the BMP") << Codeset::Utf32Le << QString::fromUtf8("𠮷野家\n😀");
+        QTest::newRow("empty text") << Codeset::ShiftJis << QString();
     }
 
     void encodableTextIsNotReported()
     {
-        QFETCH(int, codeset);
+        QFETCH(Codeset, codeset);
         QFETCH(QString, text);
-        QVERIFY(!DocumentWriter::findUnencodable(text, codeset, 1).any());
+        QVERIFY(!DocumentWriter::findUnencodable(text, TextFormat{codeset, LineBreak::LF}).any());
         const QString path = fresh(QStringLiteral("e.txt"));
-        SaveRequest request = requestFor(path, text, codeset);
+        SaveRequest request = requestFor(path, text, TextFormat{codeset, LineBreak::LF});
         const SaveResult result = DocumentWriter(numberedBesideFile()).save(request);
         QVERIFY2(result.saved(), qPrintable(result.message()));
         QCOMPARE(TextDecoder::decodeAll(readFile(path), codeset), text);
@@ -379,36 +374,11 @@ private slots:
     void manyUnencodableCharacters()
     {
         const QString text = QString(3000, QChar(0x20AC)) + QStringLiteral("\nend");
-        const UnencodableReport report = DocumentWriter::findUnencodable(text, 1, 2);
+        const UnencodableReport report = DocumentWriter::findUnencodable(text, TextFormat{Codeset::ShiftJis, LineBreak::CRLF});
         QVERIFY(report.countIsLowerBound);
         QCOMPARE(report.listed.size(), UnencodableReport::MaxListed);
         QVERIFY(report.count >= UnencodableReport::MaxListed);
         QCOMPARE(report.listed.last().column, UnencodableReport::MaxListed);
-    }
-
-    void invalidEncodingWritesNothing_data()
-    {
-        QTest::addColumn<int>("codeset");
-        QTest::addColumn<int>("lineBreak");
-        QTest::newRow("codeset -1") << -1 << 1;
-        QTest::newRow("codeset 14") << 14 << 1;
-        QTest::newRow("line break -1 (no button selected)") << 1 << -1;
-        QTest::newRow("line break 3") << 4 << 3;
-    }
-
-    void invalidEncodingWritesNothing()
-    {
-        QFETCH(int, codeset);
-        QFETCH(int, lineBreak);
-        const QString path = fresh(QStringLiteral("i.txt"));
-        writeFile(path, "kept");
-        SaveRequest request = requestFor(path, QStringLiteral("new"), codeset, lineBreak, true);
-        const SaveResult result = DocumentWriter(numberedBesideFile()).save(request);
-        QCOMPARE(result.status, SaveResult::InvalidEncoding);
-        QVERIFY(!result.message().isEmpty());
-        QCOMPARE(readFile(path), QByteArray("kept"));
-        QCOMPARE(entries(QFileInfo(path).path()), QStringList{QStringLiteral("i.txt")});
-        QVERIFY(DocumentWriter::encode(request.text, codeset, lineBreak).isEmpty());
     }
 
     void writeFailures_data()
@@ -430,7 +400,7 @@ private slots:
         if (layout == QLatin1String("missing")) {
             path = base + QStringLiteral("/gone/a.txt");
         } else if (layout == QLatin1String("file")) {
-            writeFile(base + QStringLiteral("/plain"), "not a folder");
+            QVERIFY(writeFile(base + QStringLiteral("/plain"), "not a folder"));
             path = base + QStringLiteral("/plain/a.txt");
         } else if (layout == QLatin1String("folder")) {
             path = base + QStringLiteral("/a.txt");
@@ -441,7 +411,7 @@ private slots:
             QVERIFY(QFile::link(path, base + QStringLiteral("/b.txt")));
         }
         const QStringList before = entries(base);
-        SaveRequest request = requestFor(path, QStringLiteral("text"), 4, 1, true);
+        SaveRequest request = requestFor(path, QStringLiteral("text"), TextFormat{Codeset::Utf8, LineBreak::LF}, true);
         const SaveResult result = DocumentWriter(numberedBesideFile()).save(request);
         QCOMPARE(result.status, SaveResult::WriteFailed);
         QVERIFY2(result.message().contains(reason), qPrintable(result.message()));
@@ -456,7 +426,7 @@ private slots:
     {
         const QString path = fresh(QStringLiteral("big.txt"));
         const QByteArray previous(2000, 'p');
-        writeFile(path, previous);
+        QVERIFY(writeFile(path, previous));
         const QString text = QString(200 * 1024, QLatin1Char('n'));
 
         const int code = inChild([&] {
@@ -464,7 +434,7 @@ private slots:
             struct rlimit limit = {64 * 1024, 64 * 1024};
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
                 return 91;
-            SaveRequest request = requestFor(path, text, 4, 1, true);
+            SaveRequest request = requestFor(path, text, TextFormat{Codeset::Utf8, LineBreak::LF}, true);
             const SaveResult result = DocumentWriter(numberedBesideFile()).save(request);
             if (result.status != SaveResult::WriteFailed)
                 return 10 + int(result.status);
@@ -496,7 +466,7 @@ private slots:
         const QString folder = open.path() + QStringLiteral("/f");
         QVERIFY(QDir().mkdir(folder));
         const QString path = folder + QStringLiteral("/a.txt");
-        writeFile(path, "previous");
+        QVERIFY(writeFile(path, "previous"));
         if (geteuid() == 0) {
             QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
         }
@@ -505,7 +475,7 @@ private slots:
 
         const int code = inChild(
             [&] {
-                SaveRequest request = requestFor(path, QStringLiteral("new"), 4, 1, true);
+                SaveRequest request = requestFor(path, QStringLiteral("new"), TextFormat{Codeset::Utf8, LineBreak::LF}, true);
                 const SaveResult result = DocumentWriter(numberedBesideFile()).save(request);
                 if (result.status != SaveResult::WriteFailed)
                     return 10 + int(result.status);
@@ -525,15 +495,15 @@ private slots:
     {
         const QString path = fresh(QStringLiteral("a.txt"));
         const QString folder = QFileInfo(path).path();
-        writeFile(path, "previous");
-        writeFile(folder + QStringLiteral("/bak"), "a file where the backup folder would be");
+        QVERIFY(writeFile(path, "previous"));
+        QVERIFY(writeFile(folder + QStringLiteral("/bak"), "a file where the backup folder would be"));
         QVERIFY(QDir().mkpath(folder + QStringLiteral("/a.txt.bak/inside")));
         const QStringList before = entries(folder);
 
         BackupSettings settings;
         settings.numbered = false;
         settings.subfolder = QStringLiteral("bak");
-        SaveRequest request = requestFor(path, QStringLiteral("new"), 4, 1, true);
+        SaveRequest request = requestFor(path, QStringLiteral("new"), TextFormat{Codeset::Utf8, LineBreak::LF}, true);
         const DocumentWriter writer(settings);
         const SaveResult refused = writer.save(request);
         QCOMPARE(refused.status, SaveResult::BackupFailed);
@@ -563,9 +533,9 @@ private slots:
     {
         QFETCH(int, mode);
         const QString path = fresh(QStringLiteral("p.sh"));
-        writeFile(path, "old");
+        QVERIFY(writeFile(path, "old"));
         QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
-        SaveRequest request = requestFor(path, QStringLiteral("new"), 4, 1, true);
+        SaveRequest request = requestFor(path, QStringLiteral("new"), TextFormat{Codeset::Utf8, LineBreak::LF}, true);
         const SaveResult result = DocumentWriter(numberedBesideFile()).save(request);
         QVERIFY2(result.saved(), qPrintable(result.message()));
         QCOMPARE(int(modeOf(path)), mode);
@@ -585,7 +555,7 @@ private slots:
     void attributeWord()
     {
         const QString path = fresh(QStringLiteral("r.txt"));
-        writeFile(path, "old");
+        QVERIFY(writeFile(path, "old"));
         QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0644), 0);
         SaveRequest request = requestFor(path, QStringLiteral("new"));
         request.attributes = FileAttributes::Normal | FileAttributes::ReadOnly;
@@ -594,7 +564,7 @@ private slots:
 
         QCOMPARE(FileAttributes::read(fresh(QStringLiteral("none"))), FileAttributes::Invalid);
         const QString hidden = fresh(QStringLiteral(".hidden"));
-        writeFile(hidden, "h");
+        QVERIFY(writeFile(hidden, "h"));
         QVERIFY(FileAttributes::read(hidden) & FileAttributes::Hidden);
         QVERIFY(FileAttributes::read(hidden) & FileAttributes::Archive);
     }
@@ -619,7 +589,7 @@ private slots:
         QTemporaryDir open(QDir::tempPath() + QStringLiteral("/tavrin-attr-XXXXXX"));
         QVERIFY(QFile::setPermissions(open.path(), QFileDevice::Permissions(0x7777)));
         const QString path = open.path() + QStringLiteral("/a.txt");
-        writeFile(path, "text");
+        QVERIFY(writeFile(path, "text"));
         if (geteuid() == 0) {
             QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
         }
@@ -638,11 +608,11 @@ private slots:
         const QString folder = QFileInfo(fresh(QStringLiteral("x"))).path();
         QVERIFY(QDir().mkdir(folder + QStringLiteral("/real")));
         const QString target = folder + QStringLiteral("/real/target.txt");
-        writeFile(target, "old target");
+        QVERIFY(writeFile(target, "old target"));
         const QString link = folder + QStringLiteral("/link.txt");
         QCOMPARE(::symlink("real/target.txt", QFile::encodeName(link).constData()), 0);
 
-        SaveRequest request = requestFor(link, QStringLiteral("through the link"), 4, 1, true);
+        SaveRequest request = requestFor(link, QStringLiteral("through the link"), TextFormat{Codeset::Utf8, LineBreak::LF}, true);
         const SaveResult result = DocumentWriter(numberedBesideFile()).save(request);
         QVERIFY2(result.saved(), qPrintable(result.message()));
         QCOMPARE(result.path, target);
@@ -658,7 +628,7 @@ private slots:
         const QString folder = QFileInfo(fresh(QStringLiteral("x"))).path();
         const QString link = folder + QStringLiteral("/link.txt");
         QCOMPARE(::symlink("made.txt", QFile::encodeName(link).constData()), 0);
-        SaveRequest request = requestFor(link, QStringLiteral("made"), 4, 1, true);
+        SaveRequest request = requestFor(link, QStringLiteral("made"), TextFormat{Codeset::Utf8, LineBreak::LF}, true);
         QVERIFY(DocumentWriter(numberedBesideFile()).save(request).saved());
         QVERIFY(QFileInfo(link).isSymLink());
         QCOMPARE(readFile(folder + QStringLiteral("/made.txt")), QByteArray("made"));
@@ -669,8 +639,8 @@ private slots:
     void backupOnlyOfContent()
     {
         const QString path = fresh(QStringLiteral("e.txt"));
-        writeFile(path, QByteArray());
-        SaveRequest request = requestFor(path, QStringLiteral("first"), 4, 1, true);
+        QVERIFY(writeFile(path, QByteArray()));
+        SaveRequest request = requestFor(path, QStringLiteral("first"), TextFormat{Codeset::Utf8, LineBreak::LF}, true);
         const DocumentWriter writer(numberedBesideFile());
         QVERIFY(writer.save(request).saved());
         request.backup = false;
@@ -684,10 +654,10 @@ private slots:
     {
         const QString folder = QFileInfo(fresh(QStringLiteral("x"))).path();
         const QString victim = folder + QStringLiteral("/victim.txt");
-        writeFile(victim, "must stay");
+        QVERIFY(writeFile(victim, "must stay"));
         const QString buffer = folder + QStringLiteral("/name.1");
         QCOMPARE(::symlink("victim.txt", QFile::encodeName(buffer).constData()), 0);
-        const SaveResult result = DocumentWriter::saveBuffer(buffer, QString::fromUtf8("行\n"), 1, 2);
+        const SaveResult result = DocumentWriter::saveBuffer(buffer, QString::fromUtf8("行\n"), TextFormat{Codeset::ShiftJis, LineBreak::CRLF});
         QVERIFY2(result.saved(), qPrintable(result.message()));
         QVERIFY(!QFileInfo(buffer).isSymLink());
         QCOMPARE(readFile(buffer), QByteArray("\x8D\x73\r\n"));

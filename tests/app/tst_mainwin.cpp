@@ -97,11 +97,7 @@ private slots:
         s->newfile_lb = 2;
         MainWin win;
         win.NewTab();
-        int codeset = -1;
-        int lineBreak = -1;
-        win.GetCurrentTextEdit()->GetEncoding(codeset, lineBreak);
-        QCOMPARE(codeset, 8);
-        QCOMPARE(lineBreak, 2);
+        QCOMPARE(win.GetCurrentTextEdit()->GetEncoding(), (TextFormat{Codeset::Utf16Le, LineBreak::CRLF}));
         QCOMPARE(win.GetCodeButtonIndex(), 8);
         QCOMPARE(win.GetLineBreakButtonIndex(), 2);
     }
@@ -305,7 +301,7 @@ private slots:
         win.NewTab();
         TextEdit* editor = win.GetCurrentTextEdit();
         editor->setPlainText(QStringLiteral("ab\nc"));
-        editor->SetEncoding(1, 2);
+        editor->SetEncoding(TextFormat{Codeset::ShiftJis, LineBreak::CRLF});
         win.CursorInfo(1, 1, QChar(0x3042));
         const QList<QLabel*> labels = win.statusBar()->findChildren<QLabel*>();
         auto shows = [&](const QString& text) {
@@ -321,7 +317,7 @@ private slots:
         QVERIFY(shows(QStringLiteral("行：1")));
         win.CursorInfo(1, 2, QLatin1Char('A'));
         QVERIFY(shows(QStringLiteral("(sjis:41)(u:0041)")));
-        editor->SetEncoding(4, 1);
+        editor->SetEncoding(TextFormat{Codeset::Utf8, LineBreak::LF});
         win.CursorInfo(1, 1, QChar(0x3042));
         QVERIFY(shows(QStringLiteral("(u:3042)")));
         Settings::Instance()->minus_crlf = true;

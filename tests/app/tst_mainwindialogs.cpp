@@ -90,11 +90,7 @@ private slots:
             return int(QDialog::Accepted);
         });
         win.Action("docProperty")->trigger();
-        int codeset = -1;
-        int lineBreak = -1;
-        page->MainEditor()->GetEncoding(codeset, lineBreak);
-        QCOMPARE(codeset, 2);
-        QCOMPARE(lineBreak, 1);
+        QCOMPARE(page->MainEditor()->GetEncoding(), (TextFormat{Codeset::EucJp, LineBreak::LF}));
         QCOMPARE(win.GetCodeButtonIndex(), 2);
     }
 };

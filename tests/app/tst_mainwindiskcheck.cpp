@@ -1,7 +1,7 @@
 // The change-on-disk check that runs when an editor gets the focus.
 
 #include "common/mainwinfixture.h"
-#include "core/text/codesets.h"
+#include "core/text/textformat.h"
 
 #include <QDir>
 #include <QTextCodec>
@@ -77,10 +77,7 @@ private slots:
         PromptRecorder prompts;
         MainWin win;
         TabPage* page = openAndWait(&win, path);
-        int codeset = 0;
-        int lineBreak = 0;
-        page->MainEditor()->GetEncoding(codeset, lineBreak);
-        QCOMPARE(codeset, 1);
+        QCOMPARE(page->MainEditor()->GetEncoding().codeset, Codeset::ShiftJis);
         // Another tab in another code is current, so the buttons show it.
         TabPage* other = openAndWait(&win, files.make("other.txt", QByteArray("\xef\xbb\xbfx\n")));
         QCOMPARE(win.GetCurrentTabPage(), other);

@@ -18,15 +18,6 @@ private:
     TestAppDir appDir;
     TestFiles files;
 
-    // The codeset and line break of a document.
-    static QPair<int, int> codes(const TextEdit* e)
-    {
-        int codeset = -1;
-        int lineBreak = -1;
-        e->GetEncoding(codeset, lineBreak);
-        return {codeset, lineBreak};
-    }
-
     static void trigger(MainWin* win, const char* id)
     {
         QAction* action = win->Action(QString::fromLatin1(id));
@@ -53,43 +44,39 @@ private slots:
     void reloadActions_data()
     {
         QTest::addColumn<QString>("id");
-        QTest::addColumn<int>("codeset");
-        QTest::addColumn<int>("lineBreak");
-        QTest::newRow("Shift-JIS") << "reloadShiftJIS" << 1 << 2;
-        QTest::newRow("EUC-JP") << "reloadEUCJP" << 2 << 2;
-        QTest::newRow("ISO 2022-JP") << "reloadISO2022JP" << 3 << 2;
-        QTest::newRow("UTF-8") << "reloadUTF8" << 4 << 1;
-        QTest::newRow("UTF-8 Bom") << "reloadUTF8Bom" << 5 << 1;
-        QTest::newRow("UTF-16BE") << "reloadUTF16BE" << 6 << 1;
-        QTest::newRow("UTF-16BE Bom") << "reloadUTF16BEBom" << 7 << 1;
-        QTest::newRow("UTF-16LE") << "reloadUTF16LE" << 8 << 1;
-        QTest::newRow("UTF-16LE Bom") << "reloadUTF16LEBom" << 9 << 1;
-        QTest::newRow("UTF-32BE") << "reloadUTF32BE" << 10 << 1;
-        QTest::newRow("UTF-32BE Bom") << "reloadUTF32BEBom" << 11 << 1;
-        QTest::newRow("UTF-32LE") << "reloadUTF32LE" << 12 << 1;
-        QTest::newRow("UTF-32LE Bom") << "reloadUTF32LEBom" << 13 << 1;
+        QTest::addColumn<TextFormat>("format");
+        QTest::newRow("Shift-JIS") << "reloadShiftJIS" << TextFormat{Codeset::ShiftJis, LineBreak::CRLF};
+        QTest::newRow("EUC-JP") << "reloadEUCJP" << TextFormat{Codeset::EucJp, LineBreak::CRLF};
+        QTest::newRow("ISO 2022-JP") << "reloadISO2022JP" << TextFormat{Codeset::Iso2022Jp, LineBreak::CRLF};
+        QTest::newRow("UTF-8") << "reloadUTF8" << TextFormat{Codeset::Utf8, LineBreak::LF};
+        QTest::newRow("UTF-8 Bom") << "reloadUTF8Bom" << TextFormat{Codeset::Utf8Bom, LineBreak::LF};
+        QTest::newRow("UTF-16BE") << "reloadUTF16BE" << TextFormat{Codeset::Utf16Be, LineBreak::LF};
+        QTest::newRow("UTF-16BE Bom") << "reloadUTF16BEBom" << TextFormat{Codeset::Utf16BeBom, LineBreak::LF};
+        QTest::newRow("UTF-16LE") << "reloadUTF16LE" << TextFormat{Codeset::Utf16Le, LineBreak::LF};
+        QTest::newRow("UTF-16LE Bom") << "reloadUTF16LEBom" << TextFormat{Codeset::Utf16LeBom, LineBreak::LF};
+        QTest::newRow("UTF-32BE") << "reloadUTF32BE" << TextFormat{Codeset::Utf32Be, LineBreak::LF};
+        QTest::newRow("UTF-32BE Bom") << "reloadUTF32BEBom" << TextFormat{Codeset::Utf32BeBom, LineBreak::LF};
+        QTest::newRow("UTF-32LE") << "reloadUTF32LE" << TextFormat{Codeset::Utf32Le, LineBreak::LF};
+        QTest::newRow("UTF-32LE Bom") << "reloadUTF32LEBom" << TextFormat{Codeset::Utf32LeBom, LineBreak::LF};
     }
 
     void reloadActions()
     {
         QFETCH(QString, id);
-        QFETCH(int, codeset);
-        QFETCH(int, lineBreak);
+        QFETCH(TextFormat, format);
         const QString path = files.make("reload.txt", QByteArray("\x82\xa0\x82\xa2 abcd\r\n"));
         MainWin win;
         TabPage* page = openAndWait(&win, path);
         QVERIFY(page);
         win.Action(id)->trigger();
         QVERIFY(waitLoaded(&win));
-        QCOMPARE(codes(page->MainEditor()), qMakePair(codeset, lineBreak));
-        QCOMPARE(win.GetCodeButtonIndex(), codeset);
-        QCOMPARE(win.GetLineBreakButtonIndex(), lineBreak);
-        int readCodeset = codeset;
-        int readLineBreak = lineBreak;
-        QString expected;
-        QCOMPARE(Loading::ReadFile(path, readCodeset, readLineBreak, expected), Loading::LoadSuccess);
+        QCOMPARE(page->MainEditor()->GetEncoding(), format);
+        QCOMPARE(win.GetCodeButtonIndex(), Codesets::index(format.codeset));
+        QCOMPARE(win.GetLineBreakButtonIndex(), LineBreaks::index(format.lineBreak));
+        const FileLoadResult expected = Loading::ReadFile(FileLoadRequest{path, format});
+        QCOMPARE(expected.status, FileLoadResult::Success);
         QTextDocument shown;
-        shown.setPlainText(expected);
+        shown.setPlainText(expected.text);
         QCOMPARE(documentText(page), shown.toPlainText());
         QVERIFY(!page->MainEditor()->IsModified());
     }
@@ -116,18 +103,18 @@ private slots:
         TabPage* page = openAndWait(&win, path);
         QVERIFY(page);
         editText(page->MainEditor(), "edited");
-        const QPair<int, int> before = codes(page->MainEditor());
+        const TextFormat before = page->MainEditor()->GetEncoding();
 
         PromptRecorder prompts;
         prompts.answers << QMessageBox::No;
         trigger(&win, "reloadUTF16LE");
-        QVERIFY(win.loadFinished);
+        QVERIFY(win.IsLoadFinished());
         QCOMPARE(prompts.messages.size(), 1);
         QCOMPARE(prompts.messages[0].kind, Prompt::Question);
         QVERIFY(prompts.messages[0].text.contains(path));
         QCOMPARE(prompts.messages[0].defaultButton, QMessageBox::No);
         QCOMPARE(documentText(page), QString("edited"));
-        QCOMPARE(codes(page->MainEditor()), before);
+        QCOMPARE(page->MainEditor()->GetEncoding(), before);
 
         prompts.answers << QMessageBox::Yes;
         trigger(&win, "reloadUTF8");
@@ -170,10 +157,10 @@ private slots:
         editText(e, "typed");
         PromptRecorder prompts;
         trigger(&win, "reloadUTF16BEBom");
-        QVERIFY(win.loadFinished);
+        QVERIFY(win.IsLoadFinished());
         QVERIFY(prompts.messages.isEmpty());
         QCOMPARE(e->toPlainText(), QString("typed"));
-        QCOMPARE(codes(e), qMakePair(7, 1));
+        QCOMPARE(e->GetEncoding(), (TextFormat{Codeset::Utf16BeBom, LineBreak::LF}));
         QCOMPARE(win.GetCodeButtonIndex(), 7);
     }
 
@@ -189,25 +176,23 @@ private slots:
         win.EnableActions(true);
         trigger(&win, "reloadEUCJP");
         QVERIFY(waitLoaded(&win));
-        QCOMPARE(codes(page->MainEditor()).first, 2);
+        QCOMPARE(page->MainEditor()->GetEncoding().codeset, Codeset::EucJp);
     }
 
     void saveAsUtf8_data()
     {
         QTest::addColumn<QString>("id");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<int>("codeset");
-        QTest::addColumn<int>("lineBreak");
-        QTest::newRow("Bom LF") << "saveUTF8BomLF" << QByteArray("\xef\xbb\xbf\xe3\x81\x82\nb\n") << 5 << 1;
-        QTest::newRow("CRLF without Bom") << "saveUTF8CRLF" << QByteArray("\xe3\x81\x82\r\nb\r\n") << 4 << 2;
+        QTest::addColumn<TextFormat>("format");
+        QTest::newRow("Bom LF") << "saveUTF8BomLF" << QByteArray("\xef\xbb\xbf\xe3\x81\x82\nb\n") << TextFormat{Codeset::Utf8Bom, LineBreak::LF};
+        QTest::newRow("CRLF without Bom") << "saveUTF8CRLF" << QByteArray("\xe3\x81\x82\r\nb\r\n") << TextFormat{Codeset::Utf8, LineBreak::CRLF};
     }
 
     void saveAsUtf8()
     {
         QFETCH(QString, id);
         QFETCH(QByteArray, bytes);
-        QFETCH(int, codeset);
-        QFETCH(int, lineBreak);
+        QFETCH(TextFormat, format);
         const QString path = files.make("utf8.txt", "\x82\xa0\r\na\r\n");
         MainWin win;
         TabPage* page = openAndWait(&win, path);
@@ -219,9 +204,9 @@ private slots:
         win.Action(id)->trigger();
         QCOMPARE(readFile(path), bytes);
         QVERIFY(!page->MainEditor()->IsModified());
-        QCOMPARE(codes(page->MainEditor()), qMakePair(codeset, lineBreak));
-        QCOMPARE(win.GetCodeButtonIndex(), codeset);
-        QCOMPARE(win.GetLineBreakButtonIndex(), lineBreak);
+        QCOMPARE(page->MainEditor()->GetEncoding(), format);
+        QCOMPARE(win.GetCodeButtonIndex(), Codesets::index(format.codeset));
+        QCOMPARE(win.GetLineBreakButtonIndex(), LineBreaks::index(format.lineBreak));
     }
 
     void saveAsUtf8OfAnUnnamedDocument()
@@ -236,7 +221,7 @@ private slots:
         QCOMPARE(prompts.fileRequests.size(), 1);
         QCOMPARE(prompts.fileRequests[0].kind, Prompt::SaveFile);
         QCOMPARE(readFile(target), QByteArray("x\r\ny"));
-        QCOMPARE(codes(win.GetCurrentTextEdit()), qMakePair(4, 2));
+        QCOMPARE(win.GetCurrentTextEdit()->GetEncoding(), (TextFormat{Codeset::Utf8, LineBreak::CRLF}));
     }
 
     // A read-only document is neither re-coded nor written.
@@ -250,7 +235,7 @@ private slots:
         win.EnableActions(true);
         trigger(&win, "saveUTF8BomLF");
         QCOMPARE(readFile(path), QByteArray("\x82\xa0\r\n"));
-        QCOMPARE(codes(page->MainEditor()), qMakePair(1, 2));
+        QCOMPARE(page->MainEditor()->GetEncoding(), (TextFormat{Codeset::ShiftJis, LineBreak::CRLF}));
     }
 
     // Called other than by an action, the slots do nothing.
@@ -262,8 +247,8 @@ private slots:
         QVERIFY(page);
         QVERIFY(QMetaObject::invokeMethod(&win, "SlotReloadFile"));
         QVERIFY(QMetaObject::invokeMethod(&win, "SlotSaveUtf8LF"));
-        QVERIFY(win.loadFinished);
-        QCOMPARE(codes(page->MainEditor()).first, 1);
+        QVERIFY(win.IsLoadFinished());
+        QCOMPARE(page->MainEditor()->GetEncoding().codeset, Codeset::ShiftJis);
         QCOMPARE(readFile(path), QByteArray("\x82\xa0\r\n"));
     }
 };

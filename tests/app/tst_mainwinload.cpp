@@ -36,6 +36,33 @@ private slots:
         s->FileHistory.clear();
     }
 
+    // Detection that cannot tell the code says so once, from the window, and
+    // the document takes the new-file format.
+    void undecidedCodeIsToldByTheWindow()
+    {
+        Settings* s = Settings::Instance();
+        s->newfile_codeset = 0;
+        s->newfile_lb = 1;
+        const QString path = files.make("tiny.txt", "ab");
+        QThread* shownOn = nullptr;
+        QStringList boxes;
+        Prompt::setMessageResponder([&](const Prompt::Message& m) {
+            shownOn = QThread::currentThread();
+            boxes << m.title + QLatin1Char('|') + m.text;
+            return QMessageBox::Ok;
+        });
+        MainWin win;
+        TabPage* page = openAndWait(&win, path);
+        Prompt::setMessageResponder(nullptr);
+        s->newfile_codeset = 1;
+        s->newfile_lb = 2;
+        QVERIFY(page);
+        QCOMPARE(boxes, QStringList{QStringLiteral("Auto Detection|自動コード判定できませんでした。デフォルトにします。")});
+        QCOMPARE(shownOn, QThread::currentThread());
+        QCOMPARE(documentText(page), QStringLiteral("ab"));
+        QCOMPARE(page->MainEditor()->GetEncoding(), (TextFormat{Codeset::Default, LineBreak::LF}));
+    }
+
     void opensWithItsCodeDetected()
     {
         const QString path = files.make("sjis.txt", QByteArray("\x82\xa0\x82\xa2\r\nabc\r\n"));
@@ -43,11 +70,7 @@ private slots:
         TabPage* page = openAndWait(&win, path);
         QVERIFY(page);
         QCOMPARE(documentText(page), QStringLiteral("あい\nabc\n"));
-        int codeset = -1;
-        int lineBreak = -1;
-        page->MainEditor()->GetEncoding(codeset, lineBreak);
-        QCOMPARE(codeset, 1);
-        QCOMPARE(lineBreak, 2);
+        QCOMPARE(page->MainEditor()->GetEncoding(), (TextFormat{Codeset::ShiftJis, LineBreak::CRLF}));
         QCOMPARE(win.GetTabWidget()->tabText(0), QStringLiteral("sjis.txt"));
         QCOMPARE(page->MainEditor()->GetFileName(), path);
         QVERIFY(!page->MainEditor()->IsModified());
@@ -144,8 +167,8 @@ private slots:
         QVERIFY(index > 0);
         QVERIFY(writeFile(c, "gamma changed\n"));
 
-        win.ReloadFileInTab(index, c, 4, 1, 1, 1, false);
-        QVERIFY(!win.loadFinished);
+        win.ReloadFileInTab(index, OpenRequest{c, TextFormat{Codeset::Utf8, LineBreak::LF}, 1, 1, false});
+        QVERIFY(!win.IsLoadFinished());
         // A tab in front of it closes before the text arrives: its index
         // now names another tab.
         QVERIFY(win.IndexOfPage(pb) < index);
@@ -165,7 +188,7 @@ private slots:
         TabPage* pa = openAndWait(&win, a);
         QVERIFY(openAndWait(&win, b));
         const int index = win.IndexOfPage(pa);
-        win.ReloadFileInTab(index, a, 4, 1, 1, 1, false);
+        win.ReloadFileInTab(index, OpenRequest{a, TextFormat{Codeset::Utf8, LineBreak::LF}, 1, 1, false});
         QVERIFY(win.TryCloseTab(index));
         QVERIFY(waitLoaded(&win));
         QCOMPARE(win.GetTabCount(), 1);
@@ -182,17 +205,53 @@ private slots:
 
         PromptRecorder prompts;
         prompts.answers << QMessageBox::No;
-        win.ReloadFileInTab(0, path, 4, 1, 1, 1, false);
+        win.ReloadFileInTab(0, OpenRequest{path, TextFormat{Codeset::Utf8, LineBreak::LF}, 1, 1, false});
         QVERIFY(waitLoaded(&win));
         QCOMPARE(prompts.messages.size(), 1);
         QCOMPARE(prompts.messages[0].kind, Prompt::Question);
         QCOMPARE(documentText(page), QStringLiteral("edited\n"));
 
         prompts.answers << QMessageBox::Yes;
-        win.ReloadFileInTab(0, path, 4, 1, 1, 1, false);
+        win.ReloadFileInTab(0, OpenRequest{path, TextFormat{Codeset::Utf8, LineBreak::LF}, 1, 1, false});
         QVERIFY(waitLoaded(&win));
         QCOMPARE(documentText(page), QStringLiteral("disk\n"));
         QVERIFY(!page->MainEditor()->IsModified());
+    }
+
+    // A document edited after its reload started is not replaced without a
+    // question when the text arrives.
+    void editedWhileItsReloadRuns_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("modified");
+        QTest::newRow("No keeps the edit") << int(QMessageBox::No) << QStringLiteral("edited meanwhile\n") << true;
+        QTest::newRow("Yes takes the file") << int(QMessageBox::Yes) << QStringLiteral("on disk\n") << false;
+    }
+
+    void editedWhileItsReloadRuns()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, text);
+        QFETCH(bool, modified);
+        const QString path = files.make("during.txt", "before\n");
+        MainWin win;
+        TabPage* page = openAndWait(&win, path);
+        QVERIFY(page);
+        QVERIFY(writeFile(path, "on disk\n"));
+        PromptRecorder prompts;
+        prompts.answers << QMessageBox::StandardButton(answer);
+        win.ReloadFileInTab(0, OpenRequest{path, TextFormat{Codeset::Utf8, LineBreak::LF}, 1, 1, false});
+        // The text arrives through the event loop, after this edit.
+        QVERIFY(!win.IsLoadFinished());
+        editText(page->MainEditor(), QStringLiteral("edited meanwhile\n"));
+        QVERIFY(waitLoaded(&win));
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(prompts.messages[0].kind, Prompt::Question);
+        QVERIFY(prompts.messages[0].text.contains(QStringLiteral("読込中に編集されました")));
+        QCOMPARE(prompts.messages[0].defaultButton, QMessageBox::No);
+        QCOMPARE(documentText(page), text);
+        QCOMPARE(page->MainEditor()->IsModified(), modified);
     }
 
     void reloadOfAnEmptiedFileEmptiesTheDocument()
@@ -201,7 +260,7 @@ private slots:
         MainWin win;
         TabPage* page = openAndWait(&win, path);
         QVERIFY(writeFile(path, QByteArray()));
-        win.ReloadFileInTab(0, path, 4, 1, 1, 1, false);
+        win.ReloadFileInTab(0, OpenRequest{path, TextFormat{Codeset::Utf8, LineBreak::LF}, 1, 1, false});
         QVERIFY(waitLoaded(&win));
         QCOMPARE(documentText(page), QString());
         QVERIFY(!page->MainEditor()->IsModified());
@@ -214,7 +273,7 @@ private slots:
         MainWin win;
         TabPage* page = openAndWait(&win, path);
         QVERIFY(QFile::remove(path));
-        win.ReloadFileInTab(0, path, 4, 1, 1, 1, false);
+        win.ReloadFileInTab(0, OpenRequest{path, TextFormat{Codeset::Utf8, LineBreak::LF}, 1, 1, false});
         QVERIFY(waitLoaded(&win));
         QCOMPARE(documentText(page), QStringLiteral("keep me\n"));
         QCOMPARE(prompts.messages.size(), 1);
@@ -240,11 +299,10 @@ private slots:
         MainWin win;
         TabPage* page = openAndWait(&win, path);
         QVERIFY(page);
+        QCOMPARE(page->MainEditor()->GetLineColumn().line, 12);
+        QCOMPARE(page->MainEditor()->GetLineColumn().column, 3);
         int line = 0;
         int column = 0;
-        page->MainEditor()->GetLineColumn(line, column);
-        QCOMPARE(line, 12);
-        QCOMPARE(column, 3);
         QVERIFY(page->MainEditor()->GetSiori(1, line, column));
         QCOMPARE(line, 40);
         QCOMPARE(column, 2);
@@ -252,8 +310,7 @@ private slots:
         // A requested line other than 1 wins over the history.
         MainWin other;
         TabPage* second = openAndWait(&other, path, 5, 1);
-        second->MainEditor()->GetLineColumn(line, column);
-        QCOMPARE(line, 5);
+        QCOMPARE(second->MainEditor()->GetLineColumn().line, 5);
     }
 
     void closingRecordsTheFileHistory()
@@ -282,8 +339,8 @@ private slots:
         const QString older = files.make("recent/older.txt", "older\n");
         const QString newer = files.make("recent/a&b.txt", "newer\n");
         MainWin win;
-        win.AddFileHistory(older, 1, 1, 4, 1);
-        win.AddFileHistory(newer, 1, 1, 4, 1);
+        win.AddFileHistory(older, LineColumn{1, 1}, TextFormat{Codeset::Utf8, LineBreak::LF});
+        win.AddFileHistory(newer, LineColumn{1, 1}, TextFormat{Codeset::Utf8, LineBreak::LF});
         QMenu* menu = win.Menu(QStringLiteral("recentFilesMenu"));
         QVERIFY(menu);
         emit menu->aboutToShow();
@@ -294,7 +351,7 @@ private slots:
 
         // Another window moves the older file to the front.
         MainWin other;
-        other.AddFileHistory(older, 1, 1, 4, 1);
+        other.AddFileHistory(older, LineColumn{1, 1}, TextFormat{Codeset::Utf8, LineBreak::LF});
         entries[1]->trigger();
         QVERIFY(waitLoaded(&win));
         QCOMPARE(win.GetTabCount(), 1);
@@ -341,12 +398,13 @@ private slots:
     void aMadeTextOpensAsAnUnsavedTab()
     {
         MainWin win;
-        win.LoadCompleted(QStringLiteral("sorted\nlines\n"), QString(), -1, 1, 1, false, 4, 1);
+        win.LoadCompleted(QStringLiteral("sorted\nlines\n"),
+            OpenRequest{QString(), TextFormat{Codeset::Utf8, LineBreak::LF}, 1, 1, false}, -1);
         QCOMPARE(win.GetTabCount(), 1);
         QCOMPARE(win.GetTabWidget()->tabText(0), QStringLiteral("＊notitle 0"));
         QCOMPARE(documentText(win.GetTabPage(0)), QStringLiteral("sorted\nlines\n"));
         QVERIFY(win.GetTabPage(0)->MainEditor()->IsModified());
-        QVERIFY(win.loadFinished);
+        QVERIFY(win.IsLoadFinished());
     }
 
     // The language button shows the document's language; its menu switches

@@ -106,10 +106,7 @@ private slots:
         MainWin win;
         TabPage* page = openAndWait(&win, path);
         QVERIFY(page);
-        int detected = -1;
-        int lineBreak = -1;
-        page->MainEditor()->GetEncoding(detected, lineBreak);
-        QCOMPARE(detected, codeset);
+        QCOMPARE(Codesets::index(page->MainEditor()->GetEncoding().codeset), codeset);
         QVERIFY(win.SaveFile());
         QCOMPARE(readFile(path), bytes);
         QCOMPARE(readFile(path + QStringLiteral(".bak.1")), bytes);

@@ -60,7 +60,7 @@ private slots:
     void sameLineIsRefused()
     {
         TestAppDir dir;
-        const SplitCompareResult r = SplitCompare::write(numberedLines(5), 2, 2, QStringLiteral("/w/a.txt"), 4, 1);
+        const SplitCompareResult r = SplitCompare::write(numberedLines(5), 2, 2, QStringLiteral("/w/a.txt"), TextFormat{Codeset::Utf8, LineBreak::LF});
         QVERIFY(!r.ok);
         QCOMPARE(r.title, QString::fromUtf8("Ｗウインドウで比較"));
         QCOMPARE(r.message, QString::fromUtf8("Ｗウインドウのカーソル位置が同じ位置です。比較できません。"));
@@ -73,7 +73,7 @@ private slots:
     {
         TestAppDir dir;
         const QString text = QString::fromUtf8("一\n二\n三\n四");
-        const SplitCompareResult r = SplitCompare::write(text, 0, 2, QStringLiteral("/w/doc.txt"), 1, 2);
+        const SplitCompareResult r = SplitCompare::write(text, 0, 2, QStringLiteral("/w/doc.txt"), TextFormat{Codeset::ShiftJis, LineBreak::CRLF});
         QVERIFY2(r.ok, qPrintable(r.message));
         QCOMPARE(r.base, dir.path() + QStringLiteral("temp/doc.txt"));
         QCOMPARE(dir.read(QStringLiteral("temp/doc.txt.1")), QByteArray("\x88\xea\r\n\x93\xf1\r\n"));
@@ -86,7 +86,7 @@ private slots:
         dir.write(QStringLiteral("victim.txt"), "must stay");
         dir.write(QStringLiteral("temp/.keep"), "");
         QCOMPARE(::symlink("../victim.txt", QFile::encodeName(dir.path() + "temp/doc.txt.1").constData()), 0);
-        const SplitCompareResult r = SplitCompare::write(numberedLines(4), 0, 2, QStringLiteral("doc.txt"), 4, 1);
+        const SplitCompareResult r = SplitCompare::write(numberedLines(4), 0, 2, QStringLiteral("doc.txt"), TextFormat{Codeset::Utf8, LineBreak::LF});
         QVERIFY2(r.ok, qPrintable(r.message));
         QVERIFY(!QFileInfo(dir.path() + "temp/doc.txt.1").isSymLink());
         QCOMPARE(dir.read(QStringLiteral("temp/doc.txt.1")), QByteArray("line 1\nline 2\n"));
@@ -98,7 +98,7 @@ private slots:
     {
         TestAppDir dir;
         dir.write(QStringLiteral("temp"), "a file");
-        const SplitCompareResult r = SplitCompare::write(numberedLines(4), 0, 2, QStringLiteral("doc.txt"), 4, 1);
+        const SplitCompareResult r = SplitCompare::write(numberedLines(4), 0, 2, QStringLiteral("doc.txt"), TextFormat{Codeset::Utf8, LineBreak::LF});
         QVERIFY(!r.ok);
         QVERIFY(r.base.isEmpty());
         QVERIFY(!r.title.isEmpty());

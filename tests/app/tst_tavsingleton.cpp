@@ -253,9 +253,7 @@ static int CursorLine(MainWin* window, const QString& path)
     for (int i = 0; i < window->GetTabCount(); ++i) {
         TextEdit* edit = window->GetTabPage(i)->MainEditor();
         if (edit->GetFileName() == path) {
-            int line = 0, column = 0;
-            edit->GetLineColumn(line, column);
-            return line;
+            return edit->GetLineColumn().line;
         }
     }
     return -1;

@@ -18,13 +18,13 @@ inline QByteArray readFile(const QString& path)
     return f.readAll();
 }
 
-// Writes a file, making its folder first.
-inline void writeFile(const QString& path, const QByteArray& bytes)
+// Writes a file, making its folder first; false when that failed (check
+// it: QVERIFY(writeFile(...))).
+[[nodiscard]] inline bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).path());
     QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
-    QCOMPARE(f.write(bytes), qint64(bytes.size()));
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush();
 }
 
 // Every entry of a folder (hidden ones too), sorted by name.

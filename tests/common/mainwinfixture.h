@@ -4,6 +4,7 @@
 // files written by the test, and waiting for loads to finish.
 
 #include "app/mainwin.h"
+#include "common/files.h"
 #include "common/testenv.h"
 #include "core/settings/settings.h"
 #include "core/widgets/tabpage.h"
@@ -22,19 +23,6 @@
 inline void loadTestSettings()
 {
     Settings::Instance()->Load();
-}
-
-// Writes bytes to a file; the test fails when that is not possible.
-inline bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush();
-}
-
-inline QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // A private folder for the files a test writes.
@@ -82,7 +70,7 @@ inline TabPage* openAndWait(MainWin* win, const QString& path, int line = 1, int
 {
     const int before = win->GetTabCount();
     win->OpenFileInNewTab(path, line, column, false);
-    if (!QTest::qWaitFor([&] { return win->loadFinished; }, 10000))
+    if (!QTest::qWaitFor([&] { return win->IsLoadFinished(); }, 10000))
         return nullptr;
     if (win->GetTabCount() == before)
         return nullptr;
@@ -92,7 +80,7 @@ inline TabPage* openAndWait(MainWin* win, const QString& path, int line = 1, int
 // Waits until the window's last started load has been handled.
 inline bool waitLoaded(MainWin* win)
 {
-    return QTest::qWaitFor([&] { return win->loadFinished; }, 10000);
+    return QTest::qWaitFor([&] { return win->IsLoadFinished(); }, 10000);
 }
 
 // Replaces the whole text as a user's edit would (setPlainText would leave
@@ -106,10 +94,8 @@ inline void editText(TextEdit* editor, const QString& text)
 // The cursor's line and column (from 1) in an editor.
 inline QPair<int, int> lineColumn(const TextEdit* editor)
 {
-    int line = 0;
-    int column = 0;
-    editor->GetLineColumn(line, column);
-    return {line, column};
+    const LineColumn place = editor->GetLineColumn();
+    return {place.line, place.column};
 }
 
 inline QString documentText(TabPage* page)

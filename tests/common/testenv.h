@@ -3,6 +3,7 @@
 // Shared fixtures of the tests: a private program folder per test and a
 // recorder that answers the message boxes and dialogs of the Prompt seam.
 
+#include "common/files.h"
 #include "core/widgets/prompt.h"
 
 #include <QDir>
@@ -28,19 +29,13 @@ public:
     // Writes a file into the folder (sub-folders are created).
     void write(const QString& name, const QByteArray& bytes) const
     {
-        const QString full = path() + name;
-        QDir().mkpath(QFileInfo(full).absolutePath());
-        QFile f(full);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        QCOMPARE(f.write(bytes), qint64(bytes.size()));
+        QVERIFY2(writeFile(path() + name, bytes), qPrintable(name));
     }
 
+    // The bytes of a file in the folder; empty when it cannot be read.
     QByteArray read(const QString& name) const
     {
-        QFile f(path() + name);
-        if (!f.open(QIODevice::ReadOnly))
-            return QByteArray();
-        return f.readAll();
+        return QFileInfo::exists(path() + name) ? readFile(path() + name) : QByteArray();
     }
 
 private:

@@ -57,7 +57,7 @@ private slots:
 
     void form()
     {
-        txtPropertyDialog dialog(4, 2);
+        txtPropertyDialog dialog(TextFormat{Codeset::Utf8, LineBreak::CRLF});
         QCOMPARE(dialog.objectName(), QStringLiteral("txtPropertyDialog"));
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Property"));
         auto* codes = dialog.findChild<QComboBox*>("cb_codeset");
@@ -71,59 +71,50 @@ private slots:
 
     void popup_data()
     {
-        QTest::addColumn<int>("codeset");
-        QTest::addColumn<int>("lineBreak");
+        QTest::addColumn<TextFormat>("format");
         QTest::addColumn<int>("codesetItem");
         QTest::addColumn<int>("lineBreakItem");
         QTest::addColumn<int>("exit");
         QTest::addColumn<bool>("accepted");
-        QTest::addColumn<int>("wantCodeset");
-        QTest::addColumn<int>("wantLineBreak");
+        QTest::addColumn<TextFormat>("want");
         QTest::addColumn<bool>("wantReload");
 
-        QTest::newRow("ok unchanged") << 4 << 2 << -1 << -1 << int(Ok) << true << 4 << 2 << false;
-        QTest::newRow("reload in EUC-JP") << 4 << 2 << 1 << -1 << int(Reload) << true << 2 << 2 << true;
-        QTest::newRow("UTF-16LE Bom and LF") << 1 << 2 << 8 << 1 << int(Ok) << true << 9 << 1 << false;
-        QTest::newRow("cancel keeps all") << 4 << 2 << 0 << 0 << int(Cancel) << false << 4 << 2 << false;
+        const TextFormat utf8Crlf{Codeset::Utf8, LineBreak::CRLF};
+        QTest::newRow("ok unchanged") << utf8Crlf << -1 << -1 << int(Ok) << true << utf8Crlf << false;
+        QTest::newRow("reload in EUC-JP")
+            << utf8Crlf << 1 << -1 << int(Reload) << true << TextFormat{Codeset::EucJp, LineBreak::CRLF} << true;
+        QTest::newRow("UTF-16LE Bom and LF") << TextFormat{Codeset::ShiftJis, LineBreak::CRLF} << 8 << 1 << int(Ok)
+                                             << true << TextFormat{Codeset::Utf16LeBom, LineBreak::LF} << false;
+        QTest::newRow("cancel") << utf8Crlf << 0 << 0 << int(Cancel) << false << utf8Crlf << false;
         // "Default" is not offered; OK without a pick keeps it.
-        QTest::newRow("default codeset kept") << 0 << 1 << -1 << -1 << int(Ok) << true << 0 << 1 << false;
-        // Values outside the tables never come back: the defaults of new
-        // documents stand in (Shift-JIS, CRLF).
-        QTest::newRow("line break out of range") << 4 << 7 << -1 << -1 << int(Ok) << true << 4 << 2 << false;
-        QTest::newRow("negative line break") << 4 << -1 << -1 << -1 << int(Ok) << true << 4 << 2 << false;
-        QTest::newRow("codeset out of range") << 20 << 0 << -1 << -1 << int(Ok) << true << 1 << 0 << false;
+        QTest::newRow("default codeset kept") << TextFormat{Codeset::Default, LineBreak::LF} << -1 << -1 << int(Ok)
+                                              << true << TextFormat{Codeset::Default, LineBreak::LF} << false;
     }
 
     void popup()
     {
-        QFETCH(int, codeset);
-        QFETCH(int, lineBreak);
+        QFETCH(TextFormat, format);
         QFETCH(int, codesetItem);
         QFETCH(int, lineBreakItem);
         QFETCH(int, exit);
         QFETCH(bool, accepted);
-        QFETCH(int, wantCodeset);
-        QFETCH(int, wantLineBreak);
+        QFETCH(TextFormat, want);
         QFETCH(bool, wantReload);
 
-        Settings::Instance()->newfile_codeset = 1;
-        Settings::Instance()->newfile_lb = 2;
         answer(codesetItem, lineBreakItem, Exit(exit));
-        bool reload = false;
-        QCOMPARE(txtPropertyDialog::Popup(codeset, lineBreak, reload), accepted);
-        QCOMPARE(codeset, wantCodeset);
-        QCOMPARE(lineBreak, wantLineBreak);
-        QCOMPARE(reload, wantReload);
+        const std::optional<txtPropertyDialog::Choice> choice = txtPropertyDialog::Popup(format);
+        QCOMPARE(bool(choice), accepted);
+        if (choice) {
+            QCOMPARE(choice->format, want);
+            QCOMPARE(choice->reload, wantReload);
+        }
     }
 
     void showsTheDocumentsValues()
     {
         QStringList shown;
         answer(-1, -1, Cancel, &shown);
-        int codeset = 4;
-        int lineBreak = 2;
-        bool reload = false;
-        txtPropertyDialog::Popup(codeset, lineBreak, reload);
+        txtPropertyDialog::Popup(TextFormat{Codeset::Utf8, LineBreak::CRLF});
         QCOMPARE(shown, (QStringList{"UTF-8", "CRLF"}));
     }
 

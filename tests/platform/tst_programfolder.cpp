@@ -1,4 +1,5 @@
 #include "platform/programfolder.h"
+#include "common/files.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,18 +9,6 @@
 class TestProgramFolder : public QObject
 {
     Q_OBJECT
-
-private:
-    static void writeFile(const QString& path, const QByteArray& bytes, bool executable = false)
-    {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        f.close();
-        if (executable)
-            f.setPermissions(f.permissions() | QFile::ExeOwner);
-    }
 
 private slots:
     void environmentReplacesExecutableFolder()
@@ -39,9 +28,10 @@ private slots:
     void readOnlyInstallSeedsPerUserFolderOnce()
     {
         QTemporaryDir exe, home;
-        writeFile(exe.path() + "/tavrin", "program", true);
-        writeFile(exe.path() + "/tavrin.key", "[shortcuts]\n");
-        writeFile(exe.path() + "/list/cpp.lst", "c++\n");
+        QVERIFY(writeFile(exe.path() + "/tavrin", "program"));
+        QVERIFY(QFile::setPermissions(exe.path() + "/tavrin", QFile::permissions(exe.path() + "/tavrin") | QFile::ExeOwner));
+        QVERIFY(writeFile(exe.path() + "/tavrin.key", "[shortcuts]\n"));
+        QVERIFY(writeFile(exe.path() + "/list/cpp.lst", "c++\n"));
         const QString perUser = home.path() + "/tavrin";
 
         QCOMPARE(Platform::resolveProgramFolder(QString(), exe.path(), false, perUser), perUser + '/');
@@ -50,7 +40,7 @@ private slots:
         QVERIFY2(!QFile::exists(perUser + "/tavrin"), "programs are not copied");
 
         // A second start keeps what the user changed.
-        writeFile(perUser + "/tavrin.key", "changed");
+        QVERIFY(writeFile(perUser + "/tavrin.key", "changed"));
         Platform::resolveProgramFolder(QString(), exe.path(), false, perUser);
         QFile key(perUser + "/tavrin.key");
         QVERIFY(key.open(QIODevice::ReadOnly));

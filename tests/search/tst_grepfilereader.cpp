@@ -116,7 +116,7 @@ void TestGrepFileReader::damagedUtf8DecodesAsQtDoes()
     tree.write("f.txt", bytes);
     const GrepFileText file = readGrepFile(tree.path("f.txt"), testSettings());
     QCOMPARE(file.status, GrepFileText::ReadSuccess);
-    QCOMPARE(file.codeset, 4);
+    QCOMPARE(file.codeset, Codeset::Utf8);
     QString expected = QString::fromUtf8(bytes);
     expected.replace("\r\n", "\n");
     QCOMPARE(QString::fromUtf8(file.utf8), expected);

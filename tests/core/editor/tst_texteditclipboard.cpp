@@ -52,7 +52,12 @@ private slots:
         QCOMPARE(buffers()->StackBufCount(), 1);
         QCOMPARE(buffers()->StackBufAt(0), QString("ab"));
         QCOMPARE(clipboard()->text(), QString("ab"));
-        QCOMPARE(e->LastCopyText(), QString("ab"));
+        // The cut is this editor's last copy even with the option off: once
+        // the option is on, pasting that text takes the stack's entry.
+        e.settings->chk_stackpaste = true;
+        e->Paste();
+        QCOMPARE(buffers()->StackBufCount(), 0);
+        QCOMPARE(e->toPlainText(), QString("abcd"));
     }
 
     void stackPasteGivesTheEntriesNewestFirst()

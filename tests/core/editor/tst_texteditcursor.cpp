@@ -49,11 +49,8 @@ private slots:
         QFETCH(int, column);
         Editor e;
         setMarkedText(e.get(), text);
-        int l = 0;
-        int c = 0;
-        e->GetLineColumn(l, c);
-        QCOMPARE(l, line);
-        QCOMPARE(c, column);
+        QCOMPARE(e->GetLineColumn().line, line);
+        QCOMPARE(e->GetLineColumn().column, column);
         QCOMPARE(e->GetDisplayColumn(), column);
     }
 
@@ -71,10 +68,7 @@ private slots:
         QTextCursor start = c;
         const int lineStart = e->LineStartPosition(&start);
         QVERIFY(lineStart > 0);
-        int line = 0;
-        int column = 0;
-        e->GetLineColumn(line, column);
-        QCOMPARE(column, 13);
+        QCOMPARE(e->GetLineColumn().column, 13);
         QCOMPARE(e->GetDisplayColumn(), 12 - lineStart + 1);
     }
 

@@ -5,10 +5,11 @@
 #include "common/detectionsettings.h"
 
 #include <QTextCodec>
-#include <QThread>
 #include <QtTest>
 
 #include <memory>
+
+Q_DECLARE_METATYPE(DetectionResult::Status)
 
 namespace {
 
@@ -43,7 +44,8 @@ class TestCodesetDetection : public QObject
 private:
     std::unique_ptr<TestAppDir> appDir;
 
-    QString writeFile(const QByteArray& bytes)
+    // A sample file with the bytes.
+    QString sampleFile(const QByteArray& bytes)
     {
         appDir->write("sample.txt", bytes);
         return appDir->path() + "sample.txt";
@@ -61,128 +63,122 @@ private slots:
     void detect_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<int>("codeset");
-        QTest::addColumn<int>("lineBreak");
+        QTest::addColumn<TextFormat>("format");
 
         const QString crlf = japanese("\r\n");
         const QString lf = japanese("\n");
 
-        QTest::newRow("empty: defaults") << QByteArray() << 1 << 2;
-        QTest::newRow("four bytes: defaults") << QByteArray("a\nb\n") << 1 << 2;
+        QTest::newRow("empty: defaults") << QByteArray() << TextFormat{Codeset::ShiftJis, LineBreak::CRLF};
+        QTest::newRow("four bytes: defaults") << QByteArray("a\nb\n") << TextFormat{Codeset::ShiftJis, LineBreak::CRLF};
         // A file holding only its byte-order mark is in the code the mark names.
-        QTest::newRow("UTF-8 mark alone") << QByteArray("\xEF\xBB\xBF") << 5 << 2;
-        QTest::newRow("UTF-16BE mark alone") << QByteArray("\xFE\xFF") << 7 << 2;
-        QTest::newRow("UTF-16LE mark alone") << QByteArray("\xFF\xFE") << 9 << 2;
-        QTest::newRow("UTF-32BE mark alone") << QByteArray("\0\0\xFE\xFF", 4) << 11 << 2;
-        QTest::newRow("UTF-32LE mark alone") << QByteArray("\xFF\xFE\0\0", 4) << 13 << 2;
-        QTest::newRow("UTF-8 mark and one letter") << QByteArray("\xEF\xBB\xBF" "a") << 5 << 2;
+        QTest::newRow("UTF-8 mark alone") << QByteArray("\xEF\xBB\xBF") << TextFormat{Codeset::Utf8Bom, LineBreak::CRLF};
+        QTest::newRow("UTF-16BE mark alone") << QByteArray("\xFE\xFF") << TextFormat{Codeset::Utf16BeBom, LineBreak::CRLF};
+        QTest::newRow("UTF-16LE mark alone") << QByteArray("\xFF\xFE") << TextFormat{Codeset::Utf16LeBom, LineBreak::CRLF};
+        QTest::newRow("UTF-32BE mark alone") << QByteArray("\0\0\xFE\xFF", 4) << TextFormat{Codeset::Utf32BeBom, LineBreak::CRLF};
+        QTest::newRow("UTF-32LE mark alone") << QByteArray("\xFF\xFE\0\0", 4) << TextFormat{Codeset::Utf32LeBom, LineBreak::CRLF};
+        QTest::newRow("UTF-8 mark and one letter") << QByteArray("\xEF\xBB\xBF" "a") << TextFormat{Codeset::Utf8Bom, LineBreak::CRLF};
 
-        QTest::newRow("ASCII with LF") << QByteArray("plain text\nsecond line\n") << 4 << 1;
-        QTest::newRow("ASCII with CRLF") << QByteArray("plain text\r\nsecond line\r\n") << 1 << 2;
-        QTest::newRow("ASCII with CR") << QByteArray("plain text\rsecond line\r") << 1 << 0;
-        QTest::newRow("ASCII without line break") << QByteArray("no line break at all") << 1 << 2;
+        QTest::newRow("ASCII with LF") << QByteArray("plain text\nsecond line\n") << TextFormat{Codeset::Utf8, LineBreak::LF};
+        QTest::newRow("ASCII with CRLF") << QByteArray("plain text\r\nsecond line\r\n") << TextFormat{Codeset::ShiftJis, LineBreak::CRLF};
+        QTest::newRow("ASCII with CR") << QByteArray("plain text\rsecond line\r") << TextFormat{Codeset::ShiftJis, LineBreak::CR};
+        QTest::newRow("ASCII without line break") << QByteArray("no line break at all") << TextFormat{Codeset::ShiftJis, LineBreak::CRLF};
 
-        QTest::newRow("100 CR, 40 LF: CR") << repeated("x\r", 60) + repeated("y\r\n", 40) << 1 << 0;
-        QTest::newRow("80 CR, 40 LF: CRLF") << repeated("x\r", 40) + repeated("y\r\n", 40) << 1 << 2;
-        QTest::newRow("40 CR, 81 LF: LF") << repeated("x\n", 41) + repeated("y\r\n", 40) << 4 << 1;
-        QTest::newRow("40 CR, 80 LF: CRLF") << repeated("x\n", 40) + repeated("y\r\n", 40) << 1 << 2;
+        QTest::newRow("100 CR, 40 LF: CR") << repeated("x\r", 60) + repeated("y\r\n", 40) << TextFormat{Codeset::ShiftJis, LineBreak::CR};
+        QTest::newRow("80 CR, 40 LF: CRLF") << repeated("x\r", 40) + repeated("y\r\n", 40) << TextFormat{Codeset::ShiftJis, LineBreak::CRLF};
+        QTest::newRow("40 CR, 81 LF: LF") << repeated("x\n", 41) + repeated("y\r\n", 40) << TextFormat{Codeset::Utf8, LineBreak::LF};
+        QTest::newRow("40 CR, 80 LF: CRLF") << repeated("x\n", 40) + repeated("y\r\n", 40) << TextFormat{Codeset::ShiftJis, LineBreak::CRLF};
 
-        QTest::newRow("Shift-JIS CRLF") << encoded("Shift_JIS", crlf) << 1 << 2;
+        QTest::newRow("Shift-JIS CRLF") << encoded("Shift_JIS", crlf) << TextFormat{Codeset::ShiftJis, LineBreak::CRLF};
         QTest::newRow("Shift-JIS CRLF, past the short-sample size")
-            << encoded("Shift_JIS", japanese("\r\n", 60)) << 1 << 2;
-        QTest::newRow("EUC-JP CRLF") << encoded("EUC-JP", japanese("\r\n", 60)) << 2 << 2;
-        QTest::newRow("EUC-JP LF") << encoded("EUC-JP", japanese("\n", 60)) << 2 << 1;
-        QTest::newRow("ISO-2022-JP") << encoded("ISO-2022-JP", crlf) << 3 << 2;
-        QTest::newRow("UTF-8 LF") << encoded("UTF-8", lf) << 4 << 1;
-        QTest::newRow("UTF-8 CRLF, past the short-sample size") << encoded("UTF-8", japanese("\r\n", 60)) << 4 << 2;
-        QTest::newRow("UTF-8 with mark") << "\xEF\xBB\xBF" + encoded("UTF-8", crlf) << 5 << 2;
-        QTest::newRow("UTF-16BE with mark") << "\xFE\xFF" + encoded("UTF-16BE", crlf) << 7 << 2;
-        QTest::newRow("UTF-16LE with mark") << "\xFF\xFE" + utf16le(crlf) << 9 << 2;
-        QTest::newRow("UTF-32BE with mark") << QByteArray("\x00\x00\xFE\xFF", 4) + encoded("UTF-32BE", crlf) << 11 << 2;
-        QTest::newRow("UTF-32LE with mark") << QByteArray("\xFF\xFE\x00\x00", 4) + encoded("UTF-32LE", crlf) << 13 << 2;
-        QTest::newRow("FF FE then other bytes: UTF-16LE with mark") << QByteArray("\xFF\xFE\x41\x00\x42\x00", 6) << 9 << 2;
+            << encoded("Shift_JIS", japanese("\r\n", 60)) << TextFormat{Codeset::ShiftJis, LineBreak::CRLF};
+        QTest::newRow("EUC-JP CRLF") << encoded("EUC-JP", japanese("\r\n", 60)) << TextFormat{Codeset::EucJp, LineBreak::CRLF};
+        QTest::newRow("EUC-JP LF") << encoded("EUC-JP", japanese("\n", 60)) << TextFormat{Codeset::EucJp, LineBreak::LF};
+        QTest::newRow("ISO-2022-JP") << encoded("ISO-2022-JP", crlf) << TextFormat{Codeset::Iso2022Jp, LineBreak::CRLF};
+        QTest::newRow("UTF-8 LF") << encoded("UTF-8", lf) << TextFormat{Codeset::Utf8, LineBreak::LF};
+        QTest::newRow("UTF-8 CRLF, past the short-sample size") << encoded("UTF-8", japanese("\r\n", 60)) << TextFormat{Codeset::Utf8, LineBreak::CRLF};
+        QTest::newRow("UTF-8 with mark") << "\xEF\xBB\xBF" + encoded("UTF-8", crlf) << TextFormat{Codeset::Utf8Bom, LineBreak::CRLF};
+        QTest::newRow("UTF-16BE with mark") << "\xFE\xFF" + encoded("UTF-16BE", crlf) << TextFormat{Codeset::Utf16BeBom, LineBreak::CRLF};
+        QTest::newRow("UTF-16LE with mark") << "\xFF\xFE" + utf16le(crlf) << TextFormat{Codeset::Utf16LeBom, LineBreak::CRLF};
+        QTest::newRow("UTF-32BE with mark") << QByteArray("\x00\x00\xFE\xFF", 4) + encoded("UTF-32BE", crlf) << TextFormat{Codeset::Utf32BeBom, LineBreak::CRLF};
+        QTest::newRow("UTF-32LE with mark") << QByteArray("\xFF\xFE\x00\x00", 4) + encoded("UTF-32LE", crlf) << TextFormat{Codeset::Utf32LeBom, LineBreak::CRLF};
+        QTest::newRow("FF FE then other bytes: UTF-16LE with mark") << QByteArray("\xFF\xFE\x41\x00\x42\x00", 6) << TextFormat{Codeset::Utf16LeBom, LineBreak::CRLF};
 
-        QTest::newRow("UTF-16LE without mark") << utf16le(crlf) << 8 << 2;
-        QTest::newRow("UTF-16BE without mark") << encoded("UTF-16BE", crlf) << 6 << 2;
-        QTest::newRow("UTF-16LE ASCII") << utf16le("ascii only text\r\n") << 8 << 2;
-        QTest::newRow("UTF-16BE ASCII") << encoded("UTF-16BE", "ascii only text\r\n") << 6 << 2;
-        QTest::newRow("UTF-32LE without mark") << encoded("UTF-32LE", "ascii text\r\n") << 12 << 2;
-        QTest::newRow("UTF-32BE without mark") << encoded("UTF-32BE", "ascii text\r\n") << 10 << 2;
+        QTest::newRow("UTF-16LE without mark") << utf16le(crlf) << TextFormat{Codeset::Utf16Le, LineBreak::CRLF};
+        QTest::newRow("UTF-16BE without mark") << encoded("UTF-16BE", crlf) << TextFormat{Codeset::Utf16Be, LineBreak::CRLF};
+        QTest::newRow("UTF-16LE ASCII") << utf16le("ascii only text\r\n") << TextFormat{Codeset::Utf16Le, LineBreak::CRLF};
+        QTest::newRow("UTF-16BE ASCII") << encoded("UTF-16BE", "ascii only text\r\n") << TextFormat{Codeset::Utf16Be, LineBreak::CRLF};
+        QTest::newRow("UTF-32LE without mark") << encoded("UTF-32LE", "ascii text\r\n") << TextFormat{Codeset::Utf32Le, LineBreak::CRLF};
+        QTest::newRow("UTF-32BE without mark") << encoded("UTF-32BE", "ascii text\r\n") << TextFormat{Codeset::Utf32Be, LineBreak::CRLF};
 
         // U+3042 is 42 30: no zero byte, so no UTF-16 test, and no high byte.
         const QString a20 = QString(20, QChar(0x3042));
-        QTest::newRow("UTF-16LE hiragana without zero byte") << utf16le(a20) << 1 << 2;
-        QTest::newRow("UTF-16LE hiragana with one LF") << utf16le(a20 + "\n") << 8 << 1;
+        QTest::newRow("UTF-16LE hiragana without zero byte") << utf16le(a20) << TextFormat{Codeset::ShiftJis, LineBreak::CRLF};
+        QTest::newRow("UTF-16LE hiragana with one LF") << utf16le(a20 + "\n") << TextFormat{Codeset::Utf16Le, LineBreak::LF};
         // One U+3000 (00 30) among U+3042: read the wrong way round this
         // passes as UTF-16BE; the byte order that gives real characters wins.
         QTest::newRow("UTF-16LE hiragana with one ideographic space")
-            << utf16le(a20 + QChar(0x3000) + a20) << 8 << 2;
+            << utf16le(a20 + QChar(0x3000) + a20) << TextFormat{Codeset::Utf16Le, LineBreak::CRLF};
         QTest::newRow("UTF-16BE hiragana with one ideographic space")
-            << encoded("UTF-16BE", a20 + QChar(0x3000) + a20) << 6 << 2;
+            << encoded("UTF-16BE", a20 + QChar(0x3000) + a20) << TextFormat{Codeset::Utf16Be, LineBreak::CRLF};
         // A NUL unit stops both UTF-16 readings; the bytes are 7-bit.
         QTest::newRow("UTF-16LE with a NUL character")
-            << utf16le(QString::fromUtf8("あいう") + QChar(0) + QString::fromUtf8("えお\n")) << 4 << 1;
+            << utf16le(QString::fromUtf8("あいう") + QChar(0) + QString::fromUtf8("えお\n")) << TextFormat{Codeset::Utf8, LineBreak::LF};
 
         // High surrogates with zero low bytes: the penalty exceeds the score,
         // which must fail the test, not pass it as a huge unsigned number.
-        QTest::newRow("penalty above the score is no UTF-16LE") << repeated(QByteArray("\x00\xD8", 2), 20) << 1 << 2;
+        QTest::newRow("penalty above the score is no UTF-16LE") << repeated(QByteArray("\x00\xD8", 2), 20) << TextFormat{Codeset::ShiftJis, LineBreak::CRLF};
 
         QTest::newRow("ANSI colour codes alone are no ISO-2022-JP")
-            << QByteArray("\x1b[31mred\x1b[0m and plain\n") << 4 << 1;
+            << QByteArray("\x1b[31mred\x1b[0m and plain\n") << TextFormat{Codeset::Utf8, LineBreak::LF};
         QTest::newRow("ANSI colour codes with CRLF")
-            << QByteArray("\x1b[1mbold\x1b[0m\r\n") << 1 << 2;
-        QTest::newRow("ESC $ @ designation") << QByteArray("\x1b$@$\"\x1b(Jabc\r\n") << 3 << 2;
-        QTest::newRow("ESC ( J designation alone") << QByteArray("abc\x1b(Jdef\r\n") << 3 << 2;
+            << QByteArray("\x1b[1mbold\x1b[0m\r\n") << TextFormat{Codeset::ShiftJis, LineBreak::CRLF};
+        QTest::newRow("ESC $ @ designation") << QByteArray("\x1b$@$\"\x1b(Jabc\r\n") << TextFormat{Codeset::Iso2022Jp, LineBreak::CRLF};
+        QTest::newRow("ESC ( J designation alone") << QByteArray("abc\x1b(Jdef\r\n") << TextFormat{Codeset::Iso2022Jp, LineBreak::CRLF};
 
         QTest::newRow("short Shift-JIS with a 0x80 byte is tested further")
-            << QByteArray("\x82\xa0\x80\x82\xa2\r\n") << 1 << 2;
+            << QByteArray("\x82\xa0\x80\x82\xa2\r\n") << TextFormat{Codeset::ShiftJis, LineBreak::CRLF};
         QTest::newRow("EUC-like high bytes win over UTF-8 past the short-sample size")
-            << repeated(QByteArray("\xC3\xA9\xC3\xA8 "), 700) + "\r\n" << 2 << 2;
+            << repeated(QByteArray("\xC3\xA9\xC3\xA8 "), 700) + "\r\n" << TextFormat{Codeset::EucJp, LineBreak::CRLF};
         QTest::newRow("EUC-JP bytes of a short sample are Shift-JIS")
-            << repeated(QByteArray("\xB0\xA1\xB0\xA2 "), 10) + "\r\n" << 1 << 2;
+            << repeated(QByteArray("\xB0\xA1\xB0\xA2 "), 10) + "\r\n" << TextFormat{Codeset::ShiftJis, LineBreak::CRLF};
         QTest::newRow("short well-formed UTF-8 with CRLF is not taken for Shift-JIS")
-            << encoded("UTF-8", crlf) << 4 << 2;
+            << encoded("UTF-8", crlf) << TextFormat{Codeset::Utf8, LineBreak::CRLF};
         QTest::newRow("Shift-JIS with LF is not taken for UTF-8")
-            << encoded("Shift_JIS", japanese("\n", 60)) << 1 << 1;
+            << encoded("Shift_JIS", japanese("\n", 60)) << TextFormat{Codeset::ShiftJis, LineBreak::LF};
         QTest::newRow("short Shift-JIS with LF")
-            << encoded("Shift_JIS", lf) << 1 << 1;
+            << encoded("Shift_JIS", lf) << TextFormat{Codeset::ShiftJis, LineBreak::LF};
         QTest::newRow("UTF-8 cut off at the end of the sample")
-            << encoded("UTF-8", japanese("\n", 60)) + QByteArray("\xE3\x81") << 4 << 1;
+            << encoded("UTF-8", japanese("\n", 60)) + QByteArray("\xE3\x81") << TextFormat{Codeset::Utf8, LineBreak::LF};
     }
 
     void detect()
     {
         QFETCH(QByteArray, bytes);
-        QFETCH(int, codeset);
-        QFETCH(int, lineBreak);
-        CodesetDetection detection;
-        int lb = -1;
-        const int detected = detection.Detect(bytes.constData(), quint32(bytes.size()), lb);
-        QCOMPARE(codesetNames[detected], codesetNames[codeset]);
-        QCOMPARE(lb, lineBreak);
+        QFETCH(TextFormat, format);
+        const TextFormat detected = CodesetDetection::Detect(bytes.constData(), quint32(bytes.size()));
+        QCOMPARE(Codesets::name(detected.codeset), Codesets::name(format.codeset));
+        QCOMPARE(LineBreaks::name(detected.lineBreak), LineBreaks::name(format.lineBreak));
     }
 
     void shortSampleFollowsTheSettings()
     {
         Settings::Instance()->newfile_codeset = 8;
         Settings::Instance()->newfile_lb = 0;
-        CodesetDetection detection;
-        int lb = -1;
-        QCOMPARE(detection.Detect("abc", 3, lb), 8);
-        QCOMPARE(lb, 0);
+        QCOMPARE(CodesetDetection::Detect("abc", 3), (TextFormat{Codeset::Utf16Le, LineBreak::CR}));
     }
 
     void shortSampleSizeComesFromTheSettings()
     {
         const QByteArray sjis = encoded("Shift_JIS", japanese("\r\n", 2)) + "\x80";
-        CodesetDetection detection;
-        int lb = -1;
+        const auto codeset = [](const QByteArray& bytes) {
+            return CodesetDetection::Detect(bytes.constData(), quint32(bytes.size())).codeset;
+        };
         // 0x80 rules the short-sample rule out; invalid UTF-8, CRLF: Shift-JIS.
-        QCOMPARE(detection.Detect(sjis.constData(), quint32(sjis.size()), lb), 1);
+        QCOMPARE(codeset(sjis), Codeset::ShiftJis);
         const QByteArray euc = repeated(QByteArray("\xB0\xA1\xB0\xA2 "), 10) + "\r\n";
-        QCOMPARE(detection.Detect(euc.constData(), quint32(euc.size()), lb), 1);
+        QCOMPARE(codeset(euc), Codeset::ShiftJis);
         Settings::Instance()->newfile_detectsize = 10;
-        QCOMPARE(detection.Detect(euc.constData(), quint32(euc.size()), lb), 2);
+        QCOMPARE(codeset(euc), Codeset::EucJp);
     }
 
     void unknownCodePoints_data()
@@ -215,40 +211,37 @@ private slots:
     void detectFile_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<int>("codeset");
-        QTest::addColumn<int>("lineBreak");
-        QTest::newRow("EUC-JP") << encoded("EUC-JP", japanese("\n", 60)) << 2 << 1;
-        QTest::newRow("UTF-16LE") << utf16le(japanese("\r\n")) << 8 << 2;
-        QTest::newRow("empty file") << QByteArray() << 1 << 2;
-        // -1 marks "left as the caller set it".
-        QTest::newRow("four zero bytes: binary") << QByteArray("ab\0\0\0\0cd\n", 9) << -2 << -1;
-        QTest::newRow("three zero bytes are no binary") << QByteArray("\x41\x00\x00\x00\x42\x00\x00\x00", 8) << 12 << 2;
-        QTest::newRow("zero bytes only") << QByteArray(4, '\0') << -2 << -1;
+        QTest::addColumn<DetectionResult::Status>("status");
+        QTest::addColumn<TextFormat>("format");
+        QTest::newRow("EUC-JP") << encoded("EUC-JP", japanese("\n", 60)) << DetectionResult::Detected << TextFormat{Codeset::EucJp, LineBreak::LF};
+        QTest::newRow("UTF-16LE") << utf16le(japanese("\r\n")) << DetectionResult::Detected << TextFormat{Codeset::Utf16Le, LineBreak::CRLF};
+        QTest::newRow("empty file") << QByteArray() << DetectionResult::Detected << TextFormat{Codeset::ShiftJis, LineBreak::CRLF};
+        QTest::newRow("four zero bytes: binary") << QByteArray("ab\0\0\0\0cd\n", 9) << DetectionResult::Binary << TextFormat::newFile();
+        QTest::newRow("three zero bytes are no binary") << QByteArray("\x41\x00\x00\x00\x42\x00\x00\x00", 8) << DetectionResult::Detected << TextFormat{Codeset::Utf32Le, LineBreak::CRLF};
+        QTest::newRow("zero bytes only") << QByteArray(4, '\0') << DetectionResult::Binary << TextFormat::newFile();
         QTest::newRow("binary with zero words") << QByteArray("\x41\x00\x00\x00\x00\x00\x00\x00\x42\x00\x00\x00", 12)
-                                                << -2 << -1;
+                                                << DetectionResult::Binary << TextFormat::newFile();
         // An ASCII character followed by U+6700 gives four zero bytes that
         // span two UTF-32 characters: text, not binary.
         const QString mixed = QString::fromUtf8("a最\na最\n");
         QTest::newRow("UTF-32LE with mark, zero run across characters")
-            << QByteArray("\xFF\xFE\x00\x00", 4) + encoded("UTF-32LE", mixed) << 13 << 1;
+            << QByteArray("\xFF\xFE\x00\x00", 4) + encoded("UTF-32LE", mixed) << DetectionResult::Detected << TextFormat{Codeset::Utf32LeBom, LineBreak::LF};
         QTest::newRow("UTF-32LE without mark, zero run across characters")
-            << encoded("UTF-32LE", mixed) << 12 << 1;
+            << encoded("UTF-32LE", mixed) << DetectionResult::Detected << TextFormat{Codeset::Utf32Le, LineBreak::LF};
         QTest::newRow("UTF-32BE with mark, zero run across characters")
             << QByteArray("\x00\x00\xFE\xFF", 4) + encoded("UTF-32BE", QString::fromUtf8("\u3000a\u3000a\n"))
-            << 11 << 1;
+            << DetectionResult::Detected << TextFormat{Codeset::Utf32BeBom, LineBreak::LF};
     }
 
     void detectFile()
     {
         QFETCH(QByteArray, bytes);
-        QFETCH(int, codeset);
-        QFETCH(int, lineBreak);
+        QFETCH(DetectionResult::Status, status);
+        QFETCH(TextFormat, format);
         PromptRecorder prompts;
-        const QString path = writeFile(bytes);
-        CodesetDetection detection;
-        int lb = -1;
-        QCOMPARE(detection.DetectFile(path, lb), codeset);
-        QCOMPARE(lb, lineBreak);
+        const DetectionResult result = CodesetDetection::DetectFile(sampleFile(bytes));
+        QCOMPARE(result.status, status);
+        QCOMPARE(result.format, format);
         QCOMPARE(prompts.messages.size(), 0);
     }
 
@@ -256,14 +249,13 @@ private slots:
     {
         // The binary part lies beyond the sample.
         const QByteArray text = encoded("UTF-8", japanese("\n", 20));
-        const QString path = writeFile(text + QByteArray(16, '\0'));
+        const QString path = sampleFile(text + QByteArray(16, '\0'));
         Settings::Instance()->codechksize = text.size();
-        CodesetDetection detection;
-        int lb = -1;
-        QCOMPARE(detection.DetectFile(path, lb), 4);
-        QCOMPARE(lb, 1);
+        const DetectionResult sampled = CodesetDetection::DetectFile(path);
+        QCOMPARE(sampled.status, DetectionResult::Detected);
+        QCOMPARE(sampled.format, (TextFormat{Codeset::Utf8, LineBreak::LF}));
         Settings::Instance()->codechksize = text.size() + 4;
-        QCOMPARE(detection.DetectFile(path, lb), CodesetDetection::Binary);
+        QCOMPARE(CodesetDetection::DetectFile(path).status, DetectionResult::Binary);
     }
 
     void detectFileThatCannotBeOpened()
@@ -271,56 +263,28 @@ private slots:
         PromptRecorder prompts;
         Settings::Instance()->newfile_codeset = 2;
         Settings::Instance()->newfile_lb = 1;
-        CodesetDetection detection;
-        int lb = -1;
-        QCOMPARE(detection.DetectFile(appDir->path() + "missing.txt", lb), 2);
-        QCOMPARE(lb, 1);
+        const TextFormat newFile{Codeset::EucJp, LineBreak::LF};
+        const DetectionResult missing = CodesetDetection::DetectFile(appDir->path() + "missing.txt");
+        QCOMPARE(missing.status, DetectionResult::Detected);
+        QCOMPARE(missing.format, newFile);
         QVERIFY(QDir().mkdir(appDir->path() + "folder"));
-        lb = -1;
-        QCOMPARE(detection.DetectFile(appDir->path() + "folder", lb), 2);
-        QCOMPARE(lb, 1);
+        const DetectionResult folder = CodesetDetection::DetectFile(appDir->path() + "folder");
+        QCOMPARE(folder.status, DetectionResult::Detected);
+        QCOMPARE(folder.format, newFile);
         QCOMPARE(prompts.messages.size(), 0);
     }
 
-    void failureBoxOnTheGuiThread()
+    // Detection never shows anything; the caller tells the user.
+    void undecidedIsReportedNotShown()
     {
         Settings::Instance()->newfile_codeset = 0;
         Settings::Instance()->newfile_lb = 1;
-        const QString path = writeFile("ab");
+        const QString path = sampleFile("ab");
         PromptRecorder prompts;
-        CodesetDetection detection;
-        int lb = -1;
-        QCOMPARE(detection.DetectFile(path, lb), 0);
-        QCOMPARE(lb, 1);
-        QCOMPARE(prompts.messages.size(), 1);
-        QCOMPARE(prompts.messages[0].kind, Prompt::Critical);
-        QCOMPARE(prompts.messages[0].title, QString("Auto Detection"));
-        QCOMPARE(prompts.messages[0].text, QString::fromUtf8("自動コード判定できませんでした。デフォルトにします。"));
-    }
-
-    void failureBoxFromAnotherThreadWaitsForTheGuiThread()
-    {
-        Settings::Instance()->newfile_codeset = 0;
-        const QString path = writeFile("ab");
-        QThread* shownOn = nullptr;
-        Prompt::setMessageResponder([&](const Prompt::Message&) {
-            shownOn = QThread::currentThread();
-            return QMessageBox::Ok;
-        });
-        int result = -1;
-        bool answeredBeforeReturn = false;
-        std::unique_ptr<QThread> worker(QThread::create([&] {
-            CodesetDetection detection;
-            int lb = -1;
-            result = detection.DetectFile(path, lb);
-            answeredBeforeReturn = shownOn != nullptr;
-        }));
-        worker->start();
-        QTRY_VERIFY(worker->isFinished());
-        Prompt::setMessageResponder(nullptr);
-        QCOMPARE(result, 0);
-        QCOMPARE(shownOn, QThread::currentThread());
-        QVERIFY(answeredBeforeReturn);
+        const DetectionResult result = CodesetDetection::DetectFile(path);
+        QCOMPARE(result.status, DetectionResult::Undecided);
+        QCOMPARE(result.format, (TextFormat{Codeset::Default, LineBreak::LF}));
+        QCOMPARE(prompts.messages.size(), 0);
     }
 };
 

@@ -2,7 +2,7 @@
 // code, for random texts with byte-order marks and broken sequences inside;
 // and what does not decode is counted, never dropped.
 
-#include "core/text/codesets.h"
+#include "core/text/textformat.h"
 #include "core/text/textdecoder.h"
 #include "common/textbytes.h"
 
@@ -11,9 +11,11 @@
 
 namespace {
 
-// The Qt codec names of the codesets, for making their bytes.
-const char* const encoderNames[CodesetCount] = {"UTF-8", "Shift_JIS", "EUC-JP", "ISO-2022-JP", "UTF-8", "UTF-8",
-    "UTF-16BE", "UTF-16BE", "UTF-16LE", "UTF-16LE", "UTF-32BE", "UTF-32BE", "UTF-32LE", "UTF-32LE"};
+// The Qt codec that makes a code's bytes (UTF-8 for Default).
+QByteArray encoderName(Codeset codeset)
+{
+    return codeset == Codeset::Default ? QByteArray("UTF-8") : Codesets::codec(codeset)->name();
+}
 
 const QString pieces[] = {
     QStringLiteral("abc"),
@@ -46,7 +48,7 @@ const QByteArray hostile[] = {
     QByteArray("\xFF"),
 };
 
-QByteArray randomBytes(QRandomGenerator& random, int codeset)
+QByteArray randomBytes(QRandomGenerator& random, Codeset codeset)
 {
     QByteArray bytes;
     const int parts = random.bounded(1, 40);
@@ -57,7 +59,7 @@ QByteArray randomBytes(QRandomGenerator& random, int codeset)
             QString text;
             for (int n = random.bounded(1, 6); n > 0; --n)
                 text += pieces[random.bounded(int(std::size(pieces)))];
-            bytes += encoded(encoderNames[codeset], text);
+            bytes += encoded(encoderName(codeset), text);
         }
     }
     return bytes;
@@ -72,15 +74,15 @@ class TestDecodingChunks : public QObject
 private slots:
     void chunksGiveTheWholeText_data()
     {
-        QTest::addColumn<int>("codeset");
-        for (int codeset = 0; codeset < CodesetCount; ++codeset)
-            QTest::newRow(codesetNames[codeset]) << codeset;
+        QTest::addColumn<Codeset>("codeset");
+        for (auto it = Codesets::begin(); it != Codesets::end(); ++it)
+            QTest::newRow(qPrintable(Codesets::name(*it))) << *it;
     }
 
     void chunksGiveTheWholeText()
     {
-        QFETCH(int, codeset);
-        QRandomGenerator random(quint32(1000 + codeset));
+        QFETCH(Codeset, codeset);
+        QRandomGenerator random(quint32(1000 + Codesets::index(codeset)));
         for (int round = 0; round < 300; ++round) {
             const QByteArray bytes = randomBytes(random, codeset);
             qint64 wholeCount = -1;
@@ -106,50 +108,50 @@ private slots:
     void undecodedBytesAreCounted_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<int>("codeset");
+        QTest::addColumn<Codeset>("codeset");
         QTest::addColumn<QString>("text");
         QTest::addColumn<qint64>("undecoded");
         const QChar bad = QChar::ReplacementCharacter;
 
-        QTest::newRow("UTF-8 clean, U+FFFD of its own") << QByteArray("a\xEF\xBF\xBD") << 4 << QString("a") + bad
+        QTest::newRow("UTF-8 clean, U+FFFD of its own") << QByteArray("a\xEF\xBF\xBD") << Codeset::Utf8 << QString("a") + bad
                                                        << qint64(0);
-        QTest::newRow("UTF-8 overlong") << QByteArray("a\xC0\xAFz") << 4 << QString("a%1%1z").arg(bad) << qint64(2);
-        QTest::newRow("UTF-8 surrogate") << QByteArray("a\xED\xA0\x80z") << 4 << QString("a%1%1%1z").arg(bad)
+        QTest::newRow("UTF-8 overlong") << QByteArray("a\xC0\xAFz") << Codeset::Utf8 << QString("a%1%1z").arg(bad) << qint64(2);
+        QTest::newRow("UTF-8 surrogate") << QByteArray("a\xED\xA0\x80z") << Codeset::Utf8 << QString("a%1%1%1z").arg(bad)
                                          << qint64(3);
-        QTest::newRow("UTF-8 five-byte form") << QByteArray("\xF8\x88\x80\x80\x80") << 4
+        QTest::newRow("UTF-8 five-byte form") << QByteArray("\xF8\x88\x80\x80\x80") << Codeset::Utf8
                                               << QString(5, bad) << qint64(5);
-        QTest::newRow("UTF-8 above U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << 4 << QString(4, bad)
+        QTest::newRow("UTF-8 above U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << Codeset::Utf8 << QString(4, bad)
                                               << qint64(4);
-        QTest::newRow("UTF-8 cut short inside") << QByteArray("\xE3\x81z") << 4 << QString(bad) + "z" << qint64(2);
-        QTest::newRow("UTF-8 cut short at the end") << QByteArray("ab\xE3\x81") << 4 << QString("ab") + bad
+        QTest::newRow("UTF-8 cut short inside") << QByteArray("\xE3\x81z") << Codeset::Utf8 << QString(bad) + "z" << qint64(2);
+        QTest::newRow("UTF-8 cut short at the end") << QByteArray("ab\xE3\x81") << Codeset::Utf8 << QString("ab") + bad
                                                     << qint64(2);
-        QTest::newRow("Default reads UTF-8") << QByteArray("a\xFF") << 0 << QString("a") + bad << qint64(1);
-        QTest::newRow("UTF-16LE odd last byte") << QByteArray("a\0b", 3) << 8 << QString("a") + bad << qint64(1);
+        QTest::newRow("Default reads UTF-8") << QByteArray("a\xFF") << Codeset::Default << QString("a") + bad << qint64(1);
+        QTest::newRow("UTF-16LE odd last byte") << QByteArray("a\0b", 3) << Codeset::Utf16Le << QString("a") + bad << qint64(1);
         QTest::newRow("UTF-16BE Bom odd last byte")
-            << QByteArray("\xFE\xFF\0a\0", 5) << 7 << QString("a") + bad << qint64(1);
-        QTest::newRow("UTF-32LE above U+10FFFF") << QByteArray("\0\0\x11\0a\0\0\0", 8) << 12 << QString(bad) + "a"
+            << QByteArray("\xFE\xFF\0a\0", 5) << Codeset::Utf16BeBom << QString("a") + bad << qint64(1);
+        QTest::newRow("UTF-32LE above U+10FFFF") << QByteArray("\0\0\x11\0a\0\0\0", 8) << Codeset::Utf32Le << QString(bad) + "a"
                                                  << qint64(4);
         QTest::newRow("UTF-32BE Bom cut last character")
-            << QByteArray("\0\0\xFE\xFF\0\0\0a\0\0", 10) << 11 << QString("a") + bad << qint64(2);
-        QTest::newRow("Shift-JIS lead at the end") << QByteArray("ab\x82") << 1 << QString("ab") + bad << qint64(1);
-        QTest::newRow("EUC-JP lead at the end") << QByteArray("a\xA4\xA2\xA4") << 2
+            << QByteArray("\0\0\xFE\xFF\0\0\0a\0\0", 10) << Codeset::Utf32BeBom << QString("a") + bad << qint64(2);
+        QTest::newRow("Shift-JIS lead at the end") << QByteArray("ab\x82") << Codeset::ShiftJis << QString("ab") + bad << qint64(1);
+        QTest::newRow("EUC-JP lead at the end") << QByteArray("a\xA4\xA2\xA4") << Codeset::EucJp
                                                 << QString("a") + QChar(0x3042) + bad << qint64(1);
         QTest::newRow("EUC-JP three-byte form cut short")
-            << QByteArray("a\x8F\xB0") << 2 << QString("a") + bad + bad << qint64(2);
+            << QByteArray("a\x8F\xB0") << Codeset::EucJp << QString("a") + bad + bad << qint64(2);
         QTest::newRow("ISO-2022-JP cut inside a character")
-            << QByteArray("a\x1B$B$\"$") << 3 << QString("a") + QChar(0x3042) + bad << qint64(1);
-        QTest::newRow("ISO-2022-JP cut inside a shift") << QByteArray("a\x1B$") << 3 << QString("a%1$").arg(bad)
+            << QByteArray("a\x1B$B$\"$") << Codeset::Iso2022Jp << QString("a") + QChar(0x3042) + bad << qint64(1);
+        QTest::newRow("ISO-2022-JP cut inside a shift") << QByteArray("a\x1B$") << Codeset::Iso2022Jp << QString("a%1$").arg(bad)
                                                         << qint64(1);
-        QTest::newRow("ISO-2022-JP clean") << QByteArray("a\x1B$B$\"\x1B(B\n") << 3
+        QTest::newRow("ISO-2022-JP clean") << QByteArray("a\x1B$B$\"\x1B(B\n") << Codeset::Iso2022Jp
                                            << QString("a") + QChar(0x3042) + "\n" << qint64(0);
-        QTest::newRow("EUC-JP clean ending in a line break") << QByteArray("\xA4\xA2\n\n") << 2
+        QTest::newRow("EUC-JP clean ending in a line break") << QByteArray("\xA4\xA2\n\n") << Codeset::EucJp
                                                              << QString(QChar(0x3042)) + "\n\n" << qint64(0);
     }
 
     void undecodedBytesAreCounted()
     {
         QFETCH(QByteArray, bytes);
-        QFETCH(int, codeset);
+        QFETCH(Codeset, codeset);
         QFETCH(QString, text);
         QFETCH(qint64, undecoded);
         qint64 count = -1;
@@ -160,16 +162,17 @@ private slots:
     // A U+FEFF inside the text stays, wherever a chunk ends.
     void markInsideTheTextStays_data()
     {
-        QTest::addColumn<int>("codeset");
-        for (int codeset : {4, 5, 6, 8, 10, 12})
-            QTest::newRow(codesetNames[codeset]) << codeset;
+        QTest::addColumn<Codeset>("codeset");
+        for (Codeset codeset : {Codeset::Utf8, Codeset::Utf8Bom, Codeset::Utf16Be, Codeset::Utf16Le, Codeset::Utf32Be,
+                 Codeset::Utf32Le})
+            QTest::newRow(qPrintable(Codesets::name(codeset))) << codeset;
     }
 
     void markInsideTheTextStays()
     {
-        QFETCH(int, codeset);
+        QFETCH(Codeset, codeset);
         const QString text = QStringLiteral("ab") + QChar(0xFEFF) + QStringLiteral("cd");
-        const QByteArray bytes = encoded(encoderNames[codeset], text);
+        const QByteArray bytes = encoded(encoderName(codeset), text);
         for (int split = 0; split <= bytes.size(); ++split) {
             TextDecoder decoder(codeset);
             decoder.add(bytes.constData(), split);

@@ -9,39 +9,15 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
+
+Q_DECLARE_METATYPE(std::optional<TextFormat>)
 
 #include <sys/stat.h>
 
 namespace {
 
 const QString japanese = QString::fromUtf8("日本語のテキスト、半角ｶﾅ。\r\n二行目です\r\n");
-
-// The arguments of one completed() signal, by name.
-struct Completed {
-    explicit Completed(const QList<QVariant>& args)
-        : text(args.at(0).toString())
-        , fname(args.at(1).toString())
-        , reload(args.at(2).toInt())
-        , lineNum(args.at(3).toInt())
-        , posInLine(args.at(4).toInt())
-        , editlock(args.at(5).toBool())
-        , codset(args.at(6).toInt())
-        , lb(args.at(7).toInt())
-        , result(args.at(8).value<Loading::LoadResult>())
-        , undecoded(args.at(9).toLongLong())
-    {
-    }
-    QString text;
-    QString fname;
-    int reload;
-    int lineNum;
-    int posInLine;
-    bool editlock;
-    int codset;
-    int lb;
-    Loading::LoadResult result;
-    qint64 undecoded;
-};
 
 }  // namespace
 
@@ -54,10 +30,9 @@ private:
     std::unique_ptr<TestAppDir> appDir;
 
     // Runs one load as the main window does and returns what arrived.
-    std::unique_ptr<Completed> load(const QString& path, int codset, int lb, int reload = 2, int lineNum = 7,
-        int posInLine = 3, bool editlock = true)
+    std::unique_ptr<FileLoadResult> load(const QString& path, std::optional<TextFormat> format = std::nullopt)
     {
-        auto* thread = new Loading(path, codset, lb, reload, lineNum, posInLine, editlock);
+        auto* thread = new Loading(FileLoadRequest{path, format});
         QSignalSpy spy(thread, &Loading::completed);
         QSignalSpy finished(thread, &QThread::finished);
         QObject receiver;
@@ -70,7 +45,7 @@ private:
         QCoreApplication::processEvents();
         if (spy.size() != 1 || receivedOn != QThread::currentThread())
             return nullptr;
-        return std::make_unique<Completed>(spy.first());
+        return std::make_unique<FileLoadResult>(spy.first().at(0).value<FileLoadResult>());
     }
 
     QString path(const QString& name) const { return appDir->path() + name; }
@@ -87,66 +62,63 @@ private slots:
     void loads_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<int>("codsetIn");
-        QTest::addColumn<int>("lbIn");
+        QTest::addColumn<std::optional<TextFormat>>("given");  // nothing: detect
         QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("codset");
-        QTest::addColumn<int>("lb");
+        QTest::addColumn<TextFormat>("format");
 
         const QString lf = QString(japanese).replace("\r\n", "\n");
-        QTest::newRow("Shift-JIS detected, CRLF kept") << encoded("Shift_JIS", japanese) << -1 << 1 << japanese << 1 << 2;
-        QTest::newRow("UTF-8 detected") << encoded("UTF-8", lf) << -1 << 0 << lf << 4 << 1;
-        QTest::newRow("UTF-16LE with mark detected") << "\xFF\xFE" + encoded("UTF-16LE", japanese) << -1 << 1
-                                                     << japanese << 9 << 2;
-        QTest::newRow("given codeset and line break are kept") << encoded("EUC-JP", japanese) << 2 << 0 << japanese
-                                                               << 2 << 0;
-        QTest::newRow("Default with a UTF-16LE mark") << "\xFF\xFE" + encoded("UTF-16LE", japanese) << 0 << 2
-                                                      << japanese << 0 << 2;
-        QTest::newRow("UTF-8 Bom drops the mark") << "\xEF\xBB\xBF" + encoded("UTF-8", japanese) << 5 << 2 << japanese
-                                                  << 5 << 2;
-        QTest::newRow("UTF-8 drops a mark too") << "\xEF\xBB\xBF" + encoded("UTF-8", japanese) << 4 << 2 << japanese
-                                                << 4 << 2;
+        const std::optional<TextFormat> detect;
+        const auto given = [](Codeset codeset, LineBreak lineBreak) {
+            return std::optional<TextFormat>(TextFormat{codeset, lineBreak});
+        };
+        QTest::newRow("Shift-JIS detected, CRLF kept")
+            << encoded("Shift_JIS", japanese) << detect << japanese << TextFormat{Codeset::ShiftJis, LineBreak::CRLF};
+        QTest::newRow("UTF-8 detected") << encoded("UTF-8", lf) << detect << lf << TextFormat{Codeset::Utf8, LineBreak::LF};
+        QTest::newRow("UTF-16LE with mark detected")
+            << "\xFF\xFE" + encoded("UTF-16LE", japanese) << detect << japanese
+            << TextFormat{Codeset::Utf16LeBom, LineBreak::CRLF};
+        QTest::newRow("given codeset and line break are kept")
+            << encoded("EUC-JP", japanese) << given(Codeset::EucJp, LineBreak::CR) << japanese
+            << TextFormat{Codeset::EucJp, LineBreak::CR};
+        QTest::newRow("Default with a UTF-16LE mark")
+            << "\xFF\xFE" + encoded("UTF-16LE", japanese) << given(Codeset::Default, LineBreak::CRLF) << japanese
+            << TextFormat{Codeset::Default, LineBreak::CRLF};
+        QTest::newRow("UTF-8 Bom drops the mark")
+            << "\xEF\xBB\xBF" + encoded("UTF-8", japanese) << given(Codeset::Utf8Bom, LineBreak::CRLF) << japanese
+            << TextFormat{Codeset::Utf8Bom, LineBreak::CRLF};
+        QTest::newRow("UTF-8 drops a mark too")
+            << "\xEF\xBB\xBF" + encoded("UTF-8", japanese) << given(Codeset::Utf8, LineBreak::CRLF) << japanese
+            << TextFormat{Codeset::Utf8, LineBreak::CRLF};
         QTest::newRow("four zero bytes: new-file codeset, CRLF")
-            << QByteArray("ab\0\0\0\0cd\n\n\n", 11) << -1 << 1 << QString::fromLatin1("ab\0\0\0\0cd\n\n\n", 11) << 1
-            << 2;
-        QTest::newRow("empty file is an empty text") << QByteArray() << -1 << 1 << QString() << 1 << 2;
+            << QByteArray("ab\0\0\0\0cd\n\n\n", 11) << detect << QString::fromLatin1("ab\0\0\0\0cd\n\n\n", 11)
+            << TextFormat{Codeset::ShiftJis, LineBreak::CRLF};
+        QTest::newRow("empty file is an empty text")
+            << QByteArray() << detect << QString() << TextFormat{Codeset::ShiftJis, LineBreak::CRLF};
     }
 
     void loads()
     {
         QFETCH(QByteArray, bytes);
-        QFETCH(int, codsetIn);
-        QFETCH(int, lbIn);
+        QFETCH(std::optional<TextFormat>, given);
         QFETCH(QString, text);
-        QFETCH(int, codset);
-        QFETCH(int, lb);
+        QFETCH(TextFormat, format);
         appDir->write("file.txt", bytes);
-        const auto c = load(path("file.txt"), codsetIn, lbIn);
+        const auto c = load(path("file.txt"), given);
         QVERIFY(c);
-        QCOMPARE(c->result, Loading::LoadSuccess);
+        QCOMPARE(c->status, FileLoadResult::Success);
         QCOMPARE(c->text, text);
-        QCOMPARE(c->fname, path("file.txt"));
-        QCOMPARE(c->reload, 2);
-        QCOMPARE(c->lineNum, 7);
-        QCOMPARE(c->posInLine, 3);
-        QCOMPARE(c->editlock, true);
-        QCOMPARE(c->codset, codset);
-        QCOMPARE(c->lb, lb);
+        QCOMPARE(c->path, path("file.txt"));
+        QCOMPARE(c->format, format);
+        QVERIFY(!c->undecided);
     }
 
     void missingFile()
     {
-        const auto c = load(path("gone.txt"), 1, 2, 4, 9, 5, true);
+        const auto c = load(path("gone.txt"), TextFormat{Codeset::ShiftJis, LineBreak::CRLF});
         QVERIFY(c);
-        QCOMPARE(c->result, Loading::LoadMissing);
+        QCOMPARE(c->status, FileLoadResult::Missing);
         QCOMPARE(c->text, QString());
-        QCOMPARE(c->fname, path("gone.txt"));
-        QCOMPARE(c->reload, 4);
-        QCOMPARE(c->lineNum, 0);
-        QCOMPARE(c->posInLine, 0);
-        QCOMPARE(c->editlock, true);
-        QCOMPARE(c->codset, 5);
-        QCOMPARE(c->lb, 1);
+        QCOMPARE(c->path, path("gone.txt"));
     }
 
     void unreadableFile()
@@ -157,13 +129,11 @@ private slots:
         PromptRecorder prompts;
         Settings::Instance()->newfile_codeset = 2;
         Settings::Instance()->newfile_lb = 0;
-        const auto c = load(path("folder.txt"), -1, 1);
+        const auto c = load(path("folder.txt"));
         QVERIFY(c);
-        QCOMPARE(c->result, Loading::LoadOpenError);
+        QCOMPARE(c->status, FileLoadResult::OpenError);
         QCOMPARE(c->text, QString());
-        QCOMPARE(c->reload, 2);
-        QCOMPARE(c->codset, 2);
-        QCOMPARE(c->lb, 0);
+        QCOMPARE(c->format, (TextFormat{Codeset::EucJp, LineBreak::CR}));
         QCOMPARE(prompts.messages.size(), 0);
     }
 
@@ -174,32 +144,30 @@ private slots:
         const QString path = QStringLiteral("/proc/self/mem");
         if (!QFileInfo::exists(path))
             QSKIP("no /proc/self/mem");
-        const auto c = load(path, 1, 2);
+        const auto c = load(path, TextFormat{Codeset::ShiftJis, LineBreak::CRLF});
         QVERIFY(c);
-        QCOMPARE(c->result, Loading::LoadReadError);
+        QCOMPARE(c->status, FileLoadResult::ReadError);
         QCOMPARE(c->text, QString());
-        QCOMPARE(c->fname, path);
-        QCOMPARE(c->reload, 2);
-        QCOMPARE(c->codset, 1);
+        QCOMPARE(c->path, path);
     }
 
     // A FIFO (or another file that is no regular file) would block the
     // loading thread for good: it is refused at once.
     void fifoIsRefused_data()
     {
-        QTest::addColumn<int>("codset");
-        QTest::newRow("detected") << -1;
-        QTest::newRow("code given") << 4;
+        QTest::addColumn<std::optional<TextFormat>>("given");
+        QTest::newRow("detected") << std::optional<TextFormat>();
+        QTest::newRow("code given") << std::optional<TextFormat>(TextFormat{Codeset::Utf8, LineBreak::LF});
     }
 
     void fifoIsRefused()
     {
-        QFETCH(int, codset);
+        QFETCH(std::optional<TextFormat>, given);
         QVERIFY(::mkfifo(QFile::encodeName(path("pipe.txt")).constData(), 0600) == 0);
         PromptRecorder prompts;
-        const auto c = load(path("pipe.txt"), codset, 1);
+        const auto c = load(path("pipe.txt"), given);
         QVERIFY2(c, "the load did not end");
-        QCOMPARE(c->result, Loading::LoadNotRegular);
+        QCOMPARE(c->status, FileLoadResult::NotRegular);
         QCOMPARE(c->text, QString());
         QCOMPARE(prompts.messages.size(), 0);
     }
@@ -209,27 +177,30 @@ private slots:
     void undecodedBytesTravel_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<int>("codset");
+        QTest::addColumn<std::optional<TextFormat>>("given");
         QTest::addColumn<qint64>("undecoded");
-        QTest::newRow("clean UTF-8") << encoded("UTF-8", japanese) << 4 << qint64(0);
-        QTest::newRow("UTF-8 with an overlong form") << encoded("UTF-8", japanese) + "\xC0\xAF" << 4 << qint64(2);
+        const auto given = [](Codeset codeset) { return std::optional<TextFormat>(TextFormat{codeset, LineBreak::LF}); };
+        const std::optional<TextFormat> detect;
+        QTest::newRow("clean UTF-8") << encoded("UTF-8", japanese) << given(Codeset::Utf8) << qint64(0);
+        QTest::newRow("UTF-8 with an overlong form")
+            << encoded("UTF-8", japanese) + "\xC0\xAF" << given(Codeset::Utf8) << qint64(2);
         // Shift-JIS after the detection sample of a file detected as UTF-8.
         QTest::newRow("Shift-JIS past the sample")
-            << encoded("UTF-8", japanese).repeated(400) + encoded("Shift_JIS", japanese) << -1 << qint64(-1);
-        QTest::newRow("EUC-JP cut short") << encoded("EUC-JP", japanese) + "\xA4" << 2 << qint64(1);
-        QTest::newRow("UTF-16LE with mark, cut last unit") << "\xFF\xFE" + encoded("UTF-16LE", japanese) + "a" << -1
-                                                           << qint64(1);
+            << encoded("UTF-8", japanese).repeated(400) + encoded("Shift_JIS", japanese) << detect << qint64(-1);
+        QTest::newRow("EUC-JP cut short") << encoded("EUC-JP", japanese) + "\xA4" << given(Codeset::EucJp) << qint64(1);
+        QTest::newRow("UTF-16LE with mark, cut last unit")
+            << "\xFF\xFE" + encoded("UTF-16LE", japanese) + "a" << detect << qint64(1);
     }
 
     void undecodedBytesTravel()
     {
         QFETCH(QByteArray, bytes);
-        QFETCH(int, codset);
+        QFETCH(std::optional<TextFormat>, given);
         QFETCH(qint64, undecoded);
         appDir->write("file.txt", bytes);
-        const auto c = load(path("file.txt"), codset, 1);
+        const auto c = load(path("file.txt"), given);
         QVERIFY(c);
-        QCOMPARE(c->result, Loading::LoadSuccess);
+        QCOMPARE(c->status, FileLoadResult::Success);
         if (undecoded < 0)
             QVERIFY2(c->undecoded > 0, qPrintable(QString::number(c->undecoded)));
         else
@@ -242,12 +213,11 @@ private slots:
         const int chunk = 256 * 1024;
         const QString text = QString(chunk - 1, QLatin1Char('a')) + QChar(0xFEFF) + QString(49, QLatin1Char('b'));
         appDir->write("file.txt", text.toUtf8());
-        int codset = 4;
-        int lb = 1;
-        QString loaded;
-        QCOMPARE(Loading::ReadFile(path("file.txt"), codset, lb, loaded), Loading::LoadSuccess);
-        QCOMPARE(loaded.size(), text.size());
-        QCOMPARE(loaded, text);
+        const FileLoadResult result
+            = Loading::ReadFile(FileLoadRequest{path("file.txt"), TextFormat{Codeset::Utf8, LineBreak::LF}});
+        QCOMPARE(result.status, FileLoadResult::Success);
+        QCOMPARE(result.text.size(), text.size());
+        QCOMPARE(result.text, text);
     }
 
     void sizeLimit_data()
@@ -264,24 +234,16 @@ private slots:
         QFETCH(bool, loads);
         Settings::Instance()->maxFileSize = 1;
         appDir->write("big.txt", QByteArray(1048576 + extra, 'x'));
-        const auto c = load(path("big.txt"), -1, 2);
+        const auto c = load(path("big.txt"));
         QVERIFY(c);
         if (loads) {
-            QCOMPARE(c->result, Loading::LoadSuccess);
+            QCOMPARE(c->status, FileLoadResult::Success);
             QCOMPARE(c->text.size(), 1048576);
-            QCOMPARE(c->reload, 2);
-            QCOMPARE(c->lineNum, 7);
-            QCOMPARE(c->codset, 1);
+            QCOMPARE(c->format.codeset, Codeset::ShiftJis);
         } else {
-            QCOMPARE(c->result, Loading::LoadTooLarge);
+            QCOMPARE(c->status, FileLoadResult::TooLarge);
             QCOMPARE(c->text, QString());
-            QCOMPARE(c->fname, path("big.txt"));
-            QCOMPARE(c->reload, -1);
-            QCOMPARE(c->lineNum, 0);
-            QCOMPARE(c->posInLine, 0);
-            QCOMPARE(c->editlock, false);
-            QCOMPARE(c->codset, 4);
-            QCOMPARE(c->lb, 1);
+            QCOMPARE(c->path, path("big.txt"));
         }
     }
 
@@ -294,46 +256,35 @@ private slots:
         const QByteArray bytes = encoded("Shift_JIS", text);
         for (int shift = 0; shift < 2; ++shift) {
             appDir->write("large.txt", QByteArray(shift, 'a') + bytes);
-            const auto c = load(path("large.txt"), 1, 2);
+            const auto c = load(path("large.txt"), TextFormat{Codeset::ShiftJis, LineBreak::CRLF});
             QVERIFY(c);
-            QCOMPARE(c->result, Loading::LoadSuccess);
+            QCOMPARE(c->status, FileLoadResult::Success);
             QVERIFY(c->text == QString(shift, 'a') + text);
         }
     }
 
-    void detectionFailureBoxWhileTheThreadWaits()
+    void undecidedCodeIsReportedNotShown()
     {
         Settings::Instance()->newfile_codeset = 0;
         Settings::Instance()->newfile_lb = 1;
         appDir->write("tiny.txt", "ab");
-        QThread* shownOn = nullptr;
-        int boxes = 0;
-        Prompt::setMessageResponder([&](const Prompt::Message& m) {
-            shownOn = QThread::currentThread();
-            boxes += m.title == "Auto Detection" ? 1 : 100;
-            return QMessageBox::Ok;
-        });
-        const auto c = load(path("tiny.txt"), -1, 2);
-        Prompt::setMessageResponder(nullptr);
+        PromptRecorder prompts;
+        const auto c = load(path("tiny.txt"));
         QVERIFY(c);
-        QCOMPARE(boxes, 1);
-        QCOMPARE(shownOn, QThread::currentThread());
-        QCOMPARE(c->result, Loading::LoadSuccess);
+        QCOMPARE(prompts.messages.size(), 0);
+        QCOMPARE(c->status, FileLoadResult::Success);
         QCOMPARE(c->text, QString("ab"));
-        QCOMPARE(c->codset, 0);
-        QCOMPARE(c->lb, 1);
+        QVERIFY(c->undecided);
+        QCOMPARE(c->format, (TextFormat{Codeset::Default, LineBreak::LF}));
     }
 
     void readFileWithoutThread()
     {
         appDir->write("file.txt", encoded("EUC-JP", japanese).repeated(100));
-        int codset = -1;
-        int lb = 0;
-        QString text;
-        QCOMPARE(Loading::ReadFile(path("file.txt"), codset, lb, text), Loading::LoadSuccess);
-        QCOMPARE(codset, 2);
-        QCOMPARE(lb, 2);
-        QCOMPARE(text, japanese.repeated(100));
+        const FileLoadResult result = Loading::ReadFile(FileLoadRequest{path("file.txt"), std::nullopt});
+        QCOMPARE(result.status, FileLoadResult::Success);
+        QCOMPARE(result.format, (TextFormat{Codeset::EucJp, LineBreak::CRLF}));
+        QCOMPARE(result.text, japanese.repeated(100));
     }
 };
 

@@ -19,37 +19,36 @@ private slots:
     void decodeAll_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<int>("codeset");
+        QTest::addColumn<Codeset>("codeset");
         QTest::addColumn<QString>("text");
 
-        QTest::newRow("Shift-JIS") << encoded("Shift_JIS", sample) << 1 << sample;
-        QTest::newRow("EUC-JP") << encoded("EUC-JP", sample) << 2 << sample;
-        QTest::newRow("ISO-2022-JP") << encoded("ISO-2022-JP", "日本語\r\n") << 3 << QString::fromUtf8("日本語\r\n");
-        QTest::newRow("UTF-8") << encoded("UTF-8", sample) << 4 << sample;
-        QTest::newRow("UTF-16BE") << encoded("UTF-16BE", sample) << 6 << sample;
-        QTest::newRow("UTF-32LE") << encoded("UTF-32LE", sample) << 12 << sample;
-        QTest::newRow("Default is the locale's codec") << encoded("UTF-8", sample) << 0 << sample;
+        QTest::newRow("Shift-JIS") << encoded("Shift_JIS", sample) << Codeset::ShiftJis << sample;
+        QTest::newRow("EUC-JP") << encoded("EUC-JP", sample) << Codeset::EucJp << sample;
+        QTest::newRow("ISO-2022-JP") << encoded("ISO-2022-JP", "日本語\r\n") << Codeset::Iso2022Jp << QString::fromUtf8("日本語\r\n");
+        QTest::newRow("UTF-8") << encoded("UTF-8", sample) << Codeset::Utf8 << sample;
+        QTest::newRow("UTF-16BE") << encoded("UTF-16BE", sample) << Codeset::Utf16Be << sample;
+        QTest::newRow("UTF-32LE") << encoded("UTF-32LE", sample) << Codeset::Utf32Le << sample;
+        QTest::newRow("Default is the locale's codec") << encoded("UTF-8", sample) << Codeset::Default << sample;
 
         // A byte-order mark decides and never reaches the text.
-        QTest::newRow("Default with a UTF-16LE mark") << "\xFF\xFE" + encoded("UTF-16LE", sample) << 0 << sample;
-        QTest::newRow("UTF-8 Bom drops the mark") << "\xEF\xBB\xBF" + encoded("UTF-8", sample) << 5 << sample;
-        QTest::newRow("UTF-8 drops a mark too") << "\xEF\xBB\xBF" + encoded("UTF-8", sample) << 4 << sample;
-        QTest::newRow("UTF-16BE Bom") << "\xFE\xFF" + encoded("UTF-16BE", sample) << 7 << sample;
-        QTest::newRow("UTF-32LE Bom") << QByteArray("\xFF\xFE\0\0", 4) + encoded("UTF-32LE", sample) << 13 << sample;
-        QTest::newRow("a mark wins over Shift-JIS") << "\xEF\xBB\xBF" + encoded("UTF-8", sample) << 1 << sample;
+        QTest::newRow("Default with a UTF-16LE mark") << "\xFF\xFE" + encoded("UTF-16LE", sample) << Codeset::Default << sample;
+        QTest::newRow("UTF-8 Bom drops the mark") << "\xEF\xBB\xBF" + encoded("UTF-8", sample) << Codeset::Utf8Bom << sample;
+        QTest::newRow("UTF-8 drops a mark too") << "\xEF\xBB\xBF" + encoded("UTF-8", sample) << Codeset::Utf8 << sample;
+        QTest::newRow("UTF-16BE Bom") << "\xFE\xFF" + encoded("UTF-16BE", sample) << Codeset::Utf16BeBom << sample;
+        QTest::newRow("UTF-32LE Bom") << QByteArray("\xFF\xFE\0\0", 4) + encoded("UTF-32LE", sample) << Codeset::Utf32LeBom << sample;
+        QTest::newRow("a mark wins over Shift-JIS") << "\xEF\xBB\xBF" + encoded("UTF-8", sample) << Codeset::ShiftJis << sample;
 
-        QTest::newRow("empty") << QByteArray() << 1 << QString();
-        QTest::newRow("shorter than a mark") << QByteArray("ab") << 8 << QString(QChar(0x6261));
-        QTest::newRow("CR line breaks stay") << QByteArray("a\rb\r") << 1 << QString("a\rb\r");
-        QTest::newRow("Shift-JIS lead byte at the end") << QByteArray("ab\x82") << 1 << QString("ab") + QChar(0xFFFD);
-        QTest::newRow("UTF-8 cut off at the end") << QByteArray("ab\xE3\x81") << 4 << QString("ab") + QChar(0xFFFD);
-        QTest::newRow("codeset out of range: locale") << encoded("UTF-8", sample) << 99 << sample;
+        QTest::newRow("empty") << QByteArray() << Codeset::ShiftJis << QString();
+        QTest::newRow("shorter than a mark") << QByteArray("ab") << Codeset::Utf16Le << QString(QChar(0x6261));
+        QTest::newRow("CR line breaks stay") << QByteArray("a\rb\r") << Codeset::ShiftJis << QString("a\rb\r");
+        QTest::newRow("Shift-JIS lead byte at the end") << QByteArray("ab\x82") << Codeset::ShiftJis << QString("ab") + QChar(0xFFFD);
+        QTest::newRow("UTF-8 cut off at the end") << QByteArray("ab\xE3\x81") << Codeset::Utf8 << QString("ab") + QChar(0xFFFD);
     }
 
     void decodeAll()
     {
         QFETCH(QByteArray, bytes);
-        QFETCH(int, codeset);
+        QFETCH(Codeset, codeset);
         QFETCH(QString, text);
         QCOMPARE(TextDecoder::decodeAll(bytes, codeset), text);
     }
@@ -58,19 +57,19 @@ private slots:
     void chunksGiveTheSameText_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<int>("codeset");
+        QTest::addColumn<Codeset>("codeset");
         const QString longer = sample + sample + QString::fromUtf8("𠮷野家");
-        QTest::newRow("Shift-JIS") << encoded("Shift_JIS", sample + sample) << 1;
-        QTest::newRow("EUC-JP") << encoded("EUC-JP", sample + sample) << 2;
-        QTest::newRow("UTF-8") << encoded("UTF-8", longer) << 4;
-        QTest::newRow("UTF-16LE with mark") << "\xFF\xFE" + encoded("UTF-16LE", longer) << 9;
-        QTest::newRow("UTF-32BE with mark") << QByteArray("\0\0\xFE\xFF", 4) + encoded("UTF-32BE", longer) << 11;
+        QTest::newRow("Shift-JIS") << encoded("Shift_JIS", sample + sample) << Codeset::ShiftJis;
+        QTest::newRow("EUC-JP") << encoded("EUC-JP", sample + sample) << Codeset::EucJp;
+        QTest::newRow("UTF-8") << encoded("UTF-8", longer) << Codeset::Utf8;
+        QTest::newRow("UTF-16LE with mark") << "\xFF\xFE" + encoded("UTF-16LE", longer) << Codeset::Utf16LeBom;
+        QTest::newRow("UTF-32BE with mark") << QByteArray("\0\0\xFE\xFF", 4) + encoded("UTF-32BE", longer) << Codeset::Utf32BeBom;
     }
 
     void chunksGiveTheSameText()
     {
         QFETCH(QByteArray, bytes);
-        QFETCH(int, codeset);
+        QFETCH(Codeset, codeset);
         const QString whole = TextDecoder::decodeAll(bytes, codeset);
         QVERIFY(!whole.contains(QChar::ReplacementCharacter));
         for (int chunk = 1; chunk <= 7; ++chunk) {
@@ -84,7 +83,7 @@ private slots:
     void reserveDoesNotLimit()
     {
         const QByteArray bytes = encoded("Shift_JIS", sample);
-        TextDecoder decoder(1);
+        TextDecoder decoder(Codeset::ShiftJis);
         decoder.reserve(3);
         decoder.add(bytes.constData(), bytes.size());
         decoder.add(bytes.constData(), bytes.size());

@@ -1,0 +1,46 @@
+#pragma once
+
+// The record of one document: its file, format, attributes and times,
+// read-only state and edit lock, and language. It lives on the document's
+// QTextDocument, so every view of the document (the two editors of a split
+// tab) reads and writes one record.
+
+#include "core/text/textformat.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QTextDocument;
+class TextEdit;
+
+class DocumentRecord : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The record of a document, made on first use.
+    static DocumentRecord* Of(QTextDocument* document);
+
+    QString fileName;
+    QDateTime fileTime;
+    TextFormat format{Codeset::Default, LineBreak::CR};
+    qint64 undecodedBytes = 0;  // bytes of the file that stand as U+FFFD in the text
+    int fileAttribute = 0;  // bit 1: read-only
+    QString suffix;
+    QString languageName;
+    bool languageActive = false;  // the language was applied to the highlighter
+    bool editLock = false;
+
+    // The editors that show the document, for state every view applies
+    // (read-only, colours).
+    void AddView(TextEdit* view);
+    QList<TextEdit*> Views() const;
+
+private:
+    explicit DocumentRecord(QTextDocument* document);
+
+    QList<QPointer<TextEdit>> views;
+};
