@@ -64,7 +64,7 @@ void MainWin::ApplySettingsToEditors()
             if (!editor)
                 continue;
             editor->SetEditorFont(s->font_text, true);
-            editor->SetEditMode(editor->IsEditLocked() ? 1 : 0);
+            editor->SetEditMode(editor->IsEditLocked() ? EditMode::EditLock : EditMode::Normal);
             editor->UpdateHighlighterMode();
             editor->ApplyLineWrapMode();
             editor->updateLineNumberAreaWidth(0);

@@ -118,9 +118,9 @@ void MainWin::OnEditLock()
         return;
     const bool lock = !editor->IsEditLocked();
     // Both views of a split tab show one document: both take the lock.
-    page->MainEditor()->SetEditMode(lock ? 1 : 0);
+    page->MainEditor()->SetEditMode(lock ? EditMode::EditLock : EditMode::Normal);
     if (page->IsSplit())
-        page->SplitOrMainEditor()->SetEditMode(lock ? 1 : 0);
+        page->SplitOrMainEditor()->SetEditMode(lock ? EditMode::EditLock : EditMode::Normal);
     GetTabWidget()->setTabIcon(IndexOfPage(page), lock ? QIcon(QStringLiteral(":icon/lock.png")) : QIcon());
     EnableActions(true);
 }

@@ -196,7 +196,7 @@ void MainWin::FillPage(TabPage* page, bool isNew, const QString& text, const Ope
     // One repaint for the whole fill.
     setUpdatesEnabled(false);
     TextEdit* editor = page->MainEditor();
-    editor->SetEditMode(request.editLock ? 1 : 0);
+    editor->SetEditMode(request.editLock ? EditMode::EditLock : EditMode::Normal);
     // A new tab starts empty; a reload always takes the file's text, even
     // when the file has become empty.
     if (!isNew || !text.isEmpty())
@@ -231,7 +231,7 @@ void MainWin::FillPage(TabPage* page, bool isNew, const QString& text, const Ope
         const uint attributes = FileAttributes::read(fileName);
         editor->SetFileAttribute(int(attributes == FileAttributes::Invalid ? FileAttributes::Normal : attributes));
         if (editor->isReadOnly()) {
-            editor->SetEditMode(2);
+            editor->SetEditMode(EditMode::ReadOnly);
             form->tabWidget->setTabIcon(index, QIcon(QStringLiteral(":icon/readonly.png")));
         }
         if (info.size() < qint64(s->maxHighlightFileSize) * 1048576) {

@@ -9,6 +9,7 @@
 #include "core/editor/textedit.h"
 #include "core/text/loading.h"
 #include "core/widgets/prompt.h"
+#include "dialogs/filedialog.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -25,8 +26,8 @@ void MainWin::OpenSnippets()
     TextEdit* editor = EditableTextEdit(true);
     if (!editor)
         return;
-    const QString path = Prompt::openFileName(this, QStringLiteral("スニペット挿入"), snippetDir + QLatin1Char('/'));
-    if (path.isEmpty())
+    QString path;
+    if (!fileDialog::Popup(snippetDir + QLatin1Char('/'), path, this) || path.isEmpty())
         return;
     if (QFileInfo(path).size() > MaxSnippetBytes) {
         Prompt::critical(this, QStringLiteral("tavrin"), QStringLiteral("２０Ｍ以上のファイルは開けません。"));

@@ -100,7 +100,7 @@ int runVariant(const QString& path, bool tavrin, int keys)
         // What the main window does with a loaded file.
         const Settings* s = Settings::Instance();
         const QFileInfo info(path);
-        editor->SetEditMode(0);
+        editor->SetEditMode(EditMode::Normal);
         editor->SetFileName(info.absoluteFilePath());
         editor->SetSuffix(info.suffix());
         editor->SetEncoding(loaded.format);

@@ -244,17 +244,19 @@ void TextEdit::AttachHighlighter(bool attach)
         highlighter->Attach(nullptr);
 }
 
-void TextEdit::SetEditMode(int mode)
+void TextEdit::SetEditMode(EditMode mode)
 {
     if (extractionView)
         return;
     DocumentRecord* r = Record();
-    r->editLock = mode == 1;
+    r->editLock = mode == EditMode::EditLock;
     for (TextEdit* view : r->Views()) {
         if (view == this || !view->extractionView)
             view->ApplyModeColors();
     }
-    highlighter->SetColorMode(mode);
+    highlighter->SetColorMode(mode == EditMode::EditLock ? Highlighter::EditLockMode
+            : mode == EditMode::ReadOnly                 ? Highlighter::ReadOnlyMode
+                                                         : Highlighter::NormalMode);
     // Only a document whose language was applied is highlighted again: a
     // large document that was refused highlighting stays without it.
     if (r->languageActive) {
@@ -276,7 +278,9 @@ void TextEdit::ApplyModeColors()
 
 void TextEdit::UpdateHighlighterMode()
 {
-    highlighter->SetColorMode(isReadOnly() ? 2 : IsEditLocked() ? 1 : 0);
+    highlighter->SetColorMode(isReadOnly() ? Highlighter::ReadOnlyMode
+            : IsEditLocked()                 ? Highlighter::EditLockMode
+                                             : Highlighter::NormalMode);
 }
 
 bool TextEdit::IsModified() const

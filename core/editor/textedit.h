@@ -34,6 +34,10 @@ class QMenu;
 class QPainter;
 class SmallViewLink;
 
+// How a view is edited: freely, under the edit lock (the text is kept from
+// changes), or as a read-only view.
+enum class EditMode { Normal, EditLock, ReadOnly };
+
 class TextEdit : public QPlainTextEdit
 {
     Q_OBJECT
@@ -72,9 +76,10 @@ public:
     // nothing, for a document of at least color/maxLinecnt lines.
     bool SetLanguage(const QString& suffix, const QString& language);
     void ClearLanguage();
-    // 0 normal, 1 edit lock, 2 read-only view; every view of the document
-    // takes the lock and its colours.
-    void SetEditMode(int mode);
+    // Every view of the document takes the lock and its colours; ReadOnly
+    // gives the read-only colours (the view is made read-only by its file
+    // attribute).
+    void SetEditMode(EditMode mode);
     void UpdateHighlighterMode();
     bool IsEditLocked() const;
     bool IsExtractionView() const { return extractionView; }

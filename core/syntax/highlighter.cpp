@@ -124,7 +124,7 @@ int Highlighter::CommentDepth(const QTextBlock& block)
     return decodeDepth(block.userState());
 }
 
-void Highlighter::SetColorMode(int mode)
+void Highlighter::SetColorMode(ColorMode mode)
 {
     ++m_generation;
     const HighlightSettings colors = HighlightSettings::Current();

@@ -59,7 +59,7 @@ public:
     void ClearLanguage();
     // Formats for mode 0 (normal), 1 (edit lock) or 2 (read-only); takes
     // effect at the next highlighting.
-    void SetColorMode(int mode);
+    void SetColorMode(ColorMode mode);
 
     // Find patterns (rules "zFind_1", "zFind_2"); an empty pattern removes
     // its rule. The pattern is used as given: a caller that wants a plain

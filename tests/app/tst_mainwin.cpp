@@ -288,7 +288,7 @@ private slots:
         win.NewTab();
         QVERIFY(actions.value(QStringLiteral("saveAct"))->isEnabled());
         QVERIFY(actions.value(QStringLiteral("closeAct"))->isEnabled());
-        win.GetCurrentTextEdit()->SetEditMode(1);
+        win.GetCurrentTextEdit()->SetEditMode(EditMode::EditLock);
         win.EnableActions(true);
         QVERIFY(!actions.value(QStringLiteral("saveAct"))->isEnabled());
     }

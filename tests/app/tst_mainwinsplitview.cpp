@@ -147,7 +147,7 @@ private slots:
         QVERIFY(page->SplitOrMainEditor()->isReadOnly());
         sameRecord(page);
 
-        page->SplitOrMainEditor()->SetEditMode(1);
+        page->SplitOrMainEditor()->SetEditMode(EditMode::EditLock);
         QVERIFY(page->MainEditor()->IsEditLocked());
         sameRecord(page);
     }

@@ -7,9 +7,27 @@
 #include "core/editor/processbuffers.h"
 
 #include <QAction>
+#include <QFileSystemModel>
+#include <QTreeView>
 
 #include <QSettings>
 #include <QStatusBar>
+
+namespace {
+
+// Answers the file chooser with path, as a click on it and OK would.
+void chooseInFileDialog(const QString& path)
+{
+    Prompt::setDialogResponder([path](QDialog* dialog) {
+        auto* view = dialog->findChild<QTreeView*>("fileView");
+        auto* model = qobject_cast<QFileSystemModel*>(view->model());
+        view->setCurrentIndex(model->index(path));
+        dialog->accept();
+        return dialog->result();
+    });
+}
+
+}  // namespace
 
 class TestMainWinWorkgroup : public QObject
 {
@@ -29,6 +47,8 @@ private slots:
         s->backuppath.clear();
         s->backfilemax = 50;
     }
+
+    void cleanup() { Prompt::setDialogResponder(nullptr); }
 
     // Tabs a.txt, an unnamed one and b.txt: the workgroup names both files,
     // and loading it opens both.
@@ -139,7 +159,7 @@ private slots:
         const QString doc = files.make("snip3/doc.txt", "xy\n");
         const QString snippet = files.make("snip3/s.txt", QString("[%n]").toUtf8());
         PromptRecorder prompts;
-        prompts.files << QStringList{snippet};
+        chooseInFileDialog(snippet);
         MainWin win;
         TabPage* page = openAndWait(&win, doc);
         QVERIFY(page);
@@ -159,7 +179,7 @@ private slots:
         QVERIFY(f.resize(0x1400001));
         f.close();
         PromptRecorder prompts;
-        prompts.files << QStringList{snippet};
+        chooseInFileDialog(snippet);
         MainWin win;
         win.NewTab();
         win.OpenSnippets();

@@ -119,7 +119,7 @@ private slots:
         if (readOnly)
             e->SetFileAttribute(1);
         else
-            e->SetEditMode(1);
+            e->SetEditMode(EditMode::EditLock);
         for (int type = 0; type < 8; ++type)
             convert(e.get(), type);
         QCOMPARE(e->toPlainText(), QString("abc"));

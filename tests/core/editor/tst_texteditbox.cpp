@@ -149,7 +149,7 @@ private slots:
         BoxEditor e;
         setMarkedText(e.get(), "ab|cdef");
         e.Switch(true);
-        e->SetEditMode(1);
+        e->SetEditMode(EditMode::EditLock);
         QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
         e->BoxKeyPress(&right);
         QCOMPARE(e.Highlighted(), QStringList{""});

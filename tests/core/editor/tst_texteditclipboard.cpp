@@ -109,7 +109,7 @@ private slots:
         if (readOnly)
             e->SetFileAttribute(1);
         else
-            e->SetEditMode(1);
+            e->SetEditMode(EditMode::EditLock);
         clipboard()->setText("x");
         buffers()->StackBufPush("y");
         e->Paste();

@@ -62,7 +62,7 @@ private:
     {
         if (mode >= 2)
             edit->SetFileAttribute(1);
-        edit->SetEditMode(mode == 1 || mode == 3 ? 1 : 0);
+        edit->SetEditMode(mode == 1 || mode == 3 ? EditMode::EditLock : EditMode::Normal);
     }
 
     const QString kSearch = QStringLiteral("(&G)範囲の文字列をGoogleで検索");

@@ -72,7 +72,7 @@ private slots:
         if (readOnly)
             e->SetFileAttribute(1);
         else
-            e->SetEditMode(1);
+            e->SetEditMode(EditMode::EditLock);
         e->TabToSpc();
         e->SpcToTab();
         QCOMPARE(e->toPlainText(), QString("a\tb"));

@@ -47,7 +47,7 @@ private slots:
     {
         Editor e;
         setMarkedText(e.get(), "[ab]c\ndef");
-        e->SetEditMode(1);
+        e->SetEditMode(EditMode::EditLock);
         QTest::keyClick(e.get(), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QApplication::clipboard()->text(), QString("ab"));
         QTest::keyClick(e.get(), Qt::Key_Down);

@@ -312,7 +312,7 @@ private slots:
         Editor e;
         setMarkedText(e.get(), "ab|c");
         if (mode == 1)
-            e->SetEditMode(1);
+            e->SetEditMode(EditMode::EditLock);
         if (mode == 3)
             e->SetColsMode(true);
         QInputMethodEvent composing("にほん", {QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, 0, 0, QVariant())});

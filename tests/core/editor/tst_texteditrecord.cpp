@@ -9,6 +9,8 @@
 
 // The document record: attributes, edit modes, language, fonts, the key
 // cache, the long-operation signals and column mode.
+Q_DECLARE_METATYPE(EditMode)
+
 class TestTextEditRecord : public QObject
 {
     Q_OBJECT
@@ -52,19 +54,19 @@ private slots:
     void editModes_data()
     {
         QTest::addColumn<bool>("readOnly");
-        QTest::addColumn<int>("mode");
+        QTest::addColumn<EditMode>("mode");
         QTest::addColumn<bool>("locked");
         QTest::addColumn<QString>("background");
-        QTest::newRow("normal") << false << 0 << false << "backcolor";
-        QTest::newRow("edit lock") << false << 1 << true << "editlock";
-        QTest::newRow("edit lock on read-only shows read-only") << true << 1 << true << "readonly";
-        QTest::newRow("mode 2 on a writable editor") << false << 2 << false << "backcolor";
-        QTest::newRow("mode 2 on a read-only editor") << true << 2 << false << "readonly";
+        QTest::newRow("normal") << false << EditMode::Normal << false << "backcolor";
+        QTest::newRow("edit lock") << false << EditMode::EditLock << true << "editlock";
+        QTest::newRow("edit lock on read-only shows read-only") << true << EditMode::EditLock << true << "readonly";
+        QTest::newRow("mode 2 on a writable editor") << false << EditMode::ReadOnly << false << "backcolor";
+        QTest::newRow("mode 2 on a read-only editor") << true << EditMode::ReadOnly << false << "readonly";
     }
     void editModes()
     {
         QFETCH(bool, readOnly);
-        QFETCH(int, mode);
+        QFETCH(EditMode, mode);
         QFETCH(bool, locked);
         QFETCH(QString, background);
         Editor e;
@@ -109,7 +111,7 @@ private slots:
         QVERIFY(e->GetSuffix().isEmpty());
         // The edit mode does not bring highlighting to the refused document.
         e->SetSuffix("c");
-        e->SetEditMode(1);
+        e->SetEditMode(EditMode::EditLock);
         QVERIFY(!foregroundAt(e.get(), 0, 0).isValid());
         e->setPlainText("int");
         QVERIFY(e->SetLanguage("c", QString()));

@@ -109,11 +109,11 @@ private slots:
     {
         EditorHarness e(plain);
         setMarkedText(e.get(), "abcdefghijklmno");
-        e->SetEditMode(1);
+        e->SetEditMode(EditMode::EditLock);
         e->ByReturn(10, false);
         e->ByReturnAuto(10, true);
         QCOMPARE(e->toPlainText(), QString("abcdefghijklmno"));
-        e->SetEditMode(0);
+        e->SetEditMode(EditMode::Normal);
         e->SetFileAttribute(1);
         e->ByReturn(10, false);
         QCOMPARE(e->toPlainText(), QString("abcdefghijklmno"));

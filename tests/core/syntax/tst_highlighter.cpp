@@ -547,10 +547,9 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<QColor>("background");
 
-        QTest::newRow("normal") << 0 << testColors().backcolor;
-        QTest::newRow("edit lock") << 1 << testColors().editlockbackcolor;
-        QTest::newRow("read-only") << 2 << testColors().readonlybackcolor;
-        QTest::newRow("unknown mode is normal") << 7 << testColors().backcolor;
+        QTest::newRow("normal") << int(Highlighter::NormalMode) << testColors().backcolor;
+        QTest::newRow("edit lock") << int(Highlighter::EditLockMode) << testColors().editlockbackcolor;
+        QTest::newRow("read-only") << int(Highlighter::ReadOnlyMode) << testColors().readonlybackcolor;
     }
 
     void colorModeSetsTheBackground()
@@ -562,7 +561,7 @@ private slots:
         Highlighter highlighter(&document);
         highlighter.SetLanguage("c", QString());
         highlighter.SetFindWord(QRegExp("x"));
-        highlighter.SetColorMode(mode);
+        highlighter.SetColorMode(Highlighter::ColorMode(mode));
         highlighter.RehighlightAll();
         int ranges = 0;
         for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
