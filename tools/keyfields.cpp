@@ -48,4 +48,20 @@ bool Check(QDialog* dialog, const QList<QLineEdit*>& fields)
     return true;
 }
 
+void Show(const QList<QLineEdit*>& fields, const Keys& keys)
+{
+    for (int i = 0; i < int(keys.size()) && 2 * i + 1 < fields.size(); ++i) {
+        fields.at(2 * i)->setText(QString::number(keys[i].start));
+        fields.at(2 * i + 1)->setText(QString::number(keys[i].length));
+    }
+}
+
+Keys Read(const QList<QLineEdit*>& fields)
+{
+    Keys keys;
+    for (int i = 0; i < int(keys.size()) && 2 * i + 1 < fields.size(); ++i)
+        keys[i] = {Number(fields.at(2 * i)), Number(fields.at(2 * i + 1))};
+    return keys;
+}
+
 }  // namespace KeyFields

@@ -3,8 +3,12 @@
 // The key fields shared by the sort and uniq option dialogs: the input
 // font, numbers that fit the preset fields, and reading them back.
 
+#include "tools/linetools.h"
+
 #include <QList>
 #include <QString>
+
+#include <array>
 
 class QComboBox;
 class QDialog;
@@ -20,5 +24,10 @@ int Number(const QLineEdit* field);
 // False, after a message on the dialog, when a field holds a number that
 // does not fit (so the preset would be corrupted).
 bool Check(QDialog* dialog, const QList<QLineEdit*>& fields);
+
+// The three keys of a dialog are six fields: start 1, length 1, start 2, ...
+using Keys = std::array<LineTools::Key, 3>;
+void Show(const QList<QLineEdit*>& fields, const Keys& keys);
+Keys Read(const QList<QLineEdit*>& fields);
 
 }  // namespace KeyFields

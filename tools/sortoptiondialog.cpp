@@ -11,17 +11,13 @@ SortOptionDialog::SortOptionDialog(QWidget* parent) : QDialog(parent), ui(new Ui
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("SortOptionDialog"));
-    KeyFields::Prepare(this, ui->cb_name, {ui->le_key1, ui->le_len1, ui->le_key2, ui->le_len2, ui->le_key3, ui->le_len3});
+    KeyFields::Prepare(this, ui->cb_name, KeyFieldList());
     connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &SortOptionDialog::onOk);
     const Settings* s = Settings::Instance();
     setComboItems(ui->cb_name, LinePresets::Names(s->sort_history, LinePresets::SortTail));
     ui->cb_name->setEditText(s->sort_sort_name);
-    ui->le_key1->setText(QString::number(s->sort_sort_key1));
-    ui->le_len1->setText(QString::number(s->sort_sort_len1));
-    ui->le_key2->setText(QString::number(s->sort_sort_key2));
-    ui->le_len2->setText(QString::number(s->sort_sort_len2));
-    ui->le_key3->setText(QString::number(s->sort_sort_key3));
-    ui->le_len3->setText(QString::number(s->sort_sort_len3));
+    KeyFields::Show(KeyFieldList(),
+        {{{s->sort_sort_key1, s->sort_sort_len1}, {s->sort_sort_key2, s->sort_sort_len2}, {s->sort_sort_key3, s->sort_sort_len3}}});
     ui->chk_order1->setChecked(s->sort_sort_order1);
     ui->chk_order2->setChecked(s->sort_sort_order2);
     ui->chk_order3->setChecked(s->sort_sort_order3);
@@ -34,6 +30,11 @@ SortOptionDialog::~SortOptionDialog()
     delete ui;
 }
 
+QList<QLineEdit*> SortOptionDialog::KeyFieldList() const
+{
+    return {ui->le_key1, ui->le_len1, ui->le_key2, ui->le_len2, ui->le_key3, ui->le_len3};
+}
+
 void SortOptionDialog::on_cb_name_currentIndexChanged(int index)
 {
     const QStringList& list = Settings::Instance()->sort_history;
@@ -41,12 +42,7 @@ void SortOptionDialog::on_cb_name_currentIndexChanged(int index)
         return;
     const LinePresets::SortPreset p = LinePresets::DecodeSort(list.at(index));
     ui->cb_name->setEditText(p.name);
-    ui->le_key1->setText(QString::number(p.options.keys[0].start));
-    ui->le_len1->setText(QString::number(p.options.keys[0].length));
-    ui->le_key2->setText(QString::number(p.options.keys[1].start));
-    ui->le_len2->setText(QString::number(p.options.keys[1].length));
-    ui->le_key3->setText(QString::number(p.options.keys[2].start));
-    ui->le_len3->setText(QString::number(p.options.keys[2].length));
+    KeyFields::Show(KeyFieldList(), p.options.keys);
     ui->chk_order1->setChecked(p.options.descending[0]);
     ui->chk_order2->setChecked(p.options.descending[1]);
     ui->chk_order3->setChecked(p.options.descending[2]);
@@ -55,7 +51,7 @@ void SortOptionDialog::on_cb_name_currentIndexChanged(int index)
 
 void SortOptionDialog::onOk()
 {
-    if (KeyFields::Check(this, {ui->le_key1, ui->le_len1, ui->le_key2, ui->le_len2, ui->le_key3, ui->le_len3}))
+    if (KeyFields::Check(this, KeyFieldList()))
         accept();
 }
 
@@ -63,19 +59,19 @@ void SortOptionDialog::Store()
 {
     Settings* s = Settings::Instance();
     s->sort_sort_name = ui->cb_name->currentText();
-    s->sort_sort_key1 = KeyFields::Number(ui->le_key1);
-    s->sort_sort_len1 = KeyFields::Number(ui->le_len1);
-    s->sort_sort_key2 = KeyFields::Number(ui->le_key2);
-    s->sort_sort_len2 = KeyFields::Number(ui->le_len2);
-    s->sort_sort_key3 = KeyFields::Number(ui->le_key3);
-    s->sort_sort_len3 = KeyFields::Number(ui->le_len3);
+    const KeyFields::Keys keys = KeyFields::Read(KeyFieldList());
+    s->sort_sort_key1 = keys[0].start;
+    s->sort_sort_len1 = keys[0].length;
+    s->sort_sort_key2 = keys[1].start;
+    s->sort_sort_len2 = keys[1].length;
+    s->sort_sort_key3 = keys[2].start;
+    s->sort_sort_len3 = keys[2].length;
     s->sort_sort_order1 = ui->chk_order1->isChecked();
     s->sort_sort_order2 = ui->chk_order2->isChecked();
     s->sort_sort_order3 = ui->chk_order3->isChecked();
     s->sort_sort_case = ui->chk_case->isChecked();
     LineTools::SortOptions o;
-    o.keys = {{{s->sort_sort_key1, s->sort_sort_len1}, {s->sort_sort_key2, s->sort_sort_len2},
-        {s->sort_sort_key3, s->sort_sort_len3}}};
+    o.keys = keys;
     o.descending = {{s->sort_sort_order1, s->sort_sort_order2, s->sort_sort_order3}};
     o.ignoreCase = s->sort_sort_case;
     LinePresets::Push(s->sort_history, s->sort_sort_name, LinePresets::EncodeSort(s->sort_sort_name, o),

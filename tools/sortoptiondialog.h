@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
+
+class QLineEdit;
 
 namespace Ui {
 class SortOptionDialog;
@@ -26,6 +29,7 @@ private slots:
 
 private:
     void Store();
+    QList<QLineEdit*> KeyFieldList() const;
 
     Ui::SortOptionDialog* ui;
 };

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
+
+class QLineEdit;
 
 namespace Ui {
 class UniqOptionDialog;
@@ -27,6 +30,7 @@ private slots:
 
 private:
     void Store();
+    QList<QLineEdit*> KeyFieldList() const;
 
     Ui::UniqOptionDialog* ui;
 };

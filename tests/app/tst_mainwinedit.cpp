@@ -22,23 +22,6 @@ class TestMainWinEdit : public QObject
 private:
     TestAppDir appDir;
 
-    // A new tab with the text of setMarkedText.
-    static TextEdit* tabWith(MainWin* win, const QString& text)
-    {
-        win->NewTab();
-        TextEdit* e = win->GetCurrentTextEdit();
-        setMarkedText(e, text);
-        return e;
-    }
-
-    static void trigger(MainWin* win, const QString& id)
-    {
-        QAction* action = win->Action(id);
-        QVERIFY2(action, qPrintable(id));
-        QVERIFY2(action->isEnabled(), qPrintable(id + " is disabled"));
-        action->trigger();
-    }
-
     static QLabel* modeLabel(MainWin* win)
     {
         // The last of the status bar's labels.

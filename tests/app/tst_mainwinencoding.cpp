@@ -18,13 +18,6 @@ private:
     TestAppDir appDir;
     TestFiles files;
 
-    static void trigger(MainWin* win, const char* id)
-    {
-        QAction* action = win->Action(QString::fromLatin1(id));
-        QVERIFY2(action && action->isEnabled(), id);
-        action->trigger();
-    }
-
 private slots:
     void initTestCase()
     {

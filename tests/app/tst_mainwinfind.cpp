@@ -20,22 +20,6 @@ class TestMainWinFind : public QObject
 private:
     TestAppDir appDir;
 
-    static TextEdit* tabWith(MainWin* win, const QString& text)
-    {
-        win->NewTab();
-        TextEdit* e = win->GetCurrentTextEdit();
-        setMarkedText(e, text);
-        return e;
-    }
-
-    static void trigger(MainWin* win, const QString& id)
-    {
-        QAction* action = win->Action(id);
-        QVERIFY2(action, qPrintable(id));
-        QVERIFY2(action->isEnabled(), qPrintable(id + " is disabled"));
-        action->trigger();
-    }
-
     static QString status(MainWin* win) { return win->statusBar()->currentMessage(); }
 
     // The replace commands work only while the bar is visible, which needs

@@ -17,14 +17,6 @@ private:
     TestAppDir appDir;
     TestFiles files;
 
-    static void trigger(MainWin* win, const QString& id)
-    {
-        QAction* action = win->Action(id);
-        QVERIFY2(action, qPrintable(id));
-        QVERIFY2(action->isEnabled(), qPrintable(id + " is disabled"));
-        action->trigger();
-    }
-
     // Opens path, splits its tab and leaves the second view current.
     static TabPage* openSplit(MainWin* win, const QString& path)
     {

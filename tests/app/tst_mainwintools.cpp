@@ -23,22 +23,6 @@ class TestMainWinTools : public QObject
 private:
     TestAppDir appDir;
 
-    static TextEdit* tabWith(MainWin* win, const QString& text)
-    {
-        win->NewTab();
-        TextEdit* e = win->GetCurrentTextEdit();
-        setMarkedText(e, text);
-        return e;
-    }
-
-    static void trigger(MainWin* win, const QString& id)
-    {
-        QAction* action = win->Action(id);
-        QVERIFY2(action, qPrintable(id));
-        QVERIFY2(action->isEnabled(), qPrintable(id + " is disabled"));
-        action->trigger();
-    }
-
     static MacroEvent key(int code, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         MacroEvent e;

@@ -4,12 +4,14 @@
 // files written by the test, and waiting for loads to finish.
 
 #include "app/mainwin.h"
+#include "common/editorfixture.h"
 #include "common/files.h"
 #include "common/testenv.h"
 #include "core/settings/settings.h"
 #include "core/widgets/tabpage.h"
 #include "core/editor/textedit.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -101,4 +103,23 @@ inline QPair<int, int> lineColumn(const TextEdit* editor)
 inline QString documentText(TabPage* page)
 {
     return page->MainEditor()->toPlainText();
+}
+
+// Triggers the window's action id, which must exist and be enabled (as the
+// window's enabling rule leaves it).
+inline void trigger(MainWin* win, const QString& id)
+{
+    QAction* action = win->Action(id);
+    QVERIFY2(action, qPrintable(id));
+    QVERIFY2(action->isEnabled(), qPrintable(id + " is disabled"));
+    action->trigger();
+}
+
+// A new tab with the text of setMarkedText; its editor.
+inline TextEdit* tabWith(MainWin* win, const QString& text)
+{
+    win->NewTab();
+    TextEdit* e = win->GetCurrentTextEdit();
+    setMarkedText(e, text);
+    return e;
 }
