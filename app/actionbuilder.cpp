@@ -75,12 +75,14 @@ void fillMenu(QMenu* menu, const MenuLayout& layout, const QHash<QString, QActio
     });
 }
 
-QHash<QString, QMenu*> buildMenus(
-    QMenuBar* bar, QWidget* parent, const QHash<QString, QAction*>& actions, const PlaceFiller& fill)
+QHash<QString, QMenu*> buildMenus(QMenuBar* bar, QWidget* parent, const QHash<QString, QAction*>& actions,
+    const PlaceFiller& fill, const MenuMaker& make)
 {
     QHash<QString, QMenu*> menus;
     for (const MenuLayout& layout : menuLayouts()) {
-        auto* menu = new QMenu(layout.title, parent);
+        QMenu* menu = make ? make(layout, parent) : nullptr;
+        if (!menu)
+            menu = new QMenu(layout.title, parent);
         menus.insert(layout.id, menu);
         fillMenu(menu, layout, actions, menus, fill);
         if (layout.inMenuBar && bar)

@@ -44,10 +44,14 @@ using PlaceFiller = std::function<void(const QString& place, QWidget* container)
 void fillMenu(QMenu* menu, const MenuLayout& layout, const QHash<QString, QAction*>& actions,
     const QHash<QString, QMenu*>& submenus, const PlaceFiller& fill);
 
+// Makes the menu of a layout when it is of a class of its own; null makes a
+// plain QMenu.
+using MenuMaker = std::function<QMenu*(const MenuLayout& layout, QWidget* parent)>;
+
 // Creates every menu of the layout (parent: the window), fills it and adds
 // the menu-bar menus to the bar; returns the menus by id.
-QHash<QString, QMenu*> buildMenus(
-    QMenuBar* bar, QWidget* parent, const QHash<QString, QAction*>& actions, const PlaceFiller& fill);
+QHash<QString, QMenu*> buildMenus(QMenuBar* bar, QWidget* parent, const QHash<QString, QAction*>& actions,
+    const PlaceFiller& fill, const MenuMaker& make = nullptr);
 
 // Empties a tool bar and fills it by its layout.
 void fillToolBar(QToolBar* bar, const ToolBarLayout& layout, const QHash<QString, QAction*>& actions,

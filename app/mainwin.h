@@ -270,6 +270,16 @@ public:
     // Rebuilds the key-macro menu with the recent macro files.
     void MakeKeymacroMenu();
 
+    // ---- User scripts (mainwin_scripts.cpp) ----
+    // Number of user-script slots with a script file (0 to 20).
+    int CountUserScripts() const;
+    // Edits or frees user-script slot index (0 to 19); a freed slot takes
+    // the later slots' bindings one place up.
+    void EditUserScript(int index);
+    void DeleteUserScript(int index);
+    // Asks for a script file and runs it, under the debugger with debug.
+    void RunScriptFile(bool debug);
+
     // ---- Settings dialogs: options, font and file property ----
     // Applies the settings record's font, colours and marks to every editor
     // of this window.
@@ -426,6 +436,13 @@ public slots:
     // A recent macro file of the key-macro menu (the sender's tool tip).
     void SlotMacroLoad();
 
+    // ---- User scripts ----
+    void SlotScriptUser();
+    void SlotAddScript();
+    void onEditMenuAction(QAction* act);
+    void onDeleteMenuAction(QAction* act);
+    void LanguageSnippets();
+
     // ---- Printing ----
     void Print();
     void PrintPreview();
@@ -559,6 +576,13 @@ private:
     void LoadAndRepeatMacro(const QString& path);
     bool HasMacroEditor() const;
     EditTools* editTools = nullptr;
+
+    // ---- User scripts ----
+    void WireScriptCommands();
+    // Stores a slot's binding in the key table and the settings.
+    void StoreUserScript(int index, const QString& shortName, const QString& scriptFile, const QString& shortcut);
+    // Actions, menu and enabling after a change of the bindings.
+    void RebuildUserScripts();
 
     // ---- Printing ----
     TextPrinter* Printer();

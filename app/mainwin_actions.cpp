@@ -134,6 +134,7 @@ void MainWin::WireCommands()
     connect(aboutQt, &QAction::triggered, qApp, &QApplication::aboutQt);
     wiredCommands.insert(QStringLiteral("helpAboutQt"));
     WireToolCommands();
+    WireScriptCommands();
 }
 
 void MainWin::CreateUserScriptActions()
@@ -156,6 +157,7 @@ void MainWin::CreateUserScriptActions()
         QAction* action = createAction(*findAction(command), this, userScriptText(n, shortName));
         action->setObjectName(command);
         action->setStatusTip(userScriptStatusTip(n, shortName, s->scriptFile[size_t(n - 1)]));
+        connect(action, &QAction::triggered, this, &MainWin::SlotScriptUser);
         commandActions.insert(command, action);
         made.insert(command, action);
     }

@@ -10,6 +10,7 @@
 #include "core/widgets/prompt.h"
 #include "core/editor/textedit.h"
 #include "ui_mainwin.h"
+#include "scripting/custommenu.h"
 #include "platform/debuglog.h"
 
 #include <QAction>
@@ -35,8 +36,17 @@ QMenu* MainWin::Menu(const QString& id) const
 
 void MainWin::CreateMenus()
 {
+    // The user-script menu offers edit and delete on a right click.
+    const auto make = [this](const MenuLayout& layout, QWidget* parent) -> QMenu* {
+        if (layout.id != QLatin1String("userScriptMenu"))
+            return nullptr;
+        auto* menu = new CustomMenu(layout.title, parent);
+        connect(menu, &CustomMenu::editMenuAction, this, &MainWin::onEditMenuAction);
+        connect(menu, &CustomMenu::deleteMenuAction, this, &MainWin::onDeleteMenuAction);
+        return menu;
+    };
     commandMenus = buildMenus(menuBar(), this, commandActions,
-        [this](const QString& place, QWidget* container) { FillCommandPlace(place, container); });
+        [this](const QString& place, QWidget* container) { FillCommandPlace(place, container); }, make);
     recentFilesMenu = Menu("recentFilesMenu");
     connect(recentFilesMenu, &QMenu::triggered, this, &MainWin::SlotOpenFileHistory);
     // Other windows add to the history too.

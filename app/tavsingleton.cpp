@@ -11,6 +11,7 @@
 #include "platform/broadcast.h"
 #include "platform/runtimefolder.h"
 #include "platform/debuglog.h"
+#include "scripting/scriptinterface.h"
 #include "search/keywordhistorymerge.h"
 
 TavSingleton::TavSingleton(int& argc, char** argv)
@@ -41,6 +42,7 @@ TavSingleton::TavSingleton(int& argc, char** argv)
     else
         m_instance->start(m_runtimeFolder, m_serverKey);
     connect(m_instance, &SingleInstance::messageReceived, this, &TavSingleton::messageReceived);
+    m_scripts = new ScriptInterface(this);
 }
 
 TavSingleton::~TavSingleton()
@@ -48,6 +50,9 @@ TavSingleton::~TavSingleton()
     // Lock and sockets go first, so that a new start can take over at once.
     delete m_instance;
     delete m_broadcast;
+    // The script engine and the widgets scripts made go while the
+    // application still exists.
+    delete m_scripts;
 }
 
 TavSingleton* TavSingleton::instance()
@@ -122,6 +127,8 @@ MainWin* TavSingleton::NewWindow(const QStringList& files, int line, int column)
     // The window joins the window list as it is built.
     auto* window = new MainWin();
     window->show();
+    // Scripts work on the window that was opened last.
+    ScriptInterface::Instance()->SetMainWin(window);
     OpenFiles(window, files, line, column, true);
     return window;
 }

@@ -12,6 +12,7 @@
 
 class Keymacro;
 class MainWin;
+class ScriptInterface;
 class SingleInstance;
 namespace Platform {
 class BroadcastChannel;
@@ -110,4 +111,5 @@ private:
     QString m_serverKey;
     SingleInstance* m_instance = nullptr;
     Platform::BroadcastChannel* m_broadcast = nullptr;
+    ScriptInterface* m_scripts = nullptr;
 };

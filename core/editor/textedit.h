@@ -182,6 +182,9 @@ public:
 
     // ---- Keys ----
     void DoFunctionKey(const QString& label, int n);
+    // The plain-text widget's own key handling, past the editor's keys
+    // (the script API hands keys to it).
+    void BaseKeyPressEvent(QKeyEvent* event);
     void InsertLineHead(const QString& text);
     void RemoveLineHead(QChar c);
     QChar SelectionLineHeadChar() const;
@@ -331,7 +334,6 @@ private:
     void UndoRedo(bool again);
 
     // ---- Keys ----
-    void BaseKeyPressEvent(QKeyEvent* event);
     // The command whose cached shortcut the key is; a read-only document
     // swallows the commands that change text. True when the key matched.
     bool RunCachedCommand(const QString& keyText);

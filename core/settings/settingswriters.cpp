@@ -106,11 +106,18 @@ IniWriteResult Settings::WriteUserScripts(
         }
         ini.endGroup();
 
-        // Only the keys the file already holds are brought up to date.
+        // The keys the file already holds are brought up to date, and the
+        // user-script commands' own keys are kept here, so that a binding
+        // added in the user-script dialog is not lost.
         const auto update = [&ini](const QString& group, const QHash<QString, QString>& texts) {
             ini.beginGroup(group);
             for (const QString& command : ini.childKeys())
                 ini.setValue(command, texts.value(command));
+            for (int n = 1; n <= ScriptSlots; ++n) {
+                const QString command = ScriptSlotKey(n);
+                if (!texts.value(command).isEmpty())
+                    ini.setValue(command, texts.value(command));
+            }
             ini.endGroup();
         };
         update(QStringLiteral("shortcuts"), shortcuts);

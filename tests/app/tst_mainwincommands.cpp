@@ -271,8 +271,10 @@ private slots:
         win.Action("smallviewAct")->trigger();
         QVERIFY(win.GetCurrentTabPage()->HasSmallView());
         QVERIFY(win.Action("sortAct")->isEnabled());
-        // Commands whose features are not built yet stay off.
-        QVERIFY(!win.Action("userScriptAct01")->isEnabled());
+        // The user-script commands work with a tab.
+        QVERIFY(win.Action("userScriptAct01")->isEnabled());
+        QVERIFY(win.Action("scriptExecAct")->isEnabled());
+        QVERIFY(win.Action("langSnippetsAct")->isEnabled());
 
         TextEdit* editor = win.GetCurrentTextEdit();
         editor->setReadOnly(true);

@@ -1,0 +1,209 @@
+// The API's private cursor on the run's document: moves, edits, Find, and
+// SetTextCursor, which shows it in the editor.
+
+#include "scripting/scriptinterface.h"
+
+#include "app/mainwin.h"
+#include "core/editor/textedit.h"
+
+#include <QStringList>
+#include <QRegExp>
+#include <QTextBlock>
+#include <QTextDocument>
+
+namespace {
+
+// "\n" in a regular-expression pattern stands for a line end. Only a
+// backslash that is not itself escaped starts it ("\\n" keeps its meaning).
+QString lineEndsAsAnchors(const QString& pattern)
+{
+    QString out;
+    out.reserve(pattern.size());
+    for (int i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if (c == QLatin1Char('\\') && i + 1 < pattern.size()) {
+            if (pattern.at(i + 1) == QLatin1Char('n')) {
+                out += QLatin1Char('$');
+            } else {
+                out += c;
+                out += pattern.at(i + 1);
+            }
+            ++i;
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+bool ScriptInterface::AtBlockEnd()
+{
+    return m_cursor.atBlockEnd();
+}
+
+bool ScriptInterface::AtBlockStart()
+{
+    return m_cursor.atBlockStart();
+}
+
+bool ScriptInterface::AtEnd()
+{
+    return m_cursor.atEnd();
+}
+
+bool ScriptInterface::AtStart()
+{
+    return m_cursor.atStart();
+}
+
+int ScriptInterface::BlockNumber()
+{
+    return m_cursor.blockNumber();
+}
+
+QScriptValue ScriptInterface::BlockText()
+{
+    return QScriptValue(m_cursor.block().text());
+}
+
+void ScriptInterface::ClearSelection()
+{
+    m_cursor.clearSelection();
+}
+
+int ScriptInterface::ColumnNumber()
+{
+    return m_cursor.columnNumber();
+}
+
+void ScriptInterface::DeleteChar()
+{
+    m_cursor.deleteChar();
+}
+
+void ScriptInterface::DeletePreviousChar()
+{
+    m_cursor.deletePreviousChar();
+}
+
+bool ScriptInterface::HasSelection()
+{
+    return m_cursor.hasSelection();
+}
+
+void ScriptInterface::InsertText(QString text)
+{
+    m_cursor.insertText(text);
+}
+
+bool ScriptInterface::MovePosition(QString moveOperation)
+{
+    return MovePosition(moveOperation, QString());
+}
+
+bool ScriptInterface::MovePosition(QString moveOperation, QString moveMode)
+{
+    if (!CheckMainWin())
+        return false;
+    // The names of QTextCursor::MoveOperation, in the order of its values.
+    static const QStringList operations = {"NoMove", "Start", "Up", "StartOfLine", "StartOfBlock",
+        "StartOfWord", "PreviousBlock", "PreviousCharacter", "PreviousWord", "Left", "WordLeft", "End", "Down",
+        "EndOfLine", "EndOfWord", "EndOfBlock", "NextBlock", "NextCharacter", "NextWord", "Right", "WordRight",
+        "NextCell", "PreviousCell", "NextRow", "PreviousRow"};
+    const int op = operations.indexOf(moveOperation);
+    if (op < 0) {
+        RaiseError(QStringLiteral("Parameter MoveOperation \"%1\" is not found.").arg(moveOperation));
+        return false;
+    }
+    QTextCursor::MoveMode mode = QTextCursor::MoveAnchor;
+    if (moveMode == QLatin1String("KeepAnchor")) {
+        mode = QTextCursor::KeepAnchor;
+    } else if (!moveMode.isEmpty() && moveMode != QLatin1String("MoveAnchor")) {
+        RaiseError(QStringLiteral("Parameter MoveMode \"%1\" is not found.").arg(moveMode));
+        return false;
+    }
+    return m_cursor.movePosition(QTextCursor::MoveOperation(op), mode, 1);
+}
+
+int ScriptInterface::Position()
+{
+    return m_cursor.position();
+}
+
+int ScriptInterface::PositionInBlock()
+{
+    return m_cursor.positionInBlock();
+}
+
+QScriptValue ScriptInterface::SelectedText()
+{
+    QString text = m_cursor.selectedText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return QScriptValue(text);
+}
+
+void ScriptInterface::SetPosition(int pos)
+{
+    SetPosition(pos, QString());
+}
+
+void ScriptInterface::SetPosition(int pos, QString moveMode)
+{
+    QTextCursor::MoveMode mode = QTextCursor::MoveAnchor;
+    if (moveMode == QLatin1String("KeepAnchor")) {
+        mode = QTextCursor::KeepAnchor;
+    } else if (!moveMode.isEmpty() && moveMode != QLatin1String("MoveAnchor")) {
+        RaiseError(QStringLiteral("Parameter MoveMode \"%1\" is not found.").arg(moveMode));
+        return;
+    }
+    m_cursor.setPosition(pos, mode);
+}
+
+bool ScriptInterface::TextCursorIsNull()
+{
+    return m_cursor.isNull() || !m_document;
+}
+
+void ScriptInterface::SetTextCursor()
+{
+    if (!CheckMainWin() || !CheckTextEdit())
+        return;
+    m_textEdit->setTextCursor(m_cursor);
+}
+
+bool ScriptInterface::IsModified()
+{
+    return m_document && m_document->isModified();
+}
+
+bool ScriptInterface::Find(QString srchStr, bool optCase, bool optWord, bool optRegexp)
+{
+    if (srchStr.isEmpty()) {
+        RaiseError(QStringLiteral("Parameter srchStr is Empty."));
+        return false;
+    }
+    if (!m_document || m_cursor.isNull())
+        return false;
+    QTextCursor found;
+    if (optRegexp) {
+        QString pattern = srchStr;
+        if (optWord)
+            pattern = QStringLiteral("\\b") + pattern + QStringLiteral("\\b");
+        pattern = lineEndsAsAnchors(pattern);
+        const QRegExp expression(pattern, optCase ? Qt::CaseInsensitive : Qt::CaseSensitive, QRegExp::RegExp2);
+        found = m_document->find(expression, m_cursor);
+    } else {
+        QTextDocument::FindFlags flags;
+        if (optWord)
+            flags |= QTextDocument::FindWholeWords;
+        if (!optCase)
+            flags |= QTextDocument::FindCaseSensitively;
+        found = m_document->find(srchStr, m_cursor, flags);
+    }
+    if (found.isNull())
+        return false;
+    m_cursor = found;
+    return true;
+}

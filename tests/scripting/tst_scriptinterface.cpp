@@ -1,0 +1,575 @@
+// Scripts against a document in an offscreen window: the editor API (text,
+// cursor, find, commands), includes and their errors, the error jump, the
+// log, script-built dialogs, answering a message box and stopping a script
+// that never ends.
+
+#include "common/mainwinfixture.h"
+#include "core/text/textformat.h"
+#include "scripting/scriptinterface.h"
+#include "scripting/warninglogwindow.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScriptEngine>
+#include <QStatusBar>
+#include <QTextCodec>
+
+using Result = ScriptInterface::RunResult;
+Q_DECLARE_METATYPE(ScriptInterface::RunResult)
+
+class TestScriptInterface : public QObject
+{
+    Q_OBJECT
+
+private:
+    TestAppDir appDir;
+    TestFiles files;
+    QPointer<MainWin> win;
+    ScriptInterface* scripts = nullptr;
+    QStringList log;
+
+    QString scriptDir() const { return appDir.path() + "script/"; }
+
+    // Writes a script into the program folder's script folder.
+    QString writeScript(const QString& name, const QString& code)
+    {
+        const QString path = scriptDir() + name;
+        QDir().mkpath(QFileInfo(path).path());
+        if (!writeFile(path, code.toUtf8()))
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+
+    // Opens a document with text (UTF-8) in a new tab.
+    TextEdit* openDocument(const QString& text, const QString& name = "doc.txt")
+    {
+        TabPage* page = openAndWait(win, files.make(name, text.toUtf8()));
+        return page ? page->MainEditor() : nullptr;
+    }
+
+    Result run(const QString& code)
+    {
+        writeScript("t.js", code);
+        return scripts->Run("t.js");
+    }
+
+    QString logText() const { return log.join('\n'); }
+
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(files.isValid());
+        loadTestSettings();
+        Settings::Instance()->chk_filehistory = false;
+        Settings::Instance()->maxFileSize = 50;
+        scripts = new ScriptInterface(nullptr);
+        QCOMPARE(ScriptInterface::Instance(), scripts);
+        connect(scripts, &ScriptInterface::LogAppended, this, [this](const QString& entry) { log << entry; });
+    }
+
+    void cleanupTestCase()
+    {
+        delete scripts;
+    }
+
+    // A new window for each test: closing its last tab closes a window.
+    void init()
+    {
+        log.clear();
+        scripts->PrintOn();
+        scripts->SetDebugMode(false);
+        win = new MainWin;
+        win->show();
+        scripts->SetMainWin(win);
+    }
+
+    void cleanup()
+    {
+        if (!win)
+            return;
+        for (int i = 0; i < win->GetTabCount(); ++i)
+            win->GetTabPage(i)->MainEditor()->SetModified(false);
+        delete win;
+    }
+
+    // ---- The editor API against a document ----
+
+    void api_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("insert at the cursor") << "abc\n" << "editor.InsertText('X');" << "Xabc\n";
+        QTest::newRow("line of the cursor")
+            << "abc\ndef\n" << "editor.MovePosition('NextBlock'); editor.InsertText(editor.BlockText());"
+            << "abc\ndefdef\n";
+        QTest::newRow("next block with anchor selects the line and its break")
+            << "abc\ndef\n"
+            << "editor.MovePosition('NextBlock', 'KeepAnchor');"
+               "var s = editor.SelectedText(); editor.MovePosition('End'); editor.InsertText('[' + s + ']');"
+            << "abc\ndef\n[abc\n]";
+        QTest::newRow("position and positions in the line")
+            << "abc\ndef" << "editor.SetPosition(5); editor.InsertText(editor.BlockNumber() + ':' + editor.PositionInBlock());"
+            << "abc\nd1:1ef";
+        QTest::newRow("delete characters")
+            << "abcdef" << "editor.SetPosition(3); editor.DeleteChar(); editor.DeletePreviousChar();" << "abef";
+        QTest::newRow("find moves on to the next match each time")
+            << "ab ab ab" << "var n = 0; while (editor.Find('ab', false, false, false)) n++;"
+                              "editor.SetPosition(0); editor.InsertText(n);"
+            << "3ab ab ab";
+        QTest::newRow("replace every match through find")
+            << "foo bar foo" << "while (editor.Find('foo', false, false, false)) editor.InsertText('baz');"
+            << "baz bar baz";
+        QTest::newRow("plain find is case-sensitive without the case flag")
+            << "ABC abc" << "editor.Find('abc', false, false, false); editor.InsertText('x');" << "ABC x";
+        QTest::newRow("case flag ignores case")
+            << "ABC abc" << "editor.Find('abc', true, false, false); editor.InsertText('x');" << "x abc";
+        QTest::newRow("regular expression ignoring case")
+            << "xABCx" << "editor.Find('a.c', true, false, true); editor.InsertText('-');" << "x-x";
+        QTest::newRow("whole word")
+            << "abcd abc" << "editor.Find('abc', false, true, false); editor.InsertText('W');" << "abcd W";
+        QTest::newRow("backslash n matches at a line end")
+            << "abc x\nabc\n" << "if (editor.Find('abc\\\\n', false, false, true)) editor.InsertText('Z');"
+            << "abc x\nZ\n";
+        QTest::newRow("an escaped backslash before n stays a backslash")
+            << "a\\nb\nab" << "if (editor.Find('a\\\\\\\\nb', false, false, true)) editor.InsertText('Q');"
+            << "Q\nab";
+        QTest::newRow("undo command takes back the script's edit")
+            << "abc" << "editor.InsertText('X'); editor.Undo();" << "abc";
+        QTest::newRow("cursor line as an object")
+            << "abc\ndef" << "editor.SetPosition(5); editor.SetTextCursor();"
+                             "var p = editor.GetCursorLine(); editor.InsertText(p.lineno + '/' + p.column);"
+            << "abc\nd2/2ef";
+        QTest::newRow("file name parts")
+            << "" << "editor.InsertText(editor.BaseName('/x/a.tar.gz') + editor.Suffix('a.tar.gz') + editor.Path('b.js'));"
+            << "agz.";
+        QTest::newRow("find bar keyword")
+            << "k" << "editor.SetLeKeyword(1, 'kw'); editor.InsertText(editor.GetLeKeyword(7) + editor.GetCurrentKeyword());"
+            << "kwkwk";
+        // The base classes' properties of the same names answer first.
+        QTest::newRow("script dialog widgets with values")
+            << "" << "var c = new ComboBox(); var s = new SpinBox();"
+                     "editor.InsertText('[' + c.currentText + ']' + s.value);"
+                     "c.addItems(['x', 'y']); c.setCurrentIndex(1); s.setValue(7);"
+                     "editor.InsertText(c.currentText + s.value);"
+            << "[]0y7";
+        QTest::newRow("a nested script runs in the same engine")
+            << "" << "editor.ExecuteScript('inner.js', false); editor.InsertText(innerValue);" << "inner";
+    }
+
+    void api()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, script);
+        QFETCH(QString, expected);
+        writeScript("inner.js", "var innerValue = 'inner';");
+        TextEdit* editor = openDocument(text);
+        QVERIFY(editor);
+        const Result result = run(script);
+        QVERIFY2(result == Result::Completed, qPrintable(logText()));
+        QCOMPARE(editor->toPlainText(), expected);
+        QVERIFY2(log.isEmpty(), qPrintable(logText()));
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("logged");
+
+        QTest::newRow("thrown string") << "throw 'boom';" << "boom";
+        QTest::newRow("reference error") << "\nnothere();" << "Error line 2";
+        QTest::newRow("move operation in other letter case")
+            << "editor.MovePosition('nextblock');" << "Parameter MoveOperation \"nextblock\" is not found.";
+        QTest::newRow("unknown move mode") << "editor.SetPosition(0, 'Keep');" << "Parameter MoveMode \"Keep\" is not found.";
+        QTest::newRow("empty search text") << "editor.Find('', false, false, false);" << "Parameter srchStr is Empty.";
+        QTest::newRow("code out of range") << "editor.AddTab('x', '', 99, 0);" << "Parameter codeset 99 is out of range.";
+    }
+
+    void failures()
+    {
+        QFETCH(QString, script);
+        QFETCH(QString, logged);
+        QVERIFY(openDocument("abc"));
+        QCOMPARE(run(script), Result::Failed);
+        QVERIFY(scripts->RunScript(scriptDir() + "t.js"));
+        QVERIFY2(logText().contains(logged), qPrintable(logText()));
+        QVERIFY2(logText().contains(scriptDir() + "t.js"), qPrintable(logText()));
+    }
+
+    void missingScriptIsLogged()
+    {
+        QVERIFY(openDocument("abc"));
+        QCOMPARE(scripts->Run("nothere.js"), Result::NotStarted);
+        QVERIFY(logText().contains("スクリプトファイルが見つかりません:" + scriptDir() + "nothere.js"));
+    }
+
+    void noDocumentStartsNothing()
+    {
+        QCOMPARE(scripts->Run(writeScript("t.js", "print('ran');")), Result::NotStarted);
+        QVERIFY(!logText().contains("ran"));
+        QVERIFY(logText().contains("System error TextEdit is null."));
+    }
+
+    // ---- Includes ----
+
+    void includes_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<Result>("result");
+        QTest::addColumn<QString>("expected");  // text, or a log line for a failure
+
+        QTest::newRow("included function")
+            << "include(\"lib.js\");\neditor.InsertText(twice('a'));" << Result::Completed << "aaabc";
+        QTest::newRow("single quotes and no semicolon")
+            << "  include('lib.js')\neditor.InsertText(twice('b'));" << Result::Completed << "bbabc";
+        QTest::newRow("a web address before the include stays")
+            << "var u = \"http://x/y\"; // note\ninclude(\"lib.js\");\neditor.InsertText(u);" << Result::Completed
+            << "http://x/yabc";
+        QTest::newRow("commented include is not read")
+            << "// include(\"missing.js\");\neditor.InsertText('c');" << Result::Completed << "cabc";
+        QTest::newRow("include in a block comment is not read")
+            << "/*\ninclude(\"missing.js\");\n*/\neditor.InsertText('d');" << Result::Completed << "dabc";
+        QTest::newRow("nested includes")
+            << "include(\"sub/outer.js\");\neditor.InsertText(outer());" << Result::Completed << "aaabc";
+        QTest::newRow("missing file")
+            << "include(\"missing.js\");" << Result::NotStarted << "スクリプトファイルが見つかりません";
+        QTest::newRow("escape from the script folder")
+            << "include(\"../secret.js\");" << Result::NotStarted << "scriptフォルダの外";
+        QTest::newRow("absolute name stays in the script folder")
+            << "include(\"/lib.js\");\neditor.InsertText(twice('e'));" << Result::Completed << "eeabc";
+        QTest::newRow("cycle") << "include(\"cycle-a.js\");" << Result::NotStarted << "インクルードが循環しています";
+        QTest::newRow("self include") << "include(\"t.js\");" << Result::NotStarted << "インクルードが循環しています";
+    }
+
+    void includes()
+    {
+        QFETCH(QString, script);
+        QFETCH(Result, result);
+        QFETCH(QString, expected);
+        writeScript("lib.js", "function twice(s) { return s + s; }\n");
+        writeScript("sub/outer.js", "include(\"lib.js\");\nfunction outer() { return twice('a'); }\n");
+        writeScript("cycle-a.js", "include(\"cycle-b.js\");\n");
+        writeScript("cycle-b.js", "include(\"cycle-a.js\");\n");
+        QVERIFY(writeFile(appDir.path() + "secret.js", "editor.InsertText('secret');"));
+        TextEdit* editor = openDocument("abc");
+        QVERIFY(editor);
+        QCOMPARE(run(script), result);
+        if (result == Result::Completed)
+            QCOMPARE(editor->toPlainText(), expected);
+        else
+            QVERIFY2(logText().contains(expected), qPrintable(logText()));
+        if (result != Result::Completed)
+            QCOMPARE(editor->toPlainText(), QString("abc"));
+    }
+
+    // The error jump opens the file that failed at its own line, also after
+    // an include.
+    void errorJumpOpensTheFailingFileAtItsLine_data()
+    {
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<int>("line");
+        QTest::newRow("main script after an include") << "t.js" << 3;
+        QTest::newRow("inside the included file") << "lib2.js" << 2;
+    }
+
+    void errorJumpOpensTheFailingFileAtItsLine()
+    {
+        QFETCH(QString, failing);
+        QFETCH(int, line);
+        writeScript("lib2.js", "// a library\nfunction bad() { missing(); }\nfunction ok() {}\n");
+        QVERIFY(openDocument("abc"));
+        writeScript("t.js", "include(\"lib2.js\");\nok();\n" + QString(failing == "t.js" ? "missing();" : "bad();"));
+        QCOMPARE(scripts->Run("t.js"), Result::Failed);
+        TextEdit* shown = win->GetCurrentTextEdit();
+        QVERIFY(shown);
+        QCOMPARE(QFileInfo(shown->GetFileName()).canonicalFilePath(), QFileInfo(scriptDir() + failing).canonicalFilePath());
+        QCOMPARE(lineColumn(shown).first, line);
+        QVERIFY2(logText().contains(QString("Error line %1").arg(line)), qPrintable(logText()));
+    }
+
+    // ---- The log ----
+
+    void logShowsPlainText()
+    {
+        QVERIFY(openDocument("abc"));
+        QCOMPARE(run("print('<b>bold</b>', '<img src=\"x.png\">'); editor.AppendLog('a & b');"), Result::Completed);
+        WarningLogWindow* panel = scripts->LogWindow();
+        QVERIFY(panel);
+        QCOMPARE(panel->PlainText(), QString("<b>bold</b> <img src=\"x.png\">\na & b"));
+        QVERIFY(QTest::qWaitFor([&] { return panel->isVisible(); }, 2000));
+
+        // The close button ends the panel; the next entry makes a new one.
+        QPointer<WarningLogWindow> old(panel);
+        panel->closeBar();
+        QVERIFY(!scripts->LogWindow());
+        QVERIFY(QTest::qWaitFor([&] { return old.isNull(); }, 2000));
+        QCOMPARE(run("print('again');"), Result::Completed);
+        QVERIFY(scripts->LogWindow());
+        QCOMPARE(scripts->LogWindow()->PlainText(), QString("again"));
+    }
+
+    void printOffSilencesTheLog()
+    {
+        QVERIFY(openDocument("abc"));
+        QCOMPARE(run("editor.PrintOff(); print('hidden');"), Result::Completed);
+        QCOMPARE(run("throw 'hidden too';"), Result::Failed);
+        QCOMPARE(run("editor.PrintOn(); print('shown');"), Result::Completed);
+        QCOMPARE(log, QStringList{"shown"});
+    }
+
+    // ---- Script-built dialogs ----
+
+    void scriptDialogAnsweredByTheUser_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("OK") << true << "hello|abc";
+        QTest::newRow("cancelled") << false << "cancelled|abc";
+    }
+
+    void scriptDialogAnsweredByTheUser()
+    {
+        QFETCH(bool, accept);
+        QFETCH(QString, expected);
+        TextEdit* editor = openDocument("abc");
+        QVERIFY(editor);
+        bool seen = false;
+        QTimer::singleShot(200, this, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            auto* line = dialog->findChild<QLineEdit*>();
+            auto* label = dialog->findChild<QLabel*>();
+            seen = line && label && label->text() == "名前" && dialog->layout();
+            if (line)
+                line->setText("hello");
+            if (accept)
+                dialog->accept();
+            else
+                dialog->reject();
+        });
+        const QString script =
+            "var d = new Dialog(); var box = new VBoxLayout(d);"
+            "var l = new Label(d); l.text = '名前'; var e = new LineEdit(d);"
+            "box.AddWidget(l); box.AddWidget(e);"
+            "var b = new Button(d); b.text = 'OK'; b.clicked.connect(d, 'accept'); box.AddWidget(b);"
+            "if (d.exec()) editor.InsertText(e.Text() + '|'); else editor.InsertText('cancelled|');";
+        QCOMPARE(run(script), Result::Completed);
+        QVERIFY(seen);
+        QCOMPARE(editor->toPlainText(), expected);
+    }
+
+    void widgetConstructorsTakeOnlyWidgetsAsParents()
+    {
+        QVERIFY(openDocument("abc"));
+        QCOMPARE(run("var d = new Dialog(); var e = new LineEdit(d); var n = new LineEdit(5);"
+                     "var x = new LineEdit(editor); lastWidgets = [d, e, n, x];"),
+            Result::Completed);
+        QScriptValue list = scripts->Engine()->globalObject().property("lastWidgets");
+        auto* dialog = qobject_cast<QDialog*>(list.property(0).toQObject());
+        QVERIFY(dialog);
+        QVERIFY(!dialog->parent());
+        QCOMPARE(list.property(1).toQObject()->parent(), dialog);
+        QVERIFY(!list.property(2).toQObject()->parent());
+        QVERIFY(!list.property(3).toQObject()->parent());
+    }
+
+    // ---- Message boxes answered by the script itself ----
+
+    void messageBoxKeyPressAnswersTheQuestion_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("OK") << "OK" << "1abc";
+        QTest::newRow("CANCEL") << "CANCEL" << "0abc";
+    }
+
+    void messageBoxKeyPressAnswersTheQuestion()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, expected);
+        TextEdit* editor = openDocument("abc");
+        QVERIFY(editor);
+        // The box the window would show, for real, so that the script's
+        // timer has something to press.
+        Prompt::setMessageResponder([](const Prompt::Message& m) {
+            QMessageBox box(QMessageBox::Information, m.title, m.text, m.buttons);
+            box.setDefaultButton(m.defaultButton);
+            return QMessageBox::StandardButton(box.exec());
+        });
+        // A first, wrong answer must not be the one the second timer gives.
+        QCOMPARE(run(QString("editor.MessageBoxKeyPress('ok', 100); editor.MessageBoxKeyPress('%1', 300);"
+                             "editor.InsertText(editor.Question('続けますか?'));")
+                         .arg(answer)),
+            Result::Completed);
+        Prompt::setMessageResponder(nullptr);
+        QCOMPARE(editor->toPlainText(), expected);
+    }
+
+    void popupMenuReturnsTheChosenId()
+    {
+        TextEdit* editor = openDocument("abc");
+        QVERIFY(editor);
+        QStringList seen;
+        QTimer::singleShot(200, this, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction* a : menu->actions())
+                seen << a->text();
+            for (QAction* a : menu->actions()) {
+                if (a->menu() && a->text() == "Tools") {
+                    const QList<QAction*> entries = a->menu()->actions();
+                    seen << entries.first()->text() << entries.last()->text();
+                    entries.first()->trigger();
+                }
+            }
+            menu->close();
+        });
+        QCOMPARE(run("editor.ClearMenu(); editor.AddMenu('Top', 'top'); editor.AddMenu('Tools/Sort', 'sort');"
+                     "editor.AddMenu('Tools/Uniq/x', 'uniq'); editor.InsertText(editor.MenuExec());"),
+            Result::Completed);
+        QCOMPARE(seen, (QStringList{"Top", "Tools", "Sort", "Uniq"}));
+        QCOMPARE(editor->toPlainText(), QString("sortabc"));
+    }
+
+    // ---- A script that never ends ----
+
+    void endlessLoopIsStoppedFromTheWindow()
+    {
+        TextEdit* editor = openDocument("abc");
+        QVERIFY(editor);
+        QElapsedTimer clock;
+        qint64 clickedAt = -1;
+        // A user presses the stop button once it shows.
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* button = win->findChild<QPushButton*>("scriptStopButton");
+            if (clickedAt < 0 && button && button->isVisible()) {
+                clickedAt = clock.elapsed();
+                QTest::mouseClick(button, Qt::LeftButton);
+            }
+        });
+        poll.start(50);
+        clock.start();
+        QCOMPARE(run("editor.InsertText('a'); while (true) {}"), Result::Aborted);
+        poll.stop();
+        QVERIFY(clickedAt >= 0);
+        QVERIFY2(clock.elapsed() - clickedAt < 1000, qPrintable(QString::number(clock.elapsed() - clickedAt)));
+        QVERIFY(!scripts->IsRunning());
+        QVERIFY(logText().contains("スクリプトを中止しました。"));
+        // The button goes, and the editor and the engine work on.
+        QVERIFY(QTest::qWaitFor([&] { return !win->findChild<QPushButton*>("scriptStopButton"); }, 1000));
+        QCOMPARE(run("editor.InsertText('b');"), Result::Completed);
+        // The visible cursor moved on with the text inserted at it.
+        QCOMPARE(editor->toPlainText(), QString("ababc"));
+    }
+
+    void aScriptStartedWhileOneRunsIsRefused()
+    {
+        QVERIFY(openDocument("abc"));
+        Result inner = Result::Completed;
+        QTimer::singleShot(300, this, [&] {
+            inner = scripts->Run("t.js");
+            scripts->AbortScript();
+        });
+        QCOMPARE(run("while (true) {}"), Result::Aborted);
+        QCOMPARE(inner, Result::Busy);
+    }
+
+    // ---- The document and its file ----
+
+    void saveWritesTheScriptsDocumentInItsOwnCode()
+    {
+        PromptRecorder prompts;
+        const QString sjisPath = files.make("sjis.txt", QTextCodec::codecForName("Shift-JIS")->fromUnicode("日本語のテキスト\r\n"));
+        TabPage* page = openAndWait(win, sjisPath);
+        QVERIFY(page);
+        QCOMPARE(page->MainEditor()->GetEncoding().codeset, Codeset::ShiftJis);
+        QVERIFY(openDocument("utf8 文書"));
+        win->SetCurrentTab(win->IndexOfPage(page));
+        QCOMPARE(run("editor.InsertText('新しい'); editor.NextTab(); editor.Save();"), Result::Completed);
+        QCOMPARE(readFile(sjisPath), QTextCodec::codecForName("Shift-JIS")->fromUnicode("新しい日本語のテキスト\r\n"));
+        QVERIFY(!page->MainEditor()->IsModified());
+    }
+
+    void closeClosesTheScriptsOwnTab()
+    {
+        TextEdit* first = openDocument("first", "first.txt");
+        QVERIFY(first);
+        QVERIFY(openDocument("second", "second.txt"));
+        win->SetCurrentTab(0);
+        QCOMPARE(run("editor.SetCurrentTab(1); editor.Close();"), Result::Completed);
+        QCOMPARE(win->GetTabCount(), 1);
+        QCOMPARE(win->GetCurrentTextEdit()->toPlainText(), QString("second"));
+    }
+
+    void openWorksOnTheOpenedFile()
+    {
+        QVERIFY(openDocument("abc"));
+        writeScript("memo.txt", "memo");
+        QCOMPARE(run("if (editor.Open('memo.txt')) editor.InsertText('opened ');"), Result::Completed);
+        QCOMPARE(win->GetCurrentTextEdit()->GetFileName(), scriptDir() + "memo.txt");
+        QCOMPARE(win->GetCurrentTextEdit()->toPlainText(), QString("opened memo"));
+    }
+
+    void openOfARefusedFileEndsTheWait()
+    {
+        PromptRecorder prompts;
+        TextEdit* editor = openDocument("abc");
+        QVERIFY(editor);
+        Settings::Instance()->maxFileSize = 1;
+        const QString big = files.make("big.txt", QByteArray(1048576 + 10, 'x'));
+        QElapsedTimer clock;
+        clock.start();
+        const Result result = run(QString("editor.InsertText(editor.Open('%1') ? 'Y' : 'N');").arg(big));
+        Settings::Instance()->maxFileSize = 50;
+        QCOMPARE(result, Result::Completed);
+        QVERIFY(clock.elapsed() < 5000);
+        QCOMPARE(editor->toPlainText(), QString("Nabc"));
+        QCOMPARE(prompts.messages.size(), 1);
+    }
+
+    void codesetAsAnObject()
+    {
+        TextEdit* editor = openDocument("abc");
+        QVERIFY(editor);
+        const TextFormat format = editor->GetEncoding();
+        const int codeset = Codesets::index(format.codeset);
+        const int lineBreak = LineBreaks::index(format.lineBreak);
+        QCOMPARE(run("var c = editor.GetCodeset(); editor.InsertText(c.codeset + ',' + c.lb + ';');"), Result::Completed);
+        QCOMPARE(editor->toPlainText(), QString("%1,%2;abc").arg(codeset).arg(lineBreak));
+    }
+
+    void setTextCursorShowsTheFind()
+    {
+        TextEdit* editor = openDocument("one two three");
+        QVERIFY(editor);
+        QCOMPARE(run("editor.Find('two', false, false, false); visibleBefore = editor.HasSelection();"),
+            Result::Completed);
+        QVERIFY(!editor->textCursor().hasSelection());
+        QCOMPARE(run("editor.Find('three', false, false, false); editor.SetTextCursor();"), Result::Completed);
+        QCOMPARE(editor->textCursor().selectedText(), QString("three"));
+    }
+
+    void addTabMakesAModifiedTab()
+    {
+        QVERIFY(openDocument("abc"));
+        QCOMPARE(run("editor.AddTab('made\\n', 'made.txt', 4, 1);"), Result::Completed);
+        QCOMPARE(win->GetTabCount(), 2);
+        TextEdit* made = win->GetCurrentTextEdit();
+        QCOMPARE(made->toPlainText(), QString("made\n"));
+        QCOMPARE(made->GetFileName(), QString("made.txt"));
+        QVERIFY(made->IsModified());
+    }
+};
+
+QTEST_MAIN(TestScriptInterface)
+#include "tst_scriptinterface.moc"
