@@ -164,13 +164,7 @@ void CompareSettings::Load()
     {
         QSettings ini(appDir + QStringLiteral("tavrin.ini"), QSettings::IniFormat);
         ini.setIniCodec("UTF-8");
-        ReadKeys([&ini](const QString& key) {
-            if (ini.contains(key))
-                return ini.value(key);
-            // A byte-order mark right before the first key of a hand-saved file.
-            const QString marked = QString::fromLatin1("\xEF\xBB\xBF") + key;
-            return ini.contains(marked) ? ini.value(marked) : QVariant();
-        });
+        ReadKeys([&ini](const QString& key) { return IniFile::readKey(ini, key); });
         ini.beginGroup(QStringLiteral("langlist"));
         langlistNames = ini.childKeys();
         langlistValues.clear();

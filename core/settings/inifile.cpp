@@ -242,4 +242,12 @@ IniWriteResult write(const QString& path, const WriteOptions& options, const std
     return options.fresh ? replaceName(path, bytes) : commit(path, bytes);
 }
 
+QVariant readKey(const QSettings& ini, const QString& key)
+{
+    if (ini.contains(key))
+        return ini.value(key);
+    const QString marked = QString::fromLatin1("\xEF\xBB\xBF") + key;
+    return ini.contains(marked) ? ini.value(marked) : QVariant();
+}
+
 }  // namespace IniFile

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 
@@ -84,5 +85,10 @@ struct WriteOptions {
 // asked; a link of the file's name is written through to its target unless
 // the write is fresh. On failure the file stays as it was.
 IniWriteResult write(const QString& path, const WriteOptions& options, const std::function<void(QSettings&)>& setKeys);
+
+// The value of key, also when a byte-order mark stands right before it:
+// QSettings reads the mark of a hand-saved file as part of the first key of
+// the general section. An invalid value when the key is missing.
+QVariant readKey(const QSettings& ini, const QString& key);
 
 }  // namespace IniFile

@@ -79,14 +79,7 @@ void Settings::Load()
     if (Readable(appDir + QStringLiteral("tavrin.ini"))) {
         QSettings ini(appDir + QStringLiteral("tavrin.ini"), Ini);
         ini.setIniCodec("UTF-8");
-        ReadKeys([&ini](const QString& key) {
-            if (ini.contains(key))
-                return ini.value(key);
-            // QSettings reads a byte-order mark right before a key of the
-            // general section (a file saved by hand) as part of that key.
-            const QString marked = QString::fromLatin1("\xEF\xBB\xBF") + key;
-            return ini.contains(marked) ? ini.value(marked) : QVariant();
-        });
+        ReadKeys([&ini](const QString& key) { return IniFile::readKey(ini, key); });
 
         ini.beginGroup(QStringLiteral("langlist"));
         langlistNames = ini.childKeys();

@@ -288,9 +288,13 @@ private slots:
         TextEdit* locked = tabWith(&win, "lock");
         trigger(&win, "editLock");
         trigger(&win, "duplicateAct");
-        QVERIFY(win.GetCurrentTabPage()->SplitOrMainEditor()->IsEditLocked());
-        // Lifting the lock in either view lifts it in both.
-        QTRY_VERIFY(win.GetCurrentTextEdit() != locked);
+        TextEdit* lockedSecond = win.GetCurrentTabPage()->SplitOrMainEditor();
+        QVERIFY(lockedSecond->IsEditLocked());
+        // Lifting the lock in either view lifts it in both: here from the
+        // second view (given the focus, which a busy machine may not have
+        // moved there yet).
+        lockedSecond->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE_WITH_TIMEOUT(win.GetCurrentTextEdit(), lockedSecond, 15000);
         trigger(&win, "editLock");
         QVERIFY(!locked->IsEditLocked());
         QVERIFY(!win.GetCurrentTabPage()->SplitOrMainEditor()->IsEditLocked());
