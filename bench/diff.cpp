@@ -39,10 +39,22 @@ bool rowChanged(const AlignedLine& row)
     return row.left.padding || row.right.padding || !row.left.ranges.isEmpty() || !row.right.ranges.isEmpty();
 }
 
-int runDiff(const QStringList& args)
+// One side of a row: "-" for padding, else the changed ranges and the text.
+QString sideText(const AlignedLineSide& side)
 {
+    if (side.padding)
+        return QStringLiteral("-");
+    QString out;
+    for (auto it = side.ranges.cbegin(); it != side.ranges.cend(); ++it)
+        out += QStringLiteral("[%1,%2]").arg(it.key()).arg(it.value());
+    return out + QLatin1Char(' ') + side.text;
+}
+
+int runDiff(QStringList args)
+{
+    const bool listRows = args.removeAll(QStringLiteral("--rows")) > 0;
     if (args.size() != 2) {
-        QTextStream(stderr) << "usage: tavrin-bench diff LEFT RIGHT\n";
+        QTextStream(stderr) << "usage: tavrin-bench diff LEFT RIGHT [--rows]\n";
         return 2;
     }
     QElapsedTimer timer;
@@ -57,7 +69,13 @@ int runDiff(const QStringList& args)
     for (const AlignedLine& row : result.rows)
         changed += rowChanged(row) ? 1 : 0;
     const qint64 ms = timer.elapsed();
-    QTextStream(stdout) << "rows: " << result.rows.size() << '\n' << "changed: " << changed << '\n';
+    QTextStream out(stdout);
+    out << "rows: " << result.rows.size() << '\n' << "changed: " << changed << '\n';
+    if (listRows) {
+        for (const AlignedLine& row : result.rows)
+            out << sideText(row.left) << '\t' << sideText(row.right) << '\n';
+    }
+    out.flush();
     QTextStream err(stderr);
     if (result.coarse)
         err << "coarse: the time limit ran out, part of the texts compared as whole runs\n";
@@ -67,4 +85,4 @@ int runDiff(const QStringList& args)
 
 }  // namespace
 
-static BenchCommand cmd("diff", "LEFT RIGHT  (UTF-8 files; rows, changed rows)", runDiff);
+static BenchCommand cmd("diff", "LEFT RIGHT [--rows]  (UTF-8 files; rows, changed rows; --rows: every row)", runDiff);

@@ -75,9 +75,8 @@ const ushort* units(const QString& s)
 int tokenEnd(const ushort* text, int length, int start, int granularity)
 {
     if (granularity == 2) {
-        const ushort* end = text + length;
-        const ushort* lf = std::find(text + start, end, ushort('\n'));
-        return lf == end ? length : int(lf - text) + 1;
+        const qsizetype lf = QStringView(text, length).indexOf(QLatin1Char('\n'), start);
+        return lf < 0 ? length : int(lf) + 1;
     }
     int end = start + 1;
     if (granularity == 1 && QChar(text[start]).isLetter()) {
@@ -87,30 +86,74 @@ int tokenEnd(const ushort* text, int length, int start, int granularity)
     return end;
 }
 
+// Number of tokens of a text: its line feeds, and one more for a last line
+// without one. Only the line pass has a count this cheap; 0 for the others.
+int lineTokenCount(const ushort* text, int length, int granularity)
+{
+    if (granularity != 2 || length == 0)
+        return 0;
+    const QStringView view(text, length);
+    int count = 0;
+    for (qsizetype lf = view.indexOf(QLatin1Char('\n')); lf >= 0; lf = view.indexOf(QLatin1Char('\n'), lf + 1))
+        ++count;
+    return text[length - 1] == '\n' ? count : count + 1;
+}
+
 // Token texts and their codes for one line pass; both texts share it. The
 // entries point into the compared texts, which outlive the table. An open
 // addressing table of codes keeps it small for files of many lines.
+//
+// Memory touched for the first time is what a long comparison spends most
+// of its time on, so everything is sized once from the token counts instead
+// of growing (and copying itself) step by step.
 class TokenTable
 {
 public:
-    TokenTable() : m_slots(1024, 0) { m_tokens.push_back({nullptr, 0, 0}); }
-
-    // Appends one code per token of text to codes, and to offsets the start
-    // of every token followed by the text length.
-    void tokenize(const ushort* text, int length, int granularity, std::vector<quint32>* codes,
-        std::vector<int>* offsets)
+    // expected: the number of tokens about to be read (0 when unknown).
+    explicit TokenTable(int expected = 0)
     {
+        size_t slotCount = 1024;
+        while (slotCount < size_t(expected) * 2)
+            slotCount *= 2;
+        m_slots.assign(slotCount, 0);
+        m_tokens.reserve(size_t(expected) + 1);
+        m_tokens.push_back({nullptr, 0, -1});
+    }
+
+    // Appends one code per token of text to codes. With first (the codes of
+    // the text read before into this table), each token is first compared
+    // with the token that follows, in the first text, the one matched last:
+    // texts that are mostly equal then need few lookups. The codes are the
+    // same either way, as every token text has one code.
+    void tokenize(const ushort* text, int length, int granularity, std::vector<quint32>* codes,
+        const std::vector<quint32>* first = nullptr)
+    {
+        size_t next = 0;  // position in first of the token expected next
         int start = 0;
         while (start < length) {
             const int end = tokenEnd(text, length, start, granularity);
-            codes->push_back(codeOf(text + start, end - start));
-            offsets->push_back(start);
+            quint32 code = 0;
+            if (first && next < first->size()) {
+                const quint32 expected = (*first)[next];
+                const Token& t = m_tokens[expected];
+                if (t.length == end - start && std::equal(text + start, text + end, t.text))
+                    code = expected;
+            }
+            if (code != 0) {
+                ++next;
+            } else {
+                code = codeOf(text + start, end - start, first ? -1 : int(codes->size()));
+                const int position = m_tokens[code].position;
+                if (first && position >= 0)
+                    next = size_t(position) + 1;
+            }
+            codes->push_back(code);
             start = end;
         }
-        offsets->push_back(length);
     }
 
     int count() const { return int(m_tokens.size()); }
+    int length(quint32 code) const { return m_tokens[code].length; }
     QString text(int code) const
     {
         const Token& t = m_tokens[size_t(code)];
@@ -121,25 +164,27 @@ private:
     struct Token {
         const ushort* text;
         int length;
-        uint hash;
+        int position;  // where the token first occurs in the first text, -1 when not there
     };
 
-    quint32 codeOf(const ushort* text, int length)
+    static uint hashOf(const ushort* text, int length) { return qHash(QStringView(text, length)); }
+
+    // The code of a token, a new one when the table has no such token yet.
+    quint32 codeOf(const ushort* text, int length, int position)
     {
-        const uint hash = qHash(QStringView(text, length));
         const size_t mask = m_slots.size() - 1;
-        for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        for (size_t slot = hashOf(text, length) & mask;; slot = (slot + 1) & mask) {
             const quint32 code = m_slots[slot];
             if (code == 0) {
                 const quint32 added = quint32(m_tokens.size());
-                m_tokens.push_back({text, length, hash});
+                m_tokens.push_back({text, length, position});
                 m_slots[slot] = added;
                 if (m_tokens.size() * 2 > m_slots.size())
                     grow();
                 return added;
             }
             const Token& t = m_tokens[code];
-            if (t.hash == hash && t.length == length && std::equal(text, text + length, t.text))
+            if (t.length == length && std::equal(text, text + length, t.text))
                 return code;
         }
     }
@@ -149,7 +194,7 @@ private:
         std::vector<quint32> larger(m_slots.size() * 2, 0);
         const size_t mask = larger.size() - 1;
         for (size_t code = 1; code < m_tokens.size(); ++code) {
-            size_t slot = m_tokens[code].hash & mask;
+            size_t slot = hashOf(m_tokens[code].text, m_tokens[code].length) & mask;
             while (larger[slot] != 0)
                 slot = (slot + 1) & mask;
             larger[slot] = quint32(code);
@@ -324,11 +369,16 @@ public:
     // tokens character by character.
     void tokenDiff(const ushort* a, int n, const ushort* b, int m, Runs& out)
     {
-        TokenTable table;
+        const int granularity = m_engine.currentGranularity;
+        const int count1 = lineTokenCount(a, n, granularity);
+        const int count2 = lineTokenCount(b, m, granularity);
+        // Most tokens of the second text are tokens of the first one too.
+        TokenTable table(count1 + count2 / 8);
         std::vector<quint32> codes1, codes2;
-        std::vector<int> offsets1, offsets2;
-        table.tokenize(a, n, m_engine.currentGranularity, &codes1, &offsets1);
-        table.tokenize(b, m, m_engine.currentGranularity, &codes2, &offsets2);
+        codes1.reserve(size_t(count1));
+        codes2.reserve(size_t(count2));
+        table.tokenize(a, n, granularity, &codes1);
+        table.tokenize(b, m, granularity, &codes2, &codes1);
 
         const int saved = m_engine.currentGranularity;
         m_engine.currentGranularity = 0;
@@ -336,21 +386,18 @@ public:
         Runs tokenRuns;
         diffTexts(codes1.data(), int(codes1.size()), codes2.data(), int(codes2.size()), tokenRuns);
 
-        // Back from tokens to characters.
+        // Back from tokens to characters: a run is as long as its tokens.
         Runs runs;
         runs.reserve(tokenRuns.size());
-        int t1 = 0, t2 = 0;
+        const quint32* t1 = codes1.data();
+        const quint32* t2 = codes2.data();
         for (const Run& run : tokenRuns) {
+            const quint32*& tokens = run.op == Diff::Insert ? t2 : t1;
             int len = 0;
-            if (run.op == Diff::Insert) {
-                len = offsets2[size_t(t2 + run.len)] - offsets2[size_t(t2)];
+            for (const quint32* end = tokens + run.len; tokens < end; ++tokens)
+                len += table.length(*tokens);
+            if (run.op == Diff::Equal)
                 t2 += run.len;
-            } else {
-                len = offsets1[size_t(t1 + run.len)] - offsets1[size_t(t1)];
-                t1 += run.len;
-                if (run.op == Diff::Equal)
-                    t2 += run.len;
-            }
             runs.push_back({run.op, len});
         }
 
@@ -488,9 +535,8 @@ void DiffEngine::TokensToChars(const QString& text1, const QString& text2, QVect
 {
     TokenTable table;
     std::vector<quint32> codes1, codes2;
-    std::vector<int> offsets;
-    table.tokenize(units(text1), text1.size(), currentGranularity, &codes1, &offsets);
-    table.tokenize(units(text2), text2.size(), currentGranularity, &codes2, &offsets);
+    table.tokenize(units(text1), text1.size(), currentGranularity, &codes1);
+    table.tokenize(units(text2), text2.size(), currentGranularity, &codes2, &codes1);
     if (tokens1)
         *tokens1 = QVector<quint32>(codes1.begin(), codes1.end());
     if (tokens2)

@@ -1,7 +1,8 @@
 #include "tools/linetools.h"
 
+#include "tools/linekeeper.h"
+
 #include <QFileInfo>
-#include <QRegExp>
 #include <QStringView>
 #include <QThread>
 
@@ -30,13 +31,6 @@ struct Item {
     std::array<QStringView, 3> keys;
 };
 
-QStringView cut(QStringView line, const KeyRange& range)
-{
-    if (range.first >= line.size())
-        return QStringView();
-    return line.mid(range.first, qMin(range.count, int(line.size()) - range.first));
-}
-
 // The first line with at least `length` characters; -1 when none.
 int sampleLine(const QVector<QStringView>& lines, int length)
 {
@@ -50,6 +44,7 @@ int sampleLine(const QVector<QStringView>& lines, int length)
 QVector<QStringView> splitViews(const QString& text)
 {
     QVector<QStringView> lines;
+    lines.reserve(int(text.count(LineFeed)) + 1);
     const QStringView all(text);
     int start = 0;
     for (;;) {
@@ -227,7 +222,7 @@ Outcome Sort(const QString& text, const SortOptions& options, const Progress& pr
         Item& item = items[size_t(i)];
         item.line = lines.at(i);
         for (size_t k = 0; k < 3; ++k)
-            item.keys[k] = ranges[k].count > 0 ? cut(item.line, ranges[k]) : QStringView();
+            item.keys[k] = ranges[k].count > 0 ? CutKey(item.line, ranges[k]) : QStringView();
     }
     const std::array<bool, 3> descending = options.descending;
     const std::array<bool, 3> used{{true, ranges[1].count > 0, ranges[2].count > 0}};
@@ -272,53 +267,19 @@ Outcome Uniq(const QString& text, Kind kind, const UniqOptions& options, const Q
         ranges = rangesOf(lines.at(sample).toString(), keys);
     }
     const Qt::CaseSensitivity cs = options.ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    const auto equal = [&](QStringView a, QStringView b) {
-        if (ranges[0].count == 0)
-            return a.compare(b, cs) == 0;
-        for (size_t k = 0; k < 3; ++k) {
-            if (ranges[k].count > 0 && cut(a, ranges[k]).compare(cut(b, ranges[k]), cs) != 0)
-                return false;
-        }
-        return true;
-    };
-
     QString out;
     out.reserve(text.size() + 1);
-    const auto put = [&out](QStringView line) {
+    LineKeeper keeper(kind, ranges, cs, pattern, [&out](QStringView line) {
         out.append(line);
         out.append(LineFeed);
-    };
+    });
     const int total = lines.size();
-    if (keyed) {
-        // Runs of adjacent lines with equal keys.
-        int start = 0;
-        while (start < total) {
-            int end = start + 1;
-            while (end < total && equal(lines.at(end - 1), lines.at(end)))
-                ++end;
-            const int length = end - start;
-            if (kind == Kind::Uniq)
-                put(lines.at(end - 1));
-            else if ((kind == Kind::UnUniq && length > 1) || (kind == Kind::Only && length == 1)) {
-                for (int i = start; i < end; ++i)
-                    put(lines.at(i));
-            }
-            if (progress && start / 10000 != end / 10000)
-                progress(end, total);
-            start = end;
-        }
-    } else {
-        QRegExp expression(pattern, Qt::CaseSensitive, QRegExp::RegExp);
-        const bool valid = expression.isValid();
-        const bool keep = kind == Kind::Contain;
-        for (int i = 0; i < total; ++i) {
-            const bool matches = valid && expression.indexIn(lines.at(i).toString()) >= 0;
-            if (matches == keep)
-                put(lines.at(i));
-            if (progress && i % 10000 == 0)
-                progress(i, total);
-        }
+    for (int i = 0; i < total; ++i) {
+        keeper.Add(lines.at(i));
+        if (progress && i % 10000 == 0)
+            progress(i, total);
     }
+    keeper.Finish();
     outcome.text = out;
     return outcome;
 }

@@ -148,10 +148,17 @@ Result Editor::InsertNumbers(const QStringList& lines, const Numbers& numbers) c
         return r;
     qint64 value = numbers.start;
     for (QString& line : r.lines) {
-        // Numbers never fill: a short line keeps its number for the next.
-        const Cover cover = CoverAt(line, m_column, m_tabWidth);
-        if (!cover.reaches)
+        Cover cover;
+        if (!extraction()) {
+            // Numbers never fill: a short line keeps its number for the next.
+            cover = CoverAt(line, m_column, m_tabWidth);
+            if (!cover.reaches)
+                continue;
+        } else if (!Reach(line, cover)) {
+            // Every shown line counts, numbered or not.
+            value += numbers.step;
             continue;
+        }
         QString text;
         if (numbers.additive) {
             bool ok = false;
@@ -213,9 +220,10 @@ Result Editor::DeleteWord(const QStringList& lines, int side) const
                 continue;
             const QChar first = line.at(i - 1);
             const int cls = CharType::CharClass(first, 0);
-            int start = i;
             // The test applies to the character before the column too, so
-            // an underscore there removes nothing.
+            // an underscore there removes nothing; the extraction view takes
+            // that character whatever it is.
+            int start = extraction() ? i - 1 : i;
             while (start > 0 && continuesRun(first, cls, line.at(start - 1)))
                 --start;
             line.remove(start, i - start);
@@ -226,19 +234,25 @@ Result Editor::DeleteWord(const QStringList& lines, int side) const
     return r;
 }
 
-Result Editor::Align(const QStringList& lines, const QString& text, bool repeat) const
+Result Editor::Align(const QStringList& lines, const QString& wanted, bool wantedRepeat) const
 {
     Result r;
     r.lines = lines;
-    if (text.isEmpty())
+    if (wanted.isEmpty())
         return r;
+    const QString text = extraction() ? wanted.left(1) : wanted;
+    const bool repeat = wantedRepeat && !extraction();
     const bool lineEnd = text == QLatin1String("\n");
+    // The lines as they are measured: filled up first in the extraction view.
+    QStringList measured = lines;
     // Occurrence indexes of every line; an empty list for a line that takes
     // no part.
     QVector<QVector<int>> found(lines.size());
     for (int n = 0; n < lines.size(); ++n) {
-        const QString& line = lines.at(n);
-        const Cover cover = CoverAt(line, m_column, m_tabWidth);
+        QString& line = measured[n];
+        Cover cover = CoverAt(line, m_column, m_tabWidth);
+        if (extraction() && !Reach(line, cover))
+            continue;
         if (!cover.reaches)
             continue;
         if (lineEnd) {
@@ -258,7 +272,7 @@ Result Editor::Align(const QStringList& lines, const QString& text, bool repeat)
     for (int n = 0; n < lines.size(); ++n) {
         int shift = 0;
         for (int k = 0; k < found.at(n).size(); ++k) {
-            const int x = ColumnAt(lines.at(n), found.at(n).at(k), m_tabWidth);
+            const int x = ColumnAt(measured.at(n), found.at(n).at(k), m_tabWidth);
             if (k >= targets.size()) {
                 targets.append(x + shift);
             } else if (targets.at(k) < x + shift) {
@@ -271,6 +285,8 @@ Result Editor::Align(const QStringList& lines, const QString& text, bool repeat)
     }
     for (int n = 0; n < r.lines.size(); ++n) {
         QString& line = r.lines[n];
+        if (!found.at(n).isEmpty())
+            line = measured.at(n);
         int added = 0;
         for (int k = 0; k < found.at(n).size() && k < targets.size(); ++k) {
             const int at = found.at(n).at(k) + added;
@@ -301,21 +317,31 @@ Result Editor::Swap(const QStringList& lines, const QString& centre, const QStri
         return r;
     for (QString& line : r.lines) {
         int j = 0;
-        while (j < line.size() && line.at(j).unicode() <= 0x20)
-            ++j;
+        if (!extraction()) {
+            while (j < line.size() && line.at(j).unicode() <= 0x20)
+                ++j;
+        } else {
+            while (j < line.size() && (line.at(j) == Space || line.at(j) == QLatin1Char('\t')))
+                ++j;
+        }
         if (j >= line.size())
             continue;
-        const int c = line.indexOf(centre, j + 1, Qt::CaseSensitive);
+        const int c = extraction() ? line.indexOf(centre, j, Qt::CaseInsensitive)
+                                   : line.indexOf(centre, j + 1, Qt::CaseSensitive);
         if (c < 0)
             continue;
         const int after = c + centre.size();
+        if (extraction() && after >= line.size())
+            continue;
         const QString lead = line.left(j);
         const QString first = line.mid(j, c - j);
+        // The centre as the line spells it (found ignoring case in the view).
+        const QString middle = line.mid(c, centre.size());
         const int e = end.isEmpty() ? -1 : line.indexOf(end, after, Qt::CaseSensitive);
         if (e < 0)
-            line = lead + line.mid(after) + centre + first;
+            line = lead + line.mid(after) + middle + first;
         else
-            line = lead + line.mid(after, e - after) + centre + first + line.mid(e);
+            line = lead + line.mid(after, e - after) + middle + first + line.mid(e);
     }
     return r;
 }

@@ -390,7 +390,8 @@ void ColsMode::Run(const Operation& operation, bool updatesOff)
             blocks.append(b);
             lines.append(b.text());
         }
-        const ColsEdit::Editor editor(CursorColumn(), tabWidth(), fillOn());
+        const ColsEdit::Editor editor(CursorColumn(), tabWidth(), fillOn(),
+            m_edit->IsExtractionView() ? ColsEdit::Editor::View::Extraction : ColsEdit::Editor::View::Whole);
         const ColsEdit::Result result = operation(editor, lines);
         if (result.lines != lines) {
             QTextCursor edit(doc);

@@ -3,6 +3,7 @@
 
 #include "difftestutil.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <vector>
@@ -266,6 +267,52 @@ private slots:
         QCOMPARE(tokens1, (QVector<quint32>{1, 2, 1}));
         QCOMPARE(tokens2, (QVector<quint32>{2, 3}));
         QCOMPARE(list, (QStringList{"", "a\n", "b\n", "c"}));
+    }
+
+    void tokensOfASecondTextKeepTheirCodes_data()
+    {
+        QTest::addColumn<QString>("text1");
+        QTest::addColumn<QString>("text2");
+        QTest::newRow("equal") << "a\nb\nc\n" << "a\nb\nc\n";
+        QTest::newRow("line inserted") << "a\nb\nc\nd\n" << "a\nb\nx\nc\nd\n";
+        QTest::newRow("line deleted") << "a\nb\nc\nd\n" << "a\nc\nd\n";
+        QTest::newRow("lines moved far") << "a\nb\nc\nd\ne\nf\n" << "e\nf\na\nb\nc\nd\n";
+        QTest::newRow("same length, other text") << "ab\ncd\nef\n" << "ab\nxy\nef\n";
+        QTest::newRow("repeated lines") << "}\na\n}\nb\n}\n" << "}\nb\n}\n}\na\n";
+        QTest::newRow("last line without line feed") << "a\nb\n" << "a\nb";
+        QTest::newRow("second text longer") << "a\n" << "a\na\nb\nb\n";
+        QTest::newRow("first text empty") << "" << "a\nb\n";
+    }
+
+    // The second text's tokens are compared with the first text's tokens in
+    // turn before they are looked up; the codes must be those of a plain
+    // lookup: numbered by first occurrence over both texts.
+    void tokensOfASecondTextKeepTheirCodes()
+    {
+        QFETCH(QString, text1);
+        QFETCH(QString, text2);
+        QHash<QString, quint32> codes;
+        QStringList list{QString()};
+        auto expected = [&](const QString& text) {
+            QVector<quint32> out;
+            for (const QString& line : text.split(QRegularExpression("(?<=\n)"), Qt::SkipEmptyParts)) {
+                if (!codes.contains(line)) {
+                    codes.insert(line, quint32(list.size()));
+                    list << line;
+                }
+                out << codes.value(line);
+            }
+            return out;
+        };
+        const QVector<quint32> expected1 = expected(text1);
+        const QVector<quint32> expected2 = expected(text2);
+        DiffEngine engine;
+        QVector<quint32> tokens1, tokens2;
+        QStringList tokenList;
+        engine.TokensToChars(text1, text2, &tokens1, &tokens2, &tokenList);
+        QCOMPARE(tokens1, expected1);
+        QCOMPARE(tokens2, expected2);
+        QCOMPARE(tokenList, list);
     }
 
     void moreThan65535TokensKeepTheirOwnCodes()

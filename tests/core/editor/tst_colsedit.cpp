@@ -237,6 +237,72 @@ private slots:
             after);
     }
 
+    // The rules of the extraction view against those of the whole area on
+    // the same shown lines; "fill" is filling up short lines.
+    void extractionView_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("fill");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("whole");
+        QTest::addColumn<QString>("extraction");
+        QTest::newRow("serial numbers count short lines")
+            << "serial" << 3 << false << "abc/a/xyz" << "ab1c/a/xy2z" << "ab1c/a/xy3z";
+        QTest::newRow("serial numbers fill short lines when filling is on")
+            << "serial" << 3 << true << "abc/a/xyz" << "ab1c/a/xy2z" << "ab1c/a 2/xy3z";
+        QTest::newRow("additive numbers fill short lines when filling is on")
+            << "additive" << 3 << true << "ab7/a" << "ab87/a" << "ab87/a 1";
+        QTest::newRow("an underscore before the column is a word")
+            << "word before" << 5 << false << "foo_bar/abc_de" << "foo_bar/abc_de" << "bar/de";
+        QTest::newRow("the word before an underscore stays")
+            << "word before" << 4 << false << "foo_bar" << "_bar" << "_bar";
+        QTest::newRow("align at the first character of a text only")
+            << "align" << 1 << false << "a=>b/aaa=>b/xx" << "a  =>b/aaa=>b/xx" << "a  =>b/aaa=>b/xx";
+        QTest::newRow("align finds =, not =>")
+            << "align" << 1 << false << "a=b=>c/aaa=>b" << "a=b=>c/aaa=>b" << "a  =b=>c/aaa=>b";
+        QTest::newRow("align at line ends fills short lines when filling is on")
+            << "align end" << 4 << true << "abcdef/ab/abcd" << "abcdef/ab/abcd  " << "abcdef/ab    /abcd  ";
+        QTest::newRow("swap ignores case in the view")
+            << "swap" << 1 << false << "key X value/aXb" << "key X value/aXb" << " valueXkey /bXa";
+        QTest::newRow("swap: centre at the first character") << "swap" << 1 << false << "xa" << "xa" << "ax";
+        QTest::newRow("swap: centre at the line end stays") << "swap" << 1 << false << "abx" << "xab" << "abx";
+        const QString control(QChar(1));
+        QTest::newRow("swap: only blanks and tabs lead")
+            << "swap" << 1 << false << control + "axb" << control + "bxa" << "bx" + control + "a";
+    }
+
+    void extractionView()
+    {
+        QFETCH(QString, operation);
+        QFETCH(int, column);
+        QFETCH(bool, fill);
+        QFETCH(QString, before);
+        QFETCH(QString, whole);
+        QFETCH(QString, extraction);
+        const auto run = [&](Editor::View view) {
+            const Editor e(column, 4, fill, view);
+            Editor::Numbers serial;
+            Editor::Numbers additive;
+            additive.additive = true;
+            additive.step = 1;
+            additive.digits = 0;
+            if (operation == "serial")
+                return joined(e.InsertNumbers(lines(before), serial)).remove(QLatin1Char('0'));
+            if (operation == "additive")
+                return joined(e.InsertNumbers(lines(before), additive));
+            if (operation == "word before")
+                return joined(e.DeleteWord(lines(before), 0));
+            if (operation == "align")
+                return joined(e.Align(lines(before), "=>", true));
+            if (operation == "align end")
+                return joined(e.Align(lines(before), "\n", false));
+            return joined(e.Swap(lines(before), "x", QString()));
+        };
+        QCOMPARE(run(Editor::View::Whole), whole);
+        QCOMPARE(run(Editor::View::Extraction), extraction);
+    }
+
     void upperCase()
     {
         QCOMPARE(joined(Editor(2, 4, false).UpperCase(lines("abc/x/xyz"))), QString("aBc/x/xYz"));

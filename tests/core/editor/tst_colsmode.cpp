@@ -175,6 +175,32 @@ private slots:
         QCOMPARE(editor->toPlainText(), QString("a\nb\nc"));
     }
 
+    void extractionViewNumbersTheShownLines()
+    {
+        EditorSettings settings;
+        auto editor = std::make_unique<TextEdit>();
+        editor->setPlainText("abc\nhidden\na\nxaz");
+        editor->Extraction("a");
+        // The area: from the first line's third column to the end of the text.
+        QTextCursor area = editor->textCursor();
+        area.setPosition(2);
+        area.setPosition(editor->document()->characterCount() - 1, QTextCursor::KeepAnchor);
+        editor->setTextCursor(area);
+        editor->SetColsMode(true);
+        Prompt::setDialogResponder([](QDialog* dialog) {
+            dialog->findChild<QLineEdit*>("le_init")->setText("1");
+            dialog->findChild<QLineEdit*>("le_step")->setText("1");
+            dialog->findChild<QSpinBox*>("sb_keta")->setValue(1);
+            return int(QDialog::Accepted);
+        });
+        QTest::keyClick(editor.get(), Qt::Key_F4);
+        // The hidden line stays as it is; the short shown line "a" takes no
+        // number but is counted, so the third shown line gets 3.
+        QCOMPARE(editor->toPlainText(), QString("ab1c\nhidden\na\nxa3z"));
+        editor->Undo();
+        QCOMPARE(editor->toPlainText(), QString("abc\nhidden\na\nxaz"));
+    }
+
     void cancelledOrZeroStepChangesNothing()
     {
         EditorSettings settings;
