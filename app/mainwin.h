@@ -349,6 +349,10 @@ public slots:
     void Tool1exec();
     void Tool2exec();
     void Tool3exec();
+    // The sibling grep programs, started on the current document's folder
+    // with the selection (else find keyword 1) as the word to search.
+    void Pelquor();
+    void Slenwick();
     // Reshapes the paragraph at the cursor (or the selected lines) to the
     // block-reshaping column; nothing on a read-only document.
     void ByReturnAuto();
@@ -442,6 +446,8 @@ public slots:
     // Hands the current file and its cursor line to the compare program's
     // backup chooser.
     void BackupDialogPopup();
+    // Searches the current file's backups with a sibling grep program.
+    void BackupGrepDialogPopup();
 
     // ---- Editing tools ----
     // Switches column mode of the current editor and the function-key
@@ -650,6 +656,12 @@ private:
 
     // ---- The Auto Grep panel in the dock ----
     void CreateGrepPanel();
+    // A sibling grep on the current document's folder, with the mask of
+    // its type and the selection (else find keyword 1).
+    void StartSiblingGrep(const QString& program);
+    // Writes the program's parameter file and starts it; a parameter file
+    // that cannot be written stops the start with a message.
+    void LaunchSiblingGrep(const QString& program, const QString& folder, const QString& mask, const QString& word);
     void WireGrepCommands();
     // The current editor's word into the find bar and the panel, without
     // the auto-search that a keyword take starts: the command searches.

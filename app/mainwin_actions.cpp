@@ -112,6 +112,9 @@ void MainWin::WireCommands()
     WireAction("wkgrpSaveAct", &MainWin::WkgrpSave);
     WireAction("wkgrpLoadAct", &MainWin::slotWorkgroupLoad);
     WireAction("exec1Act", &MainWin::Tool1exec);
+    WireAction("pelquorAct", &MainWin::Pelquor);
+    WireAction("slenwickAct", &MainWin::Slenwick);
+    WireAction("backupGrep", &MainWin::BackupGrepDialogPopup);
     WireAction("exec2Act", &MainWin::Tool2exec);
     WireAction("exec3Act", &MainWin::Tool3exec);
     WireAction("byreturnAutoAct", &MainWin::ByReturnAuto);

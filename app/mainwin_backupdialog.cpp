@@ -4,11 +4,15 @@
 #include "app/mainwin.h"
 
 #include "core/editor/textedit.h"
+#include "core/settings/backups.h"
 #include "core/settings/parainifile.h"
+#include "core/settings/settings.h"
 #include "core/widgets/prompt.h"
 #include "platform/debuglog.h"
+#include "search/lineinputwidget.h"
 
 #include <QDebug>
+#include <QFileInfo>
 
 void MainWin::BackupDialogPopup()
 {
@@ -35,4 +39,24 @@ void MainWin::BackupDialogPopup()
         Prompt::warning(this, title,
             QStringLiteral("比較プログラム mekkel を起動できません。\n%1").arg(started.message));
     }
+}
+
+void MainWin::BackupGrepDialogPopup()
+{
+    TextEdit* editor = GetCurrentTextEdit();
+    if (!editor || editor->IsExtractionView())
+        return;
+    const Settings* s = Settings::Instance();
+    QString keyword = editor->textCursor().selectedText();
+    if (keyword.isEmpty() && le_keyword1) {
+        keyword = le_keyword1->text();
+        if (keyword != m_findkeyword)
+            AddKeywordHistory(keyword, s->replace_case, s->replace_word, s->replace_regexp);
+    }
+    const QString path = editor->GetFileName();
+    const QFileInfo file(path);
+    const QString base = file.baseName().isEmpty() ? QStringLiteral("*") : file.baseName();
+    const QString mask = base + QLatin1Char('.') + file.suffix() + QStringLiteral(".bak.*");
+    LaunchSiblingGrep(s->bakslenwick ? QStringLiteral("slenwick") : QStringLiteral("pelquor"),
+        Backups().backupFolder(path), mask, keyword);
 }

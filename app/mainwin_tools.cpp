@@ -4,12 +4,17 @@
 #include "app/mainwin.h"
 
 #include "app/externaltool.h"
+#include "core/settings/parainifile.h"
+#include "core/widgets/prompt.h"
+#include "search/greppanel.h"
+#include "search/lineinputwidget.h"
 #include "core/editor/processbuffers.h"
 #include "core/editor/textedit.h"
 #include "core/settings/settings.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QStatusBar>
 
 void MainWin::Tool1exec()
@@ -40,6 +45,47 @@ void MainWin::ToolExec(const ExternalTool& tool)
         tool.program, tool.parameters, tool.workFolderFor(document), ExternalTool::fileMacros(document));
     if (result.failed()) {
         statusBar()->showMessage(result.message, 5000);
+        QApplication::beep();
+    }
+}
+
+void MainWin::Pelquor()
+{
+    StartSiblingGrep(QStringLiteral("pelquor"));
+}
+
+void MainWin::Slenwick()
+{
+    StartSiblingGrep(QStringLiteral("slenwick"));
+}
+
+void MainWin::StartSiblingGrep(const QString& program)
+{
+    TextEdit* editor = GetCurrentTextEdit();
+    if (!editor)
+        return;
+    QString word = editor->textCursor().selectedText();
+    if (word.isEmpty() && le_keyword1)
+        word = le_keyword1->text();
+    const QFileInfo document(editor->GetFileName());
+    const QString mask
+        = grepPanel ? grepPanel->MakeGrepMask(document.suffix()) : QStringLiteral("*.") + document.suffix();
+    LaunchSiblingGrep(program, document.path(), mask, word);
+}
+
+void MainWin::LaunchSiblingGrep(const QString& program, const QString& folder, const QString& mask, const QString& word)
+{
+    const ParaIniFile::Result written
+        = ParaIniFile::writeGrep(program, QStringList{folder + QLatin1Char('/')}, mask, word);
+    if (!written.ok) {
+        Prompt::critical(this, QStringLiteral("tavrin"), written.message);
+        return;
+    }
+    // As for the external tools, a program that does not start is said in
+    // the status bar.
+    const ParaIniFile::Result started = ParaIniFile::start(program);
+    if (!started.ok) {
+        statusBar()->showMessage(started.message, 5000);
         QApplication::beep();
     }
 }

@@ -152,8 +152,8 @@ private slots:
     void functionKeyLabels()
     {
         appDir.write("tavrin.key",
-            "[shortcuts]\nsaveAct=F2\nsaveAsAct=F9\npelquorAct=F4\n"
-            "[shortnames]\nsaveAct=保存\nsaveAsAct=別名保存\npelquorAct=スクリプト\n");
+            "[shortcuts]\nsaveAct=F2\nsaveAsAct=F9\nslenwickAct=F4\n"
+            "[shortnames]\nsaveAct=保存\nsaveAsAct=別名保存\nslenwickAct=スレン\n");
         MainWin win;
         win.NewTab();
         QCOMPARE(functionButton(&win, 2)->text(), QStringLiteral("保存"));
@@ -161,8 +161,9 @@ private slots:
         // Save as is found by its name like every other command.
         QCOMPARE(functionButton(&win, 9)->text(), QStringLiteral("別名保存"));
         QVERIFY(functionButton(&win, 9)->isEnabled());
-        // A command that is not wired yet shows its label, disabled.
-        QCOMPARE(functionButton(&win, 4)->text(), QStringLiteral("スクリプト"));
+        // A command the enabling rule keeps off (slenwick is never offered)
+        // shows its label, disabled.
+        QCOMPARE(functionButton(&win, 4)->text(), QStringLiteral("スレン"));
         QVERIFY(!functionButton(&win, 4)->isEnabled());
         QCOMPARE(functionButton(&win, 5)->text(), QString());
     }

@@ -4,6 +4,9 @@
 #include "common/mainwinfixture.h"
 #include "app/externaltool.h"
 #include "app/workgroup.h"
+#include "core/settings/backups.h"
+#include "core/settings/parainifile.h"
+#include "search/lineinputwidget.h"
 #include "core/editor/processbuffers.h"
 
 #include <QAction>
@@ -186,6 +189,58 @@ private slots:
         QCOMPARE(prompts.messages.size(), 1);
         QCOMPARE(prompts.messages.first().text, QStringLiteral("２０Ｍ以上のファイルは開けません。"));
         QVERIFY(win.GetCurrentTextEdit()->toPlainText().isEmpty());
+    }
+
+    // The sibling grep program gets the document's folder, the mask of its
+    // type and the selection, else find keyword 1, in its parameter file.
+    void siblingGrepGetsFolderMaskAndWord_data()
+    {
+        QTest::addColumn<bool>("selection");
+        QTest::addColumn<QString>("word");
+        QTest::newRow("selection") << true << "abc";
+        QTest::newRow("find keyword 1 without a selection") << false << "key1";
+    }
+
+    void siblingGrepGetsFolderMaskAndWord()
+    {
+        QFETCH(bool, selection);
+        QFETCH(QString, word);
+        const QString doc = files.make("sib/src/a.cpp", "abc def\n");
+        MainWin win;
+        TabPage* page = openAndWait(&win, doc);
+        QVERIFY(page);
+        win.GetKeywordWidget(1)->setText("key1");
+        if (selection) {
+            QTextCursor c = page->MainEditor()->textCursor();
+            c.setPosition(0);
+            c.setPosition(3, QTextCursor::KeepAnchor);
+            page->MainEditor()->setTextCursor(c);
+        }
+        QFile::remove(ParaIniFile::path("pelquor"));
+        win.Pelquor();
+        QSettings ini(ParaIniFile::path("pelquor"), QSettings::IniFormat);
+        QCOMPARE(ini.value("pathlist").toStringList(), QStringList{QFileInfo(doc).path() + "/"});
+        QCOMPARE(ini.value("findword").toString(), word);
+        QVERIFY2(ini.value("mask").toString().split(' ').contains("*.cpp"), qPrintable(ini.value("mask").toString()));
+        // No such program beside the test: the status bar says so.
+        QVERIFY(!win.statusBar()->currentMessage().isEmpty());
+    }
+
+    // The backup search looks in the file's backup folder for its backups,
+    // with find keyword 1 when nothing is selected.
+    void backupGrepSearchesTheBackups()
+    {
+        const QString doc = files.make("sib/bak/notes.txt", "abc\n");
+        MainWin win;
+        QVERIFY(openAndWait(&win, doc));
+        win.GetKeywordWidget(1)->setText("needle");
+        Settings::Instance()->bakslenwick = false;
+        QFile::remove(ParaIniFile::path("pelquor"));
+        win.BackupGrepDialogPopup();
+        QSettings ini(ParaIniFile::path("pelquor"), QSettings::IniFormat);
+        QCOMPARE(ini.value("pathlist").toStringList(), QStringList{Backups().backupFolder(doc) + "/"});
+        QCOMPARE(ini.value("mask").toString(), QString("notes.txt.bak.*"));
+        QCOMPARE(ini.value("findword").toString(), QString("needle"));
     }
 
     void toolRunsInDocumentsFolderWithItsName()
