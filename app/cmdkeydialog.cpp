@@ -73,10 +73,8 @@ QString CmdKeyDialog::shortcut() const
 // included. The shortcut-override event is swallowed without being
 // accepted, so the dialog's own shortcut (Return on the OK button) still
 // ends the dialog before Return could be captured.
-bool CmdKeyDialog::eventFilter(QObject* watched, QEvent* event)
+bool CmdKeyDialog::captureKey(QLineEdit* field, QEvent* event)
 {
-    if (watched != ui->le_shortcut)
-        return QDialog::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
@@ -84,7 +82,7 @@ bool CmdKeyDialog::eventFilter(QObject* watched, QEvent* event)
         // has no key text: it must not wipe the key captured so far.
         const bool noCode = key->key() == 0 || key->key() == Qt::Key_unknown;
         if (!noCode && !isModifierKey(key->key()))
-            ui->le_shortcut->setText(keyEventToText(key));
+            field->setText(keyEventToText(key));
         return true;
     }
     case QEvent::KeyRelease:
@@ -92,8 +90,15 @@ bool CmdKeyDialog::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Shortcut:
         return true;
     default:
-        return QDialog::eventFilter(watched, event);
+        return false;
     }
+}
+
+bool CmdKeyDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->le_shortcut && captureKey(ui->le_shortcut, event))
+        return true;
+    return QDialog::eventFilter(watched, event);
 }
 
 void CmdKeyDialog::changeEvent(QEvent* event)

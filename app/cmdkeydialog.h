@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QString>
 
+class QLineEdit;
+
 #include <memory>
 
 namespace Ui {
@@ -30,6 +32,13 @@ public:
     // nothing. Besides Shift, Control, Meta and Alt these are the keys that
     // X11 reports under their own codes (AltGr, Super, Hyper, mode switch).
     static bool isModifierKey(int key);
+
+    // The key capture of a shortcut field, for the event filter of its
+    // dialog: a key press (other than a modifier alone) becomes the field's
+    // text; key releases and shortcut events are swallowed without being
+    // accepted, so the dialog's own Return still ends it. True when the
+    // event was taken.
+    static bool captureKey(QLineEdit* field, QEvent* event);
 
     QString name() const;
     QString shortcut() const;

@@ -1,7 +1,6 @@
 #include "scripting/userscriptdialog.h"
 
 #include "app/cmdkeydialog.h"
-#include "core/settings/keytext.h"
 #include "core/settings/settings.h"
 #include "core/widgets/prompt.h"
 #include "ui_userscriptdialog.h"
@@ -74,26 +73,15 @@ bool UserScriptDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != ui->le_shortcut)
         return QDialog::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::KeyPress: {
-        auto* key = static_cast<QKeyEvent*>(event);
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
         // Enter alone ends the dialog, as the group box says.
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
             on_btnOK_clicked();
             return true;
         }
-        const bool noCode = key->key() == 0 || key->key() == Qt::Key_unknown;
-        if (!noCode && !CmdKeyDialog::isModifierKey(key->key()))
-            ui->le_shortcut->setText(keyEventToText(key));
-        return true;
     }
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::Shortcut:
-        return true;
-    default:
-        return QDialog::eventFilter(watched, event);
-    }
+    return CmdKeyDialog::captureKey(ui->le_shortcut, event) || QDialog::eventFilter(watched, event);
 }
 
 void UserScriptDialog::changeEvent(QEvent* event)
