@@ -44,7 +44,7 @@ MainWin::MainWin(QWidget* parent)
     Settings* s = Settings::Instance();
     // The editor shows a fixed-pitch fallback when the settings' font is not
     // one (Ricty's wide glyphs make fontconfig call it dual-width).
-    monospaceFont = QFontInfo(fixedPitchFont(s->font_text)).fixedPitch();
+    monospaceFont = fontIsFixedPitch(fixedPitchFont(s->font_text));
     appDir = s->appDir;
 
     keyFileErrors = cmdConfig->Load();

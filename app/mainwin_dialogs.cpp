@@ -4,6 +4,7 @@
 #include "app/mainwin.h"
 
 #include "core/settings/settings.h"
+#include "core/editor/fixedpitchfont.h"
 #include "core/editor/textedit.h"
 #include "core/widgets/prompt.h"
 #include "core/widgets/tabpage.h"
@@ -32,7 +33,7 @@ void MainWin::onFontChanged(QFont& font)
     qCDebug(tavrinLog) << "onFontChanged" << font;
     Settings* s = Settings::Instance();
     s->font_text = font;
-    monospaceFont = QFontInfo(font).fixedPitch();
+    monospaceFont = fontIsFixedPitch(fixedPitchFont(font));
     if (TextEdit* editor = GetCurrentTextEdit()) {
         editor->SetEditorFont(font, true);
         // The marks and the line numbers may have changed with the font.
@@ -57,7 +58,7 @@ void MainWin::PropertyDialogPopup()
 void MainWin::ApplySettingsToEditors()
 {
     const Settings* s = Settings::Instance();
-    monospaceFont = QFontInfo(s->font_text).fixedPitch();
+    monospaceFont = fontIsFixedPitch(fixedPitchFont(s->font_text));
     for (int i = 0; i < GetTabCount(); ++i) {
         TabPage* page = GetTabPage(i);
         for (TextEdit* editor : {page->MainEditor(), page->IsSplit() ? page->SplitOrMainEditor() : nullptr}) {

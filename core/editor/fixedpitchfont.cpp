@@ -65,6 +65,11 @@ bool fontCellsLineUp(const QFont& font)
     return cellsLineUp(font);
 }
 
+bool fontIsFixedPitch(const QFont& font)
+{
+    return halfWidthFixed(font);
+}
+
 QFont fixedPitchFont(const QFont& font)
 {
     if (cellsLineUp(font))

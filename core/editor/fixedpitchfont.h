@@ -12,3 +12,8 @@ QFont fixedPitchFont(const QFont& font);
 // Whether half-width characters are one cell and full-width ones exactly
 // two in font.
 bool fontCellsLineUp(const QFont& font);
+
+// Whether half-width characters are of one width in font, measured: Qt's
+// fixed-pitch flag says no for the dual-width Japanese fonts (full-width
+// characters two cells wide), which are the best fonts for the editor.
+bool fontIsFixedPitch(const QFont& font);

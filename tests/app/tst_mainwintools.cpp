@@ -4,6 +4,7 @@
 
 #include "common/editorfixture.h"
 #include "common/mainwinfixture.h"
+#include "core/editor/fixedpitchfont.h"
 #include "core/editor/keymacro.h"
 #include "core/editor/processbuffers.h"
 #include "core/widgets/prompt.h"
@@ -69,7 +70,7 @@ private slots:
             "notcontainAct", "alignAct", "regexpselectAct", "byreturnAct", "jumplineAct", "keymacroStartAct",
             "keymacroLoadAct"};
         // Column mode follows a fixed-pitch editor font, when there is one.
-        if (QFontInfo(Settings::Instance()->font_text).fixedPitch())
+        if (fontIsFixedPitch(fixedPitchFont(Settings::Instance()->font_text)))
             ids << "colsmodeAct";
         for (const QString& id : ids)
             QVERIFY2(!win.Action(id)->isEnabled(), qPrintable(id));

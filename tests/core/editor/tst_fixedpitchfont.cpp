@@ -38,6 +38,28 @@ private slots:
         QCOMPARE(m.horizontalAdvance(QLatin1Char('W')), cell);
     }
 
+    // Column mode is offered for the shown font: the default's dual-width
+    // family, which Qt does not flag as fixed pitch, and the system's
+    // monospace font count as fixed pitch; a proportional font does not.
+    void shownFontsCountAsFixedPitch_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::newRow("default") << "Ricty Diminished";
+        QTest::newRow("system fixed") << QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family();
+        QTest::newRow("proportional") << "DejaVu Sans";
+    }
+
+    void shownFontsCountAsFixedPitch()
+    {
+        QFETCH(QString, family);
+        if (!installed(family))
+            QSKIP("the family is not installed");
+        QFont asked(family);
+        asked.setPointSize(14);
+        QVERIFY(fontIsFixedPitch(fixedPitchFont(asked)));
+        QCOMPARE(fontIsFixedPitch(asked), family != QStringLiteral("DejaVu Sans"));
+    }
+
     void unusableFontsAreReplaced_data()
     {
         QTest::addColumn<QString>("family");
