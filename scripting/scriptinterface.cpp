@@ -114,6 +114,9 @@ void ScriptInterface::ApiWindowDestroyed()
     // to the newest window that is left.
     if (IsRunning())
         AbortScript();
+    // The window is inside its QObject destructor and no MainWin any more:
+    // the pointer is dropped without being read as one.
+    m_mainWin.clear();
     MainWin* next = nullptr;
     for (MainWin* w : WindowList::Windows()) {
         if (w != sender())
