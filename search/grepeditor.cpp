@@ -11,7 +11,9 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextLayout>
 
 GrepEditor::GrepEditor(bool grepMode, QWidget* parent)
@@ -102,6 +104,40 @@ void GrepEditor::OpenHitExternally()
     const QString folder = QFileInfo(program).path();
     Platform::shellExecuteOpen(program, s->editor_editor_para,
         program.contains(QLatin1Char('/')) ? folder : QString(), values);
+}
+
+void GrepEditor::ClearResults()
+{
+    const QSignalBlocker block(this);
+    clear();
+    m_results.clear();
+    m_resultsRevision = document()->revision();
+}
+
+void GrepEditor::AppendResults(const QString& lines)
+{
+    QTextDocument* doc = document();
+    const bool copyValid = m_resultsRevision == doc->revision();
+    // An append to a text that is not empty starts a new line.
+    const bool newLine = !doc->isEmpty();
+    {
+        // Appending moves no cursor that would open a hit.
+        const QSignalBlocker block(this);
+        appendPlainText(lines);
+    }
+    if (!copyValid) {
+        m_results.clear();
+        return;
+    }
+    if (newLine)
+        m_results += QLatin1Char('\n');
+    m_results += lines;
+    m_resultsRevision = doc->revision();
+}
+
+QString GrepEditor::ResultText() const
+{
+    return m_resultsRevision == document()->revision() ? m_results : toPlainText();
 }
 
 QString GrepEditor::CurrentLineText() const
@@ -239,9 +275,15 @@ void GrepEditor::PaintMarks()
     painter.setPen(s->color_ctrlcolor);
     painter.setFont(font());
     const QFontMetrics metrics(font());
+    // A tab mark from below the specials block is drawn a little smaller
+    // than the text, so that it reads as a mark.
+    QFont tabFont = font();
+    if (s->visualTAB < 0xFEEB && tabFont.pointSizeF() > 2)
+        tabFont.setPointSizeF(tabFont.pointSizeF() - 2);
     const QPointF offset = contentOffset();
     const QRect visible = viewport()->rect();
     const QTextCursor cursor = textCursor();
+    const auto mark = [](int code) { return QString(QChar(uint(code))); };
 
     for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
         const QRectF box = blockBoundingGeometry(block).translated(offset);
@@ -253,31 +295,48 @@ void GrepEditor::PaintMarks()
         if (!layout || layout->lineCount() == 0)
             continue;
         const QTextLine line = layout->lineAt(0);
-        const qreal baseline = box.top() + line.ascent();
+        const qreal bottom = box.top() + line.height();
+        // Marks sit on the text's baseline, tab marks a quarter line up.
+        const qreal baseline = bottom - qMax(metrics.descent() - 1, 0);
         const QString text = block.text();
         if (s->tab || s->zenspc) {
+            // Positions are asked only of the marked characters: each costs
+            // a walk along the line, and a result line can be very long.
             for (int i = 0; i < text.size(); ++i) {
                 const QChar c = text.at(i);
+                const bool tab = c == QLatin1Char('\t') && s->tab;
+                if (!tab && !(c.unicode() == 0x3000 && s->zenspc))
+                    continue;
                 const qreal x = offset.x() + line.cursorToX(i);
+                if (x > visible.right())
+                    break;
                 if (x < 0)
                     continue;
-                if (c == QLatin1Char('\t') && s->tab)
-                    painter.drawText(QPointF(x + 2, baseline), QString(QChar(uint(s->visualTAB))));
-                else if (c.unicode() == 0x3000 && s->zenspc)
-                    painter.drawText(QPointF(x + 2, baseline), QString(QChar(uint(s->visualZSPC))));
+                if (tab) {
+                    painter.setFont(tabFont);
+                    painter.drawText(QPointF(x + 6, bottom - line.height() / 4), mark(s->visualTAB));
+                    painter.setFont(font());
+                } else {
+                    painter.drawText(QPointF(x + 4, baseline), mark(s->visualZSPC));
+                }
             }
         }
         if (s->cr) {
-            const qreal x = offset.x() + line.cursorToX(text.size());
-            if (block.next().isValid())
-                painter.drawText(QPointF(x + 1, baseline), QString(QChar(uint(s->visualCRLF))));
-            else
-                painter.drawText(QPointF(x + 1, baseline), QString(QChar(uint(s->visualEOF))));
+            if (block.next().isValid()) {
+                const qreal x = offset.x() + line.cursorToX(text.size());
+                if (x >= 0)
+                    painter.drawText(QPointF(x, baseline), mark(s->visualCRLF));
+            } else {
+                QTextCursor end(document());
+                end.movePosition(QTextCursor::End);
+                const QRect at = cursorRect(end);
+                painter.drawText(QPointF(at.left(), at.bottom() - 2), mark(s->visualEOF));
+            }
         }
         if (s->cursorback && block == cursor.block()) {
             painter.save();
             painter.setPen(s->color_cursorcolor);
-            const int y = int(box.top() + line.height()) - 1;
+            const int y = int(bottom) - 1;
             painter.drawLine(0, y, visible.width() - 1, y);
             painter.restore();
         }

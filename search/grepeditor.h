@@ -33,6 +33,16 @@ public:
     // the hit; nothing without a program or a hit.
     void OpenHitExternally();
 
+    // Results of a search go in through these. The view keeps a copy of
+    // the text it was given, so that a large result (the log and the hit
+    // menus want it whole) need not be read back out of the document, which
+    // holds the window for a while.
+    void ClearResults();
+    void AppendResults(const QString& lines);
+    // The whole text: the copy, or the document's text when the document
+    // changed otherwise since the results went in (the user edits them).
+    QString ResultText() const;
+
     QString CurrentLineText() const;
     // The display width from the start of the cursor's line to the cursor,
     // from 0: two cells from U+0080 up except half-width katakana, tabs to
@@ -65,6 +75,8 @@ private:
     void PaintMarks();
 
     Highlighter* m_highlighter;
+    QString m_results;          // the text given by ClearResults/AppendResults
+    int m_resultsRevision = -1; // the document's revision that m_results matches
     QString m_hitPath;
     QFont m_viewFont;
     int m_f5Count = 0;

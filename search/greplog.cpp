@@ -48,13 +48,16 @@ QString pathListValue(const QStringList& paths)
 
 void writeSection(QTextStream& out, const QString& text)
 {
-    if (!text.isEmpty()) {
+    if (text.contains(Separator)) {
         QStringList lines = text.split(QLatin1Char('\n'));
         for (QString& line : lines) {
             if (onlyEquals(line))
                 line.prepend(QLatin1Char('='));
         }
         out << lines.join(QLatin1Char('\n')) << '\n';
+    } else if (!text.isEmpty()) {
+        // No line can be made only of "=": the text goes as it is.
+        out << text << '\n';
     }
     out << Separator << '\n';
 }

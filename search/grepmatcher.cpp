@@ -3,6 +3,7 @@
 #include "core/text/displaycolumn.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace {
 
@@ -40,6 +41,19 @@ void forEachLineWithOccurrence(const Unit* data, int size, Find find, Hit hit)
     }
 }
 
+constexpr int kNumberWidth = 5;
+
+// n in decimal, padded with blanks on the left to kNumberWidth places.
+void appendRightAligned(QString* s, int n)
+{
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    const int length = int(end - digits);
+    for (int i = length; i < kNumberWidth; ++i)
+        s->append(QLatin1Char(' '));
+    s->append(QLatin1String(digits, length));
+}
+
 }  // namespace
 
 GrepMatcher::GrepMatcher(const QString& keyword, bool ignoreCase, bool word, bool regexp,
@@ -67,7 +81,15 @@ GrepMatcher::GrepMatcher(const QString& keyword, bool ignoreCase, bool word, boo
 
 QString GrepMatcher::hitLine(int lineNumber, int column, QStringView line)
 {
-    QString s = QStringLiteral("  %1:%2:").arg(lineNumber, 5).arg(column, 5);
+    // Built in one allocation: a search formats tens of thousands of these,
+    // and growing the string line by line cost more than finding the hits.
+    QString s;
+    s.reserve(2 * (kNumberWidth + 2) + int(line.size()));
+    s.append(QLatin1String("  "));
+    appendRightAligned(&s, lineNumber);
+    s.append(QLatin1Char(':'));
+    appendRightAligned(&s, column);
+    s.append(QLatin1Char(':'));
     s.append(line.data(), int(line.size()));
     return s;
 }

@@ -8,6 +8,7 @@
 #include "search/grepcache.h"
 #include "search/grepeditor.h"
 #include "search/greplog.h"
+#include "search/greplogwriter.h"
 #include "search/greppanelhost.h"
 #include "search/inputfolderdialog.h"
 #include "search/lineinputwidget.h"
@@ -65,6 +66,8 @@ GrepPanel::GrepPanel(GrepPanelHost* host, GrepCache* cache, const QString& logFo
     m_form->setupUi(this);
     m_clock.start();
     QDir().mkpath(m_logFolder);
+    m_logWriter = new GrepLogWriter(this);
+    connect(m_logWriter, &GrepLogWriter::written, this, &GrepPanel::LogWritten);
 
     const Settings* s = Settings::Instance();
     m_regexp = s->replace_regexp;
@@ -164,6 +167,7 @@ void GrepPanel::Shutdown()
     s->layoutsplitter = m_outer->saveState();
     if (m_spool)
         m_spool->abort();
+    m_logWriter->waitForAll();
     if (m_thread) {
         m_thread->exit(0);
         m_thread->wait();
@@ -566,20 +570,15 @@ void GrepPanel::RouteLines(const QVector<QString>& lines)
     m_router.route(lines, &out);
     const QStringList* parts[3] = {&out.normal, &out.header, &out.function};
     for (int i = 0; i < 3; ++i) {
-        if (parts[i]->isEmpty())
-            continue;
-        // Appending moves no cursor that would open a hit.
-        const QSignalBlocker block(m_views[i]);
-        m_views[i]->appendPlainText(parts[i]->join(QLatin1Char('\n')));
+        if (!parts[i]->isEmpty())
+            m_views[i]->AppendResults(parts[i]->join(QLatin1Char('\n')));
     }
 }
 
 void GrepPanel::ClearViews()
 {
-    for (GrepEditor* view : m_views) {
-        const QSignalBlocker block(view);
-        view->clear();
-    }
+    for (GrepEditor* view : m_views)
+        view->ClearResults();
 }
 
 void GrepPanel::GrepSearchFinished(bool abort)
@@ -621,22 +620,17 @@ void GrepPanel::DrainResults()
 
 void GrepPanel::FinishSearch()
 {
-    GrepEditor* normal = m_views[0];
-    {
-        const QSignalBlocker block(normal);
-        normal->appendPlainText(m_abortedSearch
-                ? QStringLiteral("/////////////////////// 中止しました ///////////////////////////")
-                : QString(49, QLatin1Char('-')));
-        m_searchedCount = m_spool->searchedCount();
-        normal->appendPlainText(QStringLiteral("該当ファイル数 %1 / %2").arg(m_foundFiles).arg(m_searchedCount));
-        normal->appendPlainText(QStringLiteral("該当行数 %1").arg(m_foundLines));
-        normal->appendPlainText(
-            QStringLiteral("処理時間: %1 秒").arg(QString::number(m_clock.elapsed() / 1000.0, 'f', 2)));
-        for (GrepEditor* view : m_views) {
-            const QSignalBlocker b(view);
-            view->appendPlainText(QString());
-        }
-    }
+    m_searchedCount = m_spool->searchedCount();
+    NormalView()->AppendResults(QStringList{
+        m_abortedSearch ? QStringLiteral("/////////////////////// 中止しました ///////////////////////////")
+                        : QString(49, QLatin1Char('-')),
+        QStringLiteral("該当ファイル数 %1 / %2").arg(m_foundFiles).arg(m_searchedCount),
+        QStringLiteral("該当行数 %1").arg(m_foundLines),
+        QStringLiteral("処理時間: %1 秒").arg(QString::number(m_clock.elapsed() / 1000.0, 'f', 2)),
+    }.join(QLatin1Char('\n')));
+    for (GrepEditor* view : m_views)
+        view->AppendResults(QString());
+    // searchDone comes when the log is written.
     SaveGrepLog();
 
     Settings* s = Settings::Instance();
@@ -651,18 +645,17 @@ void GrepPanel::FinishSearch()
     m_form->btnGrepSearch->setEnabled(true);
     m_host->ShowGrepStatus(QString(), 0);
     m_previewArmed = true;
-    emit searchDone();
 
     if (m_abortedSearch)
         return;
     if (m_mode == FunctionMode) {
-        if (m_host->ShowGrepHitMenu(FunctionView()->toPlainText(), FunctionMode) == -1)
+        if (m_host->ShowGrepHitMenu(FunctionView()->ResultText(), FunctionMode) == -1)
             m_mode = HeaderMode;
         else
             return;
     }
     if (m_mode == HeaderMode) {
-        if (m_host->ShowGrepHitMenu(HeaderView()->toPlainText(), HeaderMode) == -1)
+        if (m_host->ShowGrepHitMenu(HeaderView()->ResultText(), HeaderMode) == -1)
             m_host->OpenHeaderOfCurrentFile();
     }
 }
@@ -722,15 +715,21 @@ void GrepPanel::SaveGrepLog()
     r.word = m_word;
     r.regexp = m_regexp;
     r.subdir = m_form->chk_subdir->isChecked();
-    r.functionText = FunctionView()->toPlainText();
-    r.headerText = HeaderView()->toPlainText();
-    r.normalText = NormalView()->toPlainText();
-    m_lastLogPath = GrepLog::writeNew(m_logFolder, QDateTime::currentDateTime(), r);
-    if (!m_lastLogPath.isEmpty()) {
+    r.functionText = FunctionView()->ResultText();
+    r.headerText = HeaderView()->ResultText();
+    r.normalText = NormalView()->ResultText();
+    m_logWriter->start(m_logFolder, QDateTime::currentDateTime(), r);
+}
+
+void GrepPanel::LogWritten(const QString& path)
+{
+    m_lastLogPath = path;
+    if (!path.isEmpty()) {
         NormalView()->document()->setModified(false);
         m_host->ShowGrepStatus(QStringLiteral("セーブしました"), 2000);
     }
     MakeBackMenu();
+    emit searchDone();
 }
 
 void GrepPanel::ShowLog(const GrepLogRecord& r)

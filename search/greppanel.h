@@ -23,6 +23,7 @@
 
 class GrepCache;
 class GrepEditor;
+class GrepLogWriter;
 class GrepPanelHost;
 class LineInputWidget;
 class QAction;
@@ -117,7 +118,7 @@ public slots:
     void OpenLogfile(QAction* action);
 
 signals:
-    // A search has ended and its results are shown (after the log).
+    // A search has ended: its results are shown and its log is written.
     void searchDone();
     // A load has ended.
     void loadDone();
@@ -153,6 +154,7 @@ private:
     void ApplyPathsAndLoad(const QStringList& paths);
     QStringList PathsFromBox() const;
     void SaveGrepLog();
+    void LogWritten(const QString& path);
     void ShowLog(const GrepLogRecord& record);
     void SetHeaderSuffixes(const QStringList& suffixes);
     void SetFunctionPatterns(const QStringList& patterns);
@@ -161,6 +163,7 @@ private:
     Ui_GrepPanel* m_form;
     GrepCache* m_cache;
     SignalSpool* m_spool = nullptr;
+    GrepLogWriter* m_logWriter = nullptr;
     QThread* m_thread = nullptr;
     QTimer* m_loadTimer = nullptr;
     QTimer* m_searchTimer = nullptr;

@@ -1,4 +1,5 @@
 #include "search/greplog.h"
+#include "search/greplogwriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +22,8 @@ private slots:
     void pruneKeepsTenNewestAndOnlyTouchesLogs();
     void menuText();
     void unreadableLog();
+    void writerReportsEachLog();
+    void writerGoneWithLogsStillBeingWritten();
 };
 
 namespace {
@@ -210,6 +213,51 @@ void TestGrepLog::unreadableLog()
     QVERIFY(!GrepLog::read(QStringLiteral("/nonexistent/x.log"), &r));
     QCOMPARE(r.keyword, sample().keyword);
     QVERIFY(GrepLog::writeNew(QStringLiteral("/nonexistent/folder"), QDateTime::currentDateTime(), r).isEmpty());
+}
+
+void TestGrepLog::writerReportsEachLog()
+{
+    QTemporaryDir dir;
+    const QDateTime time(QDate(2026, 12, 15), QTime(9, 0, 0));
+    GrepLogWriter writer;
+    QSignalSpy written(&writer, &GrepLogWriter::written);
+    GrepLogRecord first = sample();
+    first.keyword = QStringLiteral("first");
+    GrepLogRecord second = sample();
+    second.keyword = QStringLiteral("second");
+    writer.start(dir.path(), time, first);
+    writer.start(dir.path(), time, second);
+    QTRY_COMPARE(written.count(), 2);
+    QStringList keywords;
+    for (const QList<QVariant>& args : written) {
+        GrepLogRecord r;
+        QVERIFY(GrepLog::read(args.at(0).toString(), &r));
+        keywords.append(r.keyword);
+    }
+    keywords.sort();
+    QCOMPARE(keywords, (QStringList{"first", "second"}));
+
+    // A folder that cannot be made reports an empty path.
+    writer.start(dir.filePath(QStringLiteral("missing/deeper")), time, first);
+    QTRY_COMPARE(written.count(), 3);
+    QCOMPARE(written.at(2).at(0).toString(), QString());
+}
+
+void TestGrepLog::writerGoneWithLogsStillBeingWritten()
+{
+    QTemporaryDir dir;
+    GrepLogRecord big = sample();
+    for (int i = 0; i < 200000; ++i)
+        big.normalText += QStringLiteral("  %1:    1:行の中身 %1\n").arg(i, 5);
+    {
+        GrepLogWriter writer;
+        writer.start(dir.path(), QDateTime(QDate(2026, 12, 15), QTime(9, 0, 0)), big);
+    }
+    const QStringList names = GrepLog::listAndPrune(dir.path());
+    QCOMPARE(names.size(), 1);
+    GrepLogRecord r;
+    QVERIFY(GrepLog::read(dir.filePath(names.first()), &r));
+    QCOMPARE(r.normalText, big.normalText);
 }
 
 QTEST_GUILESS_MAIN(TestGrepLog)

@@ -1,0 +1,80 @@
+#include "search/grepeditor.h"
+
+#include <QTextCursor>
+#include <QtTest>
+
+// A result view keeps a copy of the results it was given; the copy must
+// always read as the view's own text.
+class TestGrepEditor : public QObject
+{
+    Q_OBJECT
+private slots:
+    void resultTextIsTheShownText_data();
+    void resultTextIsTheShownText();
+    void resultTextFollowsChangesMadeInTheView_data();
+    void resultTextFollowsChangesMadeInTheView();
+};
+
+void TestGrepEditor::resultTextIsTheShownText_data()
+{
+    QTest::addColumn<QStringList>("appends");
+    QTest::newRow("one part") << QStringList{"::/a/b.txt\n      1:    1:検索"};
+    QTest::newRow("several parts") << QStringList{"::/a/b.txt", "      1:    1:x\n      2:    3:y", "---"};
+    QTest::newRow("empty parts first and last") << QStringList{"", "", "a", "", ""};
+    QTest::newRow("only empty parts") << QStringList{"", ""};
+    QTest::newRow("lines ending in a break") << QStringList{"a\n", "b\n\n"};
+}
+
+void TestGrepEditor::resultTextIsTheShownText()
+{
+    QFETCH(QStringList, appends);
+    GrepEditor view(true);
+    view.setPlainText(QStringLiteral("an earlier search"));
+    view.ClearResults();
+    for (const QString& part : appends)
+        view.AppendResults(part);
+    QCOMPARE(view.ResultText(), view.toPlainText());
+}
+
+void TestGrepEditor::resultTextFollowsChangesMadeInTheView_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::newRow("typed into") << 0;
+    QTest::newRow("a line replaced by one as long") << 1;
+    QTest::newRow("a log shown") << 2;
+    QTest::newRow("typed into, then more results") << 3;
+}
+
+void TestGrepEditor::resultTextFollowsChangesMadeInTheView()
+{
+    QFETCH(int, change);
+    GrepEditor view(true);
+    view.ClearResults();
+    view.AppendResults(QStringLiteral("::/a/b.txt\n      1:    1:abc"));
+    QTextCursor cursor(view.document());
+    switch (change) {
+    case 0:
+    case 3:
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(QStringLiteral("メモ"));
+        break;
+    case 1:
+        cursor.movePosition(QTextCursor::End);
+        cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, 3);
+        cursor.insertText(QStringLiteral("xyz"));
+        break;
+    case 2:
+        view.setPlainText(QStringLiteral("::/log/c.txt"));
+        break;
+    }
+    if (change == 3)
+        view.AppendResults(QStringLiteral("---"));
+    QCOMPARE(view.ResultText(), view.toPlainText());
+    // The next search starts from its own results again.
+    view.ClearResults();
+    view.AppendResults(QStringLiteral("new"));
+    QCOMPARE(view.ResultText(), QStringLiteral("new"));
+}
+
+QTEST_MAIN(TestGrepEditor)
+#include "tst_grepeditor.moc"
