@@ -1,5 +1,6 @@
 #include "search/grepeditor.h"
 
+#include "core/editor/markglyph.h"
 #include "core/settings/settings.h"
 #include "core/syntax/highlighter.h"
 #include "platform/shellexecute.h"
@@ -283,7 +284,11 @@ void GrepEditor::PaintMarks()
     const QPointF offset = contentOffset();
     const QRect visible = viewport()->rect();
     const QTextCursor cursor = textCursor();
-    const auto mark = [](int code) { return QString(QChar(uint(code))); };
+    // A mark the font has no glyph for is drawn as its plain stand-in.
+    const QString tabMark(visibleMark(s->visualTAB, QFontMetrics(tabFont)));
+    const QString spaceMark(visibleMark(s->visualZSPC, metrics));
+    const QString lineEndMark(visibleMark(s->visualCRLF, metrics));
+    const QString eofMark(visibleMark(s->visualEOF, metrics));
 
     for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
         const QRectF box = blockBoundingGeometry(block).translated(offset);
@@ -295,42 +300,36 @@ void GrepEditor::PaintMarks()
         if (!layout || layout->lineCount() == 0)
             continue;
         const QTextLine line = layout->lineAt(0);
-        const qreal bottom = box.top() + line.height();
+        const QPointF origin = box.topLeft() + layout->position();
+        const qreal left = origin.x();
+        const qreal bottom = origin.y() + line.y() + line.height();
         // Marks sit on the text's baseline, tab marks a quarter line up.
         const qreal baseline = bottom - qMax(metrics.descent() - 1, 0);
-        const QString text = block.text();
-        if (s->tab || s->zenspc) {
-            // Positions are asked only of the marked characters: each costs
-            // a walk along the line, and a result line can be very long.
-            for (int i = 0; i < text.size(); ++i) {
-                const QChar c = text.at(i);
-                const bool tab = c == QLatin1Char('\t') && s->tab;
-                if (!tab && !(c.unicode() == 0x3000 && s->zenspc))
-                    continue;
-                const qreal x = offset.x() + line.cursorToX(i);
-                if (x > visible.right())
-                    break;
-                if (x < 0)
-                    continue;
-                if (tab) {
-                    painter.setFont(tabFont);
-                    painter.drawText(QPointF(x + 6, bottom - line.height() / 4), mark(s->visualTAB));
-                    painter.setFont(font());
-                } else {
-                    painter.drawText(QPointF(x + 4, baseline), mark(s->visualZSPC));
-                }
+        forEachBlankInView(block, line, left, visible.width(), s->tab, s->zenspc, [&](int i, bool tab) {
+            const qreal x = left + line.cursorToX(i);
+            if (x < 0)
+                return;
+            if (tab) {
+                painter.setFont(tabFont);
+                painter.drawText(QPointF(x + 6, bottom - line.height() / 4), tabMark);
+                painter.setFont(font());
+            } else {
+                // At the space's own left edge: the mark is as wide as the
+                // space in the fonts here, and further right it runs into
+                // the next character.
+                painter.drawText(QPointF(x, baseline), spaceMark);
             }
-        }
+        });
         if (s->cr) {
             if (block.next().isValid()) {
-                const qreal x = offset.x() + line.cursorToX(text.size());
+                const qreal x = left + line.cursorToX(block.length() - 1);
                 if (x >= 0)
-                    painter.drawText(QPointF(x, baseline), mark(s->visualCRLF));
+                    painter.drawText(QPointF(x, baseline), lineEndMark);
             } else {
                 QTextCursor end(document());
                 end.movePosition(QTextCursor::End);
                 const QRect at = cursorRect(end);
-                painter.drawText(QPointF(at.left(), at.bottom() - 2), mark(s->visualEOF));
+                painter.drawText(QPointF(at.left(), at.bottom() - 2), eofMark);
             }
         }
         if (s->cursorback && block == cursor.block()) {

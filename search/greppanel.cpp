@@ -372,8 +372,11 @@ void GrepPanel::ApplyPathsAndLoad(const QStringList& paths)
     m_form->le_mask->setEditText(m_mask);
     if (m_loading)
         StopGrepLoad();     // the new folders load once the old load has ended
+    // This load only readies the cache for the next search: the results
+    // shown stay, so that opening a hit in a file of another language,
+    // which switches the tab, does not empty the list being gone through.
     if (!m_loading && !m_searching && !m_searchAfterLoad)
-        GrepLoad();
+        Load(false);
 }
 
 void GrepPanel::AddPathOfFile(const QString& filePath)
@@ -409,6 +412,12 @@ QStringList GrepPanel::PathsFromBox() const
 
 bool GrepPanel::GrepLoad()
 {
+    // A search that follows the load empties the views itself.
+    return Load(!m_searchAfterLoad);
+}
+
+bool GrepPanel::Load(bool clearViews)
+{
     if (m_loading) {
         StopGrepLoad();
         return false;
@@ -420,7 +429,7 @@ bool GrepPanel::GrepLoad()
         return false;
     }
     m_clock.restart();
-    if (!m_searchAfterLoad)
+    if (clearViews)
         ClearViews();
     m_host->ShowGrepStatus(QString(), 0);
 

@@ -63,7 +63,7 @@ public:
     // list starts nothing ("検索パスを指定してください", false).
     bool GrepLoad();
     // Folder and mask from a file (its folder; the mask of its language),
-    // then a load. Nothing for an empty path.
+    // then a load that leaves the results shown as they are.
     void UpdateForFile(const QString& filePath);
     // Appends the folder of a file to the path list and loads, unless the
     // list holds it already. Nothing for an empty path.
@@ -141,6 +141,7 @@ private slots:
 
 private:
     void CreateGrepViews();
+    bool Load(bool clearViews);
     void StartSearch();
     void StopGrepLoad();
     void StopGrepSearch();

@@ -57,6 +57,7 @@ private slots:
     void cleanup();
     void searchShowsResultsAndSummary();
     void movingOntoAHitOpensIt();
+    void tabSwitchLoadKeepsTheResults();
     void searchWritesALogAndBackForwardReadIt();
     void emptyFolderSearchEnds();
     void emptyKeywordStartsNothing();
@@ -190,6 +191,33 @@ void TestGrepPanel::movingOntoAHitOpensIt()
     // Summary lines open nothing.
     view->setTextCursor(QTextCursor(doc->findBlockByNumber(doc->blockCount() - 3)));
     QCOMPARE(host.opened.size(), 2);
+}
+
+void TestGrepPanel::tabSwitchLoadKeepsTheResults()
+{
+    TestTree tree;
+    tree.writeText("a.txt", QStringLiteral("abc\n"));
+    tree.writeText("sub/b.cpp", QStringLiteral("int abc;\n"));
+    FakeHost host;
+    GrepPanel panel(&host, m_cache, logFolder());
+    setPaths(panel, {tree.root()});
+    panel.SetKeyword(QStringLiteral("abc"));
+    QVERIFY(runSearch(panel));
+    const QString shown = panel.NormalView()->toPlainText();
+    QVERIFY(shown.contains(tree.path("sub/b.cpp")));
+
+    // Opening the .cpp hit switches to a tab of another language: the panel
+    // loads that file's folder with its mask, and the list stays.
+    QSignalSpy loaded(&panel, &GrepPanel::loadDone);
+    panel.UpdateForFile(tree.path("sub/b.cpp"));
+    QVERIFY(loaded.wait(10000));
+    QCOMPARE(pathBox(panel)->toPlainText(), tree.path("sub/"));
+    QCOMPARE(panel.NormalView()->toPlainText(), shown);
+
+    // A load the user starts empties the views, as a search does.
+    QVERIFY(panel.GrepLoad());
+    QVERIFY(loaded.wait(10000));
+    QVERIFY(panel.NormalView()->toPlainText().isEmpty());
 }
 
 void TestGrepPanel::searchWritesALogAndBackForwardReadIt()
