@@ -12,6 +12,7 @@
 // Typing must never wait for more than one tick of the panel's timers.
 
 #include "bench/benchcommand.h"
+#include "bench/stallwatch.h"
 
 #include "app/mainwin.h"
 #include "core/editor/textedit.h"
@@ -58,20 +59,7 @@ int runGrepWindow(const QStringList& args)
     panel->SetKeyword(args.at(1));
 
     QElapsedTimer clock;
-    // A 5 ms ticker: the largest gap between two ticks is the longest time
-    // the event loop was blocked.
-    qint64 lastTick = 0;
-    qint64 longestStall = 0;
-    QStringList stalls;     // the stalls longer than 100 ms, as from-to times
-    QTimer ticker;
-    ticker.setInterval(5);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        longestStall = qMax(longestStall, now - lastTick);
-        if (now - lastTick > 100)
-            stalls.append(QStringLiteral("%1-%2").arg(lastTick).arg(now));
-        lastTick = now;
-    });
+    StallWatch stalls(clock);
 
     // The keys are pressed from a thread of their own, as the display
     // server sends them, so that a blocked event loop makes them wait; a
@@ -110,7 +98,7 @@ int runGrepWindow(const QStringList& args)
     QObject::connect(panel, &GrepPanel::searchDone, &loop, &QEventLoop::quit);
     QTimer::singleShot(600000, &loop, &QEventLoop::quit);
     clock.start();
-    ticker.start();
+    stalls.Start();
     keyboard.start();
     panel->GrepSearch();
     loop.exec();
@@ -122,7 +110,7 @@ int runGrepWindow(const QStringList& args)
     settle.start();
     while (settle.elapsed() < 100)
         QApplication::processEvents(QEventLoop::AllEvents, 10);
-    ticker.stop();
+    stalls.Stop();
 
     QMutexLocker lock(&pressLock);
     QTextStream out(stdout);
@@ -133,8 +121,8 @@ int runGrepWindow(const QStringList& args)
     }
     out << "load_ms " << loadMs << '\n';
     out << "grep_ms " << total << '\n';
-    out << "longest_stall_ms " << longestStall << '\n';
-    out << "stalls_over_100ms " << stalls.join(QLatin1Char(' ')) << '\n';
+    out << "longest_stall_ms " << stalls.LongestMs() << '\n';
+    out << "stalls_over_100ms " << stalls.LongStalls().join(QLatin1Char(' ')) << '\n';
     out << "longest_key_ms " << longestKey << '\n';
     out << "keys_typed " << typed << " / " << pressed << '\n';
     editor->document()->setModified(false);

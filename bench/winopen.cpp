@@ -10,6 +10,7 @@
 // may stall only while the text is set into the widget (fill_ms).
 
 #include "bench/benchcommand.h"
+#include "bench/stallwatch.h"
 
 #include "app/mainwin.h"
 #include "core/settings/settings.h"
@@ -37,18 +38,8 @@ int runWinOpen(const QStringList& args)
     window->show();
     QApplication::processEvents();
 
-    // A 5 ms ticker: the largest gap between two ticks is the longest time
-    // the event loop was blocked.
     QElapsedTimer clock;
-    qint64 lastTick = 0;
-    qint64 longestStall = 0;
-    QTimer ticker;
-    ticker.setInterval(5);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        longestStall = qMax(longestStall, now - lastTick);
-        lastTick = now;
-    });
+    StallWatch stalls(clock);
 
     qint64 fillStart = -1;
     qint64 fillMs = 0;
@@ -62,7 +53,7 @@ int runWinOpen(const QStringList& args)
     });
 
     clock.start();
-    ticker.start();
+    stalls.Start();
     window->OpenFileInNewTab(args.first(), 1, 1, false);
     if (window->GetTabCount() == 0 && window->IsLoadFinished()) {
         QTextStream(stderr) << args.first() << ": refused\n";
@@ -71,9 +62,7 @@ int runWinOpen(const QStringList& args)
     QTimer::singleShot(600000, &loop, &QEventLoop::quit);
     loop.exec();
     const qint64 total = clock.elapsed();
-    // One more tick shows a stall that ended with the fill.
-    QApplication::processEvents();
-    ticker.stop();
+    stalls.Stop();
 
     TabPage* page = window->GetCurrentTabPage();
     if (!page) {
@@ -83,7 +72,7 @@ int runWinOpen(const QStringList& args)
     QTextStream out(stdout);
     out << "chars " << page->MainEditor()->document()->characterCount() - 1 << '\n';
     out << "load_ms " << total << '\n';
-    out << "longest_stall_ms " << longestStall << '\n';
+    out << "longest_stall_ms " << stalls.LongestMs() << '\n';
     out << "fill_ms " << fillMs << '\n';
     QTextStream(stderr) << "ms: " << total << '\n';
     delete window;
