@@ -279,7 +279,7 @@ void GrepEditor::PaintMarks()
     // A tab mark from below the specials block is drawn a little smaller
     // than the text, so that it reads as a mark.
     QFont tabFont = font();
-    if (s->visualTAB < 0xFEEB && tabFont.pointSizeF() > 2)
+    if ((s->visualTAB & 0xFFFF) < 0xFEEB && tabFont.pointSizeF() > 2)
         tabFont.setPointSizeF(tabFont.pointSizeF() - 2);
     const QPointF offset = contentOffset();
     const QRect visible = viewport()->rect();
