@@ -4,39 +4,13 @@
 #include "scripting/scriptinterface.h"
 
 #include "app/mainwin.h"
+#include "core/editor/findregexp.h"
 #include "core/editor/textedit.h"
 
 #include <QStringList>
 #include <QRegExp>
 #include <QTextBlock>
 #include <QTextDocument>
-
-namespace {
-
-// "\n" in a regular-expression pattern stands for a line end. Only a
-// backslash that is not itself escaped starts it ("\\n" keeps its meaning).
-QString lineEndsAsAnchors(const QString& pattern)
-{
-    QString out;
-    out.reserve(pattern.size());
-    for (int i = 0; i < pattern.size(); ++i) {
-        const QChar c = pattern.at(i);
-        if (c == QLatin1Char('\\') && i + 1 < pattern.size()) {
-            if (pattern.at(i + 1) == QLatin1Char('n')) {
-                out += QLatin1Char('$');
-            } else {
-                out += c;
-                out += pattern.at(i + 1);
-            }
-            ++i;
-            continue;
-        }
-        out += c;
-    }
-    return out;
-}
-
-}  // namespace
 
 bool ScriptInterface::AtBlockEnd()
 {
@@ -191,7 +165,7 @@ bool ScriptInterface::Find(QString srchStr, bool optCase, bool optWord, bool opt
         QString pattern = srchStr;
         if (optWord)
             pattern = QStringLiteral("\\b") + pattern + QStringLiteral("\\b");
-        pattern = lineEndsAsAnchors(pattern);
+        pattern = LineEndsAsAnchors(pattern, false);
         const QRegExp expression(pattern, optCase ? Qt::CaseInsensitive : Qt::CaseSensitive, QRegExp::RegExp2);
         found = m_document->find(expression, m_cursor);
     } else {

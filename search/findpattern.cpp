@@ -19,33 +19,6 @@ QRegularExpression::PatternOptions patternOptions(bool ignoreCase)
     return o;
 }
 
-// A backslash-n or a line break of an expression becomes "$"; an escaped
-// backslash stays as it is.
-QString lineEndsToDollar(const QString& pattern, bool& changed)
-{
-    QString out;
-    out.reserve(pattern.size());
-    for (int i = 0; i < pattern.size(); ++i) {
-        const QChar c = pattern.at(i);
-        if (c == QLatin1Char('\\') && i + 1 < pattern.size()) {
-            if (pattern.at(i + 1) == QLatin1Char('n')) {
-                out += QLatin1Char('$');
-                changed = true;
-            } else {
-                out += c;
-                out += pattern.at(i + 1);
-            }
-            ++i;
-        } else if (c == LineBreak || c == QLatin1Char('\n')) {
-            out += QLatin1Char('$');
-            changed = true;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 FindPattern::FindPattern(const QString& keyword, const FindOptions& options)
@@ -58,7 +31,7 @@ FindPattern::FindPattern(const QString& keyword, const FindOptions& options)
         QString k = keyword;
         if (options.wholeWord)
             k = QLatin1String("\\b") + k + QLatin1String("\\b");
-        k = lineEndsToDollar(k, m_lineEnd);
+        k = LineEndsAsAnchors(k, true, &m_lineEnd);
         m_searched = k;
         m_expression = QRegularExpression(k, po);
     } else {

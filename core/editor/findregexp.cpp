@@ -19,3 +19,31 @@ QRegExp MakeFindRegExp(const QString& keyword, bool ignoreCase, bool wholeWord, 
     return QRegExp(MakeFindPattern(keyword, wholeWord, regularExpression),
         ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive, QRegExp::RegExp);
 }
+
+QString LineEndsAsAnchors(const QString& pattern, bool alsoLineBreaks, bool* changed)
+{
+    QString out;
+    out.reserve(pattern.size());
+    bool replaced = false;
+    for (int i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if (c == QLatin1Char('\\') && i + 1 < pattern.size()) {
+            if (pattern.at(i + 1) == QLatin1Char('n')) {
+                out += QLatin1Char('$');
+                replaced = true;
+            } else {
+                out += c;
+                out += pattern.at(i + 1);
+            }
+            ++i;
+        } else if (alsoLineBreaks && (c == QChar(QChar::ParagraphSeparator) || c == QLatin1Char('\n'))) {
+            out += QLatin1Char('$');
+            replaced = true;
+        } else {
+            out += c;
+        }
+    }
+    if (changed && replaced)
+        *changed = true;
+    return out;
+}

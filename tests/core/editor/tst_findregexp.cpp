@@ -58,6 +58,32 @@ private slots:
         QVERIFY(rx.isValid());
         QCOMPARE(rx.indexIn(text), at);
     }
+    void lineEndsAsAnchors_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<bool>("alsoLineBreaks");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("changed");
+        const QString paragraph(QChar(QChar::ParagraphSeparator));
+        QTest::newRow("backslash n") << "a\\nb" << false << "a$b" << true;
+        QTest::newRow("escaped backslash then n") << "a\\\\nb" << false << "a\\\\nb" << false;
+        QTest::newRow("other escapes kept") << "\\d+\\." << true << "\\d+\\." << false;
+        QTest::newRow("trailing backslash kept") << "a\\" << true << "a\\" << false;
+        QTest::newRow("line breaks kept") << "a\nb" + paragraph + "c" << false << "a\nb" + paragraph + "c" << false;
+        QTest::newRow("line breaks as anchors") << "a\nb" + paragraph + "c" << true << "a$b$c" << true;
+    }
+
+    void lineEndsAsAnchors()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(bool, alsoLineBreaks);
+        QFETCH(QString, expected);
+        QFETCH(bool, changed);
+        bool replaced = false;
+        QCOMPARE(LineEndsAsAnchors(pattern, alsoLineBreaks, &replaced), expected);
+        QCOMPARE(replaced, changed);
+    }
+
 };
 
 QTEST_GUILESS_MAIN(TestFindRegExp)
