@@ -2,8 +2,8 @@
 // dialog, the editor's base key handling and the commands that forward to
 // the window's own (with its enabling rule).
 
-#include "common/mainwinfixture.h"
-#include "scripting/scriptinterface.h"
+#include "scriptwindowfixture.h"
+
 #include "search/inputdialog.h"
 
 #include <QApplication>
@@ -31,60 +31,19 @@ protected:
     }
 };
 
-class TestScriptInput : public QObject
+class TestScriptInput : public ScriptWindowFixture
 {
     Q_OBJECT
 
-private:
-    TestAppDir appDir;
-    TestFiles files;
-    QPointer<MainWin> win;
-    ScriptInterface* scripts = nullptr;
-    QStringList log;
-
-    Result run(const QString& code)
-    {
-        const QString path = appDir.path() + "script/t.js";
-        QDir().mkpath(appDir.path() + "script");
-        if (!writeFile(path, code.toUtf8()))
-            qFatal("cannot write the script");
-        return scripts->Run("t.js");
-    }
-
-    TextEdit* openDocument(const QString& text)
-    {
-        TabPage* page = openAndWait(win, files.make("doc.txt", text.toUtf8()));
-        return page ? page->MainEditor() : nullptr;
-    }
-
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(files.isValid());
-        loadTestSettings();
-        Settings::Instance()->chk_filehistory = false;
-        scripts = new ScriptInterface(nullptr);
-        connect(scripts, &ScriptInterface::LogAppended, this, [this](const QString& entry) { log << entry; });
-    }
-
+    void initTestCase() { startScripts(); }
     void cleanupTestCase() { delete scripts; }
-
-    void init()
-    {
-        log.clear();
-        win = new MainWin;
-        win->show();
-        scripts->SetMainWin(win);
-    }
+    void init() { openWindow(); }
 
     void cleanup()
     {
         Prompt::setDialogResponder(nullptr);
-        if (!win)
-            return;
-        for (int i = 0; i < win->GetTabCount(); ++i)
-            win->GetTabPage(i)->MainEditor()->SetModified(false);
-        delete win;
+        closeWindow();
     }
 
     void sendKeyPostsToTheFocusWidget_data()

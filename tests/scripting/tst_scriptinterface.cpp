@@ -3,9 +3,9 @@
 // log, script-built dialogs, answering a message box and stopping a script
 // that never ends.
 
-#include "common/mainwinfixture.h"
+#include "scriptwindowfixture.h"
+
 #include "core/text/textformat.h"
-#include "scripting/scriptinterface.h"
 #include "scripting/warninglogwindow.h"
 
 #include <QApplication>
@@ -22,55 +22,19 @@
 using Result = ScriptInterface::RunResult;
 Q_DECLARE_METATYPE(ScriptInterface::RunResult)
 
-class TestScriptInterface : public QObject
+class TestScriptInterface : public ScriptWindowFixture
 {
     Q_OBJECT
 
 private:
-    TestAppDir appDir;
-    TestFiles files;
-    QPointer<MainWin> win;
-    ScriptInterface* scripts = nullptr;
-    QStringList log;
-
-    QString scriptDir() const { return appDir.path() + "script/"; }
-
-    // Writes a script into the program folder's script folder.
-    QString writeScript(const QString& name, const QString& code)
-    {
-        const QString path = scriptDir() + name;
-        QDir().mkpath(QFileInfo(path).path());
-        if (!writeFile(path, code.toUtf8()))
-            qFatal("cannot write %s", qPrintable(path));
-        return path;
-    }
-
-    // Opens a document with text (UTF-8) in a new tab.
-    TextEdit* openDocument(const QString& text, const QString& name = "doc.txt")
-    {
-        TabPage* page = openAndWait(win, files.make(name, text.toUtf8()));
-        return page ? page->MainEditor() : nullptr;
-    }
-
-    Result run(const QString& code)
-    {
-        writeScript("t.js", code);
-        return scripts->Run("t.js");
-    }
-
     QString logText() const { return log.join('\n'); }
-
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(files.isValid());
-        loadTestSettings();
-        Settings::Instance()->chk_filehistory = false;
+        startScripts();
         Settings::Instance()->maxFileSize = 50;
-        scripts = new ScriptInterface(nullptr);
         QCOMPARE(ScriptInterface::Instance(), scripts);
-        connect(scripts, &ScriptInterface::LogAppended, this, [this](const QString& entry) { log << entry; });
     }
 
     void cleanupTestCase()
@@ -78,24 +42,16 @@ private slots:
         delete scripts;
     }
 
-    // A new window for each test: closing its last tab closes a window.
     void init()
     {
-        log.clear();
         scripts->PrintOn();
         scripts->SetDebugMode(false);
-        win = new MainWin;
-        win->show();
-        scripts->SetMainWin(win);
+        openWindow();
     }
 
     void cleanup()
     {
-        if (!win)
-            return;
-        for (int i = 0; i < win->GetTabCount(); ++i)
-            win->GetTabPage(i)->MainEditor()->SetModified(false);
-        delete win;
+        closeWindow();
     }
 
     // ---- The editor API against a document ----
