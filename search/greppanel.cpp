@@ -1,5 +1,6 @@
 #include "search/greppanel.h"
 
+#include "core/editor/findregexp.h"
 #include "core/settings/keywordhistory.h"
 #include "core/settings/settings.h"
 #include "core/syntax/highlighter.h"
@@ -30,22 +31,6 @@
 #include <QTimer>
 
 namespace {
-
-// The keyword highlight of the result views follows the settings' replace
-// options, as the find highlight of the editors does.
-QRegExp makeGrepHighlightRegExp(QString keyword)
-{
-    if (keyword.isEmpty())
-        return QRegExp();
-    const Settings* s = Settings::Instance();
-    if (s->replace_regexp)
-        keyword.replace(QLatin1Char('|'), QStringLiteral("\\|"));
-    else
-        escapeRegExp(keyword);
-    if (s->replace_word)
-        keyword = QStringLiteral("\\b") + keyword + QStringLiteral("\\b");
-    return QRegExp(keyword, s->replace_case ? Qt::CaseInsensitive : Qt::CaseSensitive, QRegExp::RegExp);
-}
 
 QString withSlash(QString folder)
 {
@@ -681,7 +666,10 @@ void GrepPanel::StopGrepSearch()
 void GrepPanel::ApplyGrepHighlight()
 {
     m_keyword = Keyword();
-    const QRegExp pattern = makeGrepHighlightRegExp(m_keyword);
+    // The highlight follows the settings' replace options, as the find
+    // highlight of the editors does, not the panel's switches.
+    const Settings* s = Settings::Instance();
+    const QRegExp pattern = MakeFindRegExp(m_keyword, s->replace_case, s->replace_word, s->replace_regexp);
     for (GrepEditor* view : m_views)
         view->GetHighlighter()->SetFindWord(pattern);
 }

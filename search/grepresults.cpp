@@ -26,9 +26,18 @@ QString formatSize(quint64 n)
 
 bool isHitLine(const QString& line)
 {
-    static const QRegExp pattern(QStringLiteral("^[ 0-9]+:[ 0-9]+:"));
-    QRegExp re = pattern;   // QRegExp keeps match state
-    return re.indexIn(line) == 0;
+    // Two fields of blanks and digits, each closed by ":" (a line of every
+    // search goes through here, so no pattern is compiled or copied).
+    int i = 0;
+    for (int field = 0; field < 2; ++field) {
+        const int start = i;
+        while (i < line.size() && (line.at(i) == QLatin1Char(' ') || (line.at(i) >= QLatin1Char('0') && line.at(i) <= QLatin1Char('9'))))
+            ++i;
+        if (i == start || i == line.size() || line.at(i) != QLatin1Char(':'))
+            return false;
+        ++i;
+    }
+    return true;
 }
 
 namespace {
@@ -94,7 +103,7 @@ void Router::setFunctionPatterns(const QStringList& patterns)
 
 void Router::reset()
 {
-    m_lastPath.clear();
+    m_inHeaderFile = false;
     m_pendingHeader.clear();
     m_pendingNormal = false;
     m_pendingFunction = false;
@@ -103,10 +112,11 @@ void Router::reset()
 void Router::route(const QVector<QString>& lines, Output* out)
 {
     for (const QString& line : lines) {
-        if (line.startsWith(QLatin1String("::")))
-            m_lastPath = line.mid(2);
-        const QString suffix = QFileInfo(m_lastPath).suffix();
-        if (!m_headerSuffixes.isEmpty() && m_headerSuffixes.contains(suffix, Qt::CaseInsensitive)) {
+        if (line.startsWith(QLatin1String("::"))) {
+            m_inHeaderFile = !m_headerSuffixes.isEmpty()
+                && m_headerSuffixes.contains(QFileInfo(line.mid(2)).suffix(), Qt::CaseInsensitive);
+        }
+        if (m_inHeaderFile) {
             out->header.append(line);
             continue;
         }

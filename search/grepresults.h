@@ -73,7 +73,7 @@ public:
 private:
     QStringList m_headerSuffixes;
     QVector<QRegExp> m_patterns;
-    QString m_lastPath;
+    bool m_inHeaderFile = false;   // the last "::" line named a header file
     QString m_pendingHeader;
     bool m_pendingNormal = false;
     bool m_pendingFunction = false;

@@ -352,22 +352,24 @@ void TestGrepPanel::atMostHundredLinesPerTick()
     GrepPanel panel(&host, m_cache, logFolder());
     setPaths(panel, {tree.root()});
     panel.SetKeyword(QStringLiteral("hit"));
-    // Count the lines the view holds at each progress report.
-    QList<int> blocks;
-    QTimer sampler;
-    QObject::connect(&sampler, &QTimer::timeout, [&] { blocks.append(panel.NormalView()->blockCount()); });
-    sampler.start(5);
-    QVERIFY(runSearch(panel));
-    sampler.stop();
-    QVERIFY(panel.NormalView()->toPlainText().contains(QStringLiteral("該当行数 500")));
-    // While searching, one tick adds at most 100 lines.
-    int previous = 1;
-    for (int b : blocks) {
-        if (b > 501)
-            break;  // the lines that the end of the search shows at once
-        QVERIFY2(b - previous <= GrepPanel::LinesPerTick, qPrintable(QString::number(b - previous)));
-        previous = b;
+    QSignalSpy loaded(&panel, &GrepPanel::loadDone);
+    QSignalSpy done(&panel, &GrepPanel::searchDone);
+    panel.GrepSearch();
+    // The end of the load starts the search; the engine then finds all 500
+    // hits while the window handles no event.
+    QVERIFY(loaded.wait(10000));
+    QVERIFY(panel.IsSearching());
+    QThread::msleep(300);
+    // Each tick of the search timer moves 100 lines into the view, however
+    // many wait.
+    for (int tick = 1; tick <= 3; ++tick) {
+        QVERIFY(QMetaObject::invokeMethod(&panel, "OnSrchTimerProgressReport", Qt::DirectConnection));
+        QCOMPARE(panel.NormalView()->blockCount(), tick * GrepPanel::LinesPerTick);
     }
+    // The end of the search shows the rest.
+    QVERIFY(done.wait(10000));
+    QVERIFY(panel.NormalView()->toPlainText().contains(QStringLiteral("該当行数 500")));
+    QCOMPARE(panel.NormalView()->toPlainText().count(QStringLiteral(":hit ")), 500);
 }
 
 void TestGrepPanel::stopDuringSearch()

@@ -11,6 +11,8 @@ class TestGrepResults : public QObject
 private slots:
     void formatSize_data();
     void formatSize();
+    void isHitLine_data();
+    void isHitLine();
     void targetAt_data();
     void targetAt();
     void language_data();
@@ -40,6 +42,29 @@ void TestGrepResults::formatSize()
     QFETCH(quint64, n);
     QFETCH(QString, text);
     QCOMPARE(GrepResults::formatSize(n), text);
+}
+
+void TestGrepResults::isHitLine_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("hit");
+    QTest::newRow("hit") << QStringLiteral("     12:    3:text") << true;
+    QTest::newRow("empty hit text") << QStringLiteral("      1:    1:") << true;
+    QTest::newRow("long numbers") << QStringLiteral("  1234567:123456:x") << true;
+    QTest::newRow("file line") << QStringLiteral("::/a/b.txt") << false;
+    QTest::newRow("one field") << QStringLiteral("     12:text") << false;
+    QTest::newRow("empty field") << QStringLiteral("     12::x") << false;
+    QTest::newRow("letters") << QStringLiteral("  twelve: 3:x") << false;
+    QTest::newRow("full-width digits") << QStringLiteral("  １２:    3:x") << false;
+    QTest::newRow("summary") << QStringLiteral("該当行数 4") << false;
+    QTest::newRow("empty") << QString() << false;
+}
+
+void TestGrepResults::isHitLine()
+{
+    QFETCH(QString, line);
+    QFETCH(bool, hit);
+    QCOMPARE(GrepResults::isHitLine(line), hit);
 }
 
 void TestGrepResults::targetAt_data()
