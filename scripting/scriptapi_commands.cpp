@@ -379,11 +379,8 @@ void ScriptInterface::AddSeparator()
 QScriptValue ScriptInterface::MenuExec()
 {
     m_menuResult.clear();
-    TextEdit* editor = CurrentEditor();
-    if (!editor || m_popupMenu->isEmpty())
-        return QScriptValue(m_menuResult);
-    const QPoint at = editor->viewport()->mapToGlobal(editor->cursorRect().bottomLeft());
-    m_popupMenu->exec(at);
+    if (CurrentEditor() && !m_popupMenu->isEmpty())
+        m_mainWin->ShowMenuAtCursor(m_popupMenu);
     return QScriptValue(m_menuResult);
 }
 

@@ -341,15 +341,24 @@ bool ScriptInterface::WaitForLoad(MainWin* window)
     QPointer<MainWin> guarded(window);
     QElapsedTimer clock;
     clock.start();
-    // A timer keeps the wait waking up to look at the clock.
-    QTimer tick;
-    tick.start(50);
-    while (guarded && !guarded->IsLoadFinished()) {
-        if (clock.elapsed() > LoadTimeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    const auto done = [&] {
+        return !guarded || guarded->IsLoadFinished() || clock.elapsed() > LoadTimeoutMs;
+    };
+    if (!done()) {
+        // The loop sleeps until an event comes; the tick looks at the state
+        // (a load that fails ends without FinishedLoading).
+        QEventLoop loop;
+        QTimer tick;
+        const auto look = [&] {
+            if (done())
+                loop.quit();
+        };
+        connect(&tick, &QTimer::timeout, &loop, look);
+        connect(window, &MainWin::FinishedLoading, &loop, look);
+        tick.start(20);
+        loop.exec();
     }
-    return guarded;
+    return guarded && guarded->IsLoadFinished();
 }
 
 bool ScriptInterface::OpenAtLine(const QString& fileName, int line, int column)

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QStatusBar>
 
 using Result = ScriptInterface::RunResult;
@@ -165,6 +166,21 @@ private slots:
         QCOMPARE(win->statusBar()->currentMessage(), QString("スクリプトから"));
         QCOMPARE(run("editor.ShowStatusMessage('二つ目');"), Result::Completed);
         QCOMPARE(win->statusBar()->currentMessage(), QString("二つ目"));
+
+        // The values the window's progress bars show.
+        const auto shown = [this] {
+            QList<int> values;
+            for (const QProgressBar* bar : win->findChildren<QProgressBar*>())
+                values << bar->value();
+            return values;
+        };
+        QCOMPARE(run("editor.ProgressValue(40);"), Result::Completed);
+        QVERIFY(shown().contains(40));
+        QCOMPARE(run("editor.ProgressValue(3, 4);"), Result::Completed);
+        QVERIFY(shown().contains(75));
+        // An empty total leaves the bar as it is.
+        QCOMPARE(run("editor.ProgressValue(1, 0);"), Result::Completed);
+        QVERIFY(shown().contains(75));
     }
 
     // The commands go through the window's actions: a read-only document

@@ -508,7 +508,7 @@ private slots:
     {
         TextEdit* editor = openDocument("one two three");
         QVERIFY(editor);
-        QCOMPARE(run("editor.Find('two', false, false, false); visibleBefore = editor.HasSelection();"),
+        QCOMPARE(run("editor.Find('two', false, false, false);"),
             Result::Completed);
         QVERIFY(!editor->textCursor().hasSelection());
         QCOMPARE(run("editor.Find('three', false, false, false); editor.SetTextCursor();"), Result::Completed);
