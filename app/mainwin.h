@@ -152,6 +152,9 @@ public:
     // Writes an editor's document to path in its own code and line break,
     // making path its file.
     bool SaveTextEditAs(TextEdit* edit, const QString& path);
+    // Saves the page's document under path and renames its tab (title, tip,
+    // language suffix) after it.
+    bool SavePageAs(TabPage* page, const QString& path);
     // Writes the document of edit to path in the given code and line break.
     // primary: a save of the document itself (backup first, the path becomes
     // its file, the modified flag is cleared); otherwise a copy (a backup of

@@ -51,9 +51,14 @@ bool MainWin::SaveAsFile()
     TabPage* page = GetCurrentTabPage();
     if (!page)
         return false;
+    const QString path = Prompt::saveFileName(this, QStringLiteral("Save as file"), page->MainEditor()->GetFileName());
+    return !path.isEmpty() && SavePageAs(page, path);
+}
+
+bool MainWin::SavePageAs(TabPage* page, const QString& path)
+{
     TextEdit* editor = page->MainEditor();
-    const QString path = Prompt::saveFileName(this, QStringLiteral("Save as file"), editor->GetFileName());
-    if (path.isEmpty() || !SaveTextEditAs(editor, path))
+    if (!SaveTextEditAs(editor, path))
         return false;
     const int index = IndexOfPage(page);
     SetTabTitle(index, path);

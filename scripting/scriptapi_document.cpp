@@ -111,16 +111,11 @@ bool ScriptInterface::SaveAs(QString newfilename)
         return false;
     }
     // The document is written in its own code and line break.
-    if (!window->SaveTextEditAs(m_textEdit, newfilename))
-        return false;
-    m_fileName = newfilename;
-    if (page) {
-        const int index = window->IndexOfPage(page);
-        if (index >= 0)
-            window->SetTabTitle(index, newfilename);
-        m_textEdit->SetSuffix(QFileInfo(newfilename).suffix());
-    }
-    return true;
+    const bool saved = page && window->IndexOfPage(page) >= 0 ? window->SavePageAs(page, newfilename)
+                                                              : window->SaveTextEditAs(m_textEdit, newfilename);
+    if (saved)
+        m_fileName = newfilename;
+    return saved;
 }
 
 QString ScriptInterface::GetFileName()

@@ -204,13 +204,13 @@ ScriptInterface::RunResult ScriptInterface::Run(const QString& fileName)
             m_mainWin->ShowStatusMessage(QStringLiteral("スクリプトの実行中です。"), 3000);
         return RunResult::Busy;
     }
-    return RunFile(fileName, false);
+    return RunFile(fileName);
 }
 
 bool ScriptInterface::ExecuteScript(QString filename, bool debugMode)
 {
     m_debugMode = debugMode;
-    const RunResult result = RunFile(filename, true);
+    const RunResult result = RunFile(filename);
     m_debugMode = false;
     return result != RunResult::Completed;
 }
@@ -223,9 +223,8 @@ void ScriptInterface::CaptureContext(TextEdit* editor)
     m_document = editor->document();
 }
 
-ScriptInterface::RunResult ScriptInterface::RunFile(const QString& fileName, bool nested)
+ScriptInterface::RunResult ScriptInterface::RunFile(const QString& fileName)
 {
-    Q_UNUSED(nested);
     if (!m_mainWin) {
         // The newest window, when the one the API had is gone.
         const QList<MainWin*> windows = WindowList::Windows();

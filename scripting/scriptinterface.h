@@ -203,7 +203,9 @@ private:
     TextEdit* CurrentEditor();
 
     // ---- Runs ----
-    RunResult RunFile(const QString& fileName, bool nested);
+    // A run, the outermost or nested through ExecuteScript (which inside
+    // a run evaluates in the same engine).
+    RunResult RunFile(const QString& fileName);
     QString ScriptDir() const;
     RunResult Evaluate(const ScriptSource::Expanded& source, const QString& scriptFile);
     RunResult RunDebugger(const ScriptSource::Expanded& source);

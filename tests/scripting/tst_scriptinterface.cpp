@@ -6,6 +6,7 @@
 #include "scriptwindowfixture.h"
 
 #include "core/text/textformat.h"
+#include "core/widgets/tabwidget.h"
 #include "scripting/warninglogwindow.h"
 
 #include <QApplication>
@@ -513,6 +514,21 @@ private slots:
         QVERIFY(!editor->textCursor().hasSelection());
         QCOMPARE(run("editor.Find('three', false, false, false); editor.SetTextCursor();"), Result::Completed);
         QCOMPARE(editor->textCursor().selectedText(), QString("three"));
+    }
+
+    void saveAsRenamesTheTab()
+    {
+        TextEdit* editor = openDocument("int a;\n");
+        QVERIFY(editor);
+        const QString target = files.file("renamed.cpp");
+        QCOMPARE(run(QString("editor.InsertText('// x\\n'); editor.SaveAs('%1');").arg(target)), Result::Completed);
+        QCOMPARE(readFile(target), QByteArray("// x\nint a;\n"));
+        QCOMPARE(editor->GetFileName(), target);
+        QVERIFY(!editor->document()->isModified());
+        const int index = win->GetTabWidget()->currentIndex();
+        QCOMPARE(win->GetTabWidget()->tabText(index), QStringLiteral("renamed.cpp"));
+        QVERIFY(win->GetTabWidget()->tabToolTip(index).contains(target));
+        QCOMPARE(editor->GetSuffix(), QStringLiteral("cpp"));
     }
 
     void addTabMakesAModifiedTab()
