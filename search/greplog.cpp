@@ -1,5 +1,7 @@
 #include "search/greplog.h"
 
+#include "search/greppath.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -145,14 +147,7 @@ bool read(const QString& path, GrepLogRecord* record)
     QTextStream in(&file);
     in.setCodec("UTF-8");
     GrepLogRecord r;
-    r.paths.clear();
-    for (const QString& p : value(readLine(in)).split(QStringLiteral(", "))) {
-        if (p.isEmpty())
-            continue;
-        const QString folder = p.endsWith(QLatin1Char('/')) ? p : p + QLatin1Char('/');
-        if (!r.paths.contains(folder))
-            r.paths.append(folder);
-    }
+    r.paths = folderList(value(readLine(in)).split(QStringLiteral(", ")));
     r.mask = value(readLine(in));
     r.keyword = value(readLine(in));
     const auto flag = [&in] { return readLine(in).mid(9, 1) == QLatin1String("1"); };

@@ -11,6 +11,7 @@
 #include "search/greplog.h"
 #include "search/greplogwriter.h"
 #include "search/greppanelhost.h"
+#include "search/greppath.h"
 #include "search/inputfolderdialog.h"
 #include "search/lineinputwidget.h"
 #include "search/signalspool.h"
@@ -340,16 +341,8 @@ void GrepPanel::ApplyPathsAndLoad(const QStringList& paths)
 {
     const Settings* s = Settings::Instance();
     if (!paths.isEmpty()) {
-        QStringList written;
-        for (const QString& p : paths) {
-            if (p.isEmpty())
-                continue;
-            const QString folder = withSlash(p);
-            if (!written.contains(folder))
-                written.append(folder);
-        }
         m_form->pltePath->setFont(s->font_inp);
-        m_form->pltePath->setPlainText(written.join(QLatin1Char('\n')));
+        m_form->pltePath->setPlainText(folderList(paths).join(QLatin1Char('\n')));
     }
     m_form->pltePath->moveCursor(QTextCursor::Start);
     m_form->le_mask->setFont(s->font_inp);
@@ -381,16 +374,7 @@ void GrepPanel::AddPathOfFile(const QString& filePath)
 
 QStringList GrepPanel::PathsFromBox() const
 {
-    QStringList lines = PathList().split(QLatin1Char('\n'));
-    lines.removeDuplicates();
-    QStringList paths;
-    for (const QString& line : lines) {
-        if (line.isEmpty())
-            continue;
-        paths.append(withSlash(line));
-        paths.removeDuplicates();
-    }
-    return paths;
+    return folderList(PathList().split(QLatin1Char('\n')));
 }
 
 // ---- Load ----

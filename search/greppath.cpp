@@ -12,3 +12,16 @@ QString grepFolder(const QString& path)
         folder += QLatin1Char('/');
     return folder;
 }
+
+QStringList folderList(const QStringList& entries)
+{
+    QStringList folders;
+    for (const QString& entry : entries) {
+        if (entry.isEmpty())
+            continue;
+        const QString folder = entry.endsWith(QLatin1Char('/')) ? entry : entry + QLatin1Char('/');
+        if (!folders.contains(folder))
+            folders.append(folder);
+    }
+    return folders;
+}
