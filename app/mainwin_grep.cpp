@@ -156,8 +156,8 @@ void MainWin::CppGrepSearchHeader()
     grepPanel->SetGrepCase(false);
     grepPanel->SetGrepWord(true);
     grepPanel->SetGrepRegexp(s->replace_regexp);
-    suppressAutoSearch = true;
-    SetGrepSearchKeyword(search.keyword);
-    suppressAutoSearch = false;
+    // The keyword history was saved and sent by TakeKeywordForGrep; the
+    // panel only needs the header search's own keyword.
+    grepPanel->SetKeyword(search.keyword);
     StartAutogrep(GrepPanel::HeaderMode);
 }

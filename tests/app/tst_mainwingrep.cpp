@@ -136,6 +136,33 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return win.GetTabCount() == 2; }, 10000));
         QCOMPARE(win.GetCurrentTextEdit()->GetFileName(), header);
     }
+
+    // On a member definition with the cursor on the class name, the header
+    // jump searches for the class declaration as an expression.
+    void headerJumpSearchesTheClassDeclaration()
+    {
+        const QString source = files.make("hjump/shape.cpp", "void Shape::draw(int n)\n{\n}\n");
+        const QString header = files.make("hjump/shape.h", "struct Other;\n");
+        MainWin win;
+        QVERIFY(openAndWait(&win, source));
+        TextEdit* editor = win.GetCurrentTextEdit();
+        QTextCursor c = editor->textCursor();
+        c.setPosition(5);   // at the start of "Shape"
+        editor->setTextCursor(c);
+        GrepPanel* panel = win.GetGrepPanel();
+        QSignalSpy done(panel, &GrepPanel::searchDone);
+        win.Action("cppheaderjumpAct")->trigger();
+        QVERIFY(done.wait(20000) || done.count() > 0);
+        QCOMPARE(done.count(), 1);
+        QCOMPARE(panel->Keyword(), QStringLiteral("class\\s+Shape[^;]+"));
+        QVERIFY(panel->GrepRegexp());
+        QVERIFY(panel->GrepWord());
+        QVERIFY(!panel->GrepCase());
+        // No declaration found: the header file of the source opens.
+        QVERIFY(QTest::qWaitFor([&] { return win.GetTabCount() == 2; }, 10000));
+        QVERIFY(waitLoaded(&win));
+        QCOMPARE(win.GetCurrentTextEdit()->GetFileName(), header);
+    }
 };
 
 QTEST_MAIN(TestMainWinGrep)
