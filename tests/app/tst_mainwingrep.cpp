@@ -44,6 +44,19 @@ private:
         return false;
     }
 
+    // Puts the current editor's cursor at position and runs the command;
+    // true when the one search it starts has ended.
+    static bool runAtCursor(MainWin& win, int position, const char* command)
+    {
+        TextEdit* editor = win.GetCurrentTextEdit();
+        QTextCursor c = editor->textCursor();
+        c.setPosition(position);
+        editor->setTextCursor(c);
+        QSignalSpy done(win.GetGrepPanel(), &GrepPanel::searchDone);
+        win.Action(command)->trigger();
+        return (done.wait(20000) || done.count() > 0) && done.count() == 1;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -100,15 +113,8 @@ private slots:
         files.make("auto/b.txt", "beta gamma\n");
         MainWin win;
         QVERIFY(openAndWait(&win, a));
-        TextEdit* editor = win.GetCurrentTextEdit();
-        QTextCursor c = editor->textCursor();
-        c.setPosition(6);   // on "beta"
-        editor->setTextCursor(c);
+        QVERIFY(runAtCursor(win, 6, "autogrepAct"));   // on "beta"
         GrepPanel* panel = win.GetGrepPanel();
-        QSignalSpy done(panel, &GrepPanel::searchDone);
-        win.Action("autogrepAct")->trigger();
-        QVERIFY(done.wait(20000) || done.count() > 0);
-        QCOMPARE(done.count(), 1);
         QVERIFY(!win.findChild<QDockWidget*>(QStringLiteral("dockWidget"))->isHidden());
         QCOMPARE(panel->Keyword(), QStringLiteral("beta"));
         QVERIFY(panel->PathList().split('\n').contains(files.path() + "/auto/"));
@@ -122,14 +128,8 @@ private slots:
         const QString header = files.make("jump/b.h", "void run();\n");
         MainWin win;
         QVERIFY(openAndWait(&win, source));
-        TextEdit* editor = win.GetCurrentTextEdit();
-        QTextCursor c(editor->document()->findBlockByNumber(2));
-        c.movePosition(QTextCursor::NextWord);
-        editor->setTextCursor(c);
+        QVERIFY(runAtCursor(win, readFile(source).indexOf("nothingToFind"), "cppfuncjumpAct"));
         GrepPanel* panel = win.GetGrepPanel();
-        QSignalSpy done(panel, &GrepPanel::searchDone);
-        win.Action("cppfuncjumpAct")->trigger();
-        QVERIFY(done.wait(20000) || done.count() > 0);
         QCOMPARE(panel->Keyword(), QStringLiteral("nothingToFind"));
         // No function and no header hit: the header file of the source opens.
         QVERIFY(waitLoaded(&win));
@@ -145,15 +145,8 @@ private slots:
         const QString header = files.make("hjump/shape.h", "struct Other;\n");
         MainWin win;
         QVERIFY(openAndWait(&win, source));
-        TextEdit* editor = win.GetCurrentTextEdit();
-        QTextCursor c = editor->textCursor();
-        c.setPosition(5);   // at the start of "Shape"
-        editor->setTextCursor(c);
+        QVERIFY(runAtCursor(win, 5, "cppheaderjumpAct"));   // at the start of "Shape"
         GrepPanel* panel = win.GetGrepPanel();
-        QSignalSpy done(panel, &GrepPanel::searchDone);
-        win.Action("cppheaderjumpAct")->trigger();
-        QVERIFY(done.wait(20000) || done.count() > 0);
-        QCOMPARE(done.count(), 1);
         QCOMPARE(panel->Keyword(), QStringLiteral("class\\s+Shape[^;]+"));
         QVERIFY(panel->GrepRegexp());
         QVERIFY(panel->GrepWord());
