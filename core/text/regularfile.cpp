@@ -46,4 +46,94 @@ QString refusal(const QString& path)
     return QStringLiteral("%1\nは通常のファイルではありません (FIFO、デバイス、ソケットなど)。読み込みません。").arg(path);
 }
 
+QString ReadResult::message() const
+{
+    switch (status) {
+    case Read:
+        return QString();
+    case Missing:
+        return QStringLiteral("%1\nが見つかりません。").arg(path);
+    case NotRegular:
+        return refusal(path);
+    case TooLarge:
+        return QStringLiteral("%1\nは大きすぎます (%2 MB を超えています)。読み込みません。")
+            .arg(path)
+            .arg(limit / (1024 * 1024));
+    case Failed:
+        break;
+    }
+    return QStringLiteral("%1\nを読み込めません。").arg(path);
+}
+
+namespace {
+
+ReadResult failure(const QString& path, qint64 limit, ReadResult::Status status)
+{
+    ReadResult result;
+    result.status = status;
+    result.path = path;
+    result.limit = limit;
+    return result;
+}
+
+ReadResult::Status statusOf(OpenResult opened)
+{
+    switch (opened) {
+    case OpenResult::Opened:
+        return ReadResult::Read;
+    case OpenResult::Missing:
+        return ReadResult::Missing;
+    case OpenResult::NotRegular:
+        return ReadResult::NotRegular;
+    case OpenResult::Failed:
+        break;
+    }
+    return ReadResult::Failed;
+}
+
+}  // namespace
+
+ReadResult check(const QString& path, qint64 limit)
+{
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return failure(path, limit, errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Failed);
+    if (!S_ISREG(info.st_mode))
+        return failure(path, limit, ReadResult::NotRegular);
+    if (info.st_size > limit)
+        return failure(path, limit, ReadResult::TooLarge);
+    return failure(path, limit, ReadResult::Read);
+}
+
+ReadResult read(const QString& path, qint64 limit)
+{
+    QFile file;
+    ReadResult result = failure(path, limit, statusOf(open(file, path)));
+    if (!result.ok())
+        return result;
+    // The size is taken from the open file, so a file swapped in after the
+    // check is measured too; a file that grows while it is read is stopped
+    // one chunk past the limit.
+    if (file.size() > limit) {
+        result.status = ReadResult::TooLarge;
+        return result;
+    }
+    result.bytes.reserve(int(file.size()));
+    constexpr qint64 Chunk = 1024 * 1024;
+    while (!file.atEnd() && result.bytes.size() <= limit) {
+        const QByteArray chunk = file.read(Chunk);
+        if (chunk.isEmpty())
+            break;
+        result.bytes += chunk;
+    }
+    if (file.error() != QFileDevice::NoError) {
+        result.bytes.clear();
+        result.status = ReadResult::Failed;
+    } else if (result.bytes.size() > limit) {
+        result.bytes.clear();
+        result.status = ReadResult::TooLarge;
+    }
+    return result;
+}
+
 }  // namespace RegularFile

@@ -1,9 +1,13 @@
 #pragma once
 
 // Reading only regular files. A FIFO, a device or a socket under the name of
-// a settings, key, language or document file would block its reader for good
-// or never end; such a file is refused with a message that names it.
+// a settings, key, language, style sheet, macro, workgroup, document or
+// compared file would block its reader for good or never end; such a file is
+// refused with a message that names it. Whole-file reads are also bounded:
+// a file far larger than any real one of its kind is refused before a byte
+// of it is held in memory.
 
+#include <QByteArray>
 #include <QString>
 
 class QFile;
@@ -17,6 +21,10 @@ enum class OpenResult {
     Failed,      // no permission, or another error of the system
 };
 
+// The bound of the program's own files (settings, keys, languages, style
+// sheet, key macros, workgroups, logs): far above any real one.
+constexpr qint64 ProgramFileLimit = qint64(64) * 1024 * 1024;
+
 // True when something that is not a regular file (after links) stands at
 // the path. A missing path is not refused.
 bool refused(const QString& path);
@@ -27,5 +35,32 @@ OpenResult open(QFile& file, const QString& path);
 
 // The Japanese message for a refused path.
 QString refusal(const QString& path);
+
+// A whole file read into memory, or why it was not.
+struct ReadResult {
+    enum Status {
+        Read,
+        Missing,     // nothing at the path
+        NotRegular,  // a FIFO, device, socket or folder
+        TooLarge,    // larger than the reader's limit
+        Failed,      // no permission, or a read error
+    };
+
+    Status status = Failed;
+    QString path;
+    QByteArray bytes;  // the file's content when read
+    qint64 limit = 0;  // the limit it was read under
+
+    bool ok() const { return status == Read; }
+    // A Japanese text naming the file; empty when it was read.
+    QString message() const;
+};
+
+// Reads the whole regular file at path when it holds at most limit bytes.
+ReadResult read(const QString& path, qint64 limit = ProgramFileLimit);
+
+// For readers that hand the path to another reader (QSettings): what read()
+// would answer, without reading. A missing file is Missing, not refused.
+ReadResult check(const QString& path, qint64 limit = ProgramFileLimit);
 
 }  // namespace RegularFile

@@ -1,0 +1,118 @@
+// Whole-file reads of the program's files: only regular files, only up to
+// the reader's limit, never blocking on a FIFO.
+
+#include "common/files.h"
+#include "core/text/regularfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+class TestRegularFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void readsARegularFile();
+    void refuses_data();
+    void refuses();
+    void checkAnswersAsReadWithoutReading_data();
+    void checkAnswersAsReadWithoutReading();
+
+private:
+    QString prepare(const QString& kind);
+
+    QScopedPointer<QTemporaryDir> m_dir;
+};
+
+void TestRegularFile::init()
+{
+    m_dir.reset(new QTemporaryDir);
+    QVERIFY(m_dir->isValid());
+}
+
+// Makes the thing a row names and returns its path; empty when it could not
+// be made.
+QString TestRegularFile::prepare(const QString& kind)
+{
+    const QString path = m_dir->filePath(QStringLiteral("target"));
+    bool made = true;
+    if (kind == QLatin1String("fifo"))
+        made = ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+    else if (kind == QLatin1String("folder"))
+        made = QDir(m_dir->path()).mkdir(QStringLiteral("target"));
+    else if (kind == QLatin1String("device link"))
+        made = QFile::link(QStringLiteral("/dev/zero"), path);
+    else if (kind == QLatin1String("over the limit"))
+        made = writeFile(path, QByteArray(11, 'x'));
+    else if (kind != QLatin1String("missing"))
+        made = writeFile(path, QByteArray(10, 'x'));
+    return made ? path : QString();
+}
+
+void TestRegularFile::readsARegularFile()
+{
+    const QByteArray bytes("abc\r\n日本語\n", -1);
+    const QString path = m_dir->filePath(QStringLiteral("a.txt"));
+    QVERIFY(writeFile(path, bytes));
+    const RegularFile::ReadResult result = RegularFile::read(path, bytes.size());
+    QVERIFY(result.ok());
+    QCOMPARE(result.bytes, bytes);
+    QVERIFY(result.message().isEmpty());
+}
+
+void TestRegularFile::refuses_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("missing") << "missing" << int(RegularFile::ReadResult::Missing) << "見つかりません";
+    QTest::newRow("FIFO") << "fifo" << int(RegularFile::ReadResult::NotRegular) << "通常のファイルではありません";
+    QTest::newRow("folder") << "folder" << int(RegularFile::ReadResult::NotRegular) << "通常のファイルではありません";
+    QTest::newRow("link to /dev/zero") << "device link" << int(RegularFile::ReadResult::NotRegular)
+                                       << "通常のファイルではありません";
+    QTest::newRow("one byte over the limit") << "over the limit" << int(RegularFile::ReadResult::TooLarge)
+                                             << "大きすぎます";
+}
+
+void TestRegularFile::refuses()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, status);
+    QFETCH(QString, says);
+    const QString path = prepare(kind);
+    QVERIFY(!path.isEmpty());
+    const RegularFile::ReadResult result = RegularFile::read(path, 10);
+    QCOMPARE(int(result.status), status);
+    QVERIFY(result.bytes.isEmpty());
+    QVERIFY2(result.message().contains(path), qPrintable(result.message()));
+    QVERIFY2(result.message().contains(says), qPrintable(result.message()));
+}
+
+void TestRegularFile::checkAnswersAsReadWithoutReading_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("regular") << "regular";
+    QTest::newRow("missing") << "missing";
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("link to /dev/zero") << "device link";
+    QTest::newRow("over the limit") << "over the limit";
+}
+
+void TestRegularFile::checkAnswersAsReadWithoutReading()
+{
+    QFETCH(QString, kind);
+    const QString path = prepare(kind);
+    QVERIFY(!path.isEmpty());
+    const RegularFile::ReadResult checked = RegularFile::check(path, 10);
+    QCOMPARE(int(checked.status), int(RegularFile::read(path, 10).status));
+    QVERIFY(checked.bytes.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestRegularFile)
+#include "tst_regularfile.moc"
