@@ -62,6 +62,11 @@ bool ScriptInterface::Open(QString openName)
         // said why.
         if (target->IsLoadFinished() || !WaitForLoad(target))
             return false;
+        // The loader refuses some files only once it has looked at them (no
+        // regular file, gone): the load then ends without a tab, and the
+        // window has said why.
+        if (!WindowList::FindFile(name, &target, nullptr))
+            return false;
     }
     TextEdit* editor = target->GetCurrentTextEdit();
     if (!editor)

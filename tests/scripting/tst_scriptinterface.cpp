@@ -20,6 +20,8 @@
 #include <QStatusBar>
 #include <QTextCodec>
 
+#include <sys/stat.h>
+
 using Result = ScriptInterface::RunResult;
 Q_DECLARE_METATYPE(ScriptInterface::RunResult)
 
@@ -477,20 +479,47 @@ private slots:
         QCOMPARE(win->GetCurrentTextEdit()->toPlainText(), QString("opened memo"));
     }
 
-    void openOfARefusedFileEndsTheWait()
+    // Every file the window refuses to open gives false, with the window's
+    // one message, and the script goes on with its own document.
+    void openOfARefusedFileGivesFalse_data()
     {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("over the size limit") << "big";
+        QTest::newRow("a FIFO") << "fifo";
+        QTest::newRow("a device") << "device";
+        QTest::newRow("a folder") << "folder";
+        QTest::newRow("a missing file") << "missing";
+    }
+
+    void openOfARefusedFileGivesFalse()
+    {
+        QFETCH(QString, kind);
         PromptRecorder prompts;
         TextEdit* editor = openDocument("abc");
         QVERIFY(editor);
         Settings::Instance()->maxFileSize = 1;
-        const QString big = files.make("big.txt", QByteArray(1048576 + 10, 'x'));
+        QString path;
+        if (kind == "big") {
+            path = files.make("big.txt", QByteArray(1048576 + 10, 'x'));
+        } else if (kind == "fifo") {
+            path = files.file("fifo");
+            QFile::remove(path);
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == "device") {
+            path = "/dev/zero";
+        } else if (kind == "folder") {
+            path = files.path();
+        } else {
+            path = files.file("nothere.txt");
+        }
         QElapsedTimer clock;
         clock.start();
-        const Result result = run(QString("editor.InsertText(editor.Open('%1') ? 'Y' : 'N');").arg(big));
+        const Result result = run(QString("editor.InsertText(editor.Open('%1') ? 'Y' : 'N'); editor.InsertText('+');").arg(path));
         Settings::Instance()->maxFileSize = 50;
         QCOMPARE(result, Result::Completed);
         QVERIFY(clock.elapsed() < 5000);
-        QCOMPARE(editor->toPlainText(), QString("Nabc"));
+        QCOMPARE(editor->toPlainText(), QString("N+abc"));
+        QCOMPARE(win->GetTabCount(), 1);
         QCOMPARE(prompts.messages.size(), 1);
     }
 
