@@ -207,6 +207,9 @@ void MainWin::CreateFunctionKeyBar()
         button->setEnabled(false);
         button->setFixedHeight(24);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        // The keys belong to the editor: a focused button would take the
+        // typing (a space presses it).
+        button->setFocusPolicy(Qt::NoFocus);
         connect(button, &QPushButton::clicked, this, &MainWin::DoFunctionkey);
         bar->addWidget(button);
         if (n % 4 == 0)

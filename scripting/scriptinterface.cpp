@@ -204,7 +204,22 @@ ScriptInterface::RunResult ScriptInterface::Run(const QString& fileName)
             m_mainWin->ShowStatusMessage(QStringLiteral("スクリプトの実行中です。"), 3000);
         return RunResult::Busy;
     }
-    return RunFile(fileName);
+    // The stop button, a script's dialog or the error jump may take the
+    // keyboard focus; afterwards the user types where he was.
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    const RunResult result = RunFile(fileName);
+    RestoreFocus(focus);
+    return result;
+}
+
+void ScriptInterface::RestoreFocus(QWidget* before)
+{
+    QWidget* target = before && before->isVisible() ? before : nullptr;
+    // Gone, or in a tab that the script left: the window's current editor.
+    if (!target && m_mainWin)
+        target = m_mainWin->GetCurrentTextEdit();
+    if (target)
+        target->setFocus(Qt::OtherFocusReason);
 }
 
 bool ScriptInterface::ExecuteScript(QString filename, bool debugMode)

@@ -218,6 +218,9 @@ private:
     // Waits until window has handled its last load; false when it has gone
     // or the time ran out.
     static bool WaitForLoad(MainWin* window);
+    // Gives the focus back to the widget that had it before a run, or to the
+    // API window's current editor when that widget is gone or hidden.
+    void RestoreFocus(QWidget* before);
     void ShowStopButton();
     void HideStopButton();
     void AppendLogEntry(const QString& prefix, const QString& text);

@@ -233,6 +233,28 @@ private slots:
         QVERIFY(!QApplication::overrideCursor());
     }
 
+    // The keys belong to the editor: when a focused button of the status
+    // bar goes (as a script's stop button does), the focus never moves on
+    // to a function-key button, where a space would press it.
+    void functionKeysNeverTakeTheFocus()
+    {
+        appDir.write("tavrin.key", "[shortcuts]\nnewAct=F2\n[shortnames]\nnewAct=新規\n");
+        MainWin win;
+        win.NewTab();
+        win.show();
+        QVERIFY(QTest::qWaitForWindowActive(&win));
+        win.SetFuncKeyCols();  // all twelve enabled
+        auto* button = new QPushButton("stop", win.statusBar());
+        win.statusBar()->addPermanentWidget(button);
+        button->show();
+        button->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), button);
+        button->hide();
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus != button);
+        QVERIFY2(!focus || !focus->objectName().startsWith("func"), qPrintable(focus->objectName()));
+    }
+
     void functionKeysShowTheCommandsOfTheModifier()
     {
         appDir.write("tavrin.key",

@@ -431,6 +431,31 @@ private slots:
         QCOMPARE(editor->toPlainText(), QString("ababc"));
     }
 
+    // The user presses the stop button and types on: the keys reach the
+    // editor, not a button of the window (where a space would press it).
+    void theEditorHasTheFocusAfterAStoppedScript()
+    {
+        TextEdit* editor = openDocument("abc");
+        QVERIFY(editor);
+        QVERIFY(QTest::qWaitForWindowActive(win));
+        editor->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), editor);
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* button = win->findChild<QPushButton*>("scriptStopButton");
+            if (button && button->isVisible()) {
+                poll.stop();
+                QTest::mouseClick(button, Qt::LeftButton);
+            }
+        });
+        poll.start(50);
+        QCOMPARE(run("while (true) {}"), Result::Aborted);
+        QCOMPARE(QApplication::focusWidget(), editor);
+        QTest::keyClicks(QApplication::focusWidget(), " x");
+        QCOMPARE(editor->toPlainText(), QString(" xabc"));
+        QVERIFY(!editor->IsBoxselMode());
+    }
+
     void aScriptStartedWhileOneRunsIsRefused()
     {
         QVERIFY(openDocument("abc"));
