@@ -32,6 +32,14 @@ class TestScriptInterface : public ScriptWindowFixture
 private:
     QString logText() const { return log.join('\n'); }
 
+    // A FIFO or a folder at path.
+    static bool makeNoRegularFile(const QString& path, const QString& kind)
+    {
+        if (kind == "folder")
+            return QDir().mkpath(path);
+        return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -169,6 +177,30 @@ private slots:
         QVERIFY(logText().contains("スクリプトファイルが見つかりません:" + scriptDir() + "nothere.js"));
     }
 
+    // A FIFO or a folder under a script's name would block or fail the read:
+    // it is refused at once, with a message that names it.
+    void scriptThatIsNoRegularFileIsRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a FIFO") << "fifo";
+        QTest::newRow("a folder") << "folder";
+    }
+
+    void scriptThatIsNoRegularFileIsRefused()
+    {
+        QFETCH(QString, kind);
+        QVERIFY(openDocument("abc"));
+        const QString name = kind + ".js";
+        const QString path = scriptDir() + name;
+        QDir().mkpath(scriptDir());
+        QVERIFY(makeNoRegularFile(path, kind));
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(scripts->Run(name), Result::NotStarted);
+        QVERIFY(clock.elapsed() < 5000);
+        QVERIFY2(logText().contains(path + "\nは通常のファイルではありません"), qPrintable(logText()));
+    }
+
     void noDocumentStartsNothing()
     {
         QCOMPARE(scripts->Run(writeScript("t.js", "print('ran');")), Result::NotStarted);
@@ -203,6 +235,7 @@ private slots:
             << "include(\"../secret.js\");" << Result::NotStarted << "scriptフォルダの外";
         QTest::newRow("absolute name stays in the script folder")
             << "include(\"/lib.js\");\neditor.InsertText(twice('e'));" << Result::Completed << "eeabc";
+        QTest::newRow("a FIFO") << "include(\"fifo-lib.js\");" << Result::NotStarted << "fifo-lib.js\nは通常のファイルではありません";
         QTest::newRow("cycle") << "include(\"cycle-a.js\");" << Result::NotStarted << "インクルードが循環しています";
         QTest::newRow("self include") << "include(\"t.js\");" << Result::NotStarted << "インクルードが循環しています";
     }
@@ -217,6 +250,8 @@ private slots:
         writeScript("cycle-a.js", "include(\"cycle-b.js\");\n");
         writeScript("cycle-b.js", "include(\"cycle-a.js\");\n");
         QVERIFY(writeFile(appDir.path() + "secret.js", "editor.InsertText('secret');"));
+        if (!QFileInfo::exists(scriptDir() + "fifo-lib.js"))
+            QVERIFY(makeNoRegularFile(scriptDir() + "fifo-lib.js", "fifo"));
         TextEdit* editor = openDocument("abc");
         QVERIFY(editor);
         QCOMPARE(run(script), result);
@@ -528,8 +563,8 @@ private slots:
             path = files.make("big.txt", QByteArray(1048576 + 10, 'x'));
         } else if (kind == "fifo") {
             path = files.file("fifo");
-            QFile::remove(path);
-            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+            if (!QFileInfo::exists(path))
+                QVERIFY(makeNoRegularFile(path, kind));
         } else if (kind == "device") {
             path = "/dev/zero";
         } else if (kind == "folder") {
