@@ -32,6 +32,7 @@
 #include "core/text/loading.h"
 #include "core/text/textformat.h"
 #include "search/cursorhistory.h"
+#include "scripting/scripthost.h"
 #include "search/greppanelhost.h"
 
 #include <QElapsedTimer>
@@ -73,7 +74,7 @@ namespace Commands {
 struct WindowState;
 }
 
-class MainWin : public QMainWindow, public EditorWindow, public GrepPanelHost
+class MainWin : public QMainWindow, public EditorWindow, public GrepPanelHost, public ScriptHost
 {
     Q_OBJECT
 
@@ -285,6 +286,32 @@ public:
     void DeleteUserScript(int index);
     // Asks for a script file and runs it, under the debugger with debug.
     void RunScriptFile(bool debug);
+    // The windows of the program as the script API sees them, oldest first.
+    static QList<ScriptHost*> ScriptHosts();
+    // What the script API asks of the window.
+    QMainWindow* ScriptWindow() override;
+    TextEdit* ScriptEditor() const override;
+    int ScriptBottomBarsHeight() const override;
+    int ScriptTabCount() const override;
+    TextEdit* ScriptTabEditor(int index) const override;
+    int ScriptCurrentTab() const override;
+    void ScriptSetCurrentTab(int index) override;
+    void ScriptCloseTab(int index) override;
+    bool ScriptCloseAllTabs() override;
+    void ScriptOpenFile(const QString& path, int line, int column) override;
+    bool ScriptLoadFinished() const override;
+    void ScriptAddTab(const QString& text, const QString& fileName, TextFormat format) override;
+    bool ScriptSaveAs(TextEdit* editor, const QString& path) override;
+    void ScriptCommand(Command command) override;
+    void ScriptAction(const QString& id) override;
+    QString ScriptKeyword(int line) const override;
+    void SetScriptKeyword(int line, const QString& text) override;
+    void ScriptSetFindBar(const QString& keyword, const FindOptions& options) override;
+    void ScriptSetReplaceBar(const QString& before, const QString& after, const FindOptions& options) override;
+    void ScriptStatusMessage(const QString& text, int timeout) override;
+    void ScriptProgressPercent(int percent) override;
+    void ScriptProgressCount(int count, int all) override;
+    void ScriptMenuAtCursor(QMenu* menu) override;
 
     // ---- Settings dialogs: options, font and file property ----
     // Applies the settings record's font, colours and marks to every editor

@@ -3,7 +3,6 @@
 
 #include "scripting/scriptinterface.h"
 
-#include "app/mainwin.h"
 #include "core/editor/findregexp.h"
 #include "core/editor/textedit.h"
 
