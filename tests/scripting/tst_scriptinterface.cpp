@@ -145,6 +145,55 @@ private slots:
         QVERIFY2(log.isEmpty(), qPrintable(logText()));
     }
 
+    // The script's Find and the find command match the same text for the
+    // same keyword and options ("start:text" of the match, empty for none;
+    // both search forward from the start, each text begins with "-").
+    void findAgreesWithTheFindCommand_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("keyword");
+        QTest::addColumn<bool>("ignoreCase");
+        QTest::addColumn<bool>("wholeWord");
+        QTest::addColumn<bool>("regexp");
+        QTest::addColumn<QString>("found");
+
+        QTest::newRow("lookbehind") << "-xab yab" << "(?<=y)ab" << false << false << true << "6:ab";
+        QTest::newRow("backslash n as a line end") << "-abc x\nabc\n" << "abc\\n" << false << false << true << "7:abc";
+        QTest::newRow("case-insensitive multi-byte keyword")
+            << "-x ＡＢＣ ａｂｃ" << "ａｂｃ" << true << false << false << "3:ＡＢＣ";
+        QTest::newRow("case-insensitive multi-byte expression")
+            << "-x ÄÖÖ äö" << "äö+" << true << false << true << "3:ÄÖÖ";
+        QTest::newRow("case-sensitive") << "-ABC abc" << "abc" << false << false << false << "5:abc";
+        QTest::newRow("an underscore joins a word") << "-abc_ abc" << "abc" << false << true << false << "6:abc";
+        QTest::newRow("whole word expression") << "-abcd abc" << "a\\w+" << false << true << true << "1:abcd";
+        QTest::newRow("alternatives") << "-bb aa" << "aa|bb" << false << false << true << "1:bb";
+        QTest::newRow("no match") << "-abc" << "xyz" << true << false << false << "";
+    }
+
+    void findAgreesWithTheFindCommand()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, keyword);
+        QFETCH(bool, ignoreCase);
+        QFETCH(bool, wholeWord);
+        QFETCH(bool, regexp);
+        QFETCH(QString, found);
+        TextEdit* editor = openDocument(text);
+        QVERIFY(editor);
+        QScriptValue global = scripts->Engine()->globalObject();
+        global.setProperty("keyword", keyword);
+        QCOMPARE(run(QString("var s = editor.Find(keyword, %1, %2, %3) ? editor.SelectedText() : null;"
+                             "result = s === null ? '' : (editor.Position() - s.length) + ':' + s;")
+                         .arg(ignoreCase).arg(wholeWord).arg(regexp)),
+            Result::Completed);
+        QCOMPARE(global.property("result").toString(), found);
+
+        win->SetFindBar(keyword, ignoreCase, wholeWord, regexp);
+        const QTextCursor shown = editor->textCursor();
+        const QString command = shown.hasSelection() ? QString("%1:%2").arg(shown.selectionStart()).arg(shown.selectedText()) : QString();
+        QCOMPARE(command, found);
+    }
+
     void failures_data()
     {
         QTest::addColumn<QString>("script");
