@@ -194,6 +194,78 @@ private slots:
         QCOMPARE(command, found);
     }
 
+    // Every move of MovePosition by its name, from three places; where two
+    // names move alike in one place they part in another. The four table
+    // moves have nothing to do in a text without tables.
+    //   ltr: "x\nabc def\nghi jkl" LS "mn op\nqrstuvwxyz" (LS a line
+    //        separator: "ghi jkl" and "mn op" are two lines of one block at
+    //        10), from 14 ("ghi |jkl") and from 21 ("mn |op");
+    //   rtl: "abc\n" and a Hebrew line of three words at 4, shown from
+    //        right to left, and "\nxyz", from 9 (inside the second word).
+    void movePositionByName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("moved");
+        QTest::addColumn<int>("from14");
+        QTest::addColumn<int>("from21");
+        QTest::addColumn<int>("rtl");
+
+        const auto row = [](const char* name, bool moved, int from14, int from21, int rtl) {
+            QTest::newRow(name) << QString(name) << moved << from14 << from21 << rtl;
+        };
+        row("NoMove", true, 14, 21, 9);
+        row("Start", true, 0, 0, 0);
+        row("Up", true, 6, 13, 3);
+        row("StartOfLine", true, 10, 18, 4);
+        row("StartOfBlock", true, 10, 10, 4);
+        row("StartOfWord", true, 14, 21, 8);
+        row("PreviousBlock", true, 2, 2, 0);
+        row("PreviousCharacter", true, 13, 20, 8);
+        row("PreviousWord", true, 10, 18, 8);
+        row("Left", true, 13, 20, 10);
+        row("WordLeft", true, 10, 18, 12);
+        row("End", true, 34, 34, 18);
+        row("Down", true, 22, 27, 18);
+        row("EndOfLine", true, 17, 23, 14);
+        row("EndOfWord", true, 17, 23, 11);
+        row("EndOfBlock", true, 23, 23, 14);
+        row("NextBlock", true, 24, 24, 15);
+        row("NextCharacter", true, 15, 22, 10);
+        row("NextWord", true, 18, 23, 12);
+        row("Right", true, 15, 22, 8);
+        row("WordRight", true, 18, 23, 8);
+        row("NextCell", false, 14, 21, 9);
+        row("PreviousCell", false, 14, 21, 9);
+        row("NextRow", false, 14, 21, 9);
+        row("PreviousRow", false, 14, 21, 9);
+    }
+
+    void movePositionByName()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, moved);
+        QFETCH(int, from14);
+        QFETCH(int, from21);
+        QFETCH(int, rtl);
+        const QString ltrText = QString("x\nabc def\nghi jkl") + QChar(QChar::LineSeparator) + "mn op\nqrstuvwxyz";
+        const QString rtlText = QString::fromUtf8("abc\nאבג דהו זח\nxyz");
+        const struct {
+            QString text;
+            int start;
+            int expected;
+        } places[] = {{ltrText, 14, from14}, {ltrText, 21, from21}, {rtlText, 9, rtl}};
+        for (const auto& place : places) {
+            tabWith(win, place.text);
+            QCOMPARE(run(QString("editor.SetPosition(%1); moved = editor.MovePosition('%2'); position = editor.Position();")
+                             .arg(place.start)
+                             .arg(name)),
+                Result::Completed);
+            const QScriptValue global = scripts->Engine()->globalObject();
+            QCOMPARE(global.property("moved").toBool(), moved);
+            QCOMPARE(global.property("position").toInt32(), place.expected);
+        }
+    }
+
     void failures_data()
     {
         QTest::addColumn<QString>("script");
