@@ -31,8 +31,8 @@
 #include "core/editor/linecolumn.h"
 #include "core/text/loading.h"
 #include "core/text/textformat.h"
-#include "search/cursorhistory.h"
 #include "scripting/scripthost.h"
+#include "search/cursorhistory.h"
 #include "search/greppanelhost.h"
 
 #include <QElapsedTimer>
