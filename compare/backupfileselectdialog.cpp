@@ -164,10 +164,15 @@ void BackupFileSelectDialog::buildForm()
 
 void BackupFileSelectDialog::readGeometry()
 {
-    QSettings ini(Platform::programFolder() + QStringLiteral("BackupFileSelectDialog.ini"), QSettings::IniFormat);
-    resize(ini.value(QStringLiteral("size"), QSize(800, 700)).toSize());
-    splitterV->restoreState(ini.value(QStringLiteral("splitterV")).toByteArray());
-    splitterH->restoreState(ini.value(QStringLiteral("splitterH")).toByteArray());
+    QSize size(800, 700);
+    const QString path = Platform::programFolder() + QStringLiteral("BackupFileSelectDialog.ini");
+    if (CompareSettings::Instance()->Readable(path)) {
+        QSettings ini(path, QSettings::IniFormat);
+        size = ini.value(QStringLiteral("size"), size).toSize();
+        splitterV->restoreState(ini.value(QStringLiteral("splitterV")).toByteArray());
+        splitterH->restoreState(ini.value(QStringLiteral("splitterH")).toByteArray());
+    }
+    resize(size);
 }
 
 void BackupFileSelectDialog::selectFirstBackup()

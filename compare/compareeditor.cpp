@@ -1,7 +1,6 @@
 #include "compare/compareeditor.h"
 
 #include "compare/comparecolumns.h"
-#include "compare/comparefile.h"
 #include "compare/comparelayoutedit.h"
 #include "compare/comparesettings.h"
 #include "compare/realline.h"
@@ -53,13 +52,12 @@ CompareEditor::CompareEditor(QWidget* parent)
 
 CompareEditor::~CompareEditor() = default;
 
-QString CompareEditor::LoadFile(const QString& name)
+CompareFileText CompareEditor::LoadFile(const QString& name)
 {
-    const CompareFileText read = ReadCompareFile(name, format);
-    if (!read.ok)
-        return QString();
+    const CompareFileText read = ReadCompareFile({name, format, CompareSettings::Instance()->FileSizeLimit()});
     format = read.format;
-    return read.text;
+    saveable = read.saveable();
+    return read;
 }
 
 QStringList CompareEditor::FileLines() const
@@ -74,6 +72,11 @@ QStringList CompareEditor::FileLines() const
 
 bool CompareEditor::Save()
 {
+    if (!saveable) {
+        Prompt::critical(this, QStringLiteral("mekkel"),
+            QStringLiteral("%1\nは読み込めなかったため、保存しません。").arg(fileName));
+        return false;
+    }
     CompareSaveRequest request;
     request.path = fileName;
     request.lines = FileLines();

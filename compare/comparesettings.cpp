@@ -2,6 +2,8 @@
 
 #include "core/settings/backups.h"
 #include "core/syntax/highlightsettings.h"
+#include "core/text/loading.h"
+#include "core/text/regularfile.h"
 #include "core/text/detectionsettings.h"
 #include "core/widgets/userassiststyle.h"
 #include "platform/programfolder.h"
@@ -72,6 +74,7 @@ void CompareSettings::ReadKeys(const Source& ini)
     // The display-column rule divides by the tab width.
     tabcolm = std::max(1, readValue(ini, "tabcolm", 4));
     codechksize = readValue(ini, "codechksize", 8192);
+    maxFileSize = readValue(ini, "maxFileSize", 50);
 
     color_backcolor = readColor(ini, "color/backcolor", QColor(0x0a, 0x1b, 0x34));
     color_forecolor = readColor(ini, "color/forecolor", QColor(0xff, 0xff, 0xff));
@@ -158,10 +161,29 @@ void CompareSettings::ReadKeys(const Source& ini)
     backupJumpline = readValue(ini, "backupJumpline", false);
 }
 
+bool CompareSettings::Readable(const QString& path)
+{
+    const RegularFile::ReadResult checked = RegularFile::check(path);
+    if (checked.ok() || checked.status == RegularFile::ReadResult::Missing)
+        return true;
+    refusedFiles.append(checked.message());
+    return false;
+}
+
+qint64 CompareSettings::FileSizeLimit() const
+{
+    return Loading::SizeLimit(maxFileSize);
+}
+
 void CompareSettings::Load()
 {
     appDir = Platform::programFolder();
-    {
+    refusedFiles.clear();
+    if (!Readable(appDir + QStringLiteral("tavrin.ini"))) {
+        SetDefaults();
+        langlistNames.clear();
+        langlistValues.clear();
+    } else {
         QSettings ini(appDir + QStringLiteral("tavrin.ini"), QSettings::IniFormat);
         ini.setIniCodec("UTF-8");
         ReadKeys([&ini](const QString& key) { return IniFile::readKey(ini, key); });
@@ -173,7 +195,8 @@ void CompareSettings::Load()
         ini.endGroup();
     }
     keywordHistory = std::make_unique<KeywordHistory>(searchHistorymax, appDir);
-    keywordHistory->Load();
+    if (Readable(appDir + QStringLiteral("keywordhistory.ini")))
+        keywordHistory->Load();
 }
 
 IniWriteResult CompareSettings::Save()
@@ -183,7 +206,11 @@ IniWriteResult CompareSettings::Save()
     options.rotate = true;
     options.backupCount = backupcnt;
     options.normalize = true;
-    return IniFile::write(appDir + QStringLiteral("tavrin.ini"), options, [this](QSettings& ini) {
+    const QString path = appDir + QStringLiteral("tavrin.ini");
+    // Rewriting reads the file first: a FIFO there would block for good.
+    if (RegularFile::refused(path))
+        return IniWriteResult::failure(IniWriteResult::ReadFailed, path, RegularFile::refusal(path));
+    return IniFile::write(path, options, [this](QSettings& ini) {
         ini.setValue(QStringLiteral("color/diffbackcolor"), color_diffbackcolor.name());
         ini.setValue(QStringLiteral("color/diffdeletecolor"), color_diffdeletecolor.name());
         ini.setValue(QStringLiteral("color/diffinsertcolor"), color_diffinsertcolor.name());

@@ -9,6 +9,8 @@
 #include <QSettings>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 class TestCompareSettings : public QObject
 {
     Q_OBJECT
@@ -119,6 +121,44 @@ private slots:
         QCOMPARE(box.count(), 2);
         QCOMPARE(box.itemText(0), QString("first"));
         QCOMPARE(box.itemText(1), QString("third"));
+    }
+
+    void fileSizeLimitIsTheEditors()
+    {
+        TestAppDir dir;
+        CompareSettings* s = CompareSettings::Instance();
+        s->Load();
+        QCOMPARE(s->FileSizeLimit(), qint64(50) * 1048576);
+        dir.write("tavrin.ini", "[General]\nmaxFileSize=3\n");
+        s->Load();
+        QCOMPARE(s->FileSizeLimit(), qint64(3) * 1048576);
+    }
+
+    void settingsFilesThatAreNoRegularFilesAreRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("settings") << "tavrin.ini";
+        QTest::newRow("keyword history") << "keywordhistory.ini";
+    }
+
+    // Before, a FIFO in place of either file blocked the start for good, and
+    // one in place of "tavrin.ini" blocked the close as well.
+    void settingsFilesThatAreNoRegularFilesAreRefused()
+    {
+        QFETCH(QString, name);
+        TestAppDir dir;
+        const QString path = dir.path() + name;
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        CompareSettings* s = CompareSettings::Instance();
+        s->tabcolm = 9;
+        s->Load();
+        QCOMPARE(s->tabcolm, 4);
+        QCOMPARE(s->refusedFiles.size(), 1);
+        QVERIFY2(s->refusedFiles.first().contains(path), qPrintable(s->refusedFiles.first()));
+        const IniWriteResult saved = s->Save();
+        QCOMPARE(saved.ok(), name != "tavrin.ini");
+        if (!saved.ok())
+            QVERIFY(saved.message().contains(path));
     }
 };
 

@@ -13,6 +13,8 @@
 
 #include <QScrollBar>
 
+#include <sys/stat.h>
+
 namespace {
 
 // The left editor's cursor block after each next-difference press, until
@@ -298,6 +300,62 @@ private slots:
         QVERIFY(w.Form()->btnUpdate->isEnabled());
         w.RightEditor()->verticalScrollBar()->setValue(60);
         QCOMPARE(w.LeftEditor()->verticalScrollBar()->value(), 40);
+    }
+
+    void filesNotReadAreNamed_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("saveable");
+        QTest::newRow("missing") << "missing" << true;
+        QTest::newRow("FIFO") << "fifo" << false;
+        QTest::newRow("binary") << "binary" << true;
+    }
+
+    // Before, a missing file compared as empty and a binary one as boxes
+    // without a word, and a FIFO hung the program.
+    void filesNotReadAreNamed()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, saveable);
+        const QString left = file("l.txt", "a\n");
+        const QString right = folder + "r.txt";
+        if (kind == "fifo")
+            QVERIFY(::mkfifo(QFile::encodeName(right).constData(), 0600) == 0);
+        else if (kind == "binary")
+            QVERIFY(writeFile(right, QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0abc", 19)));
+        CompareWidget w(left, right, true);
+        PromptRecorder prompts;
+        w.RunCompare(0, 0);
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(prompts.messages.first().kind, Prompt::Warning);
+        QVERIFY2(prompts.messages.first().text.contains(right), qPrintable(prompts.messages.first().text));
+        QVERIFY(!prompts.messages.first().text.contains(left));
+        QVERIFY(w.Form()->btnLeftSave->isEnabled());
+        QCOMPARE(w.Form()->btnRightSave->isEnabled(), saveable);
+        QCOMPARE(w.RightEditor()->Saveable(), saveable);
+    }
+
+    // A pane whose file was not read stands for nothing on the disk: a save
+    // would replace what it never showed.
+    void aPaneWhoseFileWasNotReadIsNotSaved()
+    {
+        const QString left = file("l.txt", "a\n");
+        const QString right = folder + "r.txt";
+        QVERIFY(::mkfifo(QFile::encodeName(right).constData(), 0600) == 0);
+        CompareWidget w(left, right, true);
+        PromptRecorder prompts;
+        w.RunCompare(0, 0);
+        putCursor(w.LeftEditor(), 0);
+        putCursor(w.RightEditor(), 0);
+        w.OverwriteRightLine();
+        prompts.messages.clear();
+        QVERIFY(!w.RightEditor()->Save());
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(prompts.messages.first().kind, Prompt::Critical);
+        QVERIFY(prompts.messages.first().text.contains(right));
+        QVERIFY(w.RightEditor()->IsModified());
+        struct stat info;
+        QVERIFY(::lstat(QFile::encodeName(right).constData(), &info) == 0 && S_ISFIFO(info.st_mode));
     }
 };
 
