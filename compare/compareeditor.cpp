@@ -35,10 +35,11 @@ CompareEditor::CompareEditor(QWidget* parent)
     const CompareSettings* s = CompareSettings::Instance();
     format = TextFormat::fromIndexes(s->newfile_codeset, s->newfile_lb).value_or(TextFormat{});
     highlighter = new Highlighter(document());
-    setFont(s->font_text);
+    const QFont shown = s->ShownTextFont();
+    setFont(shown);
     setCursorWidth(s->cursorPix);
     setLineWrapMode(QPlainTextEdit::NoWrap);
-    setTabStopDistance(s->tabcolm * QFontMetricsF(s->font_text).horizontalAdvance(QLatin1Char(' ')));
+    setTabStopDistance(s->tabcolm * QFontMetricsF(shown).horizontalAdvance(QLatin1Char(' ')));
 
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
         QOverload<int>::of(&CompareEditor::NotifyLayoutEditScrollPosition));
@@ -230,7 +231,7 @@ int CompareEditor::DiffLineNumberAreaWidth()
     int digits = 1;
     for (int max = qMax(1, blockCount()); max >= 10; max /= 10)
         ++digits;
-    return digits * QFontMetrics(s->font_text).horizontalAdvance(QLatin1Char('9')) + 4;
+    return digits * QFontMetrics(s->ShownTextFont()).horizontalAdvance(QLatin1Char('9')) + 4;
 }
 
 void CompareEditor::updateDiffLineNumberAreaWidth(int)
@@ -278,7 +279,7 @@ void CompareEditor::NotifyLayoutEditScrollPosition()
 {
     if (textCursor().hasSelection() || !smallView)
         return;
-    const int lineHeight = qMax(1, QFontMetrics(CompareSettings::Instance()->font_text).height());
+    const int lineHeight = qMax(1, QFontMetrics(CompareSettings::Instance()->ShownTextFont()).height());
     const int first = firstVisibleBlock().blockNumber();
     const int lines = viewport()->height() / lineHeight;
     currentLine = textCursor().blockNumber() + 1;

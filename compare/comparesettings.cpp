@@ -1,5 +1,6 @@
 #include "compare/comparesettings.h"
 
+#include "core/editor/fixedpitchfont.h"
 #include "core/settings/backups.h"
 #include "core/syntax/highlightsettings.h"
 #include "core/text/loading.h"
@@ -27,12 +28,14 @@ QColor readColor(const Source& ini, const char* key, const QColor& def)
 }
 
 QFont readFont(const Source& ini, const char* family, const char* size, const char* bold, const QString& defFamily,
-    int defSize)
+    int defSize, QFont::StyleHint hint = QFont::AnyStyle)
 {
     const QVariant f = ini(QString::fromLatin1(family));
     const QVariant s = ini(QString::fromLatin1(size));
     const QVariant b = ini(QString::fromLatin1(bold));
-    QFont font(f.isValid() ? f.toString() : defFamily);
+    QFont font;
+    font.setStyleHint(hint);
+    font.setFamily(f.isValid() ? f.toString() : defFamily);
     const int points = s.isValid() ? s.toInt() : defSize;
     font.setPointSize(points > 0 ? points : defSize);
     font.setWeight(b.isValid() && b.toBool() ? QFont::Bold : QFont::Normal);
@@ -126,7 +129,9 @@ void CompareSettings::ReadKeys(const Source& ini)
     cmpsmallview_char = readValue(ini, "cmpsmallview/char", 80);
     cmpsmallview_width = readValue(ini, "cmpsmallview/width", 200);
     cmpsmallview_fontsize = readValue(ini, "cmpsmallview/fontsize", 1);
-    font_text = readFont(ini, "font/text_family", "font/text_pointSize", "font/text_bold", ipa, 14);
+    // The editor's text font: both programs show the same bytes alike.
+    font_text = readFont(ini, "font/text_family", "font/text_pointSize", "font/text_bold",
+        QStringLiteral("Ricty Diminished"), 14, QFont::TypeWriter);
     font_inp = readFont(ini, "font/inp_family", "font/inp_pointSize", "font/inp_bold", QStringLiteral("Tahoma"), 9);
     chk_scrollcenter = readValue(ini, "chk_scrollcenter", false);
     replace_regexp = readValue(ini, "replace/regexp", false);
@@ -168,6 +173,16 @@ bool CompareSettings::Readable(const QString& path)
         return true;
     refusedFiles.append(checked.message());
     return false;
+}
+
+QFont CompareSettings::ShownTextFont() const
+{
+    if (!shownTextFontKnown || shownTextFontOf != font_text) {
+        shownTextFont = fixedPitchFont(font_text);
+        shownTextFontOf = font_text;
+        shownTextFontKnown = true;
+    }
+    return shownTextFont;
 }
 
 qint64 CompareSettings::FileSizeLimit() const

@@ -39,6 +39,9 @@ public:
 
     // Makes the shared services read this record.
     void Install();
+    // The text font as the panes show it, by the editor's rule: full-width
+    // characters exactly two half-width cells (fixedpitchfont.h).
+    QFont ShownTextFont() const;
     // The largest compared file read, in bytes: the editor's limit.
     qint64 FileSizeLimit() const;
     // False, noting it in refusedFiles, for a path where something that is
@@ -104,4 +107,9 @@ public:
 
 private:
     CompareSettings();
+
+    // The last font resolved for the panes and what it was resolved from.
+    mutable QFont shownTextFontOf;
+    mutable QFont shownTextFont;
+    mutable bool shownTextFontKnown = false;
 };

@@ -114,7 +114,7 @@ void CompareWidget::SetupEditor(CompareEditor* editor, const QString& suffix, co
 {
     editor->SetLanguageBySuffix(suffix);
     editor->setStyleSheet(styleSheet);
-    editor->setFont(CompareSettings::Instance()->font_text);
+    editor->setFont(CompareSettings::Instance()->ShownTextFont());
     connect(editor, &CompareEditor::DualScrollUp, this, &CompareWidget::DualScrollUp);
     connect(editor, &CompareEditor::DualScrollDown, this, &CompareWidget::DualScrollDown);
 }

@@ -26,7 +26,8 @@ private slots:
         QCOMPARE(s->whitespace, false);
         // One backup rule with the editor: backups beside the file.
         QCOMPARE(s->backuppath, QString());
-        QCOMPARE(s->font_text.family(), QString("IPAゴシック"));
+        // The panes show text as the editor does (the editor's default font).
+        QCOMPARE(s->font_text.family(), QString("Ricty Diminished"));
         QCOMPARE(s->font_inp.family(), QString("Tahoma"));
         QCOMPARE(s->font_inp.pointSize(), 9);
         QCOMPARE(s->mekkelsize, QSize(980, 500));

@@ -1,9 +1,13 @@
 #include "compare/compareeditor.h"
+#include "compare/comparelayoutedit.h"
+#include "compare/comparelineeditor.h"
 #include "compare/comparesettings.h"
 #include "compare/comparewidget.h"
 #include "compare/comparewidgetform.h"
 #include "common/files.h"
 #include "common/testenv.h"
+#include "core/editor/fixedpitchfont.h"
+#include "core/settings/settings.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -300,6 +304,35 @@ private slots:
         QVERIFY(w.Form()->btnUpdate->isEnabled());
         w.RightEditor()->verticalScrollBar()->setValue(60);
         QCOMPARE(w.LeftEditor()->verticalScrollBar()->value(), 40);
+    }
+
+    void panesShowTheEditorsFont_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::newRow("the default font") << QString();
+        QTest::newRow("a proportional font") << "DejaVu Sans";
+    }
+
+    // Before, the panes took the settings font as it stood, with a default
+    // of their own: "\\" and '"' came out as the yen sign and a curly quote
+    // where the editor showed them plainly.
+    void panesShowTheEditorsFont()
+    {
+        QFETCH(QString, family);
+        CompareSettings* s = CompareSettings::Instance();
+        if (!family.isEmpty())
+            s->font_text.setFamily(family);
+        QCOMPARE(Settings::Instance()->font_text.family(), QString("Ricty Diminished"));
+        if (family.isEmpty())
+            QCOMPARE(s->font_text.family(), Settings::Instance()->font_text.family());
+        const QFont shown = fixedPitchFont(s->font_text);
+        QVERIFY(fontIsFixedPitch(shown));
+        CompareWidget w(file("l.txt", "C:\\dir \"q\"\n"), file("r.txt", "a\n"), true);
+        w.RunCompare(0, 0);
+        for (QWidget* pane : {static_cast<QWidget*>(w.LeftEditor()), static_cast<QWidget*>(w.RightEditor()),
+                 static_cast<QWidget*>(w.Form()->leftLineView), static_cast<QWidget*>(w.Form()->rightLineView)})
+            QCOMPARE(pane->font().family(), shown.family());
+        QTRY_COMPARE(w.LeftSmallView()->font().family(), shown.family());
     }
 
     void filesNotReadAreNamed_data()
