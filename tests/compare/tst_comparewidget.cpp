@@ -306,6 +306,45 @@ private slots:
         QCOMPARE(w.LeftEditor()->verticalScrollBar()->value(), 40);
     }
 
+    void keyboardJumpsMoveBothLinkedPanes_data()
+    {
+        QTest::addColumn<bool>("fromRight");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("startAtEnd");
+        QTest::newRow("Ctrl+End in the left pane") << false << int(Qt::Key_End) << false;
+        QTest::newRow("Ctrl+End in the right pane") << true << int(Qt::Key_End) << false;
+        QTest::newRow("Ctrl+Home in the left pane") << false << int(Qt::Key_Home) << true;
+        QTest::newRow("Ctrl+Home in the right pane") << true << int(Qt::Key_Home) << true;
+    }
+
+    // Before, Ctrl+End and Ctrl+Home moved only the pane they were typed in.
+    void keyboardJumpsMoveBothLinkedPanes()
+    {
+        QFETCH(bool, fromRight);
+        QFETCH(int, key);
+        QFETCH(bool, startAtEnd);
+        QByteArray a, b;
+        for (int i = 1; i <= 300; ++i) {
+            a += "line " + QByteArray::number(i) + "\n";
+            b += (i == 150 ? QByteArray("changed") : "line " + QByteArray::number(i)) + "\n";
+        }
+        CompareWidget w(file("l.txt", a), file("r.txt", b), true);
+        w.resize(900, 500);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.RunCompare(0, 0);
+        CompareEditor* typedIn = fromRight ? w.RightEditor() : w.LeftEditor();
+        CompareEditor* other = fromRight ? w.LeftEditor() : w.RightEditor();
+        putCursor(typedIn, startAtEnd ? typedIn->blockCount() - 1 : 0);
+        putCursor(other, startAtEnd ? other->blockCount() - 1 : 0);
+        putCursor(typedIn, 150);
+        const int before = typedIn->verticalScrollBar()->value();
+        typedIn->setFocus();
+        QTest::keyClick(typedIn, Qt::Key(key), Qt::ControlModifier);
+        QVERIFY(typedIn->verticalScrollBar()->value() != before);
+        QCOMPARE(other->verticalScrollBar()->value(), typedIn->verticalScrollBar()->value());
+    }
+
     void panesShowTheEditorsFont_data()
     {
         QTest::addColumn<QString>("family");
