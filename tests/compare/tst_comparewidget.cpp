@@ -16,6 +16,7 @@
 #include <QtTest>
 
 #include <QScrollBar>
+#include <QPushButton>
 
 #include <sys/stat.h>
 
@@ -343,6 +344,12 @@ private slots:
         QTest::keyClick(typedIn, Qt::Key(key), Qt::ControlModifier);
         QVERIFY(typedIn->verticalScrollBar()->value() != before);
         QCOMPARE(other->verticalScrollBar()->value(), typedIn->verticalScrollBar()->value());
+    }
+
+    void externalCompareButtonNamesNoWindowsProgram()
+    {
+        CompareWidget w(file("l.txt", "a\n"), file("r.txt", "a\n"), true);
+        QCOMPARE(w.Form()->btnWinMerge->text(), QString("外部ツールで比較"));
     }
 
     void panesShowTheEditorsFont_data()
