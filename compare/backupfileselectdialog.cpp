@@ -156,6 +156,8 @@ void BackupFileSelectDialog::buildForm()
     btnClose = new QPushButton(QStringLiteral("終了"), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
     btnClose->setAutoDefault(false);
+    // Never the first focus: a Space meant for the list would end the program.
+    btnClose->setFocusPolicy(Qt::ClickFocus);
     bottom->addWidget(progressBar);
     bottom->addWidget(btnClose);
     grid->addLayout(bottom, 2, 0);
