@@ -3,9 +3,9 @@
 #include "core/editor/fixedpitchfont.h"
 #include "core/settings/backups.h"
 #include "core/syntax/highlightsettings.h"
+#include "core/text/detectionsettings.h"
 #include "core/text/loading.h"
 #include "core/text/regularfile.h"
-#include "core/text/detectionsettings.h"
 #include "core/widgets/userassiststyle.h"
 #include "platform/programfolder.h"
 
@@ -224,7 +224,8 @@ IniWriteResult CompareSettings::Save()
     const QString path = appDir + QStringLiteral("tavrin.ini");
     // Rewriting reads the file first: a FIFO there would block for good.
     if (RegularFile::refused(path))
-        return IniWriteResult::failure(IniWriteResult::ReadFailed, path, RegularFile::refusal(path));
+        return IniWriteResult::failure(IniWriteResult::WriteFailed, path,
+            QStringLiteral("通常のファイルではないため、書き換えません。"));
     return IniFile::write(path, options, [this](QSettings& ini) {
         ini.setValue(QStringLiteral("color/diffbackcolor"), color_diffbackcolor.name());
         ini.setValue(QStringLiteral("color/diffdeletecolor"), color_diffdeletecolor.name());
