@@ -6,7 +6,7 @@
 // the cursor line follows the other side's editor.
 
 #include "compare/comparefile.h"
-#include "compare/linediff.h"
+#include "compare/engine/linediff.h"
 #include "core/text/textformat.h"
 
 #include <QList>
