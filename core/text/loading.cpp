@@ -31,8 +31,12 @@ Loading::Loading(const FileLoadRequest& request)
 
 qint64 Loading::SizeLimit()
 {
-    const qint64 megabytes = std::max(0, Settings::Instance()->maxFileSize);
-    return std::min(megabytes * 1048576, HardSizeLimit);
+    return SizeLimit(Settings::Instance()->maxFileSize);
+}
+
+qint64 Loading::SizeLimit(int maxFileSize)
+{
+    return std::min(qint64(std::max(0, maxFileSize)) * 1048576, HardSizeLimit);
 }
 
 FileLoadResult Loading::ReadFile(const FileLoadRequest& request)

@@ -60,6 +60,8 @@ public:
     // The size limit in bytes: maxFileSize megabytes, and never more than a
     // text that Qt's strings can hold.
     static qint64 SizeLimit();
+    // The same for a maxFileSize of another settings record (mekkel's).
+    static qint64 SizeLimit(int maxFileSize);
 
 signals:
     // Emitted once per load.
