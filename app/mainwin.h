@@ -110,6 +110,10 @@ public:
     int IndexOfPage(TabPage* page) const;
     void SetCurrentTab(int index);
     void SetCurrentTabPage(TabPage* page);
+    // The coming switch to page leaves the keyboard focus where it is
+    // instead of giving it to the page's editor. Only for a switch that is
+    // sure to come: the page is not current, or has just become current.
+    void KeepFocusOnSwitchTo(TabPage* page);
     TabWidget* GetTabWidget() const;
 
     // Opens a file in a new tab, detecting its code; the cursor goes to line
@@ -762,5 +766,6 @@ private:
 
     GrepPanel* grepPanel = nullptr;
     QString grepLanguage;  // the language the grep panel's mask was made for
+    QPointer<TabPage> focusKeepingSwitch;  // see KeepFocusOnSwitchTo
     bool suppressAutoSearch = false;
 };
