@@ -732,6 +732,9 @@ private:
     bool BackupEditedText(TextEdit* editor);
 
     QToolButton* FindStatusButton(const QString& name) const;
+    // The code, line-break and language buttons tell the current document's
+    // properties: without a tab there is nothing to show, and they hide.
+    void ShowDocumentButtons(bool shown);
     // Sets the current document's code and line break (the split view's
     // editor too).
     void SetCurrentEncoding(TextFormat format);

@@ -317,6 +317,7 @@ QString MainWin::PageToolTip(const QString& path)
 void MainWin::UpdateFileStatus(TextFormat format, const QString& language)
 {
     UpdatePageText(GetCurrentTabPage());
+    ShowDocumentButtons(true);
     SetCodeButton(Codesets::name(format.codeset));
     SetLineBreakButton(LineBreaks::name(format.lineBreak));
     SetLanguageButton(language);

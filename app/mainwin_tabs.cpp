@@ -188,6 +188,7 @@ void MainWin::TabSwitch(int index)
     TabPage* page = GetTabPage(index);
     if (!page) {
         ShowCursorInfo();
+        ShowDocumentButtons(false);
         return;
     }
     // The switch arrives a moment late: a second view of this tab that took
