@@ -115,8 +115,13 @@ private slots:
         const QString b = files.make("walk/b.txt", "target\n");
         const QString c = files.make("walk/c.txt", "target c\n");
         MainWin win;
+        QSignalSpy switched(win.GetTabWidget(), &TabWidget::currentTabChanged);
         QVERIFY(openAndWait(&win, a));
         QVERIFY(openAndWait(&win, c));
+        // The tab widget reports the switch to c a moment late; it is in
+        // before the walk starts.
+        QTRY_VERIFY(!switched.isEmpty() && switched.last().at(0).toInt() == 1);
+        switched.clear();
         GrepPanel* panel = win.GetGrepPanel();
         QVERIFY(!panel->IsBusy() || QTest::qWaitFor([&] { return !panel->IsBusy(); }, 20000));
         QVERIFY(search(panel, files.path() + "/walk", "target"));
@@ -126,7 +131,6 @@ private slots:
         GrepEditor* view = panel->NormalView();
         view->setFocus();
         QTRY_VERIFY(view->hasFocus());
-        QSignalSpy switched(win.GetTabWidget(), &TabWidget::currentTabChanged);
 
         // A file not open yet opens in a new tab.
         QVERIFY(moveOntoFileLine(panel, b));
