@@ -111,6 +111,10 @@ public:
     int IndexOfPage(TabPage* page) const;
     void SetCurrentTab(int index);
     void SetCurrentTabPage(TabPage* page);
+    // The coming switch to page leaves the keyboard focus where it is
+    // instead of giving it to the page's editor. Only for a switch that is
+    // sure to come: the page is not current, or has just become current.
+    void KeepFocusOnSwitchTo(TabPage* page);
     TabWidget* GetTabWidget() const;
 
     // Opens a file in a new tab, detecting its code; the cursor goes to line
@@ -755,6 +759,9 @@ private:
     bool BackupEditedText(TextEdit* editor);
 
     QToolButton* FindStatusButton(const QString& name) const;
+    // The code, line-break and language buttons tell the current document's
+    // properties: without a tab there is nothing to show, and they hide.
+    void ShowDocumentButtons(bool shown);
     // Sets the current document's code and line break (the split view's
     // editor too).
     void SetCurrentEncoding(TextFormat format);
@@ -789,5 +796,6 @@ private:
 
     GrepPanel* grepPanel = nullptr;
     QString grepLanguage;  // the language the grep panel's mask was made for
+    QPointer<TabPage> focusKeepingSwitch;  // see KeepFocusOnSwitchTo
     bool suppressAutoSearch = false;
 };

@@ -54,6 +54,8 @@ void MainWin::CreateStatusBar()
     CreateCodeButton(0);
     CreateLineBreakButton(0);
     CreateLanguageButtons(0);
+    // No tab yet.
+    ShowDocumentButtons(false);
 
     grepProgressBar = new QProgressBar(this);
     grepProgressBar->setFixedSize(30, 10);

@@ -348,6 +348,31 @@ private slots:
         Settings::Instance()->gyomoji = false;
     }
 
+    // The code, line-break and language buttons describe the current
+    // document: with no tab they show nothing (not "Shift-JIS CR").
+    void documentButtonsShowOnlyWithATab()
+    {
+        const QStringList names{"codeButton", "lbButton", "langButton", "langFileEditButton"};
+        MainWin win;
+        auto shown = [&] {
+            QStringList list;
+            for (const QString& name : names) {
+                auto* button = win.statusBar()->findChild<QToolButton*>(name);
+                if (button && button->isVisibleTo(&win))
+                    list << name;
+            }
+            return list;
+        };
+        QCOMPARE(shown(), QStringList());
+        win.NewTab();
+        QCOMPARE(shown(), names);
+        // The last tab leaves the window (dragged to another one).
+        TabPage* page = win.GetTabPage(0);
+        win.GetTabWidget()->RemoveTab(0);
+        delete page;
+        QTRY_COMPARE(shown(), QStringList());
+    }
+
     void tooLargeSavedGeometryIsReplaced()
     {
         Settings* s = Settings::Instance();

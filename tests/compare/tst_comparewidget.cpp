@@ -5,6 +5,7 @@
 #include "compare/comparewidget.h"
 #include "compare/comparewidgetform.h"
 #include "common/files.h"
+#include "common/markprobe.h"
 #include "common/testenv.h"
 #include "core/editor/fixedpitchfont.h"
 #include "core/settings/settings.h"
@@ -435,6 +436,35 @@ private slots:
         QVERIFY(w.RightEditor()->IsModified());
         struct stat info;
         QVERIFY(::lstat(QFile::encodeName(right).constData(), &info) == 0 && S_ISFIFO(info.st_mode));
+    }
+
+    // At tab width 8 the tab after seven characters is one column wide; its
+    // mark stays in that column, on an unchanged and on a changed row.
+    void tabMarkStaysInItsCell_data()
+    {
+        QTest::addColumn<QByteArray>("right");
+        QTest::newRow("unchanged row") << QByteArray("xyz1234\tかきくけこ\nb\n");
+        QTest::newRow("changed row") << QByteArray("xyz1234\tかきくけさ\nb\n");
+    }
+
+    void tabMarkStaysInItsCell()
+    {
+        QFETCH(QByteArray, right);
+        CompareSettings* s = CompareSettings::Instance();
+        s->tabcolm = 8;
+        s->zenspc = false;
+        CompareWidget w(file("l.txt", "xyz1234\tかきくけこ\na\n"), file("r.txt", right), true);
+        w.RunCompare(0, 0);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        for (CompareEditor* e : {w.LeftEditor(), w.RightEditor()}) {
+            putCursor(e, 1);
+            const QRect tabCell = characterCell(e, 7);
+            QVERIFY2(tabCell.width() < 2 * characterCell(e, 0).width(), "the tab is one column wide");
+            const auto showTabMarks = [s](bool on) { s->tab = on; };
+            QVERIFY(marksChange(e, tabCell, showTabMarks));
+            QVERIFY(!marksChange(e, characterCell(e, 8), showTabMarks));
+        }
     }
 };
 
