@@ -172,14 +172,15 @@ void MainWin::LoadAndRepeatMacro(const QString& path)
 {
     Settings* s = Settings::Instance();
     AddMacroFileHistory(s->macro_list, path, s->macro_max);
-    switch (store()->Load(path)) {
+    const Keymacro::LoadResult loaded = store()->Load(path);
+    switch (loaded.status) {
     case Keymacro::LoadResult::Loaded:
         statusBar()->showMessage(QStringLiteral("キーマクロ%1を読込しました").arg(path));
         KeymacroRepeat();
         break;
+    case Keymacro::LoadResult::Refused:
     case Keymacro::LoadResult::Corrupt:
-        Prompt::critical(this, QStringLiteral("tavrin"),
-            QStringLiteral("キーマクロファイル%1は壊れています。読込を途中で止めました。").arg(path));
+        Prompt::critical(this, QStringLiteral("tavrin"), loaded.message);
         break;
     case Keymacro::LoadResult::CannotOpen:
         break;

@@ -348,6 +348,39 @@ private slots:
         QVERIFY(shown.first().contains(QString::fromUtf8("壊れています")));
         QCOMPARE(editor->toPlainText(), QString());
     }
+
+    // The file: one record that claims a string list of 0x10000000
+    // items. Chosen from the menu, it is refused each time it is chosen.
+    void hostileMacroFileFromTheMenuIsRefused()
+    {
+        MainWin win;
+        TextEdit* editor = tabWith(&win, "|");
+        win.EnableActions(true);
+        appDir.write("macro/hostile.mac", QByteArray::fromHex("00000001" "78" "00000001" "00" "0000000b" "00" "10000000"));
+        win.MakeKeymacroMenu();
+        QAction* entry = nullptr;
+        for (QAction* a : win.Menu("keymacroMenu")->actions()) {
+            if (a->text() == QLatin1String("hostile"))
+                entry = a;
+        }
+        QVERIFY(entry);
+        const QString tip = entry->toolTip();
+        QStringList shown;
+        Prompt::setMessageResponder([&shown](const Prompt::Message& m) {
+            shown << m.text;
+            return QMessageBox::Ok;
+        });
+        entry->trigger();
+        // The menu is rebuilt after each load; its new entry is refused again.
+        for (QAction* a : win.Menu("keymacroMenu")->actions()) {
+            if (a->toolTip() == tip)
+                a->trigger();
+        }
+        QCOMPARE(shown.size(), 2);
+        for (const QString& text : shown)
+            QVERIFY2(text.contains(QString::fromUtf8("壊れています")) && text.contains("hostile.mac"), qPrintable(text));
+        QCOMPARE(editor->toPlainText(), QString());
+    }
 };
 
 QTEST_MAIN(TestMainWinTools)
