@@ -6,6 +6,12 @@
 #include <QDataStream>
 #include <QSaveFile>
 
+bool Keymacro::IsMacroCommand(const QString& command)
+{
+    return command == QLatin1String("keymacroStartAct") || command == QLatin1String("keymacroRepeatAct")
+        || command == QLatin1String("keymacroLoadAct");
+}
+
 Keymacro::LoadResult Keymacro::Load(const QString& name)
 {
     if (!name.isNull())

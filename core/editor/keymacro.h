@@ -18,6 +18,11 @@ public:
     const QList<MacroEvent>& Events() const { return m_events; }
     QString FileName() const { return m_fileName; }
 
+    // The commands that start or stop a recording or a replay (loading a
+    // macro file replays it): their keys are never recorded and a replay
+    // never runs them, so that a macro cannot run itself.
+    static bool IsMacroCommand(const QString& command);
+
     // What a load did, and its Japanese message where the user is told.
     struct LoadResult {
         enum Status {
