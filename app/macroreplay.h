@@ -6,10 +6,11 @@
 // slice. A step that ran a command ends its slice, so that what the command
 // left queued is handled before the next key.
 //
-// While a replay runs, the user's keys and mouse buttons in its window are
-// held off (as they were while the window replayed without returning), except
-// Escape, which ends the replay. Only one replay runs in the process at a
-// time, and none starts while another runs.
+// While a replay runs, the user's keys, shortcuts and mouse buttons in its
+// window are dropped, so that they never mix with the replayed keys; Escape
+// ends the replay. A dialog open meanwhile pauses it, and closing the window
+// ends it. Only one replay runs in the process at a time, and none starts
+// while another runs.
 
 #include "core/editor/macroevent.h"
 

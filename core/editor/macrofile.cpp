@@ -66,43 +66,40 @@ private:
     qint64 m_left;
 };
 
-bool readName(Reader& in, QByteArray* name)
+// A byte count and that many bytes; all ones in the count stands for a null
+// array.
+bool readBytes(Reader& in, QByteArray* bytes)
 {
     quint32 length = 0;
     if (!in.take32(&length))
         return false;
     if (length == NullLength) {
-        *name = QByteArray();
+        *bytes = QByteArray();
         return true;
     }
     const uchar* run = in.takeRun(length);
     if (!run)
         return false;
-    *name = QByteArray(reinterpret_cast<const char*>(run), int(length));
+    *bytes = QByteArray(reinterpret_cast<const char*>(run), int(length));
     return true;
 }
 
 bool readString(Reader& in, QString* text)
 {
-    quint32 length = 0;
-    if (!in.take32(&length))
+    QByteArray units;
+    if (!readBytes(in, &units) || units.size() % 2 != 0)
         return false;
-    if (length == NullLength) {
+    if (units.isNull()) {
         *text = QString();
         return true;
     }
-    if (length % 2 != 0)
-        return false;
-    const uchar* run = in.takeRun(length);
-    if (!run)
-        return false;
     // An empty string stays an empty one, not a null one, as the stream
     // reads it.
-    QString result(int(length / 2), Qt::Uninitialized);
-    if (length == 0)
-        result = QLatin1String("");
+    QString result = QLatin1String("");
+    result.resize(units.size() / 2);
+    const uchar* p = reinterpret_cast<const uchar*>(units.constData());
     for (int k = 0; k < result.size(); ++k)
-        result[k] = QChar(qFromBigEndian<quint16>(run + 2 * k));
+        result[k] = QChar(qFromBigEndian<quint16>(p + 2 * k));
     *text = result;
     return true;
 }
@@ -145,7 +142,7 @@ bool readRecord(Reader& in, MacroEvent* event)
 {
     QByteArray name;
     quint32 count = 0;
-    if (!readName(in, &name) || !in.take32(&count))
+    if (!readBytes(in, &name) || !in.take32(&count))
         return false;
     // A negative count, or more values than the bytes left could hold.
     if (count > 0x7fffffffu || qint64(count) * SmallestPair > in.left())
