@@ -372,7 +372,7 @@ private slots:
         QCOMPARE(editor->toPlainText(), QString());
     }
 
-    // The file: one record that claims a string list of 0x10000000
+    // A 19-byte file: one record that claims a string list of 0x10000000
     // items. Chosen from the menu, it is refused each time it is chosen.
     void hostileMacroFileFromTheMenuIsRefused()
     {
