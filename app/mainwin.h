@@ -26,6 +26,7 @@
 // The declarations come in one section per access level, grouped by job.
 
 #include "app/loadorder.h"
+#include "app/macroreplay.h"
 #include "app/openrequest.h"
 #include "core/editor/editorwindow.h"
 #include "core/editor/linecolumn.h"
@@ -273,9 +274,10 @@ public:
     // ---- Editing tools ----
     // Replays one recorded key on the current editor: a key bound to a
     // command runs that command when its action is enabled (a disabled one
-    // is skipped); any other key is typed. False when there is no editor
+    // is skipped) and lets the window settle; the keys of the macro commands
+    // are passed over; any other key is typed. Stop when there is no editor
     // left to replay on.
-    bool MacroExecuteEvent(const MacroEvent& event);
+    MacroReplay::Step MacroExecuteEvent(const MacroEvent& event);
     // Puts path first in the list without duplicates, at most max entries.
     static void AddMacroFileHistory(QStringList& list, const QString& path, int max);
     // Rebuilds the key-macro menu with the recent macro files.
@@ -640,6 +642,7 @@ private:
     // message and is not replayed.
     void LoadAndRepeatMacro(const QString& path);
     bool HasMacroEditor() const;
+    MacroReplay* macroReplay = nullptr;
     EditTools* editTools = nullptr;
 
     // ---- User scripts ----
