@@ -4,12 +4,14 @@
 // does, then runs the window's own Sort, Uniq and NotContain commands on it
 // as the tools menu triggers them: the option dialogs are accepted with
 // whole-line keys and case-sensitive, NotContain is given PATTERN. Each runs
-// from the source tab until its result tab is current and painted; its tab
-// is then closed unsaved. Prints
-//   open_ms N                   opening FILE (as tavrin-bench winopen)
-//   sort_ms N lines N           the command, and the lines of its result
-//   uniq_ms N lines N
-//   notcontain_ms N lines N
+// from the source tab; its tab is then closed unsaved. Prints
+//   open_ms N                       opening FILE (as tavrin-bench winopen)
+//   sort_ms N shown_ms N lines N    the command until its result tab is
+//                                   filled (as winopen's load_ms), until
+//                                   the tab has been painted, and the lines
+//                                   of the result
+//   uniq_ms ...
+//   notcontain_ms ...
 // Each command should take no longer than its engine (tavrin-bench sort,
 // uniq) and opening a file that holds its result (tavrin-bench winopen).
 // Accepting the dialogs stores their settings and input history in the
@@ -74,29 +76,38 @@ bool openSource(MainWin* window, const QString& path, qint64* ms)
     return window->GetTabCount() == 1;
 }
 
+struct CommandTimes {
+    qint64 readyMs = -1;  // until the result tab is filled
+    qint64 shownMs = -1;  // until it has been painted
+    int lines = -1;       // lines of the result; -1: no result tab came
+};
+
 // Triggers one tools-menu command on the source tab and waits until its
-// result tab has been painted; the result's line count, or -1 when no
-// result tab came.
-int runCommand(MainWin* window, const char* action, qint64* ms)
+// result tab has been painted.
+CommandTimes runCommand(MainWin* window, const char* action)
 {
+    CommandTimes times;
     window->SetCurrentTab(0);
     QApplication::processEvents();
     QAction* command = window->Action(QString::fromLatin1(action));
     if (!command || !command->isEnabled())
-        return -1;
+        return times;
     QElapsedTimer clock;
+    const QMetaObject::Connection filled
+        = QObject::connect(window, &MainWin::FinishedLoading, [&] { times.readyMs = clock.elapsed(); });
     clock.start();
     command->trigger();
+    QObject::disconnect(filled);
     TabPage* result = window->GetTabCount() == 2 ? window->GetCurrentTabPage() : nullptr;
     if (!result || window->GetCurrentTab() == 0)
-        return -1;
+        return times;
     waitForPaint(result->MainEditor()->viewport());
-    *ms = clock.elapsed();
-    const int lines = result->MainEditor()->blockCount() - 1;
+    times.shownMs = clock.elapsed();
+    times.lines = result->MainEditor()->blockCount() - 1;
     // Unsaved on purpose: the tab goes without the save question.
     result->MainEditor()->document()->setModified(false);
     window->CloseTabAtIndex(window->IndexOfPage(result));
-    return lines;
+    return times;
 }
 
 int runLineWindow(const QStringList& args)
@@ -143,15 +154,15 @@ int runLineWindow(const QStringList& args)
     const std::pair<const char*, const char*> commands[]
         = {{"sort", "sortAct"}, {"uniq", "uniqAct"}, {"notcontain", "notcontainAct"}};
     for (const auto& command : commands) {
-        qint64 ms = 0;
-        const int lines = runCommand(window, command.second, &ms);
-        if (lines < 0) {
+        const CommandTimes times = runCommand(window, command.second);
+        if (times.lines < 0) {
             err << command.first << ": no result tab\n";
             status = 1;
             continue;
         }
-        total += ms;
-        out << command.first << "_ms " << ms << " lines " << lines << '\n';
+        total += times.shownMs;
+        out << command.first << "_ms " << times.readyMs << " shown_ms " << times.shownMs << " lines " << times.lines
+            << '\n';
         out.flush();
     }
     err << "ms: " << total << '\n';
