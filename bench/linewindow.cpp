@@ -19,6 +19,7 @@
 // copy of the program folder.
 
 #include "bench/benchcommand.h"
+#include "bench/paintwatch.h"
 
 #include "app/mainwin.h"
 #include "core/editor/textedit.h"
@@ -36,30 +37,6 @@
 #include <QTimer>
 
 namespace {
-
-// Reports when a widget has been painted.
-class PaintWatch : public QObject
-{
-public:
-    explicit PaintWatch(QWidget* widget) { widget->installEventFilter(this); }
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return false;
-    }
-};
-
-void waitForPaint(QWidget* widget)
-{
-    PaintWatch watch(widget);
-    widget->update();
-    while (!watch.painted)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-}
 
 bool openSource(MainWin* window, const QString& path, qint64* ms)
 {
@@ -101,7 +78,9 @@ CommandTimes runCommand(MainWin* window, const char* action)
     TabPage* result = window->GetTabCount() == 2 ? window->GetCurrentTabPage() : nullptr;
     if (!result || window->GetCurrentTab() == 0)
         return times;
-    waitForPaint(result->MainEditor()->viewport());
+    PaintWatch watch(result->MainEditor()->viewport());
+    result->MainEditor()->viewport()->update();
+    watch.Wait();
     times.shownMs = clock.elapsed();
     times.lines = result->MainEditor()->blockCount() - 1;
     // Unsaved on purpose: the tab goes without the save question.
