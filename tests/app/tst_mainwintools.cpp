@@ -12,6 +12,7 @@
 #include "core/widgets/tabwidget.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
@@ -144,6 +145,32 @@ private slots:
         // Sorting the result again numbers the new one.
         trigger(&win, "sortAct");
         QCOMPARE(win.GetCurrentTextEdit()->GetFileName(), files.file("data.Sort.2.txt"));
+    }
+
+    // Filling the result tab takes most of a large run: the wait cursor
+    // stays until the tab is ready.
+    void busyUntilTheResultTabIsReady_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("sort") << "sortAct";
+        QTest::newRow("uniq") << "uniqAct";
+        QTest::newRow("not contain") << "notcontainAct";
+    }
+    void busyUntilTheResultTabIsReady()
+    {
+        QFETCH(QString, command);
+        MainWin win;
+        tabWith(&win, "b\na\na\n");
+        win.EnableActions(true);
+        Prompt::setDialogResponder([](QDialog*) { return int(QDialog::Accepted); });
+        QVERIFY(!QApplication::overrideCursor());
+        bool busyWhileFilled = false;
+        connect(&win, &MainWin::FinishedLoading, this,
+            [&busyWhileFilled] { busyWhileFilled = QApplication::overrideCursor() != nullptr; });
+        trigger(&win, command);
+        QCOMPARE(win.GetTabCount(), 2);
+        QVERIFY(busyWhileFilled);
+        QVERIFY(!QApplication::overrideCursor());
     }
 
     void keyMessagesStopTheRun()
