@@ -11,7 +11,7 @@
 #include "core/settings/settings.h"
 #include "core/widgets/tabpage.h"
 #include "platform/windowfocus.h"
-#include "search/grepcache.h"
+#include "search/grep/grepcache.h"
 #include "search/greppanel.h"
 #include "search/lineinputwidget.h"
 #include "ui_mainwin.h"

@@ -12,7 +12,7 @@
 #include "platform/runtimefolder.h"
 #include "platform/debuglog.h"
 #include "scripting/scriptinterface.h"
-#include "search/grepcache.h"
+#include "search/grep/grepcache.h"
 #include "search/keywordhistorymerge.h"
 
 TavSingleton::TavSingleton(int& argc, char** argv)

@@ -4,9 +4,9 @@
 #include "bench/benchcommand.h"
 
 #include "core/settings/settings.h"
-#include "search/grepcache.h"
-#include "search/grepsettings.h"
-#include "search/signalspool.h"
+#include "search/grep/grepcache.h"
+#include "search/grep/grepsettings.h"
+#include "search/grep/signalspool.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

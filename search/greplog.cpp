@@ -1,6 +1,6 @@
 #include "search/greplog.h"
 
-#include "search/greppath.h"
+#include "search/grep/greppath.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,15 +6,15 @@
 #include "core/syntax/highlighter.h"
 #include "core/syntax/languageconfig.h"
 #include "core/text/utilities.h"
-#include "search/grepcache.h"
+#include "search/grep/grepcache.h"
 #include "search/grepeditor.h"
 #include "search/greplog.h"
 #include "search/greplogwriter.h"
 #include "search/greppanelhost.h"
-#include "search/greppath.h"
+#include "search/grep/greppath.h"
 #include "search/inputfolderdialog.h"
 #include "search/lineinputwidget.h"
-#include "search/signalspool.h"
+#include "search/grep/signalspool.h"
 #include "ui_greppanel.h"
 
 #include <QAction>

@@ -4,10 +4,10 @@
 // synchronous load through TextLoader and a SignalSpool on a thread of its
 // own, as the grep panel drives it.
 
-#include "search/grepcache.h"
-#include "search/grepsettings.h"
-#include "search/signalspool.h"
-#include "search/textloader.h"
+#include "search/grep/grepcache.h"
+#include "search/grep/grepsettings.h"
+#include "search/grep/signalspool.h"
+#include "search/grep/textloader.h"
 
 #include <QDir>
 #include <QFile>

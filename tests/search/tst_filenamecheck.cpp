@@ -1,4 +1,4 @@
-#include "search/filenamecheck.h"
+#include "search/grep/filenamecheck.h"
 
 #include <QtTest>
 

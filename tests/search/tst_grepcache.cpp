@@ -1,4 +1,4 @@
-#include "search/grepcache.h"
+#include "search/grep/grepcache.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 #include "greptestutil.h"
 
-#include "search/grepfilereader.h"
+#include "search/grep/grepfilereader.h"
 
 #include <QTextCodec>
 

@@ -1,7 +1,7 @@
 #include "common/testenv.h"
 #include "core/settings/settings.h"
 #include "greptestutil.h"
-#include "search/grepcache.h"
+#include "search/grep/grepcache.h"
 #include "search/grepeditor.h"
 #include "search/greplog.h"
 #include "search/greppanel.h"

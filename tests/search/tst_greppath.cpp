@@ -1,4 +1,4 @@
-#include "search/greppath.h"
+#include "search/grep/greppath.h"
 
 #include <QDir>
 #include <QtTest>

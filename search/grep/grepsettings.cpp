@@ -1,4 +1,4 @@
-#include "search/grepsettings.h"
+#include "search/grep/grepsettings.h"
 
 #include "core/settings/settings.h"
 

@@ -4,8 +4,8 @@
 // delivers the hit lines of each file. Lives on a thread of its own, driven
 // by a SignalSpool.
 
-#include "search/filenamecheck.h"
-#include "search/grepsettings.h"
+#include "search/grep/filenamecheck.h"
+#include "search/grep/grepsettings.h"
 
 #include <QAtomicInt>
 #include <QByteArray>

@@ -1,4 +1,4 @@
-#include "search/threadpooltask.h"
+#include "search/grep/threadpooltask.h"
 
 #include <QThreadPool>
 

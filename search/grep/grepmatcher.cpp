@@ -1,4 +1,4 @@
-#include "search/grepmatcher.h"
+#include "search/grep/grepmatcher.h"
 
 #include "core/text/displaycolumn.h"
 

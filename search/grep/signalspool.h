@@ -11,7 +11,7 @@
 // loaderFinished, search with Qt::QueuedConnection. abort, the counters and
 // takeResultLines may be called at any time.
 
-#include "search/grepsettings.h"
+#include "search/grep/grepsettings.h"
 
 #include <QAtomicInt>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "search/filenamecheck.h"
+#include "search/grep/filenamecheck.h"
 
 FileNameCheck::FileNameCheck(const FileNameCheck& other)
     : m_masks(other.m_masks)

@@ -1,9 +1,9 @@
-#include "search/searcher.h"
+#include "search/grep/searcher.h"
 
-#include "search/grepcache.h"
-#include "search/grepmatcher.h"
-#include "search/greppath.h"
-#include "search/threadpooltask.h"
+#include "search/grep/grepcache.h"
+#include "search/grep/grepmatcher.h"
+#include "search/grep/greppath.h"
+#include "search/grep/threadpooltask.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>

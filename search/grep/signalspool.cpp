@@ -1,9 +1,9 @@
-#include "search/signalspool.h"
+#include "search/grep/signalspool.h"
 
 #include "core/settings/settings.h"
-#include "search/grepcache.h"
-#include "search/searcher.h"
-#include "search/textloader.h"
+#include "search/grep/grepcache.h"
+#include "search/grep/searcher.h"
+#include "search/grep/textloader.h"
 
 #include <QMetaObject>
 #include <QMutexLocker>

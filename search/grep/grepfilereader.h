@@ -6,7 +6,7 @@
 // form the cache keeps.
 
 #include "core/text/textformat.h"
-#include "search/grepsettings.h"
+#include "search/grep/grepsettings.h"
 
 #include <QByteArray>
 #include <QString>

@@ -5,8 +5,8 @@
 // A file whose cached time is not older than its modification time is not
 // read again. Lives on a thread of its own, driven by a SignalSpool.
 
-#include "search/filenamecheck.h"
-#include "search/grepsettings.h"
+#include "search/grep/filenamecheck.h"
+#include "search/grep/grepsettings.h"
 
 #include <QMutex>
 #include <QObject>

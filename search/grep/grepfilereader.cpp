@@ -1,4 +1,4 @@
-#include "search/grepfilereader.h"
+#include "search/grep/grepfilereader.h"
 
 #include "core/text/codesetdetection.h"
 #include "core/text/textdecoder.h"

@@ -1,9 +1,9 @@
-#include "search/textloader.h"
+#include "search/grep/textloader.h"
 
-#include "search/grepcache.h"
-#include "search/grepfilereader.h"
-#include "search/greppath.h"
-#include "search/threadpooltask.h"
+#include "search/grep/grepcache.h"
+#include "search/grep/grepfilereader.h"
+#include "search/grep/greppath.h"
+#include "search/grep/threadpooltask.h"
 #include "platform/debuglog.h"
 
 #include <QDateTime>
