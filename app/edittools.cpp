@@ -5,6 +5,7 @@
 #include "core/settings/settings.h"
 #include "core/widgets/prompt.h"
 #include "core/widgets/tabpage.h"
+#include "search/currentsearch.h"
 #include "tools/jumplinedialog.h"
 #include "tools/linetools.h"
 #include "tools/regexpreplace.h"
@@ -134,7 +135,7 @@ void EditTools::RegexpSelectDialogPopup()
     QString pattern;
     QString replacement;
     if (RegexpSelectDialog::Popup(pattern, replacement, editor) && !pattern.isEmpty())
-        RegexpReplace(pattern, replacement, Settings::Instance()->replace_case);
+        RegexpReplace(pattern, replacement, CurrentSearch::options().ignoreCase);
 }
 
 void EditTools::RegexpReplace(const QString& pattern, const QString& replacement, bool ignoreCase)

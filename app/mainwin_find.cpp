@@ -8,7 +8,8 @@
 #include "core/editor/textedit.h"
 #include "core/settings/keywordhistory.h"
 #include "core/settings/settings.h"
-#include "search/findpattern.h"
+#include "core/text/findpattern.h"
+#include "search/currentsearch.h"
 #include "search/greppanel.h"
 #include "search/inputdialog.h"
 #include "search/keywordescape.h"
@@ -25,17 +26,14 @@ bool MainWin::FindKeyword(const QString& keyword, const QString& second, bool ba
     if (!editor)
         return false;
     const FindOptions options{FindOption(bar, 0), FindOption(bar, 1), FindOption(bar, 2)};
-    Settings* s = Settings::Instance();
-    s->replace_case = options.ignoreCase;
-    s->replace_word = options.wholeWord;
-    s->replace_regexp = options.regexp;
+    CurrentSearch::setOptions(options);
 
     const QString k = KeywordEscape::apply(keyword);
-    const QRegExp first = editor->MakeFindRegExp(k);
+    const FindPattern pattern(k, options);
     if (!second.isEmpty())
-        editor->SetFindWords(first, editor->MakeFindRegExp(second));
+        editor->SetFindWords(pattern, FindPattern(second, options));
     else
-        editor->SetFindWord(first);
+        editor->SetFindWord(pattern);
     m_findkeyword = k;
 
     QTextCursor c = editor->textCursor();
@@ -44,7 +42,6 @@ bool MainWin::FindKeyword(const QString& keyword, const QString& second, bool ba
     if (fromStart)
         c.movePosition(QTextCursor::Start);
 
-    const FindPattern pattern(k, options);
     const FindMatch match = backward ? pattern.findBackward(editor->document(), c.selectionStart())
                                      : pattern.findForward(editor->document(), c.selectionEnd());
     if (!match.isValid()) {
@@ -165,7 +162,7 @@ void MainWin::GetSearchKeyword()
     if (word.isEmpty())
         return;
     le_keyword1->setText(word);
-    editor->SetFindWord(editor->MakeFindRegExp(word));
+    editor->SetFindWord(FindPattern(word, CurrentSearch::options()));
     SlipKeyword2();
     le_keyword1->setText(word);
     SetSearchKeyword(word);
@@ -196,8 +193,9 @@ void MainWin::Extraction()
         return;
     const QString keyword = le_keyword1->text();
     if (!keyword.isEmpty()) {
-        editor->SetFindWord(editor->MakeFindRegExp(keyword));
-        editor->Extraction(keyword);
+        const FindPattern pattern(keyword, CurrentSearch::options());
+        editor->SetFindWord(pattern);
+        editor->Extraction(pattern);
     }
     EnableActions(true);
 }

@@ -6,7 +6,8 @@
 #include "core/editor/textedit.h"
 #include "core/settings/settings.h"
 #include "core/text/utilities.h"
-#include "search/findpattern.h"
+#include "core/text/findpattern.h"
+#include "search/currentsearch.h"
 #include "search/keywordescape.h"
 #include "search/lineinputwidget.h"
 #include "search/replaceengine.h"
@@ -63,15 +64,14 @@ TextEdit* MainWin::PrepareReplace(QString& keyword, QString* replacement)
         *replacement = le_replace->text();
         addHistory(s->replacehist, *replacement, ReplaceHistoryMax);
     }
-    s->replace_case = FindOption(3, 0);
-    s->replace_word = FindOption(3, 1);
-    s->replace_regexp = FindOption(3, 2);
+    const FindOptions options{FindOption(3, 0), FindOption(3, 1), FindOption(3, 2)};
+    CurrentSearch::setOptions(options);
     TextEdit* editor = GetCurrentTextEdit();
     if (!editor || keyword.isEmpty())
         return nullptr;
     if (keyword != m_findkeyword) {
-        AddKeywordHistory(keyword, FindOption(3, 0), FindOption(3, 1), FindOption(3, 2));
-        editor->SetFindWord(editor->MakeFindRegExp(keyword));
+        AddKeywordHistory(keyword, options.ignoreCase, options.wholeWord, options.regexp);
+        editor->SetFindWord(FindPattern(keyword, options));
         m_findkeyword = keyword;
     }
     return editor;

@@ -10,6 +10,7 @@
 
 #include "core/settings/settings.h"
 #include "core/editor/textedit.h"
+#include "search/currentsearch.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -39,7 +40,7 @@ int runExtract(const QStringList& args)
 
     StepWatch watch(&editor);
     watch.Start();
-    editor.Extraction(args.at(1));
+    editor.Extraction(FindPattern(args.at(1), CurrentSearch::options()));
     watch.Stop();
     int shown = 0;
     for (QTextBlock block = editor.document()->begin(); block.isValid(); block = block.next())

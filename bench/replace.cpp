@@ -12,7 +12,7 @@
 #include "core/editor/textedit.h"
 #include "core/settings/settings.h"
 #include "core/text/loading.h"
-#include "search/findpattern.h"
+#include "core/text/findpattern.h"
 #include "search/keywordescape.h"
 #include "search/replaceengine.h"
 

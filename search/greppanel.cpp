@@ -1,11 +1,11 @@
 #include "search/greppanel.h"
 
-#include "core/editor/findregexp.h"
 #include "core/settings/keywordhistory.h"
 #include "core/settings/settings.h"
 #include "core/syntax/highlighter.h"
 #include "core/syntax/languageconfig.h"
 #include "core/text/utilities.h"
+#include "search/currentsearch.h"
 #include "search/grep/grepcache.h"
 #include "search/grepeditor.h"
 #include "search/greplog.h"
@@ -650,10 +650,9 @@ void GrepPanel::StopGrepSearch()
 void GrepPanel::ApplyGrepHighlight()
 {
     m_keyword = Keyword();
-    // The highlight follows the settings' replace options, as the find
+    // The highlight follows the current search options, as the find
     // highlight of the editors does, not the panel's switches.
-    const Settings* s = Settings::Instance();
-    const QRegExp pattern = MakeFindRegExp(m_keyword, s->replace_case, s->replace_word, s->replace_regexp);
+    const FindPattern pattern(m_keyword, CurrentSearch::options());
     for (GrepEditor* view : m_views)
         view->GetHighlighter()->SetFindWord(pattern);
 }

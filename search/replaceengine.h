@@ -3,7 +3,7 @@
 // Replacing matches of the find core in a text document: one match, or all
 // matches from a position to the end as one undo step.
 
-#include "search/findpattern.h"
+#include "core/text/findpattern.h"
 
 #include <QString>
 

@@ -1,18 +1,13 @@
 #include "tools/regexpreplace.h"
 
+#include "core/text/findpattern.h"
+
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QVector>
 
 namespace RegexpReplace {
-
-QString SearchPattern(const QString& pattern)
-{
-    QString p = pattern;
-    p.replace(QLatin1String("\\n"), QLatin1String("$"));
-    return p;
-}
 
 QString InsertedText(const QString& replacement)
 {
@@ -22,65 +17,22 @@ QString InsertedText(const QString& replacement)
     return r;
 }
 
-QString Expand(const QString& inserted, const QRegExp& match)
-{
-    const int groups = match.captureCount();
-    QString out;
-    out.reserve(inserted.size());
-    for (int i = 0; i < inserted.size(); ++i) {
-        const QChar c = inserted.at(i);
-        const bool marker = c == QLatin1Char('\\') || c == QLatin1Char('$');
-        if (!marker || i + 1 >= inserted.size() || !inserted.at(i + 1).isDigit()) {
-            out += c;
-            continue;
-        }
-        // "\N" takes one digit; "$N" the longest number that names a group.
-        int digits = 1;
-        int group = inserted.at(i + 1).digitValue();
-        if (c == QLatin1Char('$')) {
-            while (i + 1 + digits < inserted.size() && inserted.at(i + 1 + digits).isDigit()) {
-                const int longer = group * 10 + inserted.at(i + 1 + digits).digitValue();
-                if (longer > groups)
-                    break;
-                group = longer;
-                ++digits;
-            }
-        }
-        if (group < 1 || group > groups) {
-            out += c;
-            continue;
-        }
-        out += match.cap(group);
-        i += digits;
-    }
-    return out;
-}
-
-QString ReplaceLine(const QString& line, QRegExp& expression, const QString& inserted, bool join, int& count,
+QString ReplaceLine(const QString& line, const FindPattern& pattern, const QString& inserted, int& count,
     bool& joinNext)
 {
     joinNext = false;
+    const bool join = pattern.joinsLineOnEmptyReplacement() && inserted.isEmpty();
     int found = 0;
     QString out;
     int copied = 0;
-    int from = 0;
-    while (from <= line.size()) {
-        const int at = expression.indexIn(line, from, QRegExp::CaretAtZero);
-        if (at < 0)
-            break;
-        const int length = expression.matchedLength();
-        out += line.midRef(copied, at - copied);
-        out += Expand(inserted, expression);
+    for (FindMatch m = pattern.matchInLine(line, 0); m.isValid();
+         m = pattern.matchInLine(line, FindPattern::nextSearchStart(m))) {
+        out += line.midRef(copied, m.start - copied);
+        out += pattern.replacementFor(m, inserted);
+        copied = m.end;
         ++found;
-        copied = at + length;
-        if (join && inserted.isEmpty() && copied == line.size())
+        if (join && m.end == line.size())
             joinNext = true;
-        // An empty match moves on by one character.
-        from = length > 0 ? copied : at + 1;
-        if (length == 0 && at < line.size()) {
-            out += line.at(at);
-            copied = at + 1;
-        }
     }
     count += found;
     if (found == 0)
@@ -92,9 +44,8 @@ QString ReplaceLine(const QString& line, QRegExp& expression, const QString& ins
 int Apply(QTextDocument* document, const QString& pattern, const QString& replacement, bool ignoreCase,
     const Progress& progress)
 {
-    const bool join = pattern.contains(QLatin1String("\\n"));
-    QRegExp expression(SearchPattern(pattern), ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive, QRegExp::RegExp);
-    if (!expression.isValid() || pattern.isEmpty())
+    const FindPattern expression(pattern, FindOptions{ignoreCase, false, true});
+    if (!expression.isValid())
         return 0;
     const QString inserted = InsertedText(replacement);
 
@@ -112,7 +63,7 @@ int Apply(QTextDocument* document, const QString& pattern, const QString& replac
         const QString text = block.text();
         int found = 0;
         bool joinNext = false;
-        const QString replaced = ReplaceLine(text, expression, inserted, join, found, joinNext);
+        const QString replaced = ReplaceLine(text, expression, inserted, found, joinNext);
         if (found > 0) {
             count += found;
             if (replaced != text || joinNext)

@@ -2,32 +2,28 @@
 
 // The regular-expression replace over a whole document, line by line (a
 // match never spans lines; "\n" in the pattern stands for the line end),
-// in one edit block, so one undo step takes it back.
+// in one edit block, so one undo step takes it back. The pattern matches as
+// the find commands match a regular expression (FindPattern).
 
-#include <QRegExp>
 #include <QString>
 
 #include <functional>
 
+class FindPattern;
 class QTextDocument;
 
 namespace RegexpReplace {
 
-// The pattern as it is searched: every "\n" (backslash, n) an end-of-line
-// anchor.
-QString SearchPattern(const QString& pattern);
 // The replacement as it is inserted: "\n" a line feed, "\t" a tab.
 QString InsertedText(const QString& replacement);
-// The replacement of one match: "\1" to "\9" and "$1", "$2", ... (the
-// longest group number the expression has) stand for the captures of the
-// match as found in the line.
-QString Expand(const QString& inserted, const QRegExp& match);
 
-// One line: every match replaced, from left to right; after an empty match
+// One line: every match replaced, from left to right, "\1" to "\9" and
+// "$1", "$2", ... (the longest group number the expression has) standing
+// for the captures of the match as found in the line; after an empty match
 // the walk moves on one character, so it always ends. count grows by the
-// matches; joinNext tells that a match at the line end takes the line
-// break with it (pattern with "\n", empty replacement).
-QString ReplaceLine(const QString& line, QRegExp& expression, const QString& inserted, bool join, int& count,
+// matches; joinNext tells that a match at the line end takes the line break
+// with it (pattern with "\n", empty replacement).
+QString ReplaceLine(const QString& line, const FindPattern& pattern, const QString& inserted, int& count,
     bool& joinNext);
 
 using Progress = std::function<void(int done, int total)>;

@@ -7,7 +7,6 @@
 
 #include "core/settings/cmdconfig.h"
 #include "core/editor/editorwindow.h"
-#include "core/editor/findregexp.h"
 #include "core/editor/fixedpitchfont.h"
 #include "core/syntax/highlighter.h"
 #include "core/syntax/languageconfig.h"
@@ -390,18 +389,12 @@ void TextEdit::ShowWindowMessage(const QString& text, int timeout)
 
 // ---- Find highlighting ----
 
-QRegExp TextEdit::MakeFindRegExp(const QString& keyword) const
+void TextEdit::SetFindWord(const FindPattern& pattern)
 {
-    const Settings* s = Settings::Instance();
-    return ::MakeFindRegExp(keyword, s->replace_case, s->replace_word, s->replace_regexp);
+    highlighter->SetFindWord(pattern);
 }
 
-void TextEdit::SetFindWord(const QRegExp& expression)
-{
-    highlighter->SetFindWord(expression);
-}
-
-void TextEdit::SetFindWords(const QRegExp& first, const QRegExp& second)
+void TextEdit::SetFindWords(const FindPattern& first, const FindPattern& second)
 {
     highlighter->SetFindWords(first, second);
 }

@@ -27,6 +27,7 @@ class DocumentRecord;
 class ColsMode;
 class Convert;
 class EditorWindow;
+class FindPattern;
 class Highlighter;
 class LineNumberArea;
 class QAction;
@@ -151,9 +152,10 @@ public:
     int FindSioriSlot(int line) const;
 
     // ---- Find highlighting, column mode, undo and conversions ----
-    QRegExp MakeFindRegExp(const QString& keyword) const;
-    void SetFindWord(const QRegExp& expression);
-    void SetFindWords(const QRegExp& first, const QRegExp& second);
+    // The matches of the pattern in the first find colour; with a second
+    // pattern, its matches in the second colour over them.
+    void SetFindWord(const FindPattern& pattern);
+    void SetFindWords(const FindPattern& first, const FindPattern& second);
     void SetColsMode(bool on);
     ColsMode* GetColsMode() const { return colsMode; }
     void ClearExtraSelections();
@@ -208,7 +210,7 @@ public:
     // ---- Extraction view: only the lines that hold the keyword stay
     // visible. Leaving it shows every line again and keeps the undo
     // history ----
-    void Extraction(const QString& keyword);
+    void Extraction(const FindPattern& pattern);
     void UnExtraction();
     // Copy or cut of the visible lines of the selection, each followed by
     // "\n"; what is cut is one undo step.

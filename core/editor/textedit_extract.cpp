@@ -3,6 +3,8 @@
 
 #include "core/editor/textedit.h"
 
+#include "core/text/findpattern.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QTextBlock>
@@ -15,20 +17,19 @@ const int kProgressBlocks = 500;
 
 }  // namespace
 
-void TextEdit::Extraction(const QString& keyword)
+void TextEdit::Extraction(const FindPattern& pattern)
 {
     if (colsModeOn)
         SetColsMode(false);
     BeginProcess();
     longStepTimer.start();
-    const QRegExp expression = MakeFindRegExp(keyword);
     setUpdatesEnabled(false);
     QTextDocument* doc = document();
     const int total = doc->blockCount();
     int firstShown = -1;
     int done = 0;
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-        const bool shown = expression.indexIn(block.text()) >= 0;
+        const bool shown = pattern.matchInLine(block.text(), 0).isValid();
         block.setVisible(shown);
         if (shown && firstShown < 0)
             firstShown = block.position();

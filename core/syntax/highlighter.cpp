@@ -247,6 +247,21 @@ void Highlighter::SetFindWords(const QRegExp& first, const QRegExp& second)
     RehighlightAll();
 }
 
+void Highlighter::SetFindWord(const FindPattern& pattern)
+{
+    ++m_generation;
+    m_scanner.SetRule(findRule1, pattern, HighlightScanner::FindWord1Slot);
+    RehighlightAll();
+}
+
+void Highlighter::SetFindWords(const FindPattern& first, const FindPattern& second)
+{
+    ++m_generation;
+    m_scanner.SetRule(findRule1, first, HighlightScanner::FindWord1Slot);
+    m_scanner.SetRule(findRule2, second, HighlightScanner::FindWord2Slot);
+    RehighlightAll();
+}
+
 void Highlighter::RehighlightAll()
 {
     // rehighlight() reports a changed document when it ends, while it still

@@ -66,6 +66,10 @@ public:
     // keyword matched literally passes it escaped (or as a fixed string).
     void SetFindWord(const QRegExp& pattern);
     void SetFindWords(const QRegExp& first, const QRegExp& second);
+    // The same for find keywords: their matches are those the find commands
+    // find in a line. A pattern without a keyword removes its rule.
+    void SetFindWord(const FindPattern& pattern);
+    void SetFindWords(const FindPattern& first, const FindPattern& second);
 
     // Highlighting of a document stops once a pass takes longer than this
     // plus MicrosecondsPerCharacter for each character highlighted in it, so

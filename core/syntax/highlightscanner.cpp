@@ -2,8 +2,14 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 
 namespace {
+
+bool isSurrogatePair(const QString& text, int i)
+{
+    return i + 1 < text.size() && text.at(i).isHighSurrogate() && text.at(i + 1).isLowSurrogate();
+}
 
 // The matches of a pattern on one line, asked for from ever later
 // positions. A long line is searched window by window: one search of a
@@ -17,8 +23,12 @@ namespace {
 class WindowedSearch
 {
 public:
-    WindowedSearch(QRegExp& pattern, const QString& text, const QDeadlineTimer& deadline, bool* timedOut)
-        : m_pattern(pattern), m_text(text), m_deadline(deadline), m_timedOut(timedOut)
+    // The leftmost match in a text at or after a position, its length in
+    // *length; -1 when there is none.
+    using Search = std::function<int(const QString& text, int from, int* length)>;
+
+    WindowedSearch(const Search& search, const QString& text, const QDeadlineTimer& deadline, bool* timedOut)
+        : m_search(search), m_text(text), m_deadline(deadline), m_timedOut(timedOut)
     {
     }
 
@@ -32,33 +42,37 @@ public:
         *length = 0;
         if (from > n)
             return -1;
-        if (n <= window + 2) {
-            const int i = m_pattern.indexIn(m_text, from);
-            *length = i >= 0 ? m_pattern.matchedLength() : 0;
-            return i;
-        }
+        if (n <= window + 2)
+            return m_search(m_text, from, length);
         for (int a = from / half * half;; a += half) {
             if (m_deadline.hasExpired()) {
                 *m_timedOut = true;
                 return -1;
             }
-            const int before = a > 0 ? 1 : 0;
             const int end = qMin(n, a + window);
             const bool atEnd = end == n;
-            const int after = atEnd ? 0 : 1;
+            // The window and its neighbours, without cutting a character of
+            // two code units in half.
+            int sliceBegin = a > 0 ? a - 1 : 0;
+            if (sliceBegin > 0 && isSurrogatePair(m_text, sliceBegin - 1))
+                --sliceBegin;
+            int sliceEnd = atEnd ? n : end + 1;
+            if (sliceEnd < n && isSurrogatePair(m_text, sliceEnd - 1))
+                ++sliceEnd;
             if (m_sliceStart != a) {
-                m_slice = m_text.mid(a - before, end - a + before + after);
+                m_slice = m_text.mid(sliceBegin, sliceEnd - sliceBegin);
                 m_sliceStart = a;
             }
-            const int i = m_pattern.indexIn(m_slice, qMax(from, a) - a + before, QRegExp::CaretAtZero);
+            const int windowEnd = end - sliceBegin;
+            int len = 0;
+            const int i = m_search(m_slice, qMax(from, a) - sliceBegin, &len);
             if (i >= 0) {
-                const int len = m_pattern.matchedLength();
                 // A match that runs into the window's end may go on past it:
                 // the next window, which starts before it, looks again.
-                const bool cut = !atEnd && i + len >= m_slice.length() - after;
-                if (!cut || i - before < half) {
-                    *length = cut ? m_slice.length() - after - i : len;
-                    return a - before + i;
+                const bool cut = !atEnd && i + len >= windowEnd;
+                if (!cut || sliceBegin + i - a < half) {
+                    *length = cut ? windowEnd - i : len;
+                    return sliceBegin + i;
                 }
             }
             if (atEnd)
@@ -67,13 +81,31 @@ public:
     }
 
 private:
-    QRegExp& m_pattern;
+    const Search& m_search;
     const QString& m_text;
     const QDeadlineTimer& m_deadline;
     bool* m_timedOut;
     int m_sliceStart = -1;
     QString m_slice;
 };
+
+WindowedSearch::Search regExpSearch(QRegExp* pattern)
+{
+    return [pattern](const QString& text, int from, int* length) {
+        const int i = pattern->indexIn(text, from, QRegExp::CaretAtZero);
+        *length = i >= 0 ? pattern->matchedLength() : 0;
+        return i;
+    };
+}
+
+WindowedSearch::Search findPatternSearch(const FindPattern* pattern)
+{
+    return [pattern](const QString& text, int from, int* length) {
+        const FindMatch m = pattern->matchInLine(text, from);
+        *length = m.isValid() ? m.end - m.start : 0;
+        return m.start;
+    };
+}
 
 // The matches of a pattern on one line, searched once from the start of the
 // line (an empty match moves on by one character). The scanner asks for the
@@ -110,7 +142,8 @@ private:
         m_searched = true;
         if (m_pattern->isEmpty())
             return;
-        WindowedSearch search(*m_pattern, m_text, m_deadline, m_timedOut);
+        const WindowedSearch::Search find = regExpSearch(m_pattern);
+        WindowedSearch search(find, m_text, m_deadline, m_timedOut);
         int length = 0;
         int i = search.find(0, &length);
         while (i >= 0) {
@@ -260,7 +293,17 @@ void HighlightScanner::SetRule(const QString& name, const QRegExp& pattern, int 
         m_rules.remove(name);
         return;
     }
-    m_rules.insert(name, Rule{pattern, slot});
+    m_rules.insert(name, Rule{pattern, nullptr, slot});
+}
+
+void HighlightScanner::SetRule(const QString& name, const FindPattern& pattern, int slot)
+{
+    m_groupsValid = false;
+    if (!pattern.isValid()) {
+        m_rules.remove(name);
+        return;
+    }
+    m_rules.insert(name, Rule{QRegExp(), std::make_shared<const FindPattern>(pattern), slot});
 }
 
 void HighlightScanner::RemoveRule(const QString& name)
@@ -282,6 +325,10 @@ void HighlightScanner::BuildGroups()
         if (m_groups.isEmpty() || m_groups.last().slot != it->slot) {
             m_groups.append(Group());
             m_groups.last().slot = it->slot;
+        }
+        if (it->finder) {
+            m_groups.last().finders.append(it->finder);
+            continue;
         }
         const QString word = plainWord(it->pattern);
         if (word.isEmpty())
@@ -407,12 +454,13 @@ void HighlightScanner::ApplyRules(Line& line, bool commentPass)
                     line.format(word.first, word.second, group.slot);
             }
         }
-        for (QRegExp& pattern : group.patterns) {
+        // Formats every match of one search; false once the deadline passed.
+        auto formatMatches = [&line, &text, &group](const WindowedSearch::Search& find) {
             if (line.deadline.hasExpired()) {
                 line.result.timedOut = true;
-                return;
+                return false;
             }
-            WindowedSearch search(pattern, text, line.deadline, &line.result.timedOut);
+            WindowedSearch search(find, text, line.deadline, &line.result.timedOut);
             int length = 0;
             int i = search.find(0, &length);
             while (i >= 0) {
@@ -422,7 +470,14 @@ void HighlightScanner::ApplyRules(Line& line, bool commentPass)
                 // An empty match moves on by one character.
                 i = search.find(i + qMax(1, length), &length);
             }
-            if (line.result.timedOut)
+            return !line.result.timedOut;
+        };
+        for (QRegExp& pattern : group.patterns) {
+            if (!formatMatches(regExpSearch(&pattern)))
+                return;
+        }
+        for (const auto& finder : group.finders) {
+            if (!formatMatches(findPatternSearch(finder.get())))
                 return;
         }
     }

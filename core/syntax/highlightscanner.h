@@ -5,6 +5,8 @@
 // to one line of text and says which format each character gets. It knows
 // nothing of documents, so it can be driven and tested on plain strings.
 
+#include "core/text/findpattern.h"
+
 #include <QDeadlineTimer>
 #include <QMap>
 #include <QRegExp>
@@ -12,6 +14,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+
+#include <memory>
 
 class HighlightScanner
 {
@@ -55,6 +59,9 @@ public:
     // later rules overwriting earlier ones. A pattern with an empty text
     // removes the rule.
     void SetRule(const QString& name, const QRegExp& pattern, int slot);
+    // A rule that marks the matches of a find keyword; an invalid pattern
+    // (an empty keyword) removes the rule.
+    void SetRule(const QString& name, const FindPattern& pattern, int slot);
     void RemoveRule(const QString& name);
     void ClearRules();
     QStringList RuleNames() const { return m_rules.keys(); }
@@ -77,8 +84,11 @@ public:
     Result Scan(const QString& text, int depth);
 
 private:
+    // A rule matches with its expression, or with its find pattern when it
+    // has one.
     struct Rule {
         QRegExp pattern;
+        std::shared_ptr<const FindPattern> finder;
         int slot = NoFormat;
     };
     // Rules next to each other in the order of application that share a
@@ -89,6 +99,7 @@ private:
         int slot = NoFormat;
         QSet<QString> words;
         QVector<QRegExp> patterns;
+        QVector<std::shared_ptr<const FindPattern>> finders;
     };
     struct Line;
 

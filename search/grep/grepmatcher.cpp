@@ -58,24 +58,16 @@ void appendRightAligned(QString* s, int n)
 
 GrepMatcher::GrepMatcher(const QString& keyword, bool ignoreCase, bool word, bool regexp,
                          int tabWidth)
-    : m_keyword(keyword)
-    , m_cs(ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive)
-    , m_word(word)
-    , m_regexp(regexp)
+    : m_pattern(keyword, FindOptions{ignoreCase, word, regexp})
+    , m_wholeText(!regexp && !keyword.contains(QLatin1Char('\n')))
     , m_tabWidth(qMax(1, tabWidth))
-    , m_wordBreak(QStringLiteral("\\b"))
 {
     // As bytes, a plain keyword matches exactly where it matches as text
     // when case counts or when no character of it has a case.
-    if (!m_regexp && !keyword.isEmpty() && !keyword.contains(QLatin1Char('\n'))
-        && (m_cs == Qt::CaseSensitive || std::all_of(keyword.begin(), keyword.end(), isCaseless))) {
+    if (m_wholeText && m_pattern.isValid()
+        && (!ignoreCase || std::all_of(keyword.begin(), keyword.end(), isCaseless))) {
         m_keywordUtf8 = keyword.toUtf8();
         m_byteMatcher.setPattern(m_keywordUtf8);
-    }
-    if (m_regexp) {
-        const QString pattern = m_word ? QStringLiteral("\\b") + keyword + QStringLiteral("\\b")
-                                       : keyword;
-        m_pattern = QRegExp(pattern, m_cs, QRegExp::RegExp);
     }
 }
 
@@ -94,39 +86,19 @@ QString GrepMatcher::hitLine(int lineNumber, int column, QStringView line)
     return s;
 }
 
-bool GrepMatcher::isWholeWord(const QString& line)
-{
-    const QStringList parts = line.split(m_wordBreak);
-    for (const QString& part : parts) {
-        if (part.compare(m_keyword, m_cs) == 0)
-            return true;
-    }
-    return false;
-}
-
-int GrepMatcher::firstMatch(const QString& line)
-{
-    if (m_regexp)
-        return m_pattern.indexIn(line, 0);
-    const int pos = line.indexOf(m_keyword, 0, m_cs);
-    if (pos >= 0 && m_word && !isWholeWord(line))
-        return -1;
-    return pos;
-}
-
-QStringList GrepMatcher::hitLines(const QString& text)
+QStringList GrepMatcher::hitLines(const QString& text) const
 {
     QStringList hits;
+    if (!m_pattern.isValid())
+        return hits;
     const int size = text.size();
-    if (!m_regexp && !m_keyword.isEmpty() && !m_keyword.contains(QLatin1Char('\n'))) {
-        // A plain keyword is looked for in the whole text at once.
+    if (m_wholeText) {
         forEachLineWithOccurrence(
             reinterpret_cast<const ushort*>(text.constData()), size,
-            [&](int from) { return text.indexOf(m_keyword, from, m_cs); },
+            [&](int from) { return m_pattern.matchInLine(text, from).start; },
             [&](int lineNumber, int start, int end, int pos) {
                 const QStringView line = QStringView(text).mid(start, end - start);
-                if (!m_word || isWholeWord(line.toString()))
-                    hits.append(hitLine(lineNumber, DisplayColumn::At(text, start, pos, m_tabWidth), line));
+                hits.append(hitLine(lineNumber, DisplayColumn::At(text, start, pos, m_tabWidth), line));
             });
         return hits;
     }
@@ -139,16 +111,16 @@ QStringList GrepMatcher::hitLines(const QString& text)
         ++lineNumber;
         if (end > start) {
             const QString line = text.mid(start, end - start);
-            const int pos = firstMatch(line);
-            if (pos >= 0)
-                hits.append(hitLine(lineNumber, DisplayColumn::At(line, 0, pos, m_tabWidth), line));
+            const FindMatch match = m_pattern.matchInLine(line, 0);
+            if (match.isValid())
+                hits.append(hitLine(lineNumber, DisplayColumn::At(line, 0, match.start, m_tabWidth), line));
         }
         start = end + 1;
     }
     return hits;
 }
 
-QStringList GrepMatcher::hitLinesUtf8(const char* data, int size)
+QStringList GrepMatcher::hitLinesUtf8(const char* data, int size) const
 {
     if (m_keywordUtf8.isEmpty())
         return hitLines(QString::fromUtf8(data, size));
@@ -156,11 +128,12 @@ QStringList GrepMatcher::hitLinesUtf8(const char* data, int size)
     forEachLineWithOccurrence(
         data, size, [&](int from) { return m_byteMatcher.indexIn(data, size, from); },
         [&](int lineNumber, int start, int end, int) {
+            // The bytes hold the keyword; whether it is a whole word there,
+            // and its first match, the line's text tells.
             const QString line = QString::fromUtf8(data + start, end - start);
-            if (!m_word || isWholeWord(line)) {
-                const int column = qMax(0, line.indexOf(m_keyword, 0, m_cs));
-                hits.append(hitLine(lineNumber, DisplayColumn::At(line, 0, column, m_tabWidth), line));
-            }
+            const FindMatch match = m_pattern.matchInLine(line, 0);
+            if (match.isValid())
+                hits.append(hitLine(lineNumber, DisplayColumn::At(line, 0, match.start, m_tabWidth), line));
         });
     return hits;
 }

@@ -1,7 +1,7 @@
 // The find core: escape rules, forward and backward search with each
 // option, no wrap-around, keywords across lines and replacement templates.
 
-#include "search/findpattern.h"
+#include "core/text/findpattern.h"
 #include "search/keywordescape.h"
 
 #include <QTextDocument>
@@ -24,6 +24,10 @@ private slots:
     void invalidExpressionFindsNothing();
     void expand_data();
     void expand();
+    void groupsThatTookNoPartAreEmpty();
+    void lineMatchesNeverStartInsideASurrogatePair();
+    void lineEndsAsAnchors_data();
+    void lineEndsAsAnchors();
 };
 
 void TestFindPattern::escapeRules_data()
@@ -116,6 +120,7 @@ void TestFindPattern::acrossLines_data()
     QTest::newRow("whole middle line") << "ne\\ntwo\\nth" << 1 << 10;
     QTest::newRow("line end only") << "two\\n" << 4 << 8;
     QTest::newRow("not at line end") << "tw\\nthree" << -1 << -1;
+    QTest::newRow("middle line in another case") << "ne\\nTWO\\nth" << 1 << 10;
 }
 
 void TestFindPattern::acrossLines()
@@ -177,6 +182,49 @@ void TestFindPattern::expand()
     QCOMPARE(expandReplacement(replacement, g), expected);
     // A group whose text looks like a reference is not expanded again.
     QCOMPARE(expandReplacement("$1$2", {"w", "$2", "b"}), QString("$2b"));
+}
+
+void TestFindPattern::groupsThatTookNoPartAreEmpty()
+{
+    QTextDocument doc("a");
+    const FindPattern pattern("(a)|(b)", FindOptions{true, false, true});
+    const FindMatch m = pattern.findForward(&doc, 0);
+    QCOMPARE(pattern.replacementFor(m, "[$1|$2|\\2]"), QString("[a||]"));
+}
+
+void TestFindPattern::lineMatchesNeverStartInsideASurrogatePair()
+{
+    const QString line = QString::fromUtf8("a𠮷b");
+    const FindPattern pattern("b", FindOptions{});
+    QCOMPARE(pattern.matchInLine(line, 2).start, 3);
+    const FindPattern any(".", FindOptions{true, false, true});
+    QCOMPARE(any.matchInLine(line, 2).start, 3);
+}
+
+void TestFindPattern::lineEndsAsAnchors_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<bool>("alsoLineBreaks");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("changed");
+    const QString paragraph(QChar(QChar::ParagraphSeparator));
+    QTest::newRow("backslash n") << "a\\nb" << false << "a$b" << true;
+    QTest::newRow("escaped backslash then n") << "a\\\\nb" << false << "a\\\\nb" << false;
+    QTest::newRow("other escapes kept") << "\\d+\\." << true << "\\d+\\." << false;
+    QTest::newRow("trailing backslash kept") << "a\\" << true << "a\\" << false;
+    QTest::newRow("line breaks kept") << "a\nb" + paragraph + "c" << false << "a\nb" + paragraph + "c" << false;
+    QTest::newRow("line breaks as anchors") << "a\nb" + paragraph + "c" << true << "a$b$c" << true;
+}
+
+void TestFindPattern::lineEndsAsAnchors()
+{
+    QFETCH(QString, pattern);
+    QFETCH(bool, alsoLineBreaks);
+    QFETCH(QString, expected);
+    QFETCH(bool, changed);
+    bool replaced = false;
+    QCOMPARE(LineEndsAsAnchors(pattern, alsoLineBreaks, &replaced), expected);
+    QCOMPARE(replaced, changed);
 }
 
 QTEST_MAIN(TestFindPattern)

@@ -1,6 +1,8 @@
 #include "search/grep/grepmatcher.h"
 
+#include "common/keywordrows.h"
 #include "core/text/displaycolumn.h"
+#include "search/keywordescape.h"
 
 #include <QtTest>
 
@@ -16,6 +18,8 @@ private slots:
     void hits_data();
     void hits();
     void lineNumbersCountFromOne();
+    void findsWhatFindFinds_data();
+    void findsWhatFindFinds();
 };
 
 void TestGrepMatcher::hitLineFormat_data()
@@ -93,11 +97,11 @@ void TestGrepMatcher::hits_data()
         << text << "BAR" << true << false << false
         << QStringList{"      1:    5:foo bar", "      3:    1:Bar baz", "      4:    5:\tbar",
                        QString::fromUtf8("      5:    5:あいbar"), "      6:    1:barbar bar"};
-    // A whole word later in the line makes it a hit; the column stays at
-    // the first occurrence, inside the longer word.
+    // A whole word later in the line makes it a hit, at the column of that
+    // word, where the find command finds it.
     QTest::newRow("plain, whole word")
         << text << "bar" << false << true << false
-        << QStringList{"      1:    5:foo bar", "      4:    5:\tbar", "      6:    1:barbar bar"};
+        << QStringList{"      1:    5:foo bar", "      4:    5:\tbar", "      6:    8:barbar bar"};
     QTest::newRow("regexp")
         << text << "ba[rz]$" << false << false << false << QStringList{};
     QTest::newRow("regexp, anchored")
@@ -155,6 +159,37 @@ void TestGrepMatcher::lineNumbersCountFromOne()
         text += (i == 100001 ? QStringLiteral("hit") : QStringLiteral("line")) + '\n';
     GrepMatcher matcher("hit", false, false, false, 4);
     QCOMPARE(matcher.hitLines(text), QStringList{"  100001:    1:hit"});
+}
+
+void TestGrepMatcher::findsWhatFindFinds_data()
+{
+    KeywordRows::addTable();
+}
+
+// The lines of the shared table in which the find command finds the keyword
+// are the hits, each at its first match, in the text and in its bytes.
+void TestGrepMatcher::findsWhatFindFinds()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, keyword);
+    QFETCH(QString, options);
+    QFETCH(QString, found);
+    const int tabWidth = 4;
+    const QStringList lines = text.split('\n');
+    const QStringList marks = found.split('\n');
+    QStringList expected;
+    for (int i = 0; i < lines.size(); ++i) {
+        const int first = marks.at(i).indexOf('F');
+        if (first >= 0)
+            expected << GrepMatcher::hitLine(i + 1, DisplayColumn::At(lines.at(i), 0, first, tabWidth), lines.at(i));
+    }
+    // The searched text of the find command: the keyword after its escape
+    // rules.
+    GrepMatcher matcher(KeywordEscape::apply(keyword), !options.contains('c'), options.contains('w'),
+        options.contains('r'), tabWidth);
+    QCOMPARE(matcher.hitLines(text), expected);
+    const QByteArray utf8 = text.toUtf8();
+    QCOMPARE(matcher.hitLinesUtf8(utf8.constData(), utf8.size()), expected);
 }
 
 QTEST_GUILESS_MAIN(TestGrepMatcher)

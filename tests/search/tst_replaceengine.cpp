@@ -1,7 +1,7 @@
 // Replacing: counts, one undo step, empty matches that end, captures of
 // the match found in the document and line breaks in keywords.
 
-#include "search/findpattern.h"
+#include "core/text/findpattern.h"
 #include "search/keywordescape.h"
 #include "search/replaceengine.h"
 

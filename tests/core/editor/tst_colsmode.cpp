@@ -2,6 +2,7 @@
 // line as one undo step, and the dialogs of the function keys.
 
 #include "common/editorfixture.h"
+#include "core/text/findpattern.h"
 #include "core/editor/colsmode.h"
 #include "core/widgets/prompt.h"
 
@@ -180,7 +181,7 @@ private slots:
         EditorSettings settings;
         auto editor = std::make_unique<TextEdit>();
         editor->setPlainText("abc\nhidden\na\nxaz");
-        editor->Extraction("a");
+        editor->Extraction(FindPattern("a", FindOptions{}));
         // The area: from the first line's third column to the end of the text.
         QTextCursor area = editor->textCursor();
         area.setPosition(2);

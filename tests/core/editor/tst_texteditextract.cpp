@@ -1,4 +1,5 @@
 #include "common/editorfixture.h"
+#include "core/text/findpattern.h"
 
 #include <QSignalSpy>
 
@@ -51,7 +52,7 @@ private slots:
         EditorHarness e;
         setMarkedText(e.get(), text);
         QSignalSpy moved(e.get(), &QPlainTextEdit::cursorPositionChanged);
-        e->Extraction(keyword);
+        e->Extraction(FindPattern(keyword, FindOptions{}));
         QVERIFY(e->IsExtractionView());
         QCOMPARE(visibility(e.get()), shown);
         QCOMPARE(e->GetCursorPosition(), cursor);
@@ -67,7 +68,7 @@ private slots:
         EditorHarness e;
         setMarkedText(e.get(), "key one\ntwo\nkey three|");
         QTest::keyClicks(e.get(), "X");
-        e->Extraction("key");
+        e->Extraction(FindPattern("key", FindOptions{}));
         QCOMPARE(visibility(e.get()), QString("+-+"));
         QTextCursor cursor = e->textCursor();
         cursor.setPosition(3);
@@ -88,7 +89,7 @@ private slots:
     {
         EditorHarness e;
         setMarkedText(e.get(), "key\nother");
-        e->Extraction("key");
+        e->Extraction(FindPattern("key", FindOptions{}));
         e->UnExtraction();
         QVERIFY(!e->IsModified());
         QVERIFY(!e->document()->isUndoAvailable());
@@ -104,7 +105,7 @@ private slots:
         QSignalSpy progress(e.get(), &TextEdit::SignalProgressValue);
         QSignalSpy begin(e.get(), &TextEdit::SignalBeingProcess);
         QSignalSpy end(e.get(), &TextEdit::SignalEndProcess);
-        e->Extraction("key");
+        e->Extraction(FindPattern("key", FindOptions{}));
         QCOMPARE(progress.count(), 4);
         QCOMPARE(progress.last().at(0).toInt(), 100);
         QCOMPARE(begin.count(), 1);
@@ -117,7 +118,7 @@ private slots:
         EditorHarness e;
         setMarkedText(e.get(), "key\nother");
         e->SetColsMode(true);
-        e->Extraction("key");
+        e->Extraction(FindPattern("key", FindOptions{}));
         QVERIFY(!e->IsColsMode());
     }
 
@@ -140,7 +141,7 @@ private slots:
         QFETCH(QString, copied);
         EditorHarness e;
         setMarkedText(e.get(), "key1\nhide\nkey2\nhide\nkey3");
-        e->Extraction("key");
+        e->Extraction(FindPattern("key", FindOptions{}));
         select(e.get(), from, to);
         e->Copy();
         QCOMPARE(QApplication::clipboard()->text(), copied);
@@ -173,7 +174,7 @@ private slots:
         QFETCH(QString, cut);
         EditorHarness e;
         setMarkedText(e.get(), text);
-        e->Extraction("key");
+        e->Extraction(FindPattern("key", FindOptions{}));
         select(e.get(), from, to);
         e->Cut();
         QCOMPARE(e->toPlainText(), left);
@@ -187,7 +188,7 @@ private slots:
     {
         EditorHarness e;
         setMarkedText(e.get(), "key1\nhide\nkey2");
-        e->Extraction("key");
+        e->Extraction(FindPattern("key", FindOptions{}));
         QApplication::clipboard()->setText("kept");
         select(e.get(), 0, 12);
         QTest::keyClick(e.get(), Qt::Key_Delete);

@@ -2,6 +2,7 @@
 #include "core/syntax/highlighter.h"
 #include "common/countinghighlighter.h"
 #include "core/editor/colsmode.h"
+#include "core/text/findpattern.h"
 
 #include <QPainter>
 #include <QSignalSpy>
@@ -297,18 +298,16 @@ private slots:
         QVERIFY(qBlue(image.pixel(98, 5)) > 215);
     }
 
-    void findExpressionFollowsTheSearchOptions()
+    void findHighlightTakesThePatternsOptions()
     {
         Editor e;
-        e.settings->replace_case = true;
-        e.settings->replace_word = true;
-        e.settings->replace_regexp = false;
-        const QRegExp rx = e->MakeFindRegExp("a.b");
-        QCOMPARE(rx.pattern(), QString("\\ba\\.b\\b"));
-        QCOMPARE(rx.caseSensitivity(), Qt::CaseInsensitive);
+        // The search options of the settings record are not the pattern's.
+        e.settings->replace_case = false;
+        e.settings->replace_word = false;
+        e.settings->replace_regexp = true;
         e->setPlainText("A.B axb");
         QVERIFY(e->SetLanguage(QString(), QString()));
-        e->SetFindWord(rx);
+        e->SetFindWord(FindPattern("a.b", FindOptions{true, true, false}));
         QCOMPARE(foregroundAt(e.get(), 0, 0), e.settings->color_findcolor1);
         QVERIFY(foregroundAt(e.get(), 0, 4) != e.settings->color_findcolor1);
     }

@@ -1,6 +1,7 @@
 #include "core/syntax/highlighter.h"
 #include "core/syntax/highlightsettings.h"
 #include "core/syntax/languageconfig.h"
+#include "core/text/findpattern.h"
 #include "core/text/utilities.h"
 #include "common/testenv.h"
 #include "common/countinghighlighter.h"
@@ -478,6 +479,37 @@ private slots:
         highlighter.SetFindWord(QRegExp());
         QCOMPARE(kinds(document.begin(), testColors()), QString("...ff"));
         QVERIFY(!highlighter.RuleNames().contains("zFind_1"));
+    }
+
+    void findKeywordsMarkWhatFindFinds()
+    {
+        addLanguage(cLike, "c");
+        PlainDocument document("if ab cb (?<=a)b");
+        Highlighter highlighter(&document);
+        highlighter.SetLanguage("c", QString());
+        highlighter.SetFindWords(FindPattern("(?<=a)b", FindOptions{true, false, true}),
+            FindPattern("(?<=a)b", FindOptions{true, false, false}));
+        QCOMPARE(kinds(document.begin(), testColors()), QString("RR..F....fffffff"));
+        highlighter.SetFindWord(FindPattern(QString(), FindOptions{}));
+        QVERIFY(!highlighter.RuleNames().contains("zFind_1"));
+        QVERIFY(highlighter.RuleNames().contains("zFind_2"));
+    }
+
+    // A long line is searched window by window; a window that would begin
+    // or end between the halves of a surrogate pair loses no match.
+    void findKeywordOnALongLineOfSurrogatePairs()
+    {
+        // Windows end at multiples of half a window, where a pair begins.
+        const QString line = QString(1100, 'a') + "xb" + QString::fromUtf8("𠮷").repeated(600) + "x";
+        addLanguage(cLike, "c");
+        PlainDocument document(line);
+        Highlighter highlighter(&document);
+        highlighter.SetLanguage("c", QString());
+        highlighter.SetFindWord(FindPattern("x", FindOptions{}));
+        const QString marks = kinds(document.begin(), testColors());
+        QCOMPARE(marks.count('F'), 2);
+        QCOMPARE(marks.at(1100), QChar('F'));
+        QCOMPARE(marks.at(line.size() - 1), QChar('F'));
     }
 
     void setLanguageDropsTheFindWords()

@@ -1,6 +1,4 @@
-#include "search/findpattern.h"
-
-#include "core/editor/findregexp.h"
+#include "core/text/findpattern.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -17,6 +15,14 @@ QRegularExpression::PatternOptions patternOptions(bool ignoreCase)
     if (ignoreCase)
         o |= QRegularExpression::CaseInsensitiveOption;
     return o;
+}
+
+// A plain keyword matched literally, as a whole word when asked.
+QString literalPattern(const QString& keyword, bool wholeWord)
+{
+    const QString b = QStringLiteral("\\b");
+    const QString escaped = QRegularExpression::escape(keyword);
+    return wholeWord ? b + escaped + b : escaped;
 }
 
 }  // namespace
@@ -38,9 +44,7 @@ FindPattern::FindPattern(const QString& keyword, const FindOptions& options)
         m_searched = keyword;
         const QStringList parts = keyword.split(LineBreak);
         if (parts.size() == 1) {
-            // The same literal pattern as the highlighting and the
-            // extraction view use.
-            m_expression = QRegularExpression(MakeFindPattern(keyword, options.wholeWord, false), po);
+            m_expression = QRegularExpression(literalPattern(keyword, options.wholeWord), po);
         } else {
             const QString first = parts.first();
             const QString last = parts.last();
@@ -57,44 +61,62 @@ FindPattern::FindPattern(const QString& keyword, const FindOptions& options)
     m_valid = m_expression.isValid() && (m_middle.isEmpty() || m_last.isValid());
 }
 
+FindMatch FindPattern::matchInLine(const QString& line, int from) const
+{
+    FindMatch found;
+    if (!m_valid || spansLines() || from > line.size())
+        return found;
+    from = qMax(0, from);
+    // A search cannot start between the two halves of a surrogate pair.
+    if (from > 0 && from < line.size() && line.at(from).isLowSurrogate() && line.at(from - 1).isHighSurrogate())
+        ++from;
+    const QRegularExpressionMatch m = m_expression.match(line, from);
+    if (!m.hasMatch())
+        return found;
+    found.start = m.capturedStart();
+    found.end = m.capturedEnd();
+    if (m_options.regexp) {
+        // Every group of the expression, also those after the last one
+        // that took part, so that a reference to one of them is empty.
+        found.captures = m.capturedTexts();
+        while (found.captures.size() <= m_expression.captureCount())
+            found.captures.append(QString());
+    }
+    return found;
+}
+
+int FindPattern::nextSearchStart(const FindMatch& match)
+{
+    return match.isEmpty() ? match.end + 1 : match.end;
+}
+
 // A match whose first line is blockNumber, beginning at or after offset and
 // before limit in that line.
 FindMatch FindPattern::matchLines(const QTextDocument* document, int blockNumber, int offset, int limit) const
 {
-    FindMatch found;
     const QTextBlock block = document->findBlockByNumber(blockNumber);
     const QString text = block.text();
-    if (m_last.pattern().isEmpty()) {
+    if (!spansLines()) {
         // One line: the first match from offset, or the last before limit.
-        if (limit == INT_MAX) {
-            const QRegularExpressionMatch m = m_expression.match(text, offset);
-            if (!m.hasMatch())
-                return found;
-            found.start = block.position() + m.capturedStart();
-            found.end = block.position() + m.capturedEnd();
-            if (m_options.regexp)
-                found.captures = m.capturedTexts();
-            return found;
+        FindMatch found = matchInLine(text, offset);
+        if (limit != INT_MAX) {
+            FindMatch last;
+            while (found.isValid() && found.start < limit) {
+                last = found;
+                found = matchInLine(text, nextSearchStart(found));
+            }
+            found = last;
         }
-        QRegularExpressionMatch best;
-        auto it = m_expression.globalMatch(text);
-        while (it.hasNext()) {
-            const QRegularExpressionMatch m = it.next();
-            if (m.capturedStart() >= limit)
-                break;
-            best = m;
+        if (found.isValid()) {
+            found.start += block.position();
+            found.end += block.position();
         }
-        if (!best.hasMatch())
-            return found;
-        found.start = block.position() + best.capturedStart();
-        found.end = block.position() + best.capturedEnd();
-        if (m_options.regexp)
-            found.captures = best.capturedTexts();
         return found;
     }
 
     // Several lines: the first part ends this line, the middle parts are
     // whole lines, the last part starts the line after them.
+    FindMatch found;
     const QRegularExpressionMatch m = m_expression.match(text, offset);
     if (!m.hasMatch() || m.capturedStart() >= limit)
         return found;
@@ -196,5 +218,33 @@ QString expandReplacement(const QString& replacement, const QStringList& groups)
         }
         out += c;
     }
+    return out;
+}
+
+QString LineEndsAsAnchors(const QString& pattern, bool alsoLineBreaks, bool* changed)
+{
+    QString out;
+    out.reserve(pattern.size());
+    bool replaced = false;
+    for (int i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if (c == QLatin1Char('\\') && i + 1 < pattern.size()) {
+            if (pattern.at(i + 1) == QLatin1Char('n')) {
+                out += QLatin1Char('$');
+                replaced = true;
+            } else {
+                out += c;
+                out += pattern.at(i + 1);
+            }
+            ++i;
+        } else if (alsoLineBreaks && (c == QChar(QChar::ParagraphSeparator) || c == QLatin1Char('\n'))) {
+            out += QLatin1Char('$');
+            replaced = true;
+        } else {
+            out += c;
+        }
+    }
+    if (changed && replaced)
+        *changed = true;
     return out;
 }

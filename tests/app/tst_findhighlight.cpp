@@ -1,0 +1,130 @@
+// What the find command finds is what its highlight marks and what the
+// extraction view keeps: each keyword of the shared table is searched with
+// the find command from the top to the last match, and the matches are
+// compared with the characters that the first search's highlight colours
+// and the lines the extraction view shows. (Later searches of the same
+// keyword may move its escaped form into keyword line 2, whose highlight
+// then covers the first one.)
+
+#include "common/keywordrows.h"
+#include "common/mainwinfixture.h"
+#include "search/keywordescape.h"
+#include "search/lineinputwidget.h"
+
+#include <QTextBlock>
+#include <QTextLayout>
+
+class TestFindHighlight : public QObject
+{
+    Q_OBJECT
+
+private:
+    TestAppDir appDir;
+
+    // The characters the first find colour marks, line by line.
+    static QString highlighted(TextEdit* editor)
+    {
+        const QColor findColor = Settings::Instance()->color_findcolor1;
+        QStringList lines;
+        for (QTextBlock block = editor->document()->begin(); block.isValid(); block = block.next()) {
+            QString line(block.length() - 1, '.');
+            for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
+                if (range.format.foreground().color() != findColor)
+                    continue;
+                for (int i = range.start; i < range.start + range.length && i < line.size(); ++i)
+                    line[i] = 'F';
+            }
+            lines << line;
+        }
+        return lines.join('\n');
+    }
+
+    // The text's characters inside a selection of the find command: each
+    // command goes on from the match before, until none is found.
+    static QString foundByFind(MainWin* win, TextEdit* editor, QString* firstHighlight)
+    {
+        const QString text = editor->toPlainText();
+        QString marks = text;
+        for (int i = 0; i < marks.size(); ++i) {
+            if (marks.at(i) != QChar::ParagraphSeparator && marks.at(i) != '\n')
+                marks[i] = '.';
+        }
+        int lastStart = -1;
+        int lastEnd = -1;
+        for (int step = 0; step < 1000; ++step) {
+            trigger(win, "findnextAct");
+            if (step == 0)
+                *firstHighlight = highlighted(editor);
+            const QTextCursor c = editor->textCursor();
+            if (c.selectionStart() == lastStart && c.selectionEnd() == lastEnd)
+                break;
+            lastStart = c.selectionStart();
+            lastEnd = c.selectionEnd();
+            for (int i = lastStart; i < lastEnd; ++i)
+                marks[i] = 'F';
+        }
+        marks.replace(QChar::ParagraphSeparator, '\n');
+        return marks;
+    }
+
+    // The numbers of the lines the extraction view shows.
+    static QList<int> shownLines(TextEdit* editor)
+    {
+        QList<int> lines;
+        for (QTextBlock block = editor->document()->begin(); block.isValid(); block = block.next()) {
+            if (block.isVisible())
+                lines << block.blockNumber();
+        }
+        return lines;
+    }
+
+    static QList<int> linesWithMatches(const QString& found)
+    {
+        QList<int> lines;
+        const QStringList parts = found.split('\n');
+        for (int i = 0; i < parts.size(); ++i) {
+            if (parts.at(i).contains('F'))
+                lines << i;
+        }
+        return lines;
+    }
+
+private slots:
+    void initTestCase() { loadTestSettings(); }
+
+    void findHighlightAndExtractionAgree_data() { KeywordRows::addTable(); }
+
+    void findHighlightAndExtractionAgree()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, keyword);
+        QFETCH(QString, options);
+        QFETCH(QString, found);
+        MainWin win;
+        // The search starts after the cursor: an empty first line lets the
+        // first match begin the text's first line.
+        TextEdit* editor = tabWith(&win, "|\n" + text);
+        QVERIFY(editor->SetLanguage(QString(), QString()));
+        win.EnableActions(true);
+        win.SetKey1Case(!options.contains('c'));
+        win.SetKey1Word(options.contains('w'));
+        win.SetKey1Regexp(options.contains('r'));
+        win.GetKeywordWidget(1)->setText(keyword);
+        win.GetKeywordWidget(2)->setText(QString());
+
+        const QString expected = "\n" + found;
+        QString highlight;
+        QCOMPARE(foundByFind(&win, editor, &highlight), expected);
+        QCOMPARE(highlight, expected);
+
+        // The extraction view takes keyword line 1 as typed: a plain keyword
+        // that the escape rules change is another keyword there.
+        if (!options.contains('r') && KeywordEscape::apply(keyword) != keyword)
+            return;
+        trigger(&win, "extractionAct");
+        QCOMPARE(shownLines(editor), linesWithMatches(expected));
+    }
+};
+
+QTEST_MAIN(TestFindHighlight)
+#include "tst_findhighlight.moc"
