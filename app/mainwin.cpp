@@ -3,6 +3,7 @@
 #include "app/mainwin.h"
 
 #include "app/windowlist.h"
+#include "search/findbarcontroller.h"
 #include "search/greppanel.h"
 #include "core/editor/fixedpitchfont.h"
 #include "core/settings/cmdconfig.h"
@@ -34,6 +35,7 @@ quint32 nextWindowSerial()
 
 MainWin::MainWin(QWidget* parent)
     : QMainWindow(parent)
+    , findBars(new FindBarController(this, this))
     , form(new Ui_MainWin)
     , windowId(TabBar::MakeSourceId(nextWindowSerial()))
     , cmdConfig(new CmdConfig)

@@ -6,9 +6,9 @@
 //
 // The class is split by job over several files: mainwin.cpp (construction
 // and teardown), mainwin_actions.cpp, mainwin_menus.cpp and
-// mainwin_enable.cpp (the command layer), mainwin_findbars.cpp,
-// mainwin_find.cpp, mainwin_replace.cpp and mainwin_jump.cpp (find,
-// replace, jumps and bookmarks), mainwin_tabs.cpp, mainwin_load.cpp (loading
+// mainwin_enable.cpp (the command layer), mainwin_find.cpp (the find and
+// replace bars, whose commands go to FindBarController) and mainwin_jump.cpp
+// (jumps and bookmarks), mainwin_tabs.cpp, mainwin_load.cpp (loading
 // into tabs), mainwin_file.cpp (open, save and the save prompts),
 // mainwin_status.cpp (status bar, busy state, function keys),
 // mainwin_buttons.cpp (code, line-break and language buttons),
@@ -34,6 +34,7 @@
 #include "core/text/textformat.h"
 #include "scripting/scripthost.h"
 #include "search/cursorhistory.h"
+#include "search/findbarhost.h"
 #include "search/greppanelhost.h"
 
 #include <QElapsedTimer>
@@ -48,6 +49,7 @@
 
 class CmdConfig;
 class EditTools;
+class FindBarController;
 class FontSelectDialog;
 class GrepPanel;
 struct CmdKeyRecord;
@@ -56,7 +58,6 @@ struct SaveRequest;
 struct SaveResult;
 class LineInputWidget;
 class MacroEvent;
-class QPushButton;
 class QToolBar;
 class QAction;
 class QDragEnterEvent;
@@ -75,7 +76,11 @@ namespace Commands {
 struct WindowState;
 }
 
-class MainWin : public QMainWindow, public EditorWindow, public GrepPanelHost, public ScriptHost
+class MainWin : public QMainWindow,
+                public EditorWindow,
+                public GrepPanelHost,
+                public FindBarHost,
+                public ScriptHost
 {
     Q_OBJECT
 
@@ -345,9 +350,20 @@ public:
     // Fills the four keyword lines' lists again from the keyword history,
     // keeping their texts.
     void ReloadKeywordHistories();
-    // The find commands, the replace commands and the keyword take run
-    // through here; so do scripts.
+    // Option 0 ignore case, 1 whole word, 2 regular expression of bar (2,
+    // 3, else 1).
     bool FindOption(int bar, int option) const;
+    // What the find and replace bars ask of the window.
+    TextEdit* FindEditor() const override;
+    void ShowFindStatus(const QString& text, int timeout) override;
+    void FindStateChanged() override;
+    void BeginFindProcess() override;
+    void EndFindProcess() override;
+    void SetFindProgress(int done, int total) override;
+    void KeywordHistoryChanged() override;
+    void KeywordHistorySaved() override;
+    void GrepKeywordTaken(const QString& keyword) override;
+    QString CommandShortcutText(const QString& command) const override;
 
     // ---- The Auto Grep panel in the dock ----
     GrepPanel* GetGrepPanel() const { return grepPanel; }
@@ -663,31 +679,11 @@ private:
     void WireFindCommands();
     void CreateFindBar(QToolBar* bar, int part);
     void CreateReplaceBar(QToolBar* bar);
-    LineInputWidget* CreateKeywordLine(int index, bool withReplaceHistory);
-    void FillKeywordHistory(LineInputWidget* line, bool withReplaceHistory);
-    QPushButton* CreateOptionButton(int bar, int option);
-    void SetKeyOption(int bar, int option, bool on);
-    void ApplyHistoryOptions(int bar, const QString& text);
     // Before a far cursor move: stop stepping through the history and
     // record the place.
-    void RecordCursorPlace();
-    bool ReplaceBarShown() const;
-    // The common start of the replace commands; null when they stop there.
-    TextEdit* PrepareReplace(QString& keyword, QString* replacement);
-    struct ReplaceSearch;
-    ReplaceSearch MakeReplaceSearch(const QString& keyword) const;
-    bool FindReplaceTarget(TextEdit* editor, const ReplaceSearch& search, int from, bool focusOnFail);
-    // Shows the replace-all progress and repaints the window.
-    void ReplaceAllProgress(int count, int position, int length);
+    void RecordCursorPlace() override;
 
-    LineInputWidget* le_keyword1 = nullptr;
-    LineInputWidget* le_keyword2 = nullptr;
-    LineInputWidget* le_keyword3 = nullptr;
-    LineInputWidget* le_replace = nullptr;
-    QPushButton* optionButtons[3][3] = {};
-    QString m_findkeyword;
-    bool m_repflg = false;
-    int m_reppos = -1;
+    FindBarController* findBars;
     CursorHistory* cursorHistory = new CursorHistory(this);
     CursorHistoryWalk historyWalk;
 

@@ -9,7 +9,7 @@
 #include "core/settings/settings.h"
 #include "core/widgets/prompt.h"
 #include "platform/debuglog.h"
-#include "search/lineinputwidget.h"
+#include "search/findbarcontroller.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -48,9 +48,9 @@ void MainWin::BackupGrepDialogPopup()
         return;
     const Settings* s = Settings::Instance();
     QString keyword = editor->textCursor().selectedText();
-    if (keyword.isEmpty() && le_keyword1) {
-        keyword = le_keyword1->text();
-        if (keyword != m_findkeyword)
+    if (keyword.isEmpty()) {
+        keyword = GetCurrentKeyword();
+        if (keyword != findBars->LastKeyword())
             AddKeywordHistory(keyword, s->replace_case, s->replace_word, s->replace_regexp);
     }
     const QString path = editor->GetFileName();

@@ -1,184 +1,111 @@
-// The find commands: one search routine for the three keyword bars, the
-// keyword take, the keyword history bookkeeping, the extraction view and the
-// find bar command.
+// The find and replace bars of the window: their commands go to the find-bar
+// controller, which asks the window for what it needs through FindBarHost.
+// The replace bar's first place and the bottom bars' height are the window's.
 
 #include "app/mainwin.h"
 
 #include "app/tavsingleton.h"
 #include "core/editor/textedit.h"
-#include "core/settings/keywordhistory.h"
 #include "core/settings/settings.h"
-#include "core/text/findpattern.h"
-#include "search/currentsearch.h"
+#include "search/findbarcontroller.h"
 #include "search/greppanel.h"
 #include "search/inputdialog.h"
-#include "search/keywordescape.h"
-#include "search/lineinputwidget.h"
 #include "ui_mainwin.h"
 
-#include <QSignalBlocker>
-#include <QTextCursor>
+#include <QAction>
+#include <QStatusBar>
 #include <QToolBar>
 
-bool MainWin::FindKeyword(const QString& keyword, const QString& second, bool backward, int bar, bool fromStart)
+using Bar = FindBarController::Bar;
+using Option = FindBarController::Option;
+
+namespace {
+
+// Bars as the window's callers number them: 2, 3, any other number bar 1.
+Bar barOf(int bar)
 {
-    TextEdit* editor = GetCurrentTextEdit();
-    if (!editor)
-        return false;
-    const FindOptions options{FindOption(bar, 0), FindOption(bar, 1), FindOption(bar, 2)};
-    CurrentSearch::setOptions(options);
+    return bar == 2 ? Bar::Second : bar == 3 ? Bar::Replace : Bar::First;
+}
 
-    const QString k = KeywordEscape::apply(keyword);
-    const FindPattern pattern(k, options);
-    if (!second.isEmpty())
-        editor->SetFindWords(pattern, FindPattern(second, options));
-    else
-        editor->SetFindWord(pattern);
-    m_findkeyword = k;
+}  // namespace
 
-    QTextCursor c = editor->textCursor();
-    if (!backward)
-        c.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor);
-    if (fromStart)
-        c.movePosition(QTextCursor::Start);
+// ---- Building the bars ----
 
-    const FindMatch match = backward ? pattern.findBackward(editor->document(), c.selectionStart())
-                                     : pattern.findForward(editor->document(), c.selectionEnd());
-    if (!match.isValid()) {
-        ShowStatusMessage(pattern.searchedText() + QStringLiteral("は見つかりませんでした"), 5000);
-        return false;
+void MainWin::CreateFindBar(QToolBar* bar, int part)
+{
+    findBars->CreateFindBar(bar, part);
+}
+
+void MainWin::CreateReplaceBar(QToolBar* bar)
+{
+    findBars->CreateReplaceBar(bar);
+    // A first start puts the replace bar hidden on a row of its own above the
+    // function keys; later starts keep the user's layout.
+    if (Settings::Instance()->layouttoolbar.size() <= 1) {
+        insertToolBar(form->functionBar, bar);
+        insertToolBarBreak(form->functionBar);
+        bar->hide();
     }
-    // A match that needs scrolling is shown in the middle of the view.
-    const bool centred = editor->centerOnScroll();
-    editor->setCenterOnScroll(true);
-    QTextCursor selection(editor->document());
-    selection.setPosition(match.start);
-    selection.setPosition(match.end, QTextCursor::KeepAnchor);
-    editor->setTextCursor(selection);
-    editor->setCenterOnScroll(centred);
-    return true;
 }
 
-void MainWin::Findnext()
+int MainWin::GetBottomBarsHeight() const
 {
-    SetSearchKeyword(le_keyword1->text());
-    FindKeyword(le_keyword1->text(), le_keyword2->text(), false, 1, false);
+    int height = 0;
+    if (form->replaceBar->isVisible())
+        height += form->replaceBar->height();
+    if (form->functionBar->isVisible())
+        height += form->functionBar->height();
+    if (statusBar()->isVisible())
+        height += statusBar()->height();
+    return height;
 }
 
-void MainWin::Findprev()
+// ---- What the bars ask of the window ----
+
+TextEdit* MainWin::FindEditor() const
 {
-    SetSearchKeyword(le_keyword1->text());
-    FindKeyword(le_keyword1->text(), le_keyword2->text(), true, 1, false);
+    return GetCurrentTextEdit();
 }
 
-void MainWin::Findnext2()
+void MainWin::ShowFindStatus(const QString& text, int timeout)
 {
-    FindKeyword(le_keyword2->text(), le_keyword1->text(), false, 2, false);
+    ShowStatusMessage(text, timeout);
 }
 
-void MainWin::Findprev2()
+void MainWin::FindStateChanged()
 {
-    FindKeyword(le_keyword2->text(), le_keyword1->text(), true, 2, false);
+    EnableActions(true);
 }
 
-void MainWin::Findnext3()
+void MainWin::BeginFindProcess()
 {
-    FindKeyword(le_keyword3->text(), QString(), false, 3, false);
+    BeingProcess();
 }
 
-void MainWin::Findprev3()
+void MainWin::EndFindProcess()
 {
-    FindKeyword(le_keyword3->text(), QString(), true, 3, false);
+    EndProcess();
 }
 
-void MainWin::SetFocusTextEditFind()
+void MainWin::SetFindProgress(int done, int total)
 {
-    SetFocusTextEdit();
-    Findnext();
+    SetProgressCount(done, total);
 }
 
-void MainWin::SetSearchKeyword(const QString& keyword)
-{
-    if (keyword.isEmpty() || keyword == m_findkeyword)
-        return;
-    AddKeywordHistory(keyword, FindOption(1, 0), FindOption(1, 1), FindOption(1, 2));
-    const QString t2 = le_keyword2->text();
-    if (m_findkeyword.isEmpty() || m_findkeyword == t2 || keyword == t2)
-        le_keyword2->setText(t2);
-    else
-        SlipKeyword2();
-    m_findkeyword = keyword;
-}
-
-void MainWin::SlipKeyword2()
-{
-    const QString w = m_findkeyword;
-    if (w.isEmpty() || w == le_keyword1->text() || w == le_keyword2->text())
-        return;
-    le_keyword2->setText(w);
-    On_le_keyword2_comboIndexChanged(w);
-}
-
-void MainWin::AddKeywordHistory(const QString& keyword, bool ignoreCase, bool wholeWord, bool regexp)
-{
-    Settings* s = Settings::Instance();
-    if (keyword.isEmpty() || !s->keywordHistory)
-        return;
-    s->keywordHistory->Add(keyword, ignoreCase, wholeWord, regexp, 0);
-    ReloadKeywordHistories();
-}
-
-void MainWin::ReloadKeywordHistories()
+void MainWin::KeywordHistoryChanged()
 {
     if (grepPanel)
         grepPanel->ReloadKeywordHistory();
-    LineInputWidget* lines[4] = {le_keyword1, le_keyword2, le_keyword3, le_replace};
-    QString texts[4];
-    for (int i = 0; i < 4; ++i)
-        texts[i] = lines[i] ? lines[i]->text() : QString();
-    {
-        const QSignalBlocker block(this);
-        FillKeywordHistory(le_keyword1, false);
-        FillKeywordHistory(le_keyword2, false);
-        FillKeywordHistory(le_keyword3, false);
-        FillKeywordHistory(le_replace, true);
-    }
-    for (int i = 0; i < 4; ++i) {
-        if (lines[i])
-            lines[i]->setText(texts[i]);
-    }
 }
 
-void MainWin::GetSearchKeyword()
+void MainWin::KeywordHistorySaved()
 {
-    RecordCursorPlace();
-    TextEdit* editor = GetCurrentTextEdit();
-    if (!editor)
-        return;
-    if (le_keyword1->text() != le_keyword2->text())
-        SlipKeyword2();
-    editor->SetWordCount(editor->GetWordCount() + 1);
-    const QString word = editor->GetCursorWord(false);
-    if (word.isEmpty())
-        return;
-    le_keyword1->setText(word);
-    editor->SetFindWord(FindPattern(word, CurrentSearch::options()));
-    SlipKeyword2();
-    le_keyword1->setText(word);
-    SetSearchKeyword(word);
-    SetGrepSearchKeyword(word);
-}
-
-void MainWin::SetGrepSearchKeyword(const QString& keyword)
-{
-    Settings* s = Settings::Instance();
-    if (s->keywordHistory) {
-        const IniWriteResult result = s->keywordHistory->Save();
-        if (!result.ok())
-            ShowStatusMessage(result.message(), 5000);
-    }
     if (TavSingleton* app = TavSingleton::instance())
         app->SendBroadcastMessage(0);
+}
+
+void MainWin::GrepKeywordTaken(const QString& keyword)
+{
     if (!grepPanel)
         return;
     grepPanel->SetKeyword(keyword);
@@ -186,47 +113,90 @@ void MainWin::SetGrepSearchKeyword(const QString& keyword)
         StartAutogrep(0);
 }
 
-void MainWin::Extraction()
+QString MainWin::CommandShortcutText(const QString& command) const
 {
-    TextEdit* editor = GetCurrentTextEdit();
-    if (!editor || editor->IsExtractionView())
-        return;
-    const QString keyword = le_keyword1->text();
-    if (!keyword.isEmpty()) {
-        const FindPattern pattern(keyword, CurrentSearch::options());
-        editor->SetFindWord(pattern);
-        editor->Extraction(pattern);
-    }
-    EnableActions(true);
+    const QAction* action = Action(command);
+    return action ? action->shortcut().toString(QKeySequence::PortableText) : QString();
 }
 
-void MainWin::UnExtraction()
+// ---- The commands ----
+
+bool MainWin::FindKeyword(const QString& keyword, const QString& second, bool backward, int bar, bool fromStart)
 {
-    TextEdit* editor = GetCurrentTextEdit();
-    if (!editor)
-        return;
-    if (editor->IsExtractionView())
-        editor->UnExtraction();
-    EnableActions(true);
+    return findBars->FindKeyword(keyword, second, backward, barOf(bar), fromStart);
 }
 
-void MainWin::FindbarOn()
+void MainWin::AddKeywordHistory(const QString& keyword, bool ignoreCase, bool wholeWord, bool regexp)
 {
-    if (le_keyword1->lineHasFocus()) {
-        SetFocusTextEdit();
-        return;
-    }
-    RecordCursorPlace();
-    if (form->findBar->isHidden())
-        form->findBar->show();
-    if (TextEdit* editor = GetCurrentTextEdit()) {
-        const QTextCursor cursor = editor->textCursor();
-        if (cursor.hasSelection())
-            le_keyword1->setText(cursor.selectedText());
-    }
-    le_keyword1->focusLine();
-    le_keyword1->selectAll();
+    findBars->AddKeywordHistory(keyword, FindOptions{ignoreCase, wholeWord, regexp});
 }
+
+LineInputWidget* MainWin::GetKeywordWidget(int number) const { return findBars->GetKeywordWidget(number); }
+QString MainWin::GetCurrentKeyword() const { return findBars->GetCurrentKeyword(); }
+void MainWin::ReloadKeywordHistories() { findBars->ReloadKeywordHistories(); }
+
+bool MainWin::FindOption(int bar, int option) const
+{
+    return findBars->IsOn(barOf(bar), Option(option));
+}
+
+void MainWin::Findnext() { findBars->Find(Bar::First, false); }
+void MainWin::Findprev() { findBars->Find(Bar::First, true); }
+void MainWin::Findnext2() { findBars->Find(Bar::Second, false); }
+void MainWin::Findprev2() { findBars->Find(Bar::Second, true); }
+void MainWin::Findnext3() { findBars->Find(Bar::Replace, false); }
+void MainWin::Findprev3() { findBars->Find(Bar::Replace, true); }
+void MainWin::SetFocusTextEditFind() { findBars->SetFocusTextEditFind(); }
+void MainWin::SetFocusTextEdit() { findBars->SetFocusTextEdit(); }
+void MainWin::SetSearchKeyword(const QString& keyword) { findBars->SetSearchKeyword(keyword); }
+void MainWin::SlipKeyword2() { findBars->SlipKeyword2(); }
+void MainWin::GetSearchKeyword() { findBars->GetSearchKeyword(); }
+void MainWin::SetGrepSearchKeyword(const QString& keyword) { findBars->SetGrepSearchKeyword(keyword); }
+void MainWin::Extraction() { findBars->Extraction(); }
+void MainWin::UnExtraction() { findBars->UnExtraction(); }
+void MainWin::FindbarOn() { findBars->FindbarOn(); }
+
+void MainWin::SetFindBar(const QString& keyword, bool chkCase, bool chkWord, bool chkRegexp)
+{
+    findBars->SetFindBar(keyword, FindOptions{chkCase, chkWord, chkRegexp});
+}
+
+void MainWin::SetReplaceBar(const QString& before, const QString& after, bool chkCase, bool chkWord, bool chkRegexp)
+{
+    findBars->SetReplaceBar(before, after, FindOptions{chkCase, chkWord, chkRegexp});
+}
+
+void MainWin::On_le_keyword1_comboIndexChanged(const QString& text) { findBars->ApplyHistoryOptions(Bar::First, text); }
+void MainWin::On_le_keyword2_comboIndexChanged(const QString& text) { findBars->ApplyHistoryOptions(Bar::Second, text); }
+void MainWin::On_le_keyword3_comboIndexChanged(const QString& text) { findBars->ApplyHistoryOptions(Bar::Replace, text); }
+
+void MainWin::SetKey1Case(bool on) { findBars->SetOption(Bar::First, Option::IgnoreCase, on); }
+void MainWin::SetKey1Word(bool on) { findBars->SetOption(Bar::First, Option::WholeWord, on); }
+void MainWin::SetKey1Regexp(bool on) { findBars->SetOption(Bar::First, Option::Regexp, on); }
+void MainWin::SetKey2Case(bool on) { findBars->SetOption(Bar::Second, Option::IgnoreCase, on); }
+void MainWin::SetKey2Word(bool on) { findBars->SetOption(Bar::Second, Option::WholeWord, on); }
+void MainWin::SetKey2Regexp(bool on) { findBars->SetOption(Bar::Second, Option::Regexp, on); }
+void MainWin::SetKey3Case(bool on) { findBars->SetOption(Bar::Replace, Option::IgnoreCase, on); }
+void MainWin::SetKey3Word(bool on) { findBars->SetOption(Bar::Replace, Option::WholeWord, on); }
+void MainWin::SetKey3Regexp(bool on) { findBars->SetOption(Bar::Replace, Option::Regexp, on); }
+void MainWin::OnClick_key1_case() { findBars->ToggleOption(Bar::First, Option::IgnoreCase); }
+void MainWin::OnClick_key1_word() { findBars->ToggleOption(Bar::First, Option::WholeWord); }
+void MainWin::OnClick_key1_regexp() { findBars->ToggleOption(Bar::First, Option::Regexp); }
+void MainWin::OnClick_key2_case() { findBars->ToggleOption(Bar::Second, Option::IgnoreCase); }
+void MainWin::OnClick_key2_word() { findBars->ToggleOption(Bar::Second, Option::WholeWord); }
+void MainWin::OnClick_key2_regexp() { findBars->ToggleOption(Bar::Second, Option::Regexp); }
+void MainWin::OnClick_key3_case() { findBars->ToggleOption(Bar::Replace, Option::IgnoreCase); }
+void MainWin::OnClick_key3_word() { findBars->ToggleOption(Bar::Replace, Option::WholeWord); }
+void MainWin::OnClick_key3_regexp() { findBars->ToggleOption(Bar::Replace, Option::Regexp); }
+
+void MainWin::ReplaceSkip() { findBars->ReplaceSkip(); }
+void MainWin::ReplaceOne() { findBars->ReplaceOne(); }
+void MainWin::ReplaceAll() { findBars->ReplaceAll(); }
+void MainWin::ReplacebarOnOff() { findBars->ReplacebarOnOff(); }
+void MainWin::ReplaceClose() { findBars->ReplaceClose(); }
+void MainWin::ReplaceChange() { findBars->ReplaceChange(); }
+
+// ---- Inserting a word ----
 
 void MainWin::InputWordCommand()
 {

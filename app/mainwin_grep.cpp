@@ -13,7 +13,6 @@
 #include "platform/windowfocus.h"
 #include "search/grep/grepcache.h"
 #include "search/greppanel.h"
-#include "search/lineinputwidget.h"
 #include "ui_mainwin.h"
 
 #include <QDockWidget>
@@ -150,7 +149,7 @@ void MainWin::CppGrepSearchFunction()
     grepPanel->SetGrepCase(false);
     grepPanel->SetGrepWord(true);
     grepPanel->SetGrepRegexp(Settings::Instance()->replace_regexp);
-    grepPanel->SetKeyword(le_keyword1->text().trimmed());
+    grepPanel->SetKeyword(GetCurrentKeyword().trimmed());
     StartAutogrep(GrepPanel::FunctionMode);
 }
 
@@ -162,7 +161,7 @@ void MainWin::CppGrepSearchHeader()
     const QString line = editor->textCursor().block().text();
     editor->SetWordCount(0);
     TakeKeywordForGrep();
-    const SourceJump::Search search = SourceJump::headerSearch(line, le_keyword1->text());
+    const SourceJump::Search search = SourceJump::headerSearch(line, GetCurrentKeyword());
     Settings* s = Settings::Instance();
     s->replace_regexp = search.regexp;
     grepPanel->SetGrepCase(false);

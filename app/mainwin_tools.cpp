@@ -7,7 +7,6 @@
 #include "core/settings/parainifile.h"
 #include "core/widgets/prompt.h"
 #include "search/greppanel.h"
-#include "search/lineinputwidget.h"
 #include "core/editor/processbuffers.h"
 #include "core/editor/textedit.h"
 #include "core/settings/settings.h"
@@ -65,8 +64,8 @@ void MainWin::StartSiblingGrep(const QString& program)
     if (!editor)
         return;
     QString word = editor->textCursor().selectedText();
-    if (word.isEmpty() && le_keyword1)
-        word = le_keyword1->text();
+    if (word.isEmpty())
+        word = GetCurrentKeyword();
     const QFileInfo document(editor->GetFileName());
     const QString mask
         = grepPanel ? grepPanel->MakeGrepMask(document.suffix()) : QStringLiteral("*.") + document.suffix();

@@ -1,28 +1,23 @@
 // The replace commands of the replace bar: skip, replace one, replace all
 // after the cursor, and the commands that open, close and swap the bar.
 
-#include "app/mainwin.h"
+#include "search/findbarcontroller.h"
 
 #include "core/editor/textedit.h"
 #include "core/settings/settings.h"
 #include "core/text/utilities.h"
-#include "core/text/findpattern.h"
 #include "search/currentsearch.h"
+#include "search/findbarhost.h"
 #include "search/keywordescape.h"
 #include "search/lineinputwidget.h"
 #include "search/replaceengine.h"
-#include "ui_mainwin.h"
 
 #include <QApplication>
 #include <QRegularExpression>
 #include <QTextCursor>
 #include <QToolBar>
 
-// The search of the replace commands: keyword 3 with the options of bar 3.
-// All three commands search a keyword the same way, line breaks included.
-struct MainWin::ReplaceSearch {
-    FindPattern pattern;
-};
+using Bar = FindBarController::Bar;
 
 namespace {
 
@@ -40,21 +35,23 @@ FindMatch matchAtSelection(const FindPattern& pattern, const QTextCursor& cursor
 
 }  // namespace
 
-bool MainWin::ReplaceBarShown() const
+bool FindBarController::ReplaceBarShown() const
 {
-    return form->replaceBar->isVisible();
+    return m_replaceBar && m_replaceBar->isVisible();
 }
 
-MainWin::ReplaceSearch MainWin::MakeReplaceSearch(const QString& keyword) const
+// Keyword 3 with the options of its bar: all three commands search a
+// keyword the same way, line breaks included.
+FindPattern FindBarController::MakeReplacePattern(const QString& keyword) const
 {
-    const FindOptions options{FindOption(3, 0), FindOption(3, 1), FindOption(3, 2)};
+    const FindOptions options = Options(Bar::Replace);
     // An expression keeps its own escapes; its backslash-n is the line end.
     if (options.regexp)
-        return ReplaceSearch{FindPattern(keyword, options)};
-    return ReplaceSearch{FindPattern(KeywordEscape::apply(keyword), options)};
+        return FindPattern(keyword, options);
+    return FindPattern(KeywordEscape::apply(keyword), options);
 }
 
-TextEdit* MainWin::PrepareReplace(QString& keyword, QString* replacement)
+TextEdit* FindBarController::PrepareReplace(QString& keyword, QString* replacement)
 {
     if (!ReplaceBarShown())
         return nullptr;
@@ -64,44 +61,40 @@ TextEdit* MainWin::PrepareReplace(QString& keyword, QString* replacement)
         *replacement = le_replace->text();
         addHistory(s->replacehist, *replacement, ReplaceHistoryMax);
     }
-    const FindOptions options{FindOption(3, 0), FindOption(3, 1), FindOption(3, 2)};
+    const FindOptions options = Options(Bar::Replace);
     CurrentSearch::setOptions(options);
-    TextEdit* editor = GetCurrentTextEdit();
+    TextEdit* editor = m_host->FindEditor();
     if (!editor || keyword.isEmpty())
         return nullptr;
     if (keyword != m_findkeyword) {
-        AddKeywordHistory(keyword, options.ignoreCase, options.wholeWord, options.regexp);
+        AddKeywordHistory(keyword, options);
         editor->SetFindWord(FindPattern(keyword, options));
         m_findkeyword = keyword;
     }
     return editor;
 }
 
-bool MainWin::FindReplaceTarget(TextEdit* editor, const ReplaceSearch& search, int from, bool focusOnFail)
+// Selects the next target from a position. A failed search of a plain
+// keyword gives the editor the focus; an expression's leaves it.
+bool FindBarController::FindReplaceTarget(TextEdit* editor, const FindPattern& pattern, int from)
 {
-    const FindMatch match = search.pattern.findForward(editor->document(), from);
+    const FindMatch match = pattern.findForward(editor->document(), from);
     if (!match.isValid()) {
         m_reppos = -1;
         m_repflg = false;
-        ShowStatusMessage(QStringLiteral("見つかりませんでした"), 5000);
+        m_host->ShowFindStatus(QStringLiteral("見つかりませんでした"), 5000);
         QApplication::beep();
-        if (focusOnFail)
+        if (!pattern.options().regexp)
             editor->setFocus(Qt::OtherFocusReason);
         return false;
     }
     m_reppos = match.end;
-    const bool centred = editor->centerOnScroll();
-    editor->setCenterOnScroll(true);
-    QTextCursor selection(editor->document());
-    selection.setPosition(match.start);
-    selection.setPosition(match.end, QTextCursor::KeepAnchor);
-    editor->setTextCursor(selection);
-    editor->setCenterOnScroll(centred);
+    SelectMatch(editor, match);
     m_repflg = true;
     return true;
 }
 
-void MainWin::ReplaceSkip()
+void FindBarController::ReplaceSkip()
 {
     QString k;
     TextEdit* editor = PrepareReplace(k, nullptr);
@@ -110,14 +103,14 @@ void MainWin::ReplaceSkip()
     const QTextCursor cur = editor->textCursor();
     if (cur.atEnd())
         return;
-    const ReplaceSearch search = MakeReplaceSearch(k);
+    const FindPattern pattern = MakeReplacePattern(k);
     m_repflg = false;
     const QTextCursor c0 = cur;
-    if (!FindReplaceTarget(editor, search, cur.selectionEnd(), !search.pattern.options().regexp))
+    if (!FindReplaceTarget(editor, pattern, cur.selectionEnd()))
         editor->setTextCursor(c0);
 }
 
-void MainWin::ReplaceOne()
+void FindBarController::ReplaceOne()
 {
     QString k;
     QString r;
@@ -127,13 +120,13 @@ void MainWin::ReplaceOne()
     QTextCursor cur = editor->textCursor();
     if (cur.atEnd())
         return;
-    const ReplaceSearch search = MakeReplaceSearch(k);
+    const FindPattern pattern = MakeReplacePattern(k);
     const QString replacement = KeywordEscape::apply(r);
     const QTextCursor c0 = cur;
     if (m_repflg && cur.position() == m_reppos && cur.hasSelection()) {
-        const FindMatch target = matchAtSelection(search.pattern, cur);
+        const FindMatch target = matchAtSelection(pattern, cur);
         if (target.isValid())
-            ReplaceEngine::replaceMatch(cur, search.pattern, target, replacement);
+            ReplaceEngine::replaceMatch(cur, pattern, target, replacement);
     }
     if (Settings::Instance()->replace_top) {
         cur.movePosition(QTextCursor::Start);
@@ -142,11 +135,11 @@ void MainWin::ReplaceOne()
         cur.movePosition(QTextCursor::Left);
     }
     m_reppos = -1;
-    if (!FindReplaceTarget(editor, search, cur.position(), !search.pattern.options().regexp))
+    if (!FindReplaceTarget(editor, pattern, cur.position()))
         editor->setTextCursor(c0);
 }
 
-void MainWin::ReplaceAll()
+void FindBarController::ReplaceAll()
 {
     QString k;
     QString r;
@@ -157,40 +150,40 @@ void MainWin::ReplaceAll()
     m_reppos = -1;
     m_repflg = false;
     const int from = Settings::Instance()->replace_top ? 0 : qMax(0, c0.selectionStart() - 1);
-    const ReplaceSearch search = MakeReplaceSearch(k);
+    const FindPattern pattern = MakeReplacePattern(k);
     const QString replacement = KeywordEscape::apply(r);
 
     // One undo step, no repaint of the text; the status bar shows the
     // progress.
     editor->setUpdatesEnabled(false);
-    BeingProcess();
-    const ReplaceEngine::Result result = ReplaceEngine::replaceAll(editor->document(), from, search.pattern,
-        replacement, [this](int count, int position, int length) { ReplaceAllProgress(count, position, length); });
+    m_host->BeginFindProcess();
+    const ReplaceEngine::Result result = ReplaceEngine::replaceAll(editor->document(), from, pattern, replacement,
+        [this](int count, int position, int length) { ReplaceAllProgress(count, position, length); });
     editor->setTextCursor(c0);
     editor->setUpdatesEnabled(true);
-    EndProcess();
+    m_host->EndFindProcess();
     if (!result.reachedEnd) {
-        ShowStatusMessage(result.count > 0 ? QStringLiteral("%1個置換しました").arg(result.count)
-                                           : QStringLiteral("見つかりませんでした"),
+        m_host->ShowFindStatus(result.count > 0 ? QStringLiteral("%1個置換しました").arg(result.count)
+                                                : QStringLiteral("見つかりませんでした"),
             5000);
         QApplication::beep();
         editor->setFocus(Qt::OtherFocusReason);
     }
     static const QRegularExpression backReference(QStringLiteral("\\\\[1-9]"));
     if (!replacement.contains(backReference))
-        AddKeywordHistory(replacement, false, false, false);
+        AddKeywordHistory(replacement, FindOptions{false, false, false});
 }
 
-void MainWin::ReplaceAllProgress(int count, int position, int length)
+void FindBarController::ReplaceAllProgress(int count, int position, int length)
 {
-    ShowStatusMessage(QStringLiteral("%1個置換中...").arg(count), 5000);
-    SetProgressCount(position, length);
+    m_host->ShowFindStatus(QStringLiteral("%1個置換中...").arg(count), 5000);
+    m_host->SetFindProgress(position, length);
     // Paint the status bar; input waits, so nothing changes the document
     // under the running replacement.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void MainWin::ReplacebarOnOff()
+void FindBarController::ReplacebarOnOff()
 {
     if (le_replace->lineHasFocus()) {
         SetFocusTextEdit();
@@ -201,30 +194,30 @@ void MainWin::ReplacebarOnOff()
         le_replace->selectAll();
         return;
     }
-    RecordCursorPlace();
+    m_host->RecordCursorPlace();
     FillKeywordHistory(le_keyword3, false);
     FillKeywordHistory(le_replace, true);
-    const bool wasHidden = form->replaceBar->isHidden();
-    form->replaceBar->show();
+    const bool wasHidden = m_replaceBar->isHidden();
+    m_replaceBar->show();
     if (wasHidden || le_keyword1->text() != le_keyword3->text()) {
         const QString t = le_keyword1->text();
         le_keyword3->setText(t);
         le_replace->setText(t);
-        ApplyHistoryOptions(3, t);
+        ApplyHistoryOptions(Bar::Replace, t);
     }
     le_keyword3->focusLine();
     le_keyword3->selectAll();
-    EnableActions(true);
+    m_host->FindStateChanged();
 }
 
-void MainWin::ReplaceClose()
+void FindBarController::ReplaceClose()
 {
-    form->replaceBar->hide();
+    m_replaceBar->hide();
     SetFocusTextEdit();
-    EnableActions(true);
+    m_host->FindStateChanged();
 }
 
-void MainWin::ReplaceChange()
+void FindBarController::ReplaceChange()
 {
     const QString target = le_keyword3->text();
     le_keyword3->setText(le_replace->text());

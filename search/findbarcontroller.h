@@ -1,0 +1,126 @@
+#pragma once
+
+// The find and replace bars of a window: the four keyword lines, the three
+// option buttons of each keyword, their state, and the find and replace
+// commands that read them. The window builds the bars through it and hands
+// its commands to it; everything else it asks of the window goes through
+// FindBarHost.
+//
+// The class is split by job: findbarcontroller.cpp (the bars, the keyword
+// lines and their histories, the options), findbarcontroller_find.cpp (the
+// find commands, the keyword take, the extraction view) and
+// findbarcontroller_replace.cpp (the replace commands).
+
+#include "core/text/findpattern.h"
+
+#include <QObject>
+#include <QString>
+
+class FindBarHost;
+class LineInputWidget;
+class QPushButton;
+class QTextCursor;
+class QToolBar;
+class QWidget;
+class TextEdit;
+
+class FindBarController : public QObject
+{
+    Q_OBJECT
+
+public:
+    // A keyword with its own options: keywords 1 and 2 of the find bar, and
+    // keyword 3, the replace target.
+    enum class Bar { First, Second, Replace };
+    enum class Option { IgnoreCase, WholeWord, Regexp };
+
+    // window is the parent of the lines and buttons (and the owner of the
+    // lines' popups).
+    FindBarController(FindBarHost* host, QWidget* window);
+
+    // ---- Building the bars ----
+    // Part 1 of the find bar: keyword line 1 and its options; part 2:
+    // keyword line 2 and its options.
+    void CreateFindBar(QToolBar* bar, int part);
+    void CreateReplaceBar(QToolBar* bar);
+
+    // ---- Keyword lines ----
+    // 2 keyword 2, 3 keyword 3, 4 the replacement, else keyword 1.
+    LineInputWidget* GetKeywordWidget(int number) const;
+    QString GetCurrentKeyword() const;
+    // The keyword searched or registered last.
+    QString LastKeyword() const { return m_findkeyword; }
+    // Fills the four lines' lists again from the keyword history, keeping
+    // their texts.
+    void ReloadKeywordHistories();
+    void AddKeywordHistory(const QString& keyword, const FindOptions& options);
+
+    // ---- Options ----
+    bool IsOn(Bar bar, Option option) const;
+    FindOptions Options(Bar bar) const;
+    // Stores the option and shows it on its button; nothing is searched.
+    void SetOption(Bar bar, Option option, bool on);
+    void ToggleOption(Bar bar, Option option);
+    // The options stored with a keyword of the history; none for another
+    // keyword.
+    void ApplyHistoryOptions(Bar bar, const QString& keyword);
+
+    // ---- Find ----
+    // Searches the current document for keyword with the options of bar,
+    // highlighting keyword and second; false when not found.
+    bool FindKeyword(const QString& keyword, const QString& second, bool backward, Bar bar, bool fromStart);
+    // The find command of a bar: its keyword, the other find-bar keyword
+    // highlighted too (keyword 1 is registered first).
+    void Find(Bar bar, bool backward);
+    void SetFocusTextEditFind();
+    void SetFocusTextEdit();
+    void SetSearchKeyword(const QString& keyword);
+    void SlipKeyword2();
+    // The keyword take: the word at the cursor, longer runs on repeats.
+    void GetSearchKeyword();
+    void SetGrepSearchKeyword(const QString& keyword);
+    void Extraction();
+    void UnExtraction();
+    void FindbarOn();
+    void SetFindBar(const QString& keyword, const FindOptions& options);
+    void SetReplaceBar(const QString& before, const QString& after, const FindOptions& options);
+
+    // ---- Replace ----
+    bool ReplaceBarShown() const;
+    void ReplaceSkip();
+    void ReplaceOne();
+    void ReplaceAll();
+    void ReplacebarOnOff();
+    void ReplaceClose();
+    void ReplaceChange();
+
+private:
+    LineInputWidget* CreateKeywordLine(int index, bool withReplaceHistory);
+    void FillKeywordHistory(LineInputWidget* line, bool withReplaceHistory);
+    QPushButton* CreateOptionButton(Bar bar, Option option);
+
+    // The match becomes the editor's selection, shown in the middle of the
+    // view when it needs scrolling.
+    static void SelectMatch(TextEdit* editor, const FindMatch& match);
+
+    // The common start of the replace commands; null when they stop there.
+    TextEdit* PrepareReplace(QString& keyword, QString* replacement);
+    FindPattern MakeReplacePattern(const QString& keyword) const;
+    bool FindReplaceTarget(TextEdit* editor, const FindPattern& pattern, int from);
+    void ReplaceAllProgress(int count, int position, int length);
+
+    FindBarHost* m_host;
+    QWidget* m_window;
+    QToolBar* m_findBar = nullptr;
+    QToolBar* m_replaceBar = nullptr;
+    LineInputWidget* le_keyword1 = nullptr;
+    LineInputWidget* le_keyword2 = nullptr;
+    LineInputWidget* le_keyword3 = nullptr;
+    LineInputWidget* le_replace = nullptr;
+    QPushButton* m_optionButtons[3][3] = {};
+    QString m_findkeyword;
+    // A replace target selected by the replace commands' own search, and
+    // the cursor position (its end) then.
+    bool m_repflg = false;
+    int m_reppos = -1;
+};
