@@ -4,7 +4,7 @@
 #include "scripting/scriptinterface.h"
 
 #include "core/editor/textedit.h"
-#include "search/findpattern.h"
+#include "core/text/findpattern.h"
 
 #include <QStringList>
 #include <QTextBlock>

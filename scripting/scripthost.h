@@ -4,8 +4,8 @@
 // it; tests give the API a host of their own. The API reaches other windows
 // only through the list of hosts it is given (ScriptInterface::SetWindowList).
 
+#include "core/text/findpattern.h"
 #include "core/text/textformat.h"
-#include "search/findpattern.h"
 
 #include <QString>
 

@@ -25,6 +25,37 @@ QString literalPattern(const QString& keyword, bool wholeWord)
     return wholeWord ? b + escaped + b : escaped;
 }
 
+// A backslash followed by n in an expression becomes "$", so that it
+// matches at a line end (a document is searched line by line), and so does a
+// line-break character; an escaped backslash stays as it is. changed tells
+// whether anything was replaced.
+QString lineEndsAsAnchors(const QString& pattern, bool* changed)
+{
+    QString out;
+    out.reserve(pattern.size());
+    bool replaced = false;
+    for (int i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if (c == QLatin1Char('\\') && i + 1 < pattern.size()) {
+            if (pattern.at(i + 1) == QLatin1Char('n')) {
+                out += QLatin1Char('$');
+                replaced = true;
+            } else {
+                out += c;
+                out += pattern.at(i + 1);
+            }
+            ++i;
+        } else if (c == LineBreak || c == QLatin1Char('\n')) {
+            out += QLatin1Char('$');
+            replaced = true;
+        } else {
+            out += c;
+        }
+    }
+    *changed = replaced;
+    return out;
+}
+
 }  // namespace
 
 FindPattern::FindPattern(const QString& keyword, const FindOptions& options)
@@ -37,7 +68,7 @@ FindPattern::FindPattern(const QString& keyword, const FindOptions& options)
         QString k = keyword;
         if (options.wholeWord)
             k = QLatin1String("\\b") + k + QLatin1String("\\b");
-        k = LineEndsAsAnchors(k, true, &m_lineEnd);
+        k = lineEndsAsAnchors(k, &m_lineEnd);
         m_searched = k;
         m_expression = QRegularExpression(k, po);
     } else {
@@ -218,33 +249,5 @@ QString expandReplacement(const QString& replacement, const QStringList& groups)
         }
         out += c;
     }
-    return out;
-}
-
-QString LineEndsAsAnchors(const QString& pattern, bool alsoLineBreaks, bool* changed)
-{
-    QString out;
-    out.reserve(pattern.size());
-    bool replaced = false;
-    for (int i = 0; i < pattern.size(); ++i) {
-        const QChar c = pattern.at(i);
-        if (c == QLatin1Char('\\') && i + 1 < pattern.size()) {
-            if (pattern.at(i + 1) == QLatin1Char('n')) {
-                out += QLatin1Char('$');
-                replaced = true;
-            } else {
-                out += c;
-                out += pattern.at(i + 1);
-            }
-            ++i;
-        } else if (alsoLineBreaks && (c == QChar(QChar::ParagraphSeparator) || c == QLatin1Char('\n'))) {
-            out += QLatin1Char('$');
-            replaced = true;
-        } else {
-            out += c;
-        }
-    }
-    if (changed && replaced)
-        *changed = true;
     return out;
 }

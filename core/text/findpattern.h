@@ -91,10 +91,3 @@ private:
 // groups (index 0 the whole match). "$10" is group 10 when it exists, else
 // group 1 followed by "0"; a reference to a missing group stays as typed.
 QString expandReplacement(const QString& replacement, const QStringList& groups);
-
-// A backslash followed by n in a regular-expression pattern becomes "$", so
-// that it matches at a line end (a document is searched line by line); an
-// escaped backslash stays as it is. With alsoLineBreaks, a line-break
-// character of the pattern becomes "$" too. changed, when given, is set to
-// true when anything was replaced (and left alone otherwise).
-QString LineEndsAsAnchors(const QString& pattern, bool alsoLineBreaks, bool* changed = nullptr);

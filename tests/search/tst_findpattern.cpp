@@ -203,28 +203,26 @@ void TestFindPattern::lineMatchesNeverStartInsideASurrogatePair()
 
 void TestFindPattern::lineEndsAsAnchors_data()
 {
-    QTest::addColumn<QString>("pattern");
-    QTest::addColumn<bool>("alsoLineBreaks");
-    QTest::addColumn<QString>("expected");
-    QTest::addColumn<bool>("changed");
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QString>("searched");
+    QTest::addColumn<bool>("joinsLine");
     const QString paragraph(QChar(QChar::ParagraphSeparator));
-    QTest::newRow("backslash n") << "a\\nb" << false << "a$b" << true;
-    QTest::newRow("escaped backslash then n") << "a\\\\nb" << false << "a\\\\nb" << false;
-    QTest::newRow("other escapes kept") << "\\d+\\." << true << "\\d+\\." << false;
-    QTest::newRow("trailing backslash kept") << "a\\" << true << "a\\" << false;
-    QTest::newRow("line breaks kept") << "a\nb" + paragraph + "c" << false << "a\nb" + paragraph + "c" << false;
-    QTest::newRow("line breaks as anchors") << "a\nb" + paragraph + "c" << true << "a$b$c" << true;
+    QTest::newRow("backslash n") << "a\\nb" << "a$b" << true;
+    QTest::newRow("escaped backslash then n") << "a\\\\nb" << "a\\\\nb" << false;
+    QTest::newRow("other escapes kept") << "\\d+\\." << "\\d+\\." << false;
+    QTest::newRow("trailing backslash kept") << "a\\" << "a\\" << false;
+    QTest::newRow("line breaks") << "a\nb" + paragraph + "c" << "a$b$c" << true;
 }
 
+// In an expression a backslash-n and a line break stand for the line end.
 void TestFindPattern::lineEndsAsAnchors()
 {
-    QFETCH(QString, pattern);
-    QFETCH(bool, alsoLineBreaks);
-    QFETCH(QString, expected);
-    QFETCH(bool, changed);
-    bool replaced = false;
-    QCOMPARE(LineEndsAsAnchors(pattern, alsoLineBreaks, &replaced), expected);
-    QCOMPARE(replaced, changed);
+    QFETCH(QString, keyword);
+    QFETCH(QString, searched);
+    QFETCH(bool, joinsLine);
+    const FindPattern pattern(keyword, FindOptions{true, false, true});
+    QCOMPARE(pattern.searchedText(), searched);
+    QCOMPARE(pattern.joinsLineOnEmptyReplacement(), joinsLine);
 }
 
 QTEST_MAIN(TestFindPattern)
