@@ -203,27 +203,22 @@ void FindBarController::CreateFindBar(QToolBar* bar, int part)
 {
     m_findBar = bar;
     bar->setIconSize(QSize(18, 18));
-    if (part == 1) {
-        le_keyword1 = CreateKeywordLine(0, false);
-        le_keyword1->setObjectName(QStringLiteral("le_keyword1"));
-        connect(le_keyword1, &LineInputWidget::currentIndexChanged, this,
-            [this](const QString& text) { ApplyHistoryOptions(Bar::First, text); });
-        connect(le_keyword1, &LineInputWidget::lineEditReturn, this, &FindBarController::SetFocusTextEditFind);
-        connect(le_keyword1, &LineInputWidget::lineEditEscape, this, &FindBarController::SetFocusTextEdit);
-        bar->addWidget(le_keyword1);
-        for (Option option : {Option::IgnoreCase, Option::WholeWord, Option::Regexp})
-            bar->addWidget(CreateOptionButton(Bar::First, option));
-        return;
-    }
-    le_keyword2 = CreateKeywordLine(1, false);
-    le_keyword2->setObjectName(QStringLiteral("le_keyword2"));
-    connect(le_keyword2, &LineInputWidget::currentIndexChanged, this,
-        [this](const QString& text) { ApplyHistoryOptions(Bar::Second, text); });
-    connect(le_keyword2, &LineInputWidget::lineEditReturn, this, &FindBarController::SetFocusTextEdit);
-    connect(le_keyword2, &LineInputWidget::lineEditEscape, this, &FindBarController::SetFocusTextEdit);
-    bar->addWidget(le_keyword2);
+    // Line 1 starts with the newest keyword, line 2 with the one before.
+    const Bar keyword = part == 1 ? Bar::First : Bar::Second;
+    LineInputWidget* line = CreateKeywordLine(part == 1 ? 0 : 1, false);
+    (keyword == Bar::First ? le_keyword1 : le_keyword2) = line;
+    line->setObjectName(QStringLiteral("le_keyword%1").arg(index(keyword) + 1));
+    connect(line, &LineInputWidget::currentIndexChanged, this,
+        [this, keyword](const QString& text) { ApplyHistoryOptions(keyword, text); });
+    // Return in line 1 searches; in line 2 it only goes back to the text.
+    if (keyword == Bar::First)
+        connect(line, &LineInputWidget::lineEditReturn, this, &FindBarController::SetFocusTextEditFind);
+    else
+        connect(line, &LineInputWidget::lineEditReturn, this, &FindBarController::SetFocusTextEdit);
+    connect(line, &LineInputWidget::lineEditEscape, this, &FindBarController::SetFocusTextEdit);
+    bar->addWidget(line);
     for (Option option : {Option::IgnoreCase, Option::WholeWord, Option::Regexp})
-        bar->addWidget(CreateOptionButton(Bar::Second, option));
+        bar->addWidget(CreateOptionButton(keyword, option));
 }
 
 void FindBarController::CreateReplaceBar(QToolBar* bar)

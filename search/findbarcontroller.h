@@ -103,9 +103,18 @@ private:
     // view when it needs scrolling.
     static void SelectMatch(TextEdit* editor, const FindMatch& match);
 
-    // The common start of the replace commands; null when they stop there.
-    TextEdit* PrepareReplace(QString& keyword, QString* replacement);
-    FindPattern MakeReplacePattern(const QString& keyword) const;
+    // What a replace command works on: the editor (null when the command
+    // stops before it searches), keyword 3's pattern and the replacement
+    // after the escape rules.
+    struct ReplaceJob {
+        TextEdit* editor = nullptr;
+        FindPattern pattern{QString(), FindOptions()};
+        QString replacement;
+    };
+    // The common start of the replace commands. A command that edits
+    // takes the replacement into its history and stops on a read-only or
+    // locked document.
+    ReplaceJob PrepareReplace(bool edits);
     bool FindReplaceTarget(TextEdit* editor, const FindPattern& pattern, int from);
     void ReplaceAllProgress(int count, int position, int length);
 

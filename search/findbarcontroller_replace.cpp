@@ -40,38 +40,37 @@ bool FindBarController::ReplaceBarShown() const
     return m_replaceBar && m_replaceBar->isVisible();
 }
 
-// Keyword 3 with the options of its bar: all three commands search a
-// keyword the same way, line breaks included.
-FindPattern FindBarController::MakeReplacePattern(const QString& keyword) const
+FindBarController::ReplaceJob FindBarController::PrepareReplace(bool edits)
 {
-    const FindOptions options = Options(Bar::Replace);
-    // An expression keeps its own escapes; its backslash-n is the line end.
-    if (options.regexp)
-        return FindPattern(keyword, options);
-    return FindPattern(KeywordEscape::apply(keyword), options);
-}
-
-TextEdit* FindBarController::PrepareReplace(QString& keyword, QString* replacement)
-{
+    ReplaceJob job;
     if (!ReplaceBarShown())
-        return nullptr;
+        return job;
     Settings* s = Settings::Instance();
-    keyword = le_keyword3->text();
-    if (replacement) {
-        *replacement = le_replace->text();
-        addHistory(s->replacehist, *replacement, ReplaceHistoryMax);
+    const QString keyword = le_keyword3->text();
+    QString replacement;
+    if (edits) {
+        replacement = le_replace->text();
+        addHistory(s->replacehist, replacement, ReplaceHistoryMax);
     }
     const FindOptions options = Options(Bar::Replace);
     CurrentSearch::setOptions(options);
     TextEdit* editor = m_host->FindEditor();
     if (!editor || keyword.isEmpty())
-        return nullptr;
+        return job;
     if (keyword != m_findkeyword) {
         AddKeywordHistory(keyword, options);
         editor->SetFindWord(FindPattern(keyword, options));
         m_findkeyword = keyword;
     }
-    return editor;
+    if (edits && (editor->isReadOnly() || editor->IsEditLocked()))
+        return job;
+    job.editor = editor;
+    // All three commands search keyword 3 the same way, line breaks
+    // included; an expression keeps its own escapes, its backslash-n is the
+    // line end.
+    job.pattern = FindPattern(options.regexp ? keyword : KeywordEscape::apply(keyword), options);
+    job.replacement = KeywordEscape::apply(replacement);
+    return job;
 }
 
 // Selects the next target from a position. A failed search of a plain
@@ -96,37 +95,31 @@ bool FindBarController::FindReplaceTarget(TextEdit* editor, const FindPattern& p
 
 void FindBarController::ReplaceSkip()
 {
-    QString k;
-    TextEdit* editor = PrepareReplace(k, nullptr);
-    if (!editor)
+    const ReplaceJob job = PrepareReplace(false);
+    if (!job.editor)
         return;
-    const QTextCursor cur = editor->textCursor();
+    const QTextCursor cur = job.editor->textCursor();
     if (cur.atEnd())
         return;
-    const FindPattern pattern = MakeReplacePattern(k);
     m_repflg = false;
-    const QTextCursor c0 = cur;
-    if (!FindReplaceTarget(editor, pattern, cur.selectionEnd()))
-        editor->setTextCursor(c0);
+    if (!FindReplaceTarget(job.editor, job.pattern, cur.selectionEnd()))
+        job.editor->setTextCursor(cur);
 }
 
 void FindBarController::ReplaceOne()
 {
-    QString k;
-    QString r;
-    TextEdit* editor = PrepareReplace(k, &r);
-    if (!editor || editor->isReadOnly() || editor->IsEditLocked())
+    const ReplaceJob job = PrepareReplace(true);
+    if (!job.editor)
         return;
+    TextEdit* editor = job.editor;
     QTextCursor cur = editor->textCursor();
     if (cur.atEnd())
         return;
-    const FindPattern pattern = MakeReplacePattern(k);
-    const QString replacement = KeywordEscape::apply(r);
     const QTextCursor c0 = cur;
     if (m_repflg && cur.position() == m_reppos && cur.hasSelection()) {
-        const FindMatch target = matchAtSelection(pattern, cur);
+        const FindMatch target = matchAtSelection(job.pattern, cur);
         if (target.isValid())
-            ReplaceEngine::replaceMatch(cur, pattern, target, replacement);
+            ReplaceEngine::replaceMatch(cur, job.pattern, target, job.replacement);
     }
     if (Settings::Instance()->replace_top) {
         cur.movePosition(QTextCursor::Start);
@@ -135,30 +128,27 @@ void FindBarController::ReplaceOne()
         cur.movePosition(QTextCursor::Left);
     }
     m_reppos = -1;
-    if (!FindReplaceTarget(editor, pattern, cur.position()))
+    if (!FindReplaceTarget(editor, job.pattern, cur.position()))
         editor->setTextCursor(c0);
 }
 
 void FindBarController::ReplaceAll()
 {
-    QString k;
-    QString r;
-    TextEdit* editor = PrepareReplace(k, &r);
-    if (!editor || editor->isReadOnly() || editor->IsEditLocked())
+    const ReplaceJob job = PrepareReplace(true);
+    if (!job.editor)
         return;
+    TextEdit* editor = job.editor;
     const QTextCursor c0 = editor->textCursor();
     m_reppos = -1;
     m_repflg = false;
     const int from = Settings::Instance()->replace_top ? 0 : qMax(0, c0.selectionStart() - 1);
-    const FindPattern pattern = MakeReplacePattern(k);
-    const QString replacement = KeywordEscape::apply(r);
 
     // One undo step, no repaint of the text; the status bar shows the
     // progress.
     editor->setUpdatesEnabled(false);
     m_host->BeginFindProcess();
-    const ReplaceEngine::Result result = ReplaceEngine::replaceAll(editor->document(), from, pattern, replacement,
-        [this](int count, int position, int length) { ReplaceAllProgress(count, position, length); });
+    const ReplaceEngine::Result result = ReplaceEngine::replaceAll(editor->document(), from, job.pattern,
+        job.replacement, [this](int count, int position, int length) { ReplaceAllProgress(count, position, length); });
     editor->setTextCursor(c0);
     editor->setUpdatesEnabled(true);
     m_host->EndFindProcess();
@@ -170,8 +160,8 @@ void FindBarController::ReplaceAll()
         editor->setFocus(Qt::OtherFocusReason);
     }
     static const QRegularExpression backReference(QStringLiteral("\\\\[1-9]"));
-    if (!replacement.contains(backReference))
-        AddKeywordHistory(replacement, FindOptions{false, false, false});
+    if (!job.replacement.contains(backReference))
+        AddKeywordHistory(job.replacement, FindOptions{false, false, false});
 }
 
 void FindBarController::ReplaceAllProgress(int count, int position, int length)

@@ -232,34 +232,34 @@ void Highlighter::ClearLanguage()
     RehighlightAll();
 }
 
-void Highlighter::SetFindWord(const QRegExp& pattern)
+template <typename Pattern>
+void Highlighter::SetFindRules(const Pattern& first, const Pattern* second)
 {
     ++m_generation;
-    m_scanner.SetRule(findRule1, pattern, HighlightScanner::FindWord1Slot);
+    m_scanner.SetRule(findRule1, first, HighlightScanner::FindWord1Slot);
+    if (second)
+        m_scanner.SetRule(findRule2, *second, HighlightScanner::FindWord2Slot);
     RehighlightAll();
+}
+
+void Highlighter::SetFindWord(const QRegExp& pattern)
+{
+    SetFindRules(pattern, static_cast<const QRegExp*>(nullptr));
 }
 
 void Highlighter::SetFindWords(const QRegExp& first, const QRegExp& second)
 {
-    ++m_generation;
-    m_scanner.SetRule(findRule1, first, HighlightScanner::FindWord1Slot);
-    m_scanner.SetRule(findRule2, second, HighlightScanner::FindWord2Slot);
-    RehighlightAll();
+    SetFindRules(first, &second);
 }
 
 void Highlighter::SetFindWord(const FindPattern& pattern)
 {
-    ++m_generation;
-    m_scanner.SetRule(findRule1, pattern, HighlightScanner::FindWord1Slot);
-    RehighlightAll();
+    SetFindRules(pattern, static_cast<const FindPattern*>(nullptr));
 }
 
 void Highlighter::SetFindWords(const FindPattern& first, const FindPattern& second)
 {
-    ++m_generation;
-    m_scanner.SetRule(findRule1, first, HighlightScanner::FindWord1Slot);
-    m_scanner.SetRule(findRule2, second, HighlightScanner::FindWord2Slot);
-    RehighlightAll();
+    SetFindRules(first, &second);
 }
 
 void Highlighter::RehighlightAll()

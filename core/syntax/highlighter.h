@@ -118,6 +118,9 @@ protected:
     void highlightBlock(const QString& text) override;
 
 private:
+    // The find rules; without a second pattern the second rule stays.
+    template <typename Pattern>
+    void SetFindRules(const Pattern& first, const Pattern* second);
     int FormatSlot(const QTextCharFormat& format);
     void ReportProblem(const QString& message);
     // The deadline of the pass that highlights the block, or false when the
