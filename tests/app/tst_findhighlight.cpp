@@ -1,13 +1,17 @@
-// What the find command finds is what its highlight marks and what the
-// extraction view keeps: each keyword of the shared table is searched with
-// the find command from the top to the last match, and the matches are
-// compared with the characters that the first search's highlight colours
-// and the lines the extraction view shows. (Later searches of the same
-// keyword may move its escaped form into keyword line 2, whose highlight
-// then covers the first one.)
+// What the find command finds is what its highlight marks, what the
+// extraction view keeps and what the grep results' highlight marks: each
+// keyword of the shared table is searched with the find command from the
+// top to the last match, and the matches are compared with the characters
+// that the first search's highlight colours, the lines the extraction view
+// shows and the characters a grep log's view colours for the same keyword.
+// (Later searches of the same keyword may move its escaped form into
+// keyword line 2, whose highlight then covers the first one.)
 
 #include "common/keywordrows.h"
 #include "common/mainwinfixture.h"
+#include "search/grepeditor.h"
+#include "search/greplog.h"
+#include "search/greppanel.h"
 #include "search/keywordescape.h"
 #include "search/lineinputwidget.h"
 
@@ -22,7 +26,7 @@ private:
     TestAppDir appDir;
 
     // The characters the first find colour marks, line by line.
-    static QString highlighted(TextEdit* editor)
+    static QString highlighted(const QPlainTextEdit* editor)
     {
         const QColor findColor = Settings::Instance()->color_findcolor1;
         QStringList lines;
@@ -92,9 +96,9 @@ private:
 private slots:
     void initTestCase() { loadTestSettings(); }
 
-    void findHighlightAndExtractionAgree_data() { KeywordRows::addTable(); }
+    void highlightExtractionAndGrepResultsFollowFind_data() { KeywordRows::addTable(); }
 
-    void findHighlightAndExtractionAgree()
+    void highlightExtractionAndGrepResultsFollowFind()
     {
         QFETCH(QString, text);
         QFETCH(QString, keyword);
@@ -117,12 +121,25 @@ private slots:
         QCOMPARE(foundByFind(&win, editor, &highlight), expected);
         QCOMPARE(highlight, expected);
 
-        // The extraction view takes keyword line 1 as typed: a plain keyword
-        // that the escape rules change is another keyword there.
+        // The extraction view and the grep results take the keyword as
+        // typed: a plain keyword that the escape rules change is another
+        // keyword there.
         if (!options.contains('r') && KeywordEscape::apply(keyword) != keyword)
             return;
         trigger(&win, "extractionAct");
         QCOMPARE(shownLines(editor), linesWithMatches(expected));
+
+        // A grep log shown again is highlighted with its keyword and the
+        // options of the find command run last.
+        GrepLogRecord log;
+        log.keyword = keyword;
+        log.normalText = text;
+        const QString logPath = appDir.path() + "find.log";
+        QVERIFY(GrepLog::write(logPath, log));
+        GrepPanel* panel = win.GetGrepPanel();
+        QVERIFY(panel);
+        QVERIFY(panel->LoadGrepLog(logPath));
+        QCOMPARE(highlighted(panel->NormalView()), found);
     }
 };
 
