@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <climits>
-#include <functional>
+#include <type_traits>
 
 namespace {
 
@@ -20,13 +20,13 @@ bool isSurrogatePair(const QString& text, int i)
 // window long is found exactly as on the whole line. The window's text is
 // kept for the searches that start in it, so that a pattern matching at
 // almost every position costs no copy of a window per match.
+//
+// Search(text, from, &length) gives the leftmost match in a text at or after
+// a position and its length; -1 when there is none.
+template <typename Search>
 class WindowedSearch
 {
 public:
-    // The leftmost match in a text at or after a position, its length in
-    // *length; -1 when there is none.
-    using Search = std::function<int(const QString& text, int from, int* length)>;
-
     WindowedSearch(const Search& search, const QString& text, const QDeadlineTimer& deadline, bool* timedOut)
         : m_search(search), m_text(text), m_deadline(deadline), m_timedOut(timedOut)
     {
@@ -81,7 +81,7 @@ public:
     }
 
 private:
-    const Search& m_search;
+    Search m_search;
     const QString& m_text;
     const QDeadlineTimer& m_deadline;
     bool* m_timedOut;
@@ -89,23 +89,26 @@ private:
     QString m_slice;
 };
 
-WindowedSearch::Search regExpSearch(QRegExp* pattern)
-{
-    return [pattern](const QString& text, int from, int* length) {
+// The searches of the two kinds of rules.
+struct RegExpSearch {
+    QRegExp* pattern;
+    int operator()(const QString& text, int from, int* length) const
+    {
         const int i = pattern->indexIn(text, from, QRegExp::CaretAtZero);
         *length = i >= 0 ? pattern->matchedLength() : 0;
         return i;
-    };
-}
+    }
+};
 
-WindowedSearch::Search findPatternSearch(const FindPattern* pattern)
-{
-    return [pattern](const QString& text, int from, int* length) {
+struct FindPatternSearch {
+    const FindPattern* pattern;
+    int operator()(const QString& text, int from, int* length) const
+    {
         const FindMatch m = pattern->matchInLine(text, from);
         *length = m.isValid() ? m.end - m.start : 0;
         return m.start;
-    };
-}
+    }
+};
 
 // The matches of a pattern on one line, searched once from the start of the
 // line (an empty match moves on by one character). The scanner asks for the
@@ -142,8 +145,7 @@ private:
         m_searched = true;
         if (m_pattern->isEmpty())
             return;
-        const WindowedSearch::Search find = regExpSearch(m_pattern);
-        WindowedSearch search(find, m_text, m_deadline, m_timedOut);
+        WindowedSearch<RegExpSearch> search(RegExpSearch{m_pattern}, m_text, m_deadline, m_timedOut);
         int length = 0;
         int i = search.find(0, &length);
         while (i >= 0) {
@@ -455,12 +457,12 @@ void HighlightScanner::ApplyRules(Line& line, bool commentPass)
             }
         }
         // Formats every match of one search; false once the deadline passed.
-        auto formatMatches = [&line, &text, &group](const WindowedSearch::Search& find) {
+        auto formatMatches = [&line, &text, &group](const auto& find) {
             if (line.deadline.hasExpired()) {
                 line.result.timedOut = true;
                 return false;
             }
-            WindowedSearch search(find, text, line.deadline, &line.result.timedOut);
+            WindowedSearch<std::decay_t<decltype(find)>> search(find, text, line.deadline, &line.result.timedOut);
             int length = 0;
             int i = search.find(0, &length);
             while (i >= 0) {
@@ -473,11 +475,11 @@ void HighlightScanner::ApplyRules(Line& line, bool commentPass)
             return !line.result.timedOut;
         };
         for (QRegExp& pattern : group.patterns) {
-            if (!formatMatches(regExpSearch(&pattern)))
+            if (!formatMatches(RegExpSearch{&pattern}))
                 return;
         }
         for (const auto& finder : group.finders) {
-            if (!formatMatches(findPatternSearch(finder.get())))
+            if (!formatMatches(FindPatternSearch{finder.get()}))
                 return;
         }
     }
