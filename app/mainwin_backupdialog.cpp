@@ -9,6 +9,7 @@
 #include "core/settings/settings.h"
 #include "core/widgets/prompt.h"
 #include "platform/debuglog.h"
+#include "search/currentsearch.h"
 #include "search/findbarcontroller.h"
 
 #include <QDebug>
@@ -51,7 +52,7 @@ void MainWin::BackupGrepDialogPopup()
     if (keyword.isEmpty()) {
         keyword = GetCurrentKeyword();
         if (keyword != findBars->LastKeyword())
-            AddKeywordHistory(keyword, s->replace_case, s->replace_word, s->replace_regexp);
+            findBars->AddKeywordHistory(keyword, CurrentSearch::options());
     }
     const QString path = editor->GetFileName();
     const QFileInfo file(path);
