@@ -44,7 +44,8 @@ private:
     }
 
     // The text's characters inside a selection of the find command: each
-    // command goes on from the match before, until none is found.
+    // command goes on from the match before, until none is found. The
+    // highlight after the first command goes to firstHighlight.
     static QString foundByFind(MainWin* win, TextEdit* editor, QString* firstHighlight)
     {
         const QString text = editor->toPlainText();
