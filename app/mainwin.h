@@ -50,6 +50,7 @@
 class CmdConfig;
 class EditTools;
 class FindBarController;
+class FindPattern;
 class FontSelectDialog;
 class GrepPanel;
 struct CmdKeyRecord;
@@ -679,6 +680,9 @@ private:
     void WireFindCommands();
     void CreateFindBar(QToolBar* bar, int part);
     void CreateReplaceBar(QToolBar* bar);
+    LineInputWidget* CreateKeywordLine(int index, bool withReplaceHistory);
+    void FillKeywordHistory(LineInputWidget* line, bool withReplaceHistory);
+    bool FindReplaceTarget(TextEdit* editor, const FindPattern& pattern, int from);
     // Before a far cursor move: stop stepping through the history and
     // record the place.
     void RecordCursorPlace() override;

@@ -36,6 +36,21 @@ void MainWin::CreateFindBar(QToolBar* bar, int part)
     findBars->CreateFindBar(bar, part);
 }
 
+LineInputWidget* MainWin::CreateKeywordLine(int index, bool withReplaceHistory)
+{
+    return findBars->CreateKeywordLine(index, withReplaceHistory);
+}
+
+void MainWin::FillKeywordHistory(LineInputWidget* line, bool withReplaceHistory)
+{
+    findBars->FillKeywordHistory(line, withReplaceHistory);
+}
+
+bool MainWin::FindReplaceTarget(TextEdit* editor, const FindPattern& pattern, int from)
+{
+    return findBars->FindReplaceTarget(editor, pattern, from);
+}
+
 void MainWin::CreateReplaceBar(QToolBar* bar)
 {
     findBars->CreateReplaceBar(bar);

@@ -94,9 +94,14 @@ public:
     void ReplaceClose();
     void ReplaceChange();
 
-private:
+    // ---- Keyword lines and the replace target ----
     LineInputWidget* CreateKeywordLine(int index, bool withReplaceHistory);
     void FillKeywordHistory(LineInputWidget* line, bool withReplaceHistory);
+    // Selects the next match of pattern from the position on, and marks it
+    // as the target of the next replace; false when there is none.
+    bool FindReplaceTarget(TextEdit* editor, const FindPattern& pattern, int from);
+
+private:
     QPushButton* CreateOptionButton(Bar bar, Option option);
 
     // The match becomes the editor's selection, shown in the middle of the
@@ -115,7 +120,6 @@ private:
     // takes the replacement into its history and stops on a read-only or
     // locked document.
     ReplaceJob PrepareReplace(bool edits);
-    bool FindReplaceTarget(TextEdit* editor, const FindPattern& pattern, int from);
     void ReplaceAllProgress(int count, int position, int length);
 
     FindBarHost* m_host;
