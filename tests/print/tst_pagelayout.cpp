@@ -36,6 +36,18 @@ PageSpec plainSpec()
     return spec;
 }
 
+// Whether anything but white was painted inside r.
+bool inked(const QImage& image, const QRect& r)
+{
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        for (int x = r.left(); x <= r.right(); ++x) {
+            if (image.pixel(x, y) != qRgb(255, 255, 255))
+                return true;
+        }
+    }
+    return false;
+}
+
 QString numberedLines(int count, const QString& stem = QStringLiteral("行"))
 {
     QStringList lines;
@@ -266,18 +278,36 @@ private slots:
         layout.paintPage(&painter, 1);
         painter.end();
         const QRect body = layout.contentRect().toAlignedRect();
-        auto inked = [&image](const QRect& r) {
-            for (int y = r.top(); y <= r.bottom(); ++y) {
-                for (int x = r.left(); x <= r.right(); ++x) {
-                    if (image.pixel(x, y) != qRgb(255, 255, 255))
-                        return true;
-                }
-            }
-            return false;
-        };
-        QVERIFY(inked(body));
-        QVERIFY(!inked(QRect(0, body.bottom() + 2, image.width(), image.height() - body.bottom() - 2)));
-        QVERIFY(!inked(QRect(0, 0, image.width(), body.top() - 1)));
+        QVERIFY(inked(image, body));
+        QVERIFY(!inked(image, QRect(0, body.bottom() + 2, image.width(), image.height() - body.bottom() - 2)));
+        QVERIFY(!inked(image, QRect(0, 0, image.width(), body.top() - 1)));
+    }
+
+    // A line of a million characters wraps into rows that reach millions
+    // of pixels down; its last pages show its text as its first do.
+    void longLinePrintsOnItsLastPages()
+    {
+        QImage image = sheet();
+        PageSpec spec = plainSpec();
+        spec.leftMargin = spec.rightMargin = 44;
+        QString line;
+        for (int i = 0; line.size() < 1200000; ++i)
+            line += QStringLiteral("w%1 ").arg(i);
+        const PrintText text(line);
+        PageLayout layout(spec, text, &image, QRectF(image.rect()));
+        QVERIFY(layout.hasRoom());
+        layout.paginate();
+        const int rowHeight = QFontMetrics(QFont(spec.font, &image), &image).height();
+        const int body = int(layout.contentRect().height());
+        QVERIFY2(qint64(layout.pageCount() - 2) * body > (1 << 23) + rowHeight, "the rows reach far enough down");
+        const QRect bodyRect = layout.contentRect().toAlignedRect();
+        for (int page : {0, layout.pageCount() / 2, layout.pageCount() - 2}) {
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            layout.paintPage(&painter, page);
+            painter.end();
+            QVERIFY2(inked(image, bodyRect), qPrintable(QString::number(page)));
+        }
     }
 
     void progressReachesTheEnd()
