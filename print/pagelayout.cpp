@@ -14,8 +14,13 @@
 
 namespace {
 
-// Inches per millimetre as the page geometry has always used it.
-const double InchPerMm = 0.039370147;
+// Inches in a millimetre as the page geometry has always measured them: a
+// hair above 1/25.4, kept so that margins and bands stay where they were.
+const double InchesPerMillimetre = 0.039370147;
+
+// Device pixels of column gap per step of the gap factor, whatever the
+// device's resolution: the default factor 10 makes a gap of 158 pixels.
+const double ColumnGapPixelsPerStep = 15.811;
 
 }  // namespace
 
@@ -33,7 +38,7 @@ PageLayout::PageLayout(const PageSpec& pageSpec, const PrintText& printText, QPa
         const double nine = QFontMetricsF(font, device).horizontalAdvance(QLatin1Char('9'));
         numberWidth = int(std::ceil((digits + 1) * nine));
     }
-    gap = int(spec.columnGap * 15.811);
+    gap = int(spec.columnGap * ColumnGapPixelsPerStep);
     // Each column holds its own line numbers, so the numbers of the second
     // column never cover the text of the first.
     width = int((body.width() - gap * (columns - 1) - numberWidth * columns) / columns);
@@ -44,12 +49,12 @@ PageLayout::~PageLayout() = default;
 
 double PageLayout::mmToX(double mm) const
 {
-    return mm * InchPerMm * device->logicalDpiX();
+    return mm * InchesPerMillimetre * device->logicalDpiX();
 }
 
 double PageLayout::mmToY(double mm) const
 {
-    return mm * InchPerMm * device->logicalDpiY();
+    return mm * InchesPerMillimetre * device->logicalDpiY();
 }
 
 double PageLayout::pointSize() const
