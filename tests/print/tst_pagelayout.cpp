@@ -94,12 +94,30 @@ private slots:
 
     // Short lines take one row each: a page holds as many rows as fit in
     // the body, one under the other, and the next page goes on from there.
+    // A body of an exact number of rows is filled to its last pixel.
+    void shortLinesFillPages_data()
+    {
+        QTest::addColumn<int>("exactRows");
+        QTest::newRow("sheet with 10 mm margins") << 0;
+        QTest::newRow("body of exactly 30 rows") << 30;
+    }
+
     void shortLinesFillPages()
     {
+        QFETCH(int, exactRows);
         QImage image = sheet();
         PageSpec spec = plainSpec();
         const PrintText text(numberedLines(200));
-        PageLayout layout(spec, text, &image, QRectF(image.rect()));
+        QRectF paper(image.rect());
+        if (exactRows > 0) {
+            PageLayout probe(spec, text, &image, paper);
+            probe.paginate();
+            const QVector<PageLayout::Placement> rows = probe.placements(0);
+            const double row = rows.at(1).origin.y() - rows.at(0).origin.y();
+            // Half a pixel to spare, which the body's whole pixels drop.
+            paper.setHeight(paper.height() - probe.contentRect().height() + exactRows * row + 0.5);
+        }
+        PageLayout layout(spec, text, &image, paper);
         layout.paginate();
         const QVector<PageLayout::Placement> first = layout.placements(0);
         QVERIFY(first.size() > 2);
@@ -107,6 +125,10 @@ private slots:
         QVERIFY(row > 0);
         const double body = std::floor(layout.contentRect().height());
         const int perPage = int(std::floor(body / row + 1e-9));
+        if (exactRows > 0) {
+            QCOMPARE(body, exactRows * row);
+            QCOMPARE(perPage, exactRows);
+        }
         QCOMPARE(first.size(), perPage);
         QCOMPARE(layout.pageCount(), (200 + perPage - 1) / perPage);
         int next = 0;
