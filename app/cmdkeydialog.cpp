@@ -3,6 +3,7 @@
 #include "app/resources.h"
 #include "core/settings/keytext.h"
 #include "core/widgets/prompt.h"
+#include "core/widgets/windowminimum.h"
 #include "ui_cmdkeydialog.h"
 
 #include <QKeyEvent>
@@ -14,6 +15,7 @@ CmdKeyDialog::CmdKeyDialog(const QString& title, const QString& name, const QStr
     initTavrinResources();  // the clear button's icon
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     ui->setupUi(this);
+    WindowMinimum::fitToLayout(this);
     setWindowTitle(title);
     ui->le_cmdname->setText(name);
     ui->le_shortcut->setText(shortcut);
