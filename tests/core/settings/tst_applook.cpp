@@ -74,6 +74,17 @@ void TestAppLook::paletteFromSettings()
 
 namespace {
 
+// The palette of a settings file holding ini (the defaults for none).
+QPalette paletteOf(const QByteArray& ini)
+{
+    TestAppDir dir;
+    if (!ini.isEmpty())
+        dir.write("tavrin.ini", ini);
+    Settings* s = Settings::Instance();
+    s->Load();
+    return AppLook::palette(*s);
+}
+
 // WCAG's contrast ratio of two colours, from 1 (alike) to 21.
 double contrast(const QColor& a, const QColor& b)
 {
@@ -103,12 +114,7 @@ void TestAppLook::disabledTextReads_data()
 void TestAppLook::disabledTextReads()
 {
     QFETCH(QByteArray, ini);
-    TestAppDir dir;
-    if (!ini.isEmpty())
-        dir.write("tavrin.ini", ini);
-    Settings* s = Settings::Instance();
-    s->Load();
-    const QPalette p = AppLook::palette(*s);
+    const QPalette p = paletteOf(ini);
     const struct {
         QPalette::ColorRole text;
         QPalette::ColorRole background;
@@ -137,12 +143,7 @@ void TestAppLook::toolTipTextReadsOnItsBase()
 {
     QFETCH(QByteArray, ini);
     QFETCH(QString, storedText);
-    TestAppDir dir;
-    if (!ini.isEmpty())
-        dir.write("tavrin.ini", ini);
-    Settings* s = Settings::Instance();
-    s->Load();
-    const QPalette p = AppLook::palette(*s);
+    const QPalette p = paletteOf(ini);
     const QColor text = p.color(QPalette::Active, QPalette::ToolTipText);
     const QColor base = p.color(QPalette::Active, QPalette::ToolTipBase);
     if (!storedText.isEmpty()) {
