@@ -54,7 +54,7 @@ private slots:
 
     void textsAreWhole_data()
     {
-        using Make = MakeDialog;
+        using Make = MakeDialog;  // keeps the rows short
         QTest::addColumn<Make>("make");
         QTest::newRow("input dialog") << Make([] { return new InputDialog(QStringLiteral("Contain"), QString()); });
         QTest::newRow("folder input dialog")
@@ -135,7 +135,8 @@ private slots:
             bool mark = false;
             for (int x = left; x < image.width(); ++x) {
                 if (isMark(image.pixel(x, y))) {
-                    QVERIFY2(x < right, qPrintable(QStringLiteral("a mark beyond the text area at %1,%2").arg(x).arg(y)));
+                    QVERIFY2(x < right,
+                        qPrintable(QStringLiteral("a mark beyond the text area at %1,%2").arg(x).arg(y)));
                     mark = true;
                 }
             }

@@ -191,7 +191,8 @@ private slots:
     {
         QImage image = device();
         const QFont font = printFont(&image);
-        const QString text = QStringLiteral("a") + QString(WrappedLine::StretchLength * 2, QChar(0x200B)) + QStringLiteral("b");
+        const QString text =
+            QStringLiteral("a") + QString(WrappedLine::StretchLength * 2, QChar(0x200B)) + QStringLiteral("b");
         const WrappedLine line(text, font, &image, 200, 40);
         QVERIFY(line.rowCount() >= 1);
         QVERIFY(line.rowCount() <= 3);
