@@ -46,8 +46,8 @@ public:
     void draw(QPainter* painter, int firstRow, int rows, const QPointF& origin) const;
 
     // Longest stretch and greatest height laid out in one piece.
-    static const int StretchLength = 1 << 16;
-    static const int StretchHeight = 1 << 22;
+    static constexpr int StretchLength = 1 << 16;
+    static constexpr int StretchHeight = 1 << 22;
 
 private:
     struct Stretch {
