@@ -2,6 +2,7 @@
 
 #include "core/settings/keytext.h"
 #include "core/widgets/prompt.h"
+#include "core/widgets/windowminimum.h"
 #include "ui_cmdkeydialog.h"
 
 #include <QKeyEvent>
@@ -12,6 +13,7 @@ CmdKeyDialog::CmdKeyDialog(const QString& title, const QString& name, const QStr
 {
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     ui->setupUi(this);
+    WindowMinimum::fitToLayout(this);
     setWindowTitle(title);
     ui->le_cmdname->setText(name);
     ui->le_shortcut->setText(shortcut);

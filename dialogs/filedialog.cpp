@@ -54,6 +54,12 @@ fileDialog::fileDialog(const QString& folder, QWidget* parent)
     ui->fileView->resizeColumnToContents(0);
     ui->fileView->setColumnWidth(0, 200);
     ui->fileView->setRootIsDecorated(false);
+    // Size, type and date take the width of what they show, each time a
+    // folder has been read.
+    connect(m_fileModel, &QFileSystemModel::directoryLoaded, this, [this] {
+        for (int column = 1; column <= 3; ++column)
+            ui->fileView->resizeColumnToContents(column);
+    });
     ui->fileView->setRootIndex(m_fileModel->setRootPath(folder));
 
     connect(ui->fileView->selectionModel(), &QItemSelectionModel::currentChanged, this, &fileDialog::currentChanged);

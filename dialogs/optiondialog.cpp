@@ -40,6 +40,8 @@ optionDialog::optionDialog(QList<CmdKeyRecord>* keyList, QWidget* parent)
     resize(s->optionDlgSize);
 
     ui->textEditWidget->SetDialog(this);
+    ui->textEditWidget->FitToRows();
+    FitSizeLabels();
 
     m_cmdcfg = std::make_unique<CmdConfig>();
     const QStringList errors = m_cmdcfg->Load();
@@ -168,6 +170,16 @@ optionDialog::optionDialog(QList<CmdKeyRecord>* keyList, QWidget* parent)
 }
 
 optionDialog::~optionDialog() = default;
+
+void optionDialog::FitSizeLabels()
+{
+    const QList<QLabel*> labels{ui->label_100, ui->label_103, ui->label_102, ui->label_101};
+    int width = 0;
+    for (const QLabel* label : labels)
+        width = qMax(width, qMax(label->minimumWidth(), label->sizeHint().width()));
+    for (QLabel* label : labels)
+        label->setFixedWidth(width);
+}
 
 QString optionDialog::CleanBackupFolder(const QString& text)
 {

@@ -139,6 +139,9 @@ private slots:
     void on_btnHelp_6_clicked();
 
 private:
+    // The labels in front of page 0's size boxes share one width, so the
+    // boxes stand in a column: the form's width or the widest text.
+    void FitSizeLabels();
     // Key page
     void SetupCmdKeyPage();
     void FilterCmdKeys();

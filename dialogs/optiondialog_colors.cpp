@@ -4,6 +4,7 @@
 
 #include "dialogs/optiondialog.h"
 
+#include "core/settings/applook.h"
 #include "core/settings/settings.h"
 #include "core/widgets/prompt.h"
 #include "platform/programfolder.h"
@@ -81,29 +82,11 @@ void optionDialog::UpdateColorLabels()
 void optionDialog::ApplyPreviewPalette()
 {
     using C = ColorScheme;
-    const struct {
-        QPalette::ColorRole role;
-        C::Role color;
-    } roles[] = {
-        {QPalette::Window, C::PaletteWindow},
-        {QPalette::WindowText, C::PaletteWindowText},
-        {QPalette::Base, C::PaletteBase},
-        {QPalette::AlternateBase, C::PaletteAlternateBase},
-        {QPalette::ToolTipBase, C::PaletteToolTipBase},
-        {QPalette::ToolTipText, C::PaletteToolTipText},
-        {QPalette::Text, C::PaletteText},
-        {QPalette::Button, C::PaletteButton},
-        {QPalette::ButtonText, C::PaletteButtonText},
-        {QPalette::BrightText, C::PaletteBrightText},
-        {QPalette::Link, C::PaletteLink},
-        {QPalette::Highlight, C::PaletteHighlight},
-        {QPalette::HighlightedText, C::PaletteHighlightedText},
-    };
-    QPalette palette;
-    for (const auto& r : roles)
-        palette.setBrush(QPalette::All, r.role, QBrush(m_colors.color(r.color)));
-    palette.setColor(QPalette::Disabled, QPalette::Text, Qt::darkGreen);
-    palette.setColor(QPalette::Disabled, QPalette::ButtonText, Qt::darkGreen);
+    const QPalette palette = AppLook::palette({m_colors.color(C::PaletteWindow), m_colors.color(C::PaletteWindowText),
+        m_colors.color(C::PaletteBase), m_colors.color(C::PaletteAlternateBase), m_colors.color(C::PaletteToolTipBase),
+        m_colors.color(C::PaletteToolTipText), m_colors.color(C::PaletteText), m_colors.color(C::PaletteButton),
+        m_colors.color(C::PaletteButtonText), m_colors.color(C::PaletteBrightText), m_colors.color(C::PaletteLink),
+        m_colors.color(C::PaletteHighlight), m_colors.color(C::PaletteHighlightedText)});
     setPalette(palette);
     for (QWidget* child : findChildren<QWidget*>())
         child->setPalette(palette);

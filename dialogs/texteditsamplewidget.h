@@ -21,6 +21,10 @@ public:
     // is built. Nothing is painted before.
     void SetDialog(const optionDialog* dialog) { m_dialog = dialog; }
 
+    // Grows the widget, which the form places and sizes, to hold every row
+    // whole at the sample font with the widest tab size.
+    void FitToRows();
+
     // The x where a row's text after its leading tabs starts (tests).
     int CharWidth() const { return m_charWidth; }
 
@@ -28,6 +32,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void setFonts();
+    // How far a tab at offset pixels from the row's start advances: to the
+    // next multiple of tabSize blanks.
+    int tabAdvance(int offset, int tabSize) const;
+    // The x after the last character of a row drawn from x0 (where its
+    // line-end mark goes).
+    int rowEnd(int x0, const QString& text, int tabSize) const;
     void drawSampleLine(QPainter& painter, const QColor& color, QPoint start, const QString& text);
 
     QFont m_sampleFont;

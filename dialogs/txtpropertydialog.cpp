@@ -1,6 +1,7 @@
 #include "dialogs/txtpropertydialog.h"
 
 #include "core/widgets/prompt.h"
+#include "core/widgets/windowminimum.h"
 #include "ui_txtpropertydialog.h"
 
 #include <QPointer>
@@ -11,6 +12,7 @@ txtPropertyDialog::txtPropertyDialog(TextFormat format, QWidget* parent)
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setObjectName(QStringLiteral("txtPropertyDialog"));
+    WindowMinimum::fitToLayout(this);
 
     // "Default" is no code a user picks for a file; it is not offered, and
     // a document in it shows no entry.

@@ -29,7 +29,7 @@ struct PageSpec {
     bool lineNumbers = false;        // print/lineno
     bool lineNumberSpaces = false;   // print/linenozero: pad with spaces, not zeros
     int columns = 1;                 // 1 or 2 (print/columnlayout)
-    int columnGap = 10;              // the gap is int(factor x 15.811) device pixels
+    int columnGap = 10;              // gap factor; 10 makes a gap of 158 device pixels
     int tabWidth = 4;                // tabcolm
     QFont font;                      // the print font
 };

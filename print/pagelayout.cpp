@@ -2,20 +2,25 @@
 
 #include "print/printtemplate.h"
 #include "print/printtext.h"
+#include "print/wrappedline.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QTextDocument>
-#include <QTextLayout>
 
 #include <cmath>
 
 namespace {
 
-// Inches per millimetre as the page geometry has always used it.
-const double InchPerMm = 0.039370147;
+// Inches in a millimetre as the page geometry has always measured them: a
+// hair above 1/25.4, kept so that margins and bands stay where they were.
+const double InchesPerMillimetre = 0.039370147;
+
+// Device pixels of column gap per step of the gap factor, whatever the
+// device's resolution: the default factor 10 makes a gap of 158 pixels.
+const double ColumnGapPixelsPerStep = 15.811;
 
 }  // namespace
 
@@ -33,7 +38,7 @@ PageLayout::PageLayout(const PageSpec& pageSpec, const PrintText& printText, QPa
         const double nine = QFontMetricsF(font, device).horizontalAdvance(QLatin1Char('9'));
         numberWidth = int(std::ceil((digits + 1) * nine));
     }
-    gap = int(spec.columnGap * 15.811);
+    gap = int(spec.columnGap * ColumnGapPixelsPerStep);
     // Each column holds its own line numbers, so the numbers of the second
     // column never cover the text of the first.
     width = int((body.width() - gap * (columns - 1) - numberWidth * columns) / columns);
@@ -44,12 +49,12 @@ PageLayout::~PageLayout() = default;
 
 double PageLayout::mmToX(double mm) const
 {
-    return mm * InchPerMm * device->logicalDpiX();
+    return mm * InchesPerMillimetre * device->logicalDpiX();
 }
 
 double PageLayout::mmToY(double mm) const
 {
-    return mm * InchPerMm * device->logicalDpiY();
+    return mm * InchesPerMillimetre * device->logicalDpiY();
 }
 
 double PageLayout::pointSize() const
@@ -93,34 +98,17 @@ bool PageLayout::hasRoom() const
     return width >= 2 * metrics.maxWidth() && bodyHeight >= metrics.height();
 }
 
-const QTextLayout& PageLayout::layoutOf(int line) const
+const WrappedLine& PageLayout::lineOf(int line) const
 {
     if (line == cachedLine && cached)
         return *cached;
     QString t = PrintTemplate::expandTabs(text.line(line), spec.tabWidth);
     if (t.isEmpty())
         t = QStringLiteral(" ");
-    cached = std::make_unique<QTextLayout>(t, font, device);
-    cachedLine = line;
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     // A tab kept inside quotes still stops at the tab width.
-    option.setTabStopDistance(
-        qMax(1, spec.tabWidth) * QFontMetricsF(font, device).horizontalAdvance(QLatin1Char(' ')));
-    cached->setTextOption(option);
-    cached->setCacheEnabled(true);
-    cached->beginLayout();
-    double y = 0;
-    for (;;) {
-        QTextLine row = cached->createLine();
-        if (!row.isValid())
-            break;
-        row.setLeadingIncluded(true);
-        row.setLineWidth(qMax(1, width));
-        row.setPosition(QPointF(0, y));
-        y += row.height();
-    }
-    cached->endLayout();
+    const double tabStop = qMax(1, spec.tabWidth) * QFontMetricsF(font, device).horizontalAdvance(QLatin1Char(' '));
+    cached = std::make_unique<WrappedLine>(std::move(t), font, device, width, tabStop);
+    cachedLine = line;
     return *cached;
 }
 
@@ -130,19 +118,19 @@ PageLayout::Pos PageLayout::flowPage(Pos pos, const Visitor& visit) const
     for (int column = 0; column < spec.columns && pos.line < lines; ++column) {
         double y = 0;
         while (pos.line < lines) {
-            const QTextLayout& layout = layoutOf(pos.line);
-            const int rows = layout.lineCount();
+            const WrappedLine& wrapped = lineOf(pos.line);
+            const int rows = wrapped.rowCount();
             Placement piece;
             piece.line = pos.line;
             piece.column = column;
             piece.origin = QPointF(columnLeft(column), y);
             if (pos.row == 0) {
-                const double height = rows > 0 ? layout.lineAt(rows - 1).rect().bottom() : 0;
+                const double height = rows > 0 ? wrapped.rowBottom(rows - 1) : 0;
                 if (y + height <= bodyHeight || rows == 0) {
                     piece.rows = rows;
                     piece.numbered = true;
                     if (visit)
-                        visit(piece, layout);
+                        visit(piece, wrapped);
                     y += height;
                     ++pos.line;
                     continue;
@@ -152,16 +140,16 @@ PageLayout::Pos PageLayout::flowPage(Pos pos, const Visitor& visit) const
             }
             // A line taller than a whole column: as many rows as fit, at
             // least one, and the rest from the top of the next column.
-            const double top = layout.lineAt(pos.row).y();
+            const double top = wrapped.rowTop(pos.row);
             int end = pos.row + 1;
-            while (end < rows && layout.lineAt(end).rect().bottom() - top <= bodyHeight - y)
+            while (end < rows && wrapped.rowBottom(end) - top <= bodyHeight - y)
                 ++end;
             piece.firstRow = pos.row;
             piece.rows = end - pos.row;
             piece.numbered = pos.row == 0;
             if (visit)
-                visit(piece, layout);
-            y += layout.lineAt(end - 1).rect().bottom() - top;
+                visit(piece, wrapped);
+            y += wrapped.rowBottom(end - 1) - top;
             if (end < rows) {
                 pos.row = end;
                 break;
@@ -195,7 +183,7 @@ QVector<PageLayout::Placement> PageLayout::placements(int page) const
     QVector<Placement> out;
     if (page < 0 || page >= pageStarts.size())
         return out;
-    flowPage(pageStarts.at(page), [&out](const Placement& piece, const QTextLayout&) { out.append(piece); });
+    flowPage(pageStarts.at(page), [&out](const Placement& piece, const WrappedLine&) { out.append(piece); });
     return out;
 }
 
@@ -258,15 +246,12 @@ void PageLayout::paintBody(QPainter* painter, int page) const
     painter->setPen(Qt::black);
     painter->setFont(font);
     const QChar fill = spec.lineNumberSpaces ? QLatin1Char(' ') : QLatin1Char('0');
-    flowPage(pageStarts.at(page), [&](const Placement& piece, const QTextLayout& layout) {
-        const double top = layout.lineAt(piece.firstRow).y();
-        const QPointF offset = piece.origin - QPointF(0, top);
-        for (int r = piece.firstRow; r < piece.firstRow + piece.rows; ++r)
-            layout.lineAt(r).draw(painter, offset);
+    flowPage(pageStarts.at(page), [&](const Placement& piece, const WrappedLine& wrapped) {
+        wrapped.draw(painter, piece.firstRow, piece.rows, piece.origin);
         if (spec.lineNumbers && piece.numbered) {
             const QString number = QStringLiteral("%1").arg(piece.line + 1, digits, 10, fill);
             painter->drawText(
-                QPointF(piece.origin.x() - numberWidth, piece.origin.y() + layout.lineAt(0).ascent()), number);
+                QPointF(piece.origin.x() - numberWidth, piece.origin.y() + wrapped.firstAscent()), number);
         }
     });
     painter->restore();

@@ -22,7 +22,7 @@
 class PrintText;
 class QPainter;
 class QPaintDevice;
-class QTextLayout;
+class WrappedLine;
 
 class PageLayout
 {
@@ -85,10 +85,10 @@ private:
         int line = 0;
         int row = 0;
     };
-    using Visitor = std::function<void(const Placement&, const QTextLayout&)>;
+    using Visitor = std::function<void(const Placement&, const WrappedLine&)>;
     // Fills one page from start; returns where the next page begins.
     Pos flowPage(Pos start, const Visitor& visit) const;
-    const QTextLayout& layoutOf(int line) const;
+    const WrappedLine& lineOf(int line) const;
     void paintBand(QPainter* painter, const QRectF& band, double rule, bool ruleBelow, const QString& html,
         int page) const;
     void paintBody(QPainter* painter, int page) const;
@@ -105,5 +105,5 @@ private:
     double bodyHeight = 0;
     QVector<Pos> pageStarts;
     mutable int cachedLine = -1;
-    mutable std::unique_ptr<QTextLayout> cached;
+    mutable std::unique_ptr<WrappedLine> cached;
 };

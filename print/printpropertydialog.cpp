@@ -2,6 +2,7 @@
 
 #include "core/settings/settings.h"
 #include "core/widgets/prompt.h"
+#include "core/widgets/windowminimum.h"
 #include "ui_printpropertydialog.h"
 
 printPropertyDialog::printPropertyDialog(QWidget* parent, const Settings& s)
@@ -10,7 +11,9 @@ printPropertyDialog::printPropertyDialog(QWidget* parent, const Settings& s)
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     // Larger fonts than the form was drawn with need more than its initial
-    // size; grow up to the form's maximum.
+    // size; grow up to the form's maximum, and past it where the rows would
+    // be squeezed.
+    WindowMinimum::fitToLayout(this);
     resize(size().expandedTo(sizeHint()).boundedTo(maximumSize()));
 
     ui->le_head_left->setText(s.print_head_left);

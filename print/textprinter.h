@@ -3,8 +3,11 @@
 // A window's printer: puts a text on paper, into the print preview or into
 // a PDF file with the page layout of PageLayout. It owns the window's
 // QPrinter, so the paper, orientation and printer chosen in its dialogs
-// stay for the window's life. It shows no message: every output returns
-// its result and the window reports it.
+// stay for the window's life. It runs the dialogs that an output needs (the
+// print dialog, the preview, the PDF file name and the question before a
+// file that the added ".pdf" names is replaced) but reports no outcome:
+// every output returns its result, a failure with its message, and the
+// window shows it.
 
 #include "print/pagegeometry.h"
 #include "print/printtext.h"

@@ -2,6 +2,7 @@
 
 #include "core/settings/settings.h"
 #include "core/widgets/prompt.h"
+#include "core/widgets/windowminimum.h"
 #include "dialogs/cmdkeydialog.h"
 #include "ui_userscriptdialog.h"
 
@@ -21,6 +22,7 @@ UserScriptDialog::UserScriptDialog(const QString& title, const QString& cmdName,
     ui->le_cmdname->setFont(font);
     ui->le_scriptFileName->setFont(font);
     ui->le_shortcut->setFont(font);
+    WindowMinimum::fitToLayout(this);
     ui->le_cmdname->setText(cmdName);
     ui->le_scriptFileName->setText(scriptFile);
     ui->le_shortcut->setText(shortcut);

@@ -5,6 +5,7 @@
 #include "core/settings/settings.h"
 #include "core/widgets/prompt.h"
 #include "core/widgets/userassist.h"
+#include "core/widgets/windowminimum.h"
 #include "platform/debuglog.h"
 #include "search/historyfilter.h"
 #include "search/historyname.h"
@@ -81,6 +82,9 @@ InputDialog::InputDialog(const QString& historyName, const QString& folder, QWid
     lineEdit->setFont(m_font);
     tableView->setFont(m_font);
     setSizeGripEnabled(true);
+    // At some fonts the row of the key hint, the check box and the buttons
+    // needs more than the form's minimum.
+    WindowMinimum::fitToLayout(this);
 
     m_model = new InputTableModel(this);
     m_model->setList(&m_historyList);

@@ -23,9 +23,21 @@ QPalette palette(const std::array<QColor, 13>& colours)
     QPalette p;
     for (size_t i = 0; i < colours.size(); ++i)
         p.setColor(QPalette::All, roles[i], colours[i]);
-    p.setColor(QPalette::Disabled, QPalette::Text, Qt::darkGreen);
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, Qt::darkGreen);
+    p.setColor(QPalette::Disabled, QPalette::Text, disabledText(p.color(QPalette::Text), p.color(QPalette::Base)));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText,
+        disabledText(p.color(QPalette::ButtonText), p.color(QPalette::Button)));
     return p;
+}
+
+QColor disabledText(const QColor& text, const QColor& background)
+{
+    // Three fifths of the way from the background to the text: plainly
+    // dimmer than enabled text, and at least 4.5:1 against the background
+    // for the default dark palette as for a plain light one.
+    const double share = 0.6;
+    auto mix = [share](int t, int b) { return qRound(b + (t - b) * share); };
+    return QColor(mix(text.red(), background.red()), mix(text.green(), background.green()),
+        mix(text.blue(), background.blue()));
 }
 
 QString styleSheet(const QByteArray& bytes, const QString& folder)

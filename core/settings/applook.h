@@ -14,13 +14,19 @@ class Settings;
 namespace AppLook {
 
 // The palette of the settings' thirteen "palette/" keys for every colour
-// group; disabled text and button text are dark green.
+// group. Disabled text and button text are their enabled colours dimmed
+// towards the base and the button colour (disabledText), so they follow the
+// colours the user stored and read on them.
 QPalette palette(const Settings& settings);
 
 // The same from the thirteen colours in the order of the keys: Window,
 // WindowText, Base, AlternateBase, ToolTipBase, ToolTipText, Text, Button,
 // ButtonText, BrightText, Link, Highlight, HighlightedText.
 QPalette palette(const std::array<QColor, 13>& colours);
+
+// The colour of disabled text on background: the text colour dimmed
+// towards the background, far enough apart from it to read.
+QColor disabledText(const QColor& text, const QColor& background);
 
 // The style sheet of the bytes of "harlund.qss": the bytes up to the first
 // NUL as Latin-1 text, every relative url(...) path made to point into

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <QLayout>
 #include <QtTest>
 
 #include <functional>
@@ -92,7 +93,8 @@ private slots:
         auto* clear = dialog.findChild<QToolButton*>("toolButton");
         QCOMPARE(clear->text(), QString("..."));
         QVERIFY(!clear->icon().isNull());
-        QCOMPARE(dialog.size(), QSize(348, 131));
+        // The form's size, grown where the layout needs more at this font.
+        QCOMPARE(dialog.size(), QSize(348, 131).expandedTo(dialog.layout()->totalMinimumSize()));
     }
 
     // The key text of a key press in the shortcut field (key events as the

@@ -4,6 +4,7 @@
 #include "core/settings/settings.h"
 
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QTextCodec>
@@ -108,6 +109,24 @@ private slots:
         fileDialog dialog(files.path());
         QCOMPARE(dialog.size(), QSize(800, 700));
         QCOMPARE(dialog.windowTitle(), QStringLiteral("ファイルを選択してください"));
+    }
+
+    // The size, type and date of a file show whole, also where the type
+    // is long and the size has many digits.
+    void detailColumnsShowWhole()
+    {
+        const QString path = make(QStringLiteral("columns/report.verylongsuffixname"), QByteArray(123456, 'x'));
+        fileDialog dialog(QFileInfo(path).path());
+        dialog.show();
+        QVERIFY(waitForItem(&dialog, path).isValid());
+        auto* view = dialog.findChild<QTreeView*>("fileView");
+        // What the cells of a column need (the view's own measure).
+        auto needs = [view](int column) { return static_cast<QAbstractItemView*>(view)->sizeHintForColumn(column); };
+        QVERIFY(QTest::qWaitFor([&] { return view->columnWidth(2) >= needs(2); }, 5000));
+        for (int column = 1; column <= 3; ++column) {
+            QVERIFY2(view->columnWidth(column) >= needs(column), qPrintable(QString::number(column)));
+            QVERIFY(view->columnWidth(column) >= view->header()->sectionSizeHint(column));
+        }
     }
 
     void doubleClickOnFolderEntersIt()

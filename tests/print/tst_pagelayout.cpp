@@ -36,6 +36,18 @@ PageSpec plainSpec()
     return spec;
 }
 
+// Whether anything but white was painted inside r.
+bool inked(const QImage& image, const QRect& r)
+{
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        for (int x = r.left(); x <= r.right(); ++x) {
+            if (image.pixel(x, y) != qRgb(255, 255, 255))
+                return true;
+        }
+    }
+    return false;
+}
+
 QString numberedLines(int count, const QString& stem = QStringLiteral("行"))
 {
     QStringList lines;
@@ -82,12 +94,30 @@ private slots:
 
     // Short lines take one row each: a page holds as many rows as fit in
     // the body, one under the other, and the next page goes on from there.
+    // A body of an exact number of rows is filled to its last pixel.
+    void shortLinesFillPages_data()
+    {
+        QTest::addColumn<int>("exactRows");
+        QTest::newRow("sheet with 10 mm margins") << 0;
+        QTest::newRow("body of exactly 30 rows") << 30;
+    }
+
     void shortLinesFillPages()
     {
+        QFETCH(int, exactRows);
         QImage image = sheet();
         PageSpec spec = plainSpec();
         const PrintText text(numberedLines(200));
-        PageLayout layout(spec, text, &image, QRectF(image.rect()));
+        QRectF paper(image.rect());
+        if (exactRows > 0) {
+            PageLayout probe(spec, text, &image, paper);
+            probe.paginate();
+            const QVector<PageLayout::Placement> rows = probe.placements(0);
+            const double row = rows.at(1).origin.y() - rows.at(0).origin.y();
+            // Half a pixel to spare, which the body's whole pixels drop.
+            paper.setHeight(paper.height() - probe.contentRect().height() + exactRows * row + 0.5);
+        }
+        PageLayout layout(spec, text, &image, paper);
         layout.paginate();
         const QVector<PageLayout::Placement> first = layout.placements(0);
         QVERIFY(first.size() > 2);
@@ -95,6 +125,10 @@ private slots:
         QVERIFY(row > 0);
         const double body = std::floor(layout.contentRect().height());
         const int perPage = int(std::floor(body / row + 1e-9));
+        if (exactRows > 0) {
+            QCOMPARE(body, exactRows * row);
+            QCOMPARE(perPage, exactRows);
+        }
         QCOMPARE(first.size(), perPage);
         QCOMPARE(layout.pageCount(), (200 + perPage - 1) / perPage);
         int next = 0;
@@ -266,18 +300,36 @@ private slots:
         layout.paintPage(&painter, 1);
         painter.end();
         const QRect body = layout.contentRect().toAlignedRect();
-        auto inked = [&image](const QRect& r) {
-            for (int y = r.top(); y <= r.bottom(); ++y) {
-                for (int x = r.left(); x <= r.right(); ++x) {
-                    if (image.pixel(x, y) != qRgb(255, 255, 255))
-                        return true;
-                }
-            }
-            return false;
-        };
-        QVERIFY(inked(body));
-        QVERIFY(!inked(QRect(0, body.bottom() + 2, image.width(), image.height() - body.bottom() - 2)));
-        QVERIFY(!inked(QRect(0, 0, image.width(), body.top() - 1)));
+        QVERIFY(inked(image, body));
+        QVERIFY(!inked(image, QRect(0, body.bottom() + 2, image.width(), image.height() - body.bottom() - 2)));
+        QVERIFY(!inked(image, QRect(0, 0, image.width(), body.top() - 1)));
+    }
+
+    // A line of a million characters wraps into rows that reach millions
+    // of pixels down; its last pages show its text as its first do.
+    void longLinePrintsOnItsLastPages()
+    {
+        QImage image = sheet();
+        PageSpec spec = plainSpec();
+        spec.leftMargin = spec.rightMargin = 44;
+        QString line;
+        for (int i = 0; line.size() < 1200000; ++i)
+            line += QStringLiteral("w%1 ").arg(i);
+        const PrintText text(line);
+        PageLayout layout(spec, text, &image, QRectF(image.rect()));
+        QVERIFY(layout.hasRoom());
+        layout.paginate();
+        const int rowHeight = QFontMetrics(QFont(spec.font, &image), &image).height();
+        const int body = int(layout.contentRect().height());
+        QVERIFY2(qint64(layout.pageCount() - 2) * body > (1 << 23) + rowHeight, "the rows reach far enough down");
+        const QRect bodyRect = layout.contentRect().toAlignedRect();
+        for (int page : {0, layout.pageCount() / 2, layout.pageCount() - 2}) {
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            layout.paintPage(&painter, page);
+            painter.end();
+            QVERIFY2(inked(image, bodyRect), qPrintable(QString::number(page)));
+        }
     }
 
     void progressReachesTheEnd()

@@ -115,6 +115,32 @@ private slots:
         QVERIFY(pdfText(out, 2, 2).contains(QStringLiteral("2/%1").arg(result.pages)));
     }
 
+    // A line so long that its rows reach millions of device pixels down
+    // comes back whole: every character, in order, on the pages.
+    void longLineComesBackWhole()
+    {
+        TextPrinter printer;
+        // A tall, narrow sheet keeps the page count small.
+        printer.printer()->setPageSize(QPageSize(QSizeF(100, 1000), QPageSize::Millimeter));
+        PageSpec spec = testSpec();
+        spec.header = spec.footer = false;
+        spec.leftMargin = spec.rightMargin = 45;
+        spec.font.setPointSize(8);
+        printer.setPageSpec(spec);
+        QString line;
+        for (int i = 0; line.size() < 600000; ++i)
+            line += QStringLiteral("w%1 ").arg(i);
+        const PrintText text(line);
+        const QString out = file(QStringLiteral("long.pdf"));
+        const TextPrinter::Result result = printer.writePdf(text, out);
+        QCOMPARE(int(result.status), int(TextPrinter::Result::Done));
+        const double pageHeight = printer.printer()->paperRect(QPrinter::DevicePixel).height();
+        QVERIFY2((result.pages - 1) * pageHeight > (1 << 23), "the rows reach far enough down");
+        const QString printed = squeezed(pdfText(out));
+        QCOMPARE(printed.size(), squeezed(line).size());
+        QCOMPARE(printed, squeezed(line));
+    }
+
     void lineNumbers_data()
     {
         QTest::addColumn<bool>("spaces");

@@ -10,6 +10,8 @@
 #include <QStyle>
 #include <QtTest>
 
+#include <cmath>
+
 class TestAppLook : public QObject
 {
     Q_OBJECT
@@ -18,6 +20,8 @@ private slots:
     void styleSheet_data();
     void styleSheet();
     void paletteFromSettings();
+    void disabledTextReads_data();
+    void disabledTextReads();
     void toolTipTextReadsOnItsBase_data();
     void toolTipTextReadsOnItsBase();
     void applySetsLook();
@@ -66,8 +70,64 @@ void TestAppLook::paletteFromSettings()
         QCOMPARE(p.color(group, QPalette::Base), QColor("#191919"));  // the default of the key
     }
     QCOMPARE(p.color(QPalette::Active, QPalette::Text), QColor("#ffffff"));
-    QCOMPARE(p.color(QPalette::Disabled, QPalette::Text), QColor(Qt::darkGreen));
-    QCOMPARE(p.color(QPalette::Disabled, QPalette::ButtonText), QColor(Qt::darkGreen));
+}
+
+namespace {
+
+// The palette of a settings file holding ini (the defaults for none).
+QPalette paletteOf(const QByteArray& ini)
+{
+    TestAppDir dir;
+    if (!ini.isEmpty())
+        dir.write("tavrin.ini", ini);
+    Settings* s = Settings::Instance();
+    s->Load();
+    return AppLook::palette(*s);
+}
+
+// WCAG's contrast ratio of two colours, from 1 (alike) to 21.
+double contrast(const QColor& a, const QColor& b)
+{
+    auto luminance = [](const QColor& c) {
+        auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a) + 0.05;
+    const double lb = luminance(b) + 0.05;
+    return la > lb ? la / lb : lb / la;
+}
+
+}  // namespace
+
+void TestAppLook::disabledTextReads_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::newRow("defaults") << QByteArray();
+    QTest::newRow("stored light palette")
+        << QByteArray("[palette]\nWindow=#f0f0f0\nWindowText=#000000\nBase=#ffffff\nText=#000000\n"
+                      "Button=#f0f0f0\nButtonText=#000000\n");
+}
+
+// Disabled entries read on what they stand on (text on the base, button
+// text on the button, and both on the window, as menus show them), and
+// still look disabled: dimmer than enabled ones.
+void TestAppLook::disabledTextReads()
+{
+    QFETCH(QByteArray, ini);
+    const QPalette p = paletteOf(ini);
+    const struct {
+        QPalette::ColorRole text;
+        QPalette::ColorRole background;
+    } pairs[] = {{QPalette::Text, QPalette::Base}, {QPalette::ButtonText, QPalette::Button},
+        {QPalette::Text, QPalette::Window}, {QPalette::ButtonText, QPalette::Window}};
+    for (const auto& pair : pairs) {
+        const QColor disabled = p.color(QPalette::Disabled, pair.text);
+        const QColor enabled = p.color(QPalette::Active, pair.text);
+        const QColor background = p.color(QPalette::Disabled, pair.background);
+        const QString what = disabled.name() + " on " + background.name();
+        QVERIFY2(contrast(disabled, background) >= 4.5, qPrintable(what));
+        QVERIFY2(contrast(disabled, background) < contrast(enabled, background) - 2, qPrintable(what));
+    }
 }
 
 void TestAppLook::toolTipTextReadsOnItsBase_data()
@@ -83,12 +143,7 @@ void TestAppLook::toolTipTextReadsOnItsBase()
 {
     QFETCH(QByteArray, ini);
     QFETCH(QString, storedText);
-    TestAppDir dir;
-    if (!ini.isEmpty())
-        dir.write("tavrin.ini", ini);
-    Settings* s = Settings::Instance();
-    s->Load();
-    const QPalette p = AppLook::palette(*s);
+    const QPalette p = paletteOf(ini);
     const QColor text = p.color(QPalette::Active, QPalette::ToolTipText);
     const QColor base = p.color(QPalette::Active, QPalette::ToolTipBase);
     if (!storedText.isEmpty()) {

@@ -1,0 +1,203 @@
+// The rows of one printed line: a line longer than a stretch wraps into the
+// very rows of one layout of the whole line, and every row draws.
+
+#include "print/wrappedline.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QTextLayout>
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+
+const int Dpi = 300;
+
+QImage device(int width = 8, int height = 8)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.setDotsPerMeterX(int(std::lround(Dpi / 0.0254)));
+    image.setDotsPerMeterY(int(std::lround(Dpi / 0.0254)));
+    image.fill(Qt::white);
+    return image;
+}
+
+QFont printFont(QPaintDevice* device, int pointSize = 10)
+{
+    QFont font(QStringLiteral("IPAGothic"));
+    font.setPointSize(pointSize);
+    return QFont(font, device);
+}
+
+// Words of growing numbers, so no two stretches of the line are alike.
+QString words(int length)
+{
+    QString s;
+    for (int i = 0; s.size() < length; ++i)
+        s += QStringLiteral("w%1 ").arg(i);
+    s.truncate(length);
+    return s;
+}
+
+QString repeated(const QString& unit, int length)
+{
+    QString s;
+    while (s.size() < length)
+        s += unit;
+    s.truncate(length);
+    return s;
+}
+
+struct Row {
+    double top;
+    double bottom;
+};
+
+// The rows of one QTextLayout of the whole line, laid out the way the
+// printer lays out a short line.
+QVector<Row> wholeLayoutRows(const QString& text, const QFont& font, QPaintDevice* device, int width)
+{
+    QTextLayout layout(text, font, device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    double y = 0;
+    QVector<Row> rows;
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLeadingIncluded(true);
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+        rows.append({line.y(), line.rect().bottom()});
+    }
+    layout.endLayout();
+    return rows;
+}
+
+bool inked(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != qRgb(255, 255, 255))
+                return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+class TestWrappedLine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rowsOfTheWholeLine_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");
+        const int beyond = WrappedLine::StretchLength * 2 + 777;
+        QTest::newRow("short line") << words(300) << 400;
+        QTest::newRow("words over three stretches") << words(beyond) << 400;
+        QTest::newRow("Japanese over three stretches") << repeated(QStringLiteral("日本語の本文です、"), beyond) << 400;
+        QTest::newRow("one word over three stretches") << repeated(QStringLiteral("abcdefghij"), beyond) << 400;
+        // Surrogate pairs from an odd offset on put a stretch's end inside a
+        // pair.
+        QTest::newRow("surrogate pairs across a stretch end")
+            << QStringLiteral("x") + repeated(QStringLiteral("𠀋𡈽"), beyond - 1) << 400;
+        QTest::newRow("narrow column") << words(beyond) << 120;
+    }
+
+    void rowsOfTheWholeLine()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        QImage image = device();
+        const QFont font = printFont(&image);
+        const QVector<Row> expected = wholeLayoutRows(text, font, &image, width);
+        const WrappedLine line(text, font, &image, width, 40);
+        QCOMPARE(line.rowCount(), expected.size());
+        for (int r = 0; r < expected.size(); ++r) {
+            QCOMPARE(line.rowTop(r), expected.at(r).top);
+            QCOMPARE(line.rowBottom(r), expected.at(r).bottom);
+        }
+    }
+
+    // Qt draws nothing of a row more than 2^23 pixels below the top of its
+    // layout; the line's last rows lie far beyond that and still draw, be
+    // they many short rows or a few thousand tall ones of one stretch.
+    void farRowsDraw_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("pointSize");
+        QTest::addColumn<int>("columnChars");
+        QTest::newRow("many stretches of short rows") << words(1200000) << 10 << 4;
+        QTest::newRow("one stretch of tall rows") << QString(60000, QChar(0x6F22)) << 48 << 1;
+    }
+
+    void farRowsDraw()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, pointSize);
+        QFETCH(int, columnChars);
+        QImage image = device(600, 800);
+        const QFont font = printFont(&image, pointSize);
+        const int width = int(std::ceil(columnChars * QFontMetricsF(font, &image).horizontalAdvance(text.at(0)) * 1.2));
+        const WrappedLine line(text, font, &image, width, 40);
+        QVERIFY2(line.rowTop(line.rowCount() - 3) > (1 << 23), "the last rows lie beyond the limit");
+        for (int first : {0, line.rowCount() / 2, line.rowCount() - 3}) {
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            line.draw(&painter, first, 3, QPointF(10, 10));
+            painter.end();
+            QVERIFY2(inked(image), qPrintable(QString::number(first)));
+        }
+    }
+
+    // The rows drawn stand where the line's geometry puts them, on both
+    // sides of a stretch's end: each row inked in its own band from the
+    // origin on, nothing below the last.
+    void drawnRowsFollowTheGeometry()
+    {
+        QImage image = device(300, 600);
+        const QFont font = printFont(&image);
+        // The first stretch ends some 500 characters, a few dozen rows,
+        // before the end of the line.
+        const WrappedLine line(words(WrappedLine::StretchLength + 500), font, &image, 280, 40);
+        const int count = 12;
+        const int first = line.rowCount() - 60;
+        QVERIFY(line.rowBottom(first + count - 1) - line.rowTop(first) < image.height() - 20);
+        QPainter painter(&image);
+        line.draw(&painter, first, count, QPointF(0, 0));
+        painter.end();
+        for (int r = first; r < first + count; ++r) {
+            const int top = int(std::ceil(line.rowTop(r) - line.rowTop(first)));
+            const int bottom = int(std::floor(line.rowBottom(r) - line.rowTop(first)));
+            QVERIFY2(inked(image.copy(0, top, image.width(), bottom - top)), qPrintable(QString::number(r)));
+        }
+        const int end = int(std::ceil(line.rowBottom(first + count - 1) - line.rowTop(first))) + 1;
+        QVERIFY(!inked(image.copy(0, end, image.width(), image.height() - end)));
+    }
+
+    // Characters that take no width let one row hold more than a stretch;
+    // the line still ends and keeps every character in its rows.
+    void rowLongerThanAStretchEnds()
+    {
+        QImage image = device();
+        const QFont font = printFont(&image);
+        const QString text =
+            QStringLiteral("a") + QString(WrappedLine::StretchLength * 2, QChar(0x200B)) + QStringLiteral("b");
+        const WrappedLine line(text, font, &image, 200, 40);
+        QVERIFY(line.rowCount() >= 1);
+        QVERIFY(line.rowCount() <= 3);
+    }
+};
+
+QTEST_MAIN(TestWrappedLine)
+#include "tst_wrappedline.moc"
