@@ -3,7 +3,6 @@
 // room than its text needs, at the size a dialog opens with and at the
 // smallest the user can make it.
 
-#include "app/cmdkeydialog.h"
 #include "app/mainwin.h"
 #include "common/cuttexts.h"
 #include "common/testenv.h"
@@ -13,6 +12,7 @@
 #include "core/editor/colsswapdialog.h"
 #include "core/settings/applook.h"
 #include "core/settings/settings.h"
+#include "dialogs/cmdkeydialog.h"
 #include "dialogs/filedialog.h"
 #include "dialogs/fontselectdialog.h"
 #include "dialogs/optiondialog.h"
