@@ -170,6 +170,32 @@ bool isUtf8Structure(const uchar* p, quint32 length)
     return true;
 }
 
+// Structural EUC-JP check: ASCII alone; 0x8E opens a 2-byte half-width
+// katakana, 0x8F a 3-byte JIS X 0212 character, 0xA1..0xFE a 2-byte
+// character, each followed by 0xA1..0xFE. A character cut off by the end of
+// the sample is no error.
+bool isEucJpStructure(const uchar* p, quint32 length)
+{
+    quint32 i = 0;
+    while (i < length) {
+        const uint b = p[i++];
+        int follow;
+        if (b < 0x80)
+            continue;
+        else if (b == 0x8E || (b >= 0xA1 && b <= 0xFE))
+            follow = 1;
+        else if (b == 0x8F)
+            follow = 2;
+        else
+            return false;
+        for (; follow > 0 && i < length; --follow, ++i) {
+            if (p[i] < 0xA1 || p[i] > 0xFE)
+                return false;
+        }
+    }
+    return true;
+}
+
 bool hasFourZeroBytes(const char* data, quint32 length)
 {
     int run = 0;
@@ -285,7 +311,11 @@ TextFormat CodesetDetection::Detect(const char* buffer, quint32 length)
         && !count[0xFE] && !count[0xFF])
         return format(Codeset::ShiftJis);
 
-    if (noneOf(0x7F, 0x8D) && noneOf(0x90, 0xA0))
+    // The EUC-JP statistics also let through well-formed UTF-8 whose bytes
+    // all lie from 0xA1 up, such as a U+FEFF (EF BB BF) inside the text. Such
+    // a sample is EUC-JP only when its high bytes also pair up as EUC-JP
+    // characters; a U+FEFF amid ASCII leaves one byte without its pair.
+    if (noneOf(0x7F, 0x8D) && noneOf(0x90, 0xA0) && (!utf8 || isEucJpStructure(p, length)))
         return format(Codeset::EucJp);
 
     return format(utf8 ? Codeset::Utf8 : Codeset::ShiftJis);

@@ -149,6 +149,23 @@ private slots:
             << encoded("Shift_JIS", lf) << TextFormat{Codeset::ShiftJis, LineBreak::LF};
         QTest::newRow("UTF-8 cut off at the end of the sample")
             << encoded("UTF-8", japanese("\n", 60)) + QByteArray("\xE3\x81") << TextFormat{Codeset::Utf8, LineBreak::LF};
+
+        // A zero-width no-break space (EF BB BF) inside UTF-8 has only bytes
+        // the EUC-JP statistics allow, but they do not pair up as EUC-JP.
+        const QString zwnbsp(QChar(0xFEFF));
+        QTest::newRow("UTF-8 with U+FEFF inside")
+            << encoded("UTF-8", "xx" + zwnbsp + "tail") << TextFormat{Codeset::Utf8, LineBreak::CRLF};
+        QTest::newRow("UTF-8 with U+00A0 inside")
+            << encoded("UTF-8", "xx" + QString(QChar(0xA0)) + "tail") << TextFormat{Codeset::Utf8, LineBreak::CRLF};
+        QTest::newRow("UTF-8 with a kanji inside")
+            << encoded("UTF-8", QString::fromUtf8("xx日tail")) << TextFormat{Codeset::Utf8, LineBreak::CRLF};
+        QString marked;
+        for (int i = 0; i < 60; ++i)
+            marked += (i % 20 == 5 ? "line " + zwnbsp : QStringLiteral("line ")) + QString::number(i) + "\r\n";
+        QTest::newRow("UTF-8 with three U+FEFF, past the short-sample size")
+            << encoded("UTF-8", marked) << TextFormat{Codeset::Utf8, LineBreak::CRLF};
+        QTest::newRow("EUC-JP pairs that are also UTF-8, cut at the end of the sample")
+            << repeated(QByteArray("\xC3\xA9\xC3\xA8 "), 700) + "\xC3" << TextFormat{Codeset::EucJp, LineBreak::CRLF};
     }
 
     void detect()

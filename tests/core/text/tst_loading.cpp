@@ -92,6 +92,9 @@ private slots:
         QTest::newRow("four zero bytes: new-file codeset, CRLF")
             << QByteArray("ab\0\0\0\0cd\n\n\n", 11) << detect << QString::fromLatin1("ab\0\0\0\0cd\n\n\n", 11)
             << TextFormat{Codeset::ShiftJis, LineBreak::CRLF};
+        const QString zwnbsp = "xx" + QString(QChar(0xFEFF)) + "tail";
+        QTest::newRow("a U+FEFF inside UTF-8 stays in the text")
+            << encoded("UTF-8", zwnbsp) << detect << zwnbsp << TextFormat{Codeset::Utf8, LineBreak::CRLF};
         QTest::newRow("empty file is an empty text")
             << QByteArray() << detect << QString() << TextFormat{Codeset::ShiftJis, LineBreak::CRLF};
     }
