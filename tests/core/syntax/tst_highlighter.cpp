@@ -1,6 +1,7 @@
 #include "core/syntax/highlighter.h"
 #include "core/syntax/highlightsettings.h"
 #include "core/syntax/languageconfig.h"
+#include "core/text/regularfile.h"
 #include "core/text/utilities.h"
 #include "common/testenv.h"
 #include "common/countinghighlighter.h"
@@ -720,6 +721,28 @@ private slots:
         Highlighter highlighter(&document);
         highlighter.SetLanguage(suffix, QString());
         QVERIFY2(highlighter.Problem().contains(path), qPrintable(highlighter.Problem()));
+    }
+
+    // A language file far larger than any real one is not read; the
+    // highlighter names it.
+    void oversizedLanguageFileIsRefused()
+    {
+        const QString suffix = QString("s%1").arg(m_names.size());
+        const QString name = QStringLiteral("HugeLang");
+        QDir().mkpath(m_dir->path() + "list");
+        const QString path = m_dir->path() + "list/" + name + ".lst";
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write("[WordKeywords]\nint\n") > 0);
+        QVERIFY(file.resize(RegularFile::ProgramFileLimit + 1));
+        file.close();
+        m_names << name;
+        m_values << suffix;
+        PlainDocument document("int");
+        Highlighter highlighter(&document);
+        highlighter.SetLanguage(suffix, QString());
+        QVERIFY2(highlighter.Problem().contains(path), qPrintable(highlighter.Problem()));
+        QCOMPARE(kinds(document.begin(), testColors()), QString("..."));
     }
 
     void customRules()
