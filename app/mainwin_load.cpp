@@ -9,6 +9,7 @@
 #include "core/text/regularfile.h"
 #include "core/text/textformat.h"
 #include "core/widgets/prompt.h"
+#include "core/settings/loadsettings.h"
 #include "core/settings/settings.h"
 #include "core/widgets/tabpage.h"
 #include "core/widgets/tabwidget.h"
@@ -33,12 +34,12 @@ QString MainWin::TooLargeMessage(const QString& path) const
     return QStringLiteral("%1\n ファイルサイズが %2 Mbyteを超えるファイルは編集できません。読込を中止します。\n"
                           "この上限はオプション設定で変更できます。\n")
         .arg(path)
-        .arg(Loading::SizeLimit() / 1048576);
+        .arg(LoadSettings::sizeLimit(*Settings::Instance()) / 1048576);
 }
 
 void MainWin::LoadFile(const OpenRequest& request)
 {
-    if (QFileInfo(request.path).size() > Loading::SizeLimit()) {
+    if (QFileInfo(request.path).size() > LoadSettings::sizeLimit(*Settings::Instance())) {
         Prompt::critical(this, LoadErrorTitle, TooLargeMessage(request.path));
         return;
     }
@@ -49,7 +50,7 @@ void MainWin::ReloadFileInTab(int tab, const OpenRequest& request)
 {
     if (request.path.isEmpty())
         return;
-    if (QFileInfo(request.path).size() > Loading::SizeLimit()) {
+    if (QFileInfo(request.path).size() > LoadSettings::sizeLimit(*Settings::Instance())) {
         Prompt::critical(this, LoadErrorTitle, TooLargeMessage(request.path));
         return;
     }
@@ -88,7 +89,7 @@ void MainWin::StartLoad(const OpenRequest& request, TabPage* page)
     // may be closed or moved before the text arrives. New tabs open in the
     // order their loads started, whichever file is read first.
     const quint64 ticket = page ? 0 : newTabOrder.start();
-    auto* loading = new Loading(FileLoadRequest{request.path, request.format});
+    auto* loading = new Loading(LoadSettings::request(*Settings::Instance(), request.path, request.format));
     connect(loading, &Loading::completed, this, [this, pending, ticket](const FileLoadResult& result) {
         const auto handle = [=] { HandleLoadResult(pending, result); };
         if (ticket)
@@ -111,7 +112,7 @@ void MainWin::LoadCompleted(const QString& text, const OpenRequest& request, int
     } else {
         page = AddTab(true);
     }
-    FillPage(page, reload < 0, text, request, request.format.value_or(TextFormat::newFile()));
+    FillPage(page, reload < 0, text, request, request.format.value_or(LoadSettings::newFileFormat(*Settings::Instance())));
 }
 
 void MainWin::HandleLoadResult(const PendingLoad& pending, const FileLoadResult& result)

@@ -1,5 +1,6 @@
 #include "compare/comparefile.h"
 
+#include "compare/comparesettings.h"
 #include "core/settings/backups.h"
 #include "core/settings/stagedfile.h"
 #include "core/text/codesetdetection.h"
@@ -19,7 +20,7 @@ CompareFileText ReadCompareFile(const QString& path, TextFormat format)
     file.close();
     result.ok = true;
 
-    const DetectionResult detected = CodesetDetection::DetectFile(path);
+    const DetectionResult detected = CodesetDetection::DetectFile(path, CompareSettings::Instance()->detection());
     QTextCodec* codec = nullptr;
     if (detected.status != DetectionResult::Binary) {
         result.format = detected.format;

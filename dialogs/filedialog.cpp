@@ -1,6 +1,7 @@
 #include "dialogs/filedialog.h"
 
 #include "core/settings/inifile.h"
+#include "core/settings/loadsettings.h"
 #include "core/settings/settings.h"
 #include "core/text/codesetdetection.h"
 #include "core/text/regularfile.h"
@@ -98,7 +99,9 @@ QString fileDialog::PreviewText(const QString& path)
     // for loading, not taken from the locale.
     if (CodesetDetection::LooksBinary(bytes.constData(), quint32(bytes.size())))
         return QStringLiteral("%1 プレビューできません。").arg(path);
-    QTextCodec* codec = Codesets::codec(CodesetDetection::Detect(bytes.constData(), quint32(bytes.size())).codeset);
+    const DetectionSettings detection = LoadSettings::detection(*Settings::Instance());
+    QTextCodec* codec =
+        Codesets::codec(CodesetDetection::Detect(bytes.constData(), quint32(bytes.size()), detection).codeset);
     if (!codec)
         codec = QTextCodec::codecForLocale();
     QTextDecoder decoder(codec);

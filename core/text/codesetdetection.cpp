@@ -1,6 +1,5 @@
 #include "core/text/codesetdetection.h"
 
-#include "core/text/detectionsettings.h"
 #include "core/text/regularfile.h"
 
 #include <QFile>
@@ -252,13 +251,13 @@ std::optional<Codeset> markedCodeset(const uchar* p, quint32 length)
 
 }  // namespace
 
-TextFormat CodesetDetection::Detect(const char* buffer, quint32 length)
+TextFormat CodesetDetection::Detect(const char* buffer, quint32 length, const DetectionSettings& settings)
 {
     const uchar* p = reinterpret_cast<const uchar*>(buffer);
     if (length <= 4) {
         // Too short to tell, unless it is a byte-order mark: a file holding
         // only its mark keeps it when saved.
-        TextFormat format = TextFormat::newFile();
+        TextFormat format = settings.newFileFormat();
         if (const std::optional<Codeset> marked = markedCodeset(p, length))
             format.codeset = *marked;
         return format;
@@ -306,8 +305,7 @@ TextFormat CodesetDetection::Detect(const char* buffer, quint32 length)
     // is never decoded as UTF-8: either mistake would turn the text into
     // replacement characters that a save then writes back.
     const bool utf8 = isUtf8Structure(p, length);
-    const qint64 detectSize = DetectionSettings::Current().newfileDetectsize;
-    if (!utf8 && qint64(length) <= detectSize && lineBreak != LineBreak::LF && !count[0x80] && !count[0xFD]
+    if (!utf8 && qint64(length) <= qint64(settings.newfileDetectsize) && lineBreak != LineBreak::LF && !count[0x80] && !count[0xFD]
         && !count[0xFE] && !count[0xFF])
         return format(Codeset::ShiftJis);
 
@@ -321,15 +319,15 @@ TextFormat CodesetDetection::Detect(const char* buffer, quint32 length)
     return format(utf8 ? Codeset::Utf8 : Codeset::ShiftJis);
 }
 
-DetectionResult CodesetDetection::DetectFile(const QString& path)
+DetectionResult CodesetDetection::DetectFile(const QString& path, const DetectionSettings& settings)
 {
     DetectionResult result;
     QFile file;
     if (RegularFile::open(file, path) != RegularFile::OpenResult::Opened) {
-        result.format = TextFormat::newFile();
+        result.format = settings.newFileFormat();
         return result;
     }
-    const qint64 wanted = std::min<qint64>(file.size(), std::max(0, DetectionSettings::Current().codechksize));
+    const qint64 wanted = std::min<qint64>(file.size(), std::max(0, settings.codechksize));
     QByteArray sample(int(wanted), Qt::Uninitialized);
     qint64 got = 0;
     while (got < wanted) {
@@ -348,13 +346,13 @@ DetectionResult CodesetDetection::DetectFile(const QString& path)
 
     if (LooksBinary(sample.constData(), quint32(sample.size()))) {
         result.status = DetectionResult::Binary;
-        result.format = TextFormat::newFile();
+        result.format = settings.newFileFormat();
         return result;
     }
-    result.format = Detect(sample.constData(), quint32(sample.size()));
+    result.format = Detect(sample.constData(), quint32(sample.size()), settings);
     if (result.format.codeset == Codeset::Default) {
         result.status = DetectionResult::Undecided;
-        result.format = TextFormat::newFile();
+        result.format = settings.newFileFormat();
     }
     return result;
 }

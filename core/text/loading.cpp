@@ -2,7 +2,6 @@
 
 #include "core/text/codesetdetection.h"
 #include "core/text/regularfile.h"
-#include "core/settings/settings.h"
 #include "core/text/textdecoder.h"
 
 #include <QFile>
@@ -11,10 +10,6 @@
 #include <algorithm>
 
 namespace {
-
-// The largest file whose text Qt's strings can hold: every byte decodes to
-// at most one UTF-16 unit.
-constexpr qint64 HardSizeLimit = qint64(1000) * 1048576;
 
 // Files are decoded chunk by chunk as they are read: no second copy of a
 // large file in memory.
@@ -29,10 +24,9 @@ Loading::Loading(const FileLoadRequest& request)
     qRegisterMetaType<FileLoadResult>();
 }
 
-qint64 Loading::SizeLimit()
+qint64 Loading::SizeLimit(int maxFileSize)
 {
-    const qint64 megabytes = std::max(0, Settings::Instance()->maxFileSize);
-    return std::min(megabytes * 1048576, HardSizeLimit);
+    return std::min(qint64(std::max(0, maxFileSize)) * 1048576, LoadableFileSize);
 }
 
 FileLoadResult Loading::ReadFile(const FileLoadRequest& request)
@@ -44,7 +38,7 @@ FileLoadResult Loading::ReadFile(const FileLoadRequest& request)
         result.status = FileLoadResult::Missing;
         return result;
     }
-    const qint64 limit = SizeLimit();
+    const qint64 limit = std::min(request.sizeLimit, LoadableFileSize);
     if (info.size() > limit) {
         result.status = FileLoadResult::TooLarge;
         return result;
@@ -57,7 +51,7 @@ FileLoadResult Loading::ReadFile(const FileLoadRequest& request)
     if (request.format) {
         result.format = *request.format;
     } else {
-        const DetectionResult detection = CodesetDetection::DetectFile(request.path);
+        const DetectionResult detection = CodesetDetection::DetectFile(request.path, request.detection);
         result.format = detection.format;
         result.undecided = detection.status == DetectionResult::Undecided;
         // A binary file is read in the new-file code with CRLF.

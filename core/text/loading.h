@@ -5,6 +5,7 @@
 // the receiver's thread), connect finished() to deleteLater() and start()
 // it. Nothing here shows anything; the receiver tells the user.
 
+#include "core/text/detectionsettings.h"
 #include "core/text/textformat.h"
 
 #include <QMetaType>
@@ -13,9 +14,17 @@
 
 #include <optional>
 
+// The largest file whose text Qt's strings can hold: every byte decodes to
+// at most one UTF-16 unit.
+constexpr qint64 LoadableFileSize = qint64(1000) * 1048576;
+
+// A load and the limits it runs under; the caller fills them from its
+// settings.
 struct FileLoadRequest {
     QString path;
-    std::optional<TextFormat> format;  // nothing: detect the file's format
+    std::optional<TextFormat> format;       // nothing: detect the file's format
+    qint64 sizeLimit = LoadableFileSize;    // bytes (Loading::SizeLimit); a larger file is TooLarge
+    DetectionSettings detection;            // detection, and the new-file format of a binary file
 };
 
 struct FileLoadResult {
@@ -27,7 +36,7 @@ public:
     enum Status {
         Success,
         Missing,    // no file at the path
-        TooLarge,   // above the settings' maxFileSize megabytes
+        TooLarge,   // above the request's size limit
         OpenError,  // exists but cannot be opened (a folder, no permission)
         ReadError,  // opened, but reading failed
         NotRegular, // a FIFO, device or socket: never read
@@ -57,9 +66,9 @@ public:
     // format when the request has none, and decodes.
     static FileLoadResult ReadFile(const FileLoadRequest& request);
 
-    // The size limit in bytes: maxFileSize megabytes, and never more than a
-    // text that Qt's strings can hold.
-    static qint64 SizeLimit();
+    // The size limit in bytes for a limit of maxFileSize megabytes: never
+    // more than a text that Qt's strings can hold.
+    static qint64 SizeLimit(int maxFileSize);
 
 signals:
     // Emitted once per load.
