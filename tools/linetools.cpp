@@ -1,5 +1,6 @@
 #include "tools/linetools.h"
 
+#include "core/text/chartype.h"
 #include "tools/linekeeper.h"
 
 #include <QFileInfo>
@@ -19,10 +20,7 @@ const QChar LineFeed('\n');
 
 int keyWidth(QChar c)
 {
-    const ushort u = c.unicode();
-    if (u < 0x80 || (u >= 0xFF67 && u <= 0xFF9F))
-        return 1;
-    return 2;
+    return CharType::CellWidth(c.unicode(), CharType::WidthRule::KeyColumns);
 }
 
 // A line with its key texts, cut once.
