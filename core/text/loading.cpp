@@ -29,7 +29,7 @@ qint64 Loading::SizeLimit(int maxFileSize)
     return std::min(qint64(std::max(0, maxFileSize)) * 1048576, LoadableFileSize);
 }
 
-FileLoadResult Loading::ReadFile(const FileLoadRequest& request)
+FileLoadResult Loading::ReadFile(const FileLoadRequest& request, const Progress& progress)
 {
     FileLoadResult result;
     result.path = request.path;
@@ -78,6 +78,7 @@ FileLoadResult Loading::ReadFile(const FileLoadRequest& request)
     decoder.reserve(info.size());
     QByteArray chunk(ChunkSize, Qt::Uninitialized);
     qint64 total = 0;
+    int reported = -1;
     for (;;) {
         const qint64 n = file.read(chunk.data(), ChunkSize);
         if (n < 0) {
@@ -93,6 +94,11 @@ FileLoadResult Loading::ReadFile(const FileLoadRequest& request)
             return result;
         }
         decoder.add(chunk.constData(), int(n));
+        const int percent = int(qMin<qint64>(100, total * 100 / qMax<qint64>(1, info.size())));
+        if (progress && percent != reported) {
+            reported = percent;
+            progress(percent);
+        }
     }
     result.text = decoder.finish();
     result.undecoded = decoder.undecodedBytes();
@@ -102,5 +108,5 @@ FileLoadResult Loading::ReadFile(const FileLoadRequest& request)
 
 void Loading::run()
 {
-    emit completed(ReadFile(request));
+    emit completed(ReadFile(request, [this](int percent) { emit progress(percent); }));
 }

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QThread>
 
+#include <functional>
 #include <optional>
 
 // The largest file whose text Qt's strings can hold: every byte decodes to
@@ -62,15 +63,22 @@ class Loading : public QThread
 public:
     explicit Loading(const FileLoadRequest& request);
 
+    // How far a load is: the percentage of the file read and decoded, given
+    // each time it grows.
+    using Progress = std::function<void(int percent)>;
+
     // The whole load without the thread: checks the file, detects its
     // format when the request has none, and decodes.
-    static FileLoadResult ReadFile(const FileLoadRequest& request);
+    static FileLoadResult ReadFile(const FileLoadRequest& request, const Progress& progress = Progress());
 
     // The size limit in bytes for a limit of maxFileSize megabytes: never
     // more than a text that Qt's strings can hold.
     static qint64 SizeLimit(int maxFileSize);
 
 signals:
+    // Emitted on the loading thread as the file is read (queued into the
+    // receiver's thread).
+    void progress(int percent);
     // Emitted once per load.
     void completed(const FileLoadResult& result);
 

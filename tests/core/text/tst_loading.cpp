@@ -294,6 +294,29 @@ private slots:
         QCOMPARE(c->format, (TextFormat{Codeset::Default, LineBreak::LF}));
     }
 
+    // Reading reports how far it is, chunk by chunk, up to the whole file.
+    void readingReportsItsProgress()
+    {
+        appDir->write("file.txt", encoded("UTF-8", japanese).repeated(40000));
+        QVector<int> reported;
+        const FileLoadResult result
+            = Loading::ReadFile(request(path("file.txt")), [&](int percent) { reported << percent; });
+        QCOMPARE(result.status, FileLoadResult::Success);
+        QVERIFY(reported.size() > 2);
+        QVERIFY(std::is_sorted(reported.begin(), reported.end()));
+        QCOMPARE(std::adjacent_find(reported.begin(), reported.end()), reported.end());
+        QCOMPARE(reported.last(), 100);
+
+        auto* thread = new Loading(request(path("file.txt")));
+        QSignalSpy progress(thread, &Loading::progress);
+        QSignalSpy finished(thread, &QThread::finished);
+        connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+        thread->start();
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(progress.size(), reported.size());
+        QCOMPARE(progress.last().at(0).toInt(), 100);
+    }
+
     void readFileWithoutThread()
     {
         appDir->write("file.txt", encoded("EUC-JP", japanese).repeated(100));
