@@ -139,60 +139,59 @@ bool hasJisDesignation(const uchar* p, quint32 length)
     return false;
 }
 
-// Structural UTF-8 check: lead bytes and continuation bytes only. Overlong
-// forms pass, and a sequence cut off by the end of the sample is no error.
-bool isUtf8Structure(const uchar* p, quint32 length)
+// Walks a sample as multi-byte sequences: follow(lead) is how many bytes
+// follow a byte that is no ASCII, or -1 when it cannot lead; each of them
+// must pass isTrail. A sequence cut off by the end of the sample is no error.
+template <typename Follow, typename IsTrail>
+bool isSequenceStructure(const uchar* p, quint32 length, Follow follow, IsTrail isTrail)
 {
     quint32 i = 0;
     while (i < length) {
         const uint b = p[i++];
-        int follow;
         if (b < 0x80)
             continue;
-        else if (b >= 0xC0 && b <= 0xDF)
-            follow = 1;
-        else if (b >= 0xE0 && b <= 0xEF)
-            follow = 2;
-        else if (b >= 0xF0 && b <= 0xF7)
-            follow = 3;
-        else if (b >= 0xF8 && b <= 0xFB)
-            follow = 4;
-        else if (b == 0xFC || b == 0xFD)
-            follow = 5;
-        else
+        int trail = follow(b);
+        if (trail < 0)
             return false;
-        for (; follow > 0 && i < length; --follow, ++i) {
-            if (p[i] < 0x80 || p[i] > 0xBF)
+        for (; trail > 0 && i < length; --trail, ++i) {
+            if (!isTrail(p[i]))
                 return false;
         }
     }
     return true;
 }
 
-// Structural EUC-JP check: ASCII alone; 0x8E opens a 2-byte half-width
-// katakana, 0x8F a 3-byte JIS X 0212 character, 0xA1..0xFE a 2-byte
-// character, each followed by 0xA1..0xFE. A character cut off by the end of
-// the sample is no error.
+// Structural UTF-8 check: lead bytes and continuation bytes only. Overlong
+// forms pass.
+bool isUtf8Structure(const uchar* p, quint32 length)
+{
+    const auto follow = [](uint b) {
+        if (b >= 0xC0 && b <= 0xDF)
+            return 1;
+        if (b >= 0xE0 && b <= 0xEF)
+            return 2;
+        if (b >= 0xF0 && b <= 0xF7)
+            return 3;
+        if (b >= 0xF8 && b <= 0xFB)
+            return 4;
+        if (b == 0xFC || b == 0xFD)
+            return 5;
+        return -1;
+    };
+    return isSequenceStructure(p, length, follow, [](uint b) { return b >= 0x80 && b <= 0xBF; });
+}
+
+// Structural EUC-JP check: 0x8E opens a 2-byte half-width katakana, 0x8F a
+// 3-byte JIS X 0212 character, 0xA1..0xFE a 2-byte character, each followed
+// by 0xA1..0xFE.
 bool isEucJpStructure(const uchar* p, quint32 length)
 {
-    quint32 i = 0;
-    while (i < length) {
-        const uint b = p[i++];
-        int follow;
-        if (b < 0x80)
-            continue;
-        else if (b == 0x8E || (b >= 0xA1 && b <= 0xFE))
-            follow = 1;
-        else if (b == 0x8F)
-            follow = 2;
-        else
-            return false;
-        for (; follow > 0 && i < length; --follow, ++i) {
-            if (p[i] < 0xA1 || p[i] > 0xFE)
-                return false;
-        }
-    }
-    return true;
+    const auto follow = [](uint b) {
+        if (b == 0x8E || (b >= 0xA1 && b <= 0xFE))
+            return 1;
+        return b == 0x8F ? 2 : -1;
+    };
+    return isSequenceStructure(p, length, follow, [](uint b) { return b >= 0xA1 && b <= 0xFE; });
 }
 
 bool hasFourZeroBytes(const char* data, quint32 length)

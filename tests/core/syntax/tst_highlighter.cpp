@@ -728,16 +728,8 @@ private slots:
     void oversizedLanguageFileIsRefused()
     {
         const QString suffix = QString("s%1").arg(m_names.size());
-        const QString name = QStringLiteral("HugeLang");
-        QDir().mkpath(m_dir->path() + "list");
-        const QString path = m_dir->path() + "list/" + name + ".lst";
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QVERIFY(file.write("[WordKeywords]\nint\n") > 0);
-        QVERIFY(file.resize(RegularFile::ProgramFileLimit + 1));
-        file.close();
-        m_names << name;
-        m_values << suffix;
+        const QString path = m_dir->path() + "list/" + addLanguage("[WordKeywords]\nint\n", suffix) + ".lst";
+        QVERIFY(QFile::resize(path, RegularFile::ProgramFileLimit + 1));
         PlainDocument document("int");
         Highlighter highlighter(&document);
         highlighter.SetLanguage(suffix, QString());
