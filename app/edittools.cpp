@@ -21,14 +21,12 @@ namespace {
 const char* const TabMessage = "TABコードが含まれていると、正しく比較できません。";
 const char* const LengthMessage = "１行の長さに対してキー位置と長さが矛盾しています";
 
-// A failure's message; true when there was none.
-bool report(TextEdit* editor, const QString& title, LineTools::Failure failure)
+// A failure's message, if any.
+void report(TextEdit* editor, const QString& title, LineTools::Failure failure)
 {
-    if (failure == LineTools::Failure::None)
-        return true;
-    Prompt::critical(editor, title,
-        QString::fromUtf8(failure == LineTools::Failure::Tab ? TabMessage : LengthMessage));
-    return false;
+    if (failure != LineTools::Failure::None)
+        Prompt::critical(editor, title,
+            QString::fromUtf8(failure == LineTools::Failure::Tab ? TabMessage : LengthMessage));
 }
 
 }  // namespace
@@ -81,9 +79,7 @@ void EditTools::Sort()
     m_window->SetProgressPercent(10);
     const LineTools::Outcome outcome = LineTools::Sort(editor->toPlainText(), options,
         [this](int done, int total) { m_window->SetProgressCount(done, total); });
-    m_window->EndProcess();
-    if (report(editor, QStringLiteral("Sort"), outcome.failure))
-        OpenResult(editor, int(LineTools::Kind::Sort), outcome.text);
+    Finish(editor, QStringLiteral("Sort"), int(LineTools::Kind::Sort), outcome);
 }
 
 void EditTools::Uniq(int uniqno, const QString& text)
@@ -99,9 +95,17 @@ void EditTools::Uniq(int uniqno, const QString& text)
     m_window->BeingProcess();
     const LineTools::Outcome outcome = LineTools::Uniq(editor->toPlainText(), LineTools::Kind(uniqno), options, text,
         [this](int done, int total) { m_window->SetProgressCount(done, total); });
+    Finish(editor, QStringLiteral("Uniq"), uniqno, outcome);
+}
+
+void EditTools::Finish(TextEdit* source, const QString& title, int kind, const LineTools::Outcome& outcome)
+{
+    // Filling the result tab takes longer than the run on a large text:
+    // the window stays busy until the tab is ready.
+    if (outcome.failure == LineTools::Failure::None)
+        OpenResult(source, kind, outcome.text);
     m_window->EndProcess();
-    if (report(editor, QStringLiteral("Uniq"), outcome.failure))
-        OpenResult(editor, uniqno, outcome.text);
+    report(source, title, outcome.failure);
 }
 
 void EditTools::OpenResult(TextEdit* source, int kind, const QString& text)

@@ -5,6 +5,8 @@
 // column. The engines are in tools/; this side asks, shows messages and
 // opens the results.
 
+#include "tools/linetools.h"
+
 #include <QObject>
 #include <QString>
 
@@ -31,6 +33,8 @@ public:
     void ByReturn();
 
 private:
+    // Ends a run: its result in a new tab, or its failure's message.
+    void Finish(TextEdit* source, const QString& title, int kind, const LineTools::Outcome& outcome);
     // Opens a result text in a new, modified tab beside its source.
     void OpenResult(TextEdit* source, int kind, const QString& text);
 

@@ -19,3 +19,8 @@ void LoadOrder::finish(quint64 ticket, std::function<void()> fill)
     }
     m_handing = false;
 }
+
+void LoadOrder::afterStartedLoads(std::function<void()> then)
+{
+    finish(start(), std::move(then));
+}

@@ -20,6 +20,9 @@ public:
     // event loop (a message box) may see later completions arrive; they
     // are handed on after it, in order.
     void finish(quint64 ticket, std::function<void()> fill);
+    // Runs then once every load started so far has been handed on (at once
+    // when none waits).
+    void afterStartedLoads(std::function<void()> then);
     // Loads started and not yet handed on.
     int waiting() const { return int(m_waiting.size()); }
 

@@ -27,11 +27,13 @@
 
 #include "app/loadorder.h"
 #include "app/loadprogress.h"
+#include "app/macroreplay.h"
 #include "app/openrequest.h"
 #include "core/editor/editorwindow.h"
 #include "core/editor/linecolumn.h"
 #include "core/text/loading.h"
 #include "core/text/textformat.h"
+#include "scripting/scripthost.h"
 #include "search/cursorhistory.h"
 #include "search/greppanelhost.h"
 
@@ -75,7 +77,7 @@ namespace Commands {
 struct WindowState;
 }
 
-class MainWin : public QMainWindow, public EditorWindow, public GrepPanelHost
+class MainWin : public QMainWindow, public EditorWindow, public GrepPanelHost, public ScriptHost
 {
     Q_OBJECT
 
@@ -112,6 +114,10 @@ public:
     int IndexOfPage(TabPage* page) const;
     void SetCurrentTab(int index);
     void SetCurrentTabPage(TabPage* page);
+    // The coming switch to page leaves the keyboard focus where it is
+    // instead of giving it to the page's editor. Only for a switch that is
+    // sure to come: the page is not current, or has just become current.
+    void KeepFocusOnSwitchTo(TabPage* page);
     TabWidget* GetTabWidget() const;
 
     // Opens a file in a new tab, detecting its code; the cursor goes to line
@@ -270,9 +276,10 @@ public:
     // ---- Editing tools ----
     // Replays one recorded key on the current editor: a key bound to a
     // command runs that command when its action is enabled (a disabled one
-    // is skipped); any other key is typed. False when there is no editor
+    // is skipped) and lets the window settle; the keys of the macro commands
+    // are passed over; any other key is typed. Stop when there is no editor
     // left to replay on.
-    bool MacroExecuteEvent(const MacroEvent& event);
+    MacroReplay::Step MacroExecuteEvent(const MacroEvent& event);
     // Puts path first in the list without duplicates, at most max entries.
     static void AddMacroFileHistory(QStringList& list, const QString& path, int max);
     // Rebuilds the key-macro menu with the recent macro files.
@@ -287,6 +294,32 @@ public:
     void DeleteUserScript(int index);
     // Asks for a script file and runs it, under the debugger with debug.
     void RunScriptFile(bool debug);
+    // The windows of the program as the script API sees them, oldest first.
+    static QList<ScriptHost*> ScriptHosts();
+    // What the script API asks of the window.
+    QMainWindow* ScriptWindow() override;
+    TextEdit* ScriptEditor() const override;
+    int ScriptBottomBarsHeight() const override;
+    int ScriptTabCount() const override;
+    TextEdit* ScriptTabEditor(int index) const override;
+    int ScriptCurrentTab() const override;
+    void ScriptSetCurrentTab(int index) override;
+    void ScriptCloseTab(int index) override;
+    bool ScriptCloseAllTabs() override;
+    void ScriptOpenFile(const QString& path, int line, int column) override;
+    bool ScriptLoadFinished() const override;
+    void ScriptAddTab(const QString& text, const QString& fileName, TextFormat format) override;
+    bool ScriptSaveAs(TextEdit* editor, const QString& path) override;
+    void ScriptCommand(Command command) override;
+    void ScriptAction(const QString& id) override;
+    QString ScriptKeyword(int line) const override;
+    void SetScriptKeyword(int line, const QString& text) override;
+    void ScriptSetFindBar(const QString& keyword, const FindOptions& options) override;
+    void ScriptSetReplaceBar(const QString& before, const QString& after, const FindOptions& options) override;
+    void ScriptStatusMessage(const QString& text, int timeout) override;
+    void ScriptProgressPercent(int percent) override;
+    void ScriptProgressCount(int count, int all) override;
+    void ScriptMenuAtCursor(QMenu* menu) override;
 
     // ---- Settings dialogs: options, font and file property ----
     // Applies the settings record's font, colours and marks to every editor
@@ -611,6 +644,7 @@ private:
     // message and is not replayed.
     void LoadAndRepeatMacro(const QString& path);
     bool HasMacroEditor() const;
+    MacroReplay* macroReplay = nullptr;
     EditTools* editTools = nullptr;
 
     // ---- User scripts ----
@@ -744,6 +778,9 @@ private:
     bool BackupEditedText(TextEdit* editor);
 
     QToolButton* FindStatusButton(const QString& name) const;
+    // The code, line-break and language buttons tell the current document's
+    // properties: without a tab there is nothing to show, and they hide.
+    void ShowDocumentButtons(bool shown);
     // Sets the current document's code and line break (the split view's
     // editor too).
     void SetCurrentEncoding(TextFormat format);
@@ -778,5 +815,6 @@ private:
 
     GrepPanel* grepPanel = nullptr;
     QString grepLanguage;  // the language the grep panel's mask was made for
+    QPointer<TabPage> focusKeepingSwitch;  // see KeepFocusOnSwitchTo
     bool suppressAutoSearch = false;
 };

@@ -22,6 +22,7 @@ namespace {
 const QString CodeButtonName = QStringLiteral("codeButton");
 const QString LineBreakButtonName = QStringLiteral("lbButton");
 const QString LanguageButtonName = QStringLiteral("langButton");
+const QString LanguageFileButtonName = QStringLiteral("langFileEditButton");
 
 // Little-endian codes before their big-endian twins; "Default" (the
 // locale's code) first, so that a document in it shows its own code.
@@ -85,6 +86,14 @@ QToolButton* MainWin::FindStatusButton(const QString& name) const
     return statusBar()->findChild<QToolButton*>(name);
 }
 
+void MainWin::ShowDocumentButtons(bool shown)
+{
+    for (const QString& name : {CodeButtonName, LineBreakButtonName, LanguageButtonName, LanguageFileButtonName}) {
+        if (QToolButton* button = FindStatusButton(name))
+            button->setVisible(shown);
+    }
+}
+
 void MainWin::CreateCodeButton(int stretch)
 {
     QStringList entries;
@@ -114,7 +123,7 @@ void MainWin::CreateLanguageButtons(int stretch)
     statusBar()->addPermanentWidget(button, stretch);
 
     auto* fileButton = new QToolButton(this);
-    fileButton->setObjectName(QStringLiteral("langFileEditButton"));
+    fileButton->setObjectName(LanguageFileButtonName);
     fileButton->setFocusPolicy(Qt::NoFocus);
     fileButton->setAutoRaise(true);
     fileButton->setIcon(QIcon(QStringLiteral(":/icon/languange.png")));

@@ -52,11 +52,23 @@ QVector<GrepPanelHost::OpenText> MainWin::GrepOpenTexts() const
 
 void MainWin::OpenGrepHit(const QString& path, int line, int column)
 {
-    if (path.isEmpty() || WindowList::ActivateOpenFile(path, line, column))
+    if (path.isEmpty())
         return;
-    if (TabPage* page = GetCurrentTabPage())
-        Platform::forceForegroundWindow(page);
-    OpenFileInNewTab(path, line, column, false);
+    // The user walks the hits in the result view: the file comes up at the
+    // hit and the keyboard focus stays in the view for the next one.
+    MainWin* window = nullptr;
+    TabPage* page = nullptr;
+    if (WindowList::FindFile(path, &window, &page)) {
+        if (page != window->GetCurrentTabPage())
+            window->KeepFocusOnSwitchTo(page);
+        WindowList::ActivateOpenFile(path, line, column);
+        return;
+    }
+    if (TabPage* current = GetCurrentTabPage())
+        Platform::forceForegroundWindow(current);
+    OpenRequest request{path, std::nullopt, line, column, false};
+    request.focusEditor = false;
+    LoadFile(request);
 }
 
 void MainWin::ShowGrepStatus(const QString& text, int timeout)

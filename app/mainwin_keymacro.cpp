@@ -3,6 +3,8 @@
 
 #include "app/mainwin.h"
 
+#include "app/macroreplay.h"
+
 #include "core/editor/keymacro.h"
 #include "core/editor/processbuffers.h"
 #include "core/editor/textedit.h"
@@ -14,13 +16,11 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
 #include <QStatusBar>
-#include <QThread>
 
 namespace {
 
@@ -34,20 +34,6 @@ QString macroFolder()
     return Settings::Instance()->appDir + QStringLiteral("macro/");
 }
 
-// Lets the replayed command settle: events are processed until the editor
-// has the focus again or the time is up. The editor may go meanwhile.
-void waitForWindowActive(const QPointer<TextEdit>& widget, int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    do {
-        QThread::msleep(10);
-        if (!widget || widget->hasFocus())
-            break;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, ms);
-    } while (clock.elapsed() < ms);
-}
-
 }  // namespace
 
 bool MainWin::HasMacroEditor() const
@@ -59,7 +45,8 @@ bool MainWin::HasMacroEditor() const
 void MainWin::KeymacroStart()
 {
     TextEdit* editor = GetCurrentTextEdit();
-    if (!HasMacroEditor() || editor->isReadOnly())
+    // A replay never starts or stops a recording.
+    if (!HasMacroEditor() || editor->isReadOnly() || MacroReplay::AnyRunning())
         return;
     ProcessBuffers* buffers = ProcessBuffers::Instance();
     if (!buffers->macroRecording) {
@@ -87,24 +74,35 @@ void MainWin::KeymacroStart()
 void MainWin::KeymacroRepeat()
 {
     TextEdit* editor = GetCurrentTextEdit();
-    if (!HasMacroEditor() || editor->isReadOnly() || store()->Count() == 0)
+    // A replay never starts a replay inside itself, nor beside itself.
+    if (!HasMacroEditor() || editor->isReadOnly() || store()->Count() == 0 || MacroReplay::AnyRunning())
         return;
-    // A copy: a replayed command may load another macro.
-    const QList<MacroEvent> events = store()->Events();
-    QPointer<MainWin> self(this);
-    for (const MacroEvent& event : events) {
-        if (!self || !MacroExecuteEvent(event))
-            break;
+    if (!macroReplay) {
+        macroReplay = new MacroReplay(this, [this](const MacroEvent& event) { return MacroExecuteEvent(event); });
+        connect(macroReplay, &MacroReplay::Busy, this, [this](bool on) {
+            if (!on) {
+                EndProcess();
+                return;
+            }
+            BeingProcess();
+            statusBar()->showMessage(QStringLiteral("キーマクロ実行中 (Esc で中止)"));
+        });
+        connect(macroReplay, &MacroReplay::Progress, this, &MainWin::SetProgressCount);
+        connect(macroReplay, &MacroReplay::Finished, this, [this](MacroReplay::End end) {
+            statusBar()->showMessage(end == MacroReplay::End::Cancelled ? QStringLiteral("キーマクロの実行を中止しました")
+                                                                         : QStringLiteral("キーマクロ実行しました"));
+        });
     }
-    if (self)
-        statusBar()->showMessage(QStringLiteral("キーマクロ実行しました"));
+    // The replay plays a copy: a replayed command may load another macro,
+    // and a recording may go on meanwhile.
+    macroReplay->Start(store()->Events());
 }
 
-bool MainWin::MacroExecuteEvent(const MacroEvent& event)
+MacroReplay::Step MainWin::MacroExecuteEvent(const MacroEvent& event)
 {
     QPointer<TextEdit> target = GetCurrentTextEdit();
     if (!target)
-        return false;
+        return MacroReplay::Step::Stop;
     const auto type = QEvent::Type(event.Value(1).toInt());
     const int key = event.Value(3).toInt();
     const auto modifiers = Qt::KeyboardModifiers(event.Value(2).toInt());
@@ -115,14 +113,17 @@ bool MainWin::MacroExecuteEvent(const MacroEvent& event)
     const QString keyText = keyEventToText(&probe);
 
     const QString command = keyText.isEmpty() ? QString() : cmdConfig->Shortcuts().key(keyText);
+    // A recording or replay started from within the replay would run the
+    // macro inside itself: such keys are passed over.
+    if (Keymacro::IsMacroCommand(command))
+        return MacroReplay::Step::Next;
     if (!command.isEmpty()) {
         QAction* action = cmdConfig->GetActionHash().value(command);
         if (action) {
             // A command the window does not allow now is not run.
             if (action->isEnabled())
                 emit action->triggered(false);
-            waitForWindowActive(target, 10);
-            return true;
+            return MacroReplay::Step::Settle;
         }
     }
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text, autoRepeat, count);
@@ -131,8 +132,7 @@ bool MainWin::MacroExecuteEvent(const MacroEvent& event)
         QKeyEvent release(QEvent::KeyRelease, key, modifiers, text, autoRepeat, count);
         QCoreApplication::sendEvent(target, &release);
     }
-    waitForWindowActive(target, 10);
-    return true;
+    return MacroReplay::Step::Next;
 }
 
 void MainWin::KeymacroSave()
@@ -153,7 +153,7 @@ void MainWin::KeymacroSave()
 
 void MainWin::KeymacroLoad()
 {
-    if (!HasMacroEditor())
+    if (!HasMacroEditor() || MacroReplay::AnyRunning())
         return;
     const QString path = Prompt::openFileName(this, QStringLiteral("Open file"), macroFolder());
     if (!path.isEmpty())
@@ -163,7 +163,7 @@ void MainWin::KeymacroLoad()
 void MainWin::SlotMacroLoad()
 {
     auto* action = qobject_cast<QAction*>(sender());
-    if (!GetCurrentTextEdit() || !action)
+    if (!GetCurrentTextEdit() || !action || MacroReplay::AnyRunning())
         return;
     LoadAndRepeatMacro(action->toolTip());
 }
@@ -172,14 +172,15 @@ void MainWin::LoadAndRepeatMacro(const QString& path)
 {
     Settings* s = Settings::Instance();
     AddMacroFileHistory(s->macro_list, path, s->macro_max);
-    switch (store()->Load(path)) {
+    const Keymacro::LoadResult loaded = store()->Load(path);
+    switch (loaded.status) {
     case Keymacro::LoadResult::Loaded:
         statusBar()->showMessage(QStringLiteral("キーマクロ%1を読込しました").arg(path));
         KeymacroRepeat();
         break;
+    case Keymacro::LoadResult::Refused:
     case Keymacro::LoadResult::Corrupt:
-        Prompt::critical(this, QStringLiteral("tavrin"),
-            QStringLiteral("キーマクロファイル%1は壊れています。読込を途中で止めました。").arg(path));
+        Prompt::critical(this, QStringLiteral("tavrin"), loaded.message);
         break;
     case Keymacro::LoadResult::CannotOpen:
         break;

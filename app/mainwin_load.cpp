@@ -294,7 +294,10 @@ void MainWin::FillPage(TabPage* page, bool isNew, const PageContent& content, co
     loadFinished = true;
     setUpdatesEnabled(true);
     if (page == GetCurrentTabPage()) {
-        editor->setFocus(Qt::OtherFocusReason);
+        if (request.focusEditor)
+            editor->setFocus(Qt::OtherFocusReason);
+        else if (isNew)
+            KeepFocusOnSwitchTo(page);  // its tab switch is still to come
         UpdateFileStatus(format, editor->GetLanguage());
         // The cursor moved while updates were off, which the editor does
         // not report.
@@ -353,6 +356,7 @@ QString MainWin::PageToolTip(const QString& path)
 void MainWin::UpdateFileStatus(TextFormat format, const QString& language)
 {
     UpdatePageText(GetCurrentTabPage());
+    ShowDocumentButtons(true);
     SetCodeButton(Codesets::name(format.codeset));
     SetLineBreakButton(LineBreaks::name(format.lineBreak));
     SetLanguageButton(language);

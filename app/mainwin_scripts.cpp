@@ -1,18 +1,23 @@
 // The window's side of the user scripts: the twenty user-script slots and
 // their menu entries, adding, editing and deleting a binding, running a
-// chosen script file and the language snippets.
+// chosen script file and the language snippets; and what the script API
+// asks of the window (ScriptHost).
 
 #include "app/mainwin.h"
 
 #include "app/actiontable.h"
+#include "app/openrequest.h"
+#include "app/windowlist.h"
 #include "core/editor/textedit.h"
 #include "core/settings/cmdconfig.h"
 #include "core/settings/settings.h"
 #include "core/widgets/prompt.h"
+#include "core/widgets/tabpage.h"
 #include "platform/debuglog.h"
 #include "scripting/custommenu.h"
 #include "scripting/scriptinterface.h"
 #include "scripting/userscriptdialog.h"
+#include "search/lineinputwidget.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -205,4 +210,195 @@ void MainWin::onDeleteMenuAction(QAction* act)
     qCDebug(tavrinLog) << "onDeleteMenuAction" << (act ? act->objectName() : QString()) << n;
     if (n > 0)
         DeleteUserScript(n - 1);
+}
+
+// ---- What the script API asks of the window ----
+
+QList<ScriptHost*> MainWin::ScriptHosts()
+{
+    QList<ScriptHost*> hosts;
+    for (MainWin* window : WindowList::Windows())
+        hosts << window;
+    return hosts;
+}
+
+QMainWindow* MainWin::ScriptWindow()
+{
+    return this;
+}
+
+TextEdit* MainWin::ScriptEditor() const
+{
+    return GetCurrentTextEdit();
+}
+
+int MainWin::ScriptBottomBarsHeight() const
+{
+    return GetBottomBarsHeight();
+}
+
+int MainWin::ScriptTabCount() const
+{
+    return GetTabCount();
+}
+
+TextEdit* MainWin::ScriptTabEditor(int index) const
+{
+    TabPage* page = GetTabPage(index);
+    return page ? page->MainEditor() : nullptr;
+}
+
+int MainWin::ScriptCurrentTab() const
+{
+    return GetCurrentTab();
+}
+
+void MainWin::ScriptSetCurrentTab(int index)
+{
+    SetCurrentTab(index);
+}
+
+void MainWin::ScriptCloseTab(int index)
+{
+    SetCurrentTab(index);
+    TryCloseTab(index);
+}
+
+bool MainWin::ScriptCloseAllTabs()
+{
+    return CloseAllTabs();
+}
+
+void MainWin::ScriptOpenFile(const QString& path, int line, int column)
+{
+    OpenFileInNewTab(path, line, column, false);
+}
+
+bool MainWin::ScriptLoadFinished() const
+{
+    return IsLoadFinished();
+}
+
+void MainWin::ScriptAddTab(const QString& text, const QString& fileName, TextFormat format)
+{
+    OpenRequest request;
+    request.path = fileName;
+    request.format = format;
+    LoadCompleted(text, request, -1);
+}
+
+bool MainWin::ScriptSaveAs(TextEdit* editor, const QString& path)
+{
+    // The tab of the document is renamed with it.
+    for (int i = 0; i < GetTabCount(); ++i) {
+        TabPage* page = GetTabPage(i);
+        if (page->MainEditor()->document() == editor->document())
+            return SavePageAs(page, path);
+    }
+    return SaveTextEditAs(editor, path);
+}
+
+void MainWin::ScriptCommand(Command command)
+{
+    switch (command) {
+    case Command::Cut:
+        Cut();
+        break;
+    case Command::Copy:
+        Copy();
+        break;
+    case Command::Paste:
+        Paste();
+        break;
+    case Command::SelectAll:
+        SelectAll();
+        break;
+    case Command::Undo:
+        Undo();
+        break;
+    case Command::Redo:
+        Redo();
+        break;
+    case Command::ColsModeChange:
+        ColsModeChange();
+        break;
+    case Command::StackBufClear:
+        StackBufClear();
+        break;
+    case Command::ByReturnAuto:
+        ByReturnAuto();
+        break;
+    case Command::GetSearchKeyword:
+        GetSearchKeyword();
+        break;
+    case Command::BeingProcess:
+        BeingProcess();
+        break;
+    case Command::EndProcess:
+        EndProcess();
+        break;
+    case Command::NextTab:
+        NextTab();
+        break;
+    case Command::PreviousTab:
+        PreviousTab();
+        break;
+    case Command::FirstTab:
+        FirstTab();
+        break;
+    case Command::LastTab:
+        LastTab();
+        break;
+    case Command::CloseTabExcept:
+        CloseTabExcept();
+        break;
+    }
+}
+
+void MainWin::ScriptAction(const QString& id)
+{
+    if (QAction* action = Action(id))
+        action->trigger();
+}
+
+QString MainWin::ScriptKeyword(int line) const
+{
+    const LineInputWidget* widget = GetKeywordWidget(line);
+    return widget ? widget->text() : QString();
+}
+
+void MainWin::SetScriptKeyword(int line, const QString& text)
+{
+    if (LineInputWidget* widget = GetKeywordWidget(line))
+        widget->setText(text);
+}
+
+void MainWin::ScriptSetFindBar(const QString& keyword, const FindOptions& options)
+{
+    SetFindBar(keyword, options.ignoreCase, options.wholeWord, options.regexp);
+}
+
+void MainWin::ScriptSetReplaceBar(const QString& before, const QString& after, const FindOptions& options)
+{
+    SetReplaceBar(before, after, options.ignoreCase, options.wholeWord, options.regexp);
+}
+
+void MainWin::ScriptStatusMessage(const QString& text, int timeout)
+{
+    ShowStatusMessage(text, timeout);
+}
+
+void MainWin::ScriptProgressPercent(int percent)
+{
+    SetProgressPercent(percent);
+}
+
+void MainWin::ScriptProgressCount(int count, int all)
+{
+    SetProgressCount(count, all);
+}
+
+void MainWin::ScriptMenuAtCursor(QMenu* menu)
+{
+    ShowMenuAtCursor(menu);
 }

@@ -55,6 +55,8 @@ void MainWin::CreateStatusBar()
     CreateCodeButton(0);
     CreateLineBreakButton(0);
     CreateLanguageButtons(0);
+    // No tab yet.
+    ShowDocumentButtons(false);
 
     grepProgressBar = new QProgressBar(this);
     grepProgressBar->setFixedSize(30, 10);
@@ -221,6 +223,9 @@ void MainWin::CreateFunctionKeyBar()
         button->setEnabled(false);
         button->setFixedHeight(24);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        // The keys belong to the editor: a focused button would take the
+        // typing (a space presses it).
+        button->setFocusPolicy(Qt::NoFocus);
         connect(button, &QPushButton::clicked, this, &MainWin::DoFunctionkey);
         bar->addWidget(button);
         if (n % 4 == 0)

@@ -64,6 +64,11 @@ void MainWin::SetCurrentTabPage(TabPage* page)
     form->tabWidget->setCurrentWidget(page);
 }
 
+void MainWin::KeepFocusOnSwitchTo(TabPage* page)
+{
+    focusKeepingSwitch = page;
+}
+
 void MainWin::OpenFileInNewTab(const QString& path, int line, int column, bool editLock)
 {
     if (!path.isEmpty())
@@ -185,12 +190,16 @@ void MainWin::TabSwitch(int index)
     TabPage* page = GetTabPage(index);
     if (!page) {
         ShowCursorInfo();
+        ShowDocumentButtons(false);
         return;
     }
     // The switch arrives a moment late: a second view of this tab that took
     // the focus in between (a command run right after the switch) keeps it.
     TextEdit* editor = page->CurrentEditor();
-    editor->setFocus(Qt::OtherFocusReason);
+    const bool keepFocus = page == focusKeepingSwitch;
+    focusKeepingSwitch.clear();
+    if (!keepFocus)
+        editor->setFocus(Qt::OtherFocusReason);
     UpdateFileStatus(editor->GetEncoding(), editor->GetLanguage());
     ShowCursorInfo();
     // The grep panel follows a change of language: folder and mask.

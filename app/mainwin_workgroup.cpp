@@ -106,19 +106,28 @@ void MainWin::LoadWorkgroup(const QString& requested)
             return;
     }
     path = Workgroup::resolvePath(path, appDir);
-    if (!QFileInfo(path).isFile()) {
-        Prompt::critical(this, QStringLiteral("ワークグループ"),
-            QStringLiteral("ワークグループファイル") + QStringLiteral(" %1 ").arg(QDir::toNativeSeparators(path))
-                + QStringLiteral("が見つかりませんでした"));
+    const WorkgroupRead read = Workgroup::read(path);
+    if (!read.ok()) {
+        const QString text = read.file.status == RegularFile::ReadResult::Missing
+            ? QStringLiteral("ワークグループファイル") + QStringLiteral(" %1 ").arg(QDir::toNativeSeparators(path))
+                + QStringLiteral("が見つかりませんでした")
+            : read.file.message();
+        Prompt::critical(this, QStringLiteral("ワークグループ"), text);
         return;
     }
-    const WorkgroupContents contents = Workgroup::read(path);
-    FrozenTabs frozen(GetTabWidget());
-    for (const QString& file : contents.files) {
-        if (!WindowList::ActivateOpenFile(file, 0, 0))
-            OpenFileInNewTab(file, 1, 1, false);
+    {
+        FrozenTabs frozen(GetTabWidget());
+        for (const QString& file : read.contents.files) {
+            if (!WindowList::ActivateOpenFile(file, 0, 0))
+                OpenFileInNewTab(file, 1, 1, false);
+        }
     }
-    SetCurrentTab(contents.currentTab);
+    // The files are read on threads of their own and each new tab becomes
+    // current as it fills; the workgroup's current tab is brought back once
+    // all of them are in.
+    const QString currentFile = read.contents.currentFile;
+    if (!currentFile.isEmpty())
+        newTabOrder.afterStartedLoads([currentFile] { WindowList::ActivateOpenFile(currentFile, 0, 0); });
 }
 
 void MainWin::CreateWorkgroupShortcut(const QString& folder, const QString& name, const QString& workgroupPath)

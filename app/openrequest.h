@@ -15,4 +15,5 @@ struct OpenRequest {
     int line = 1;    // from 1; line 1 of a new tab takes the file-history place
     int column = 1;  // display column
     bool editLock = false;
+    bool focusEditor = true;  // the filled tab's editor takes the keyboard focus
 };

@@ -47,6 +47,7 @@ TavSingleton::TavSingleton(int& argc, char** argv)
         m_instance->start(m_runtimeFolder, m_serverKey);
     connect(m_instance, &SingleInstance::messageReceived, this, &TavSingleton::messageReceived);
     m_scripts = new ScriptInterface(this);
+    m_scripts->SetWindowList(&MainWin::ScriptHosts);
 }
 
 TavSingleton::~TavSingleton()

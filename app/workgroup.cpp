@@ -1,5 +1,6 @@
 #include "app/workgroup.h"
 
+#include <QMap>
 #include <QSettings>
 
 namespace {
@@ -36,19 +37,35 @@ IniWriteResult write(const QString& path, const QStringList& tabFiles, int curre
     });
 }
 
-WorkgroupContents read(const QString& path)
+WorkgroupRead read(const QString& path)
 {
+    WorkgroupRead result;
+    result.file = RegularFile::check(path);
+    if (!result.ok())
+        return result;
     QSettings ini(path, QSettings::IniFormat);
     ini.setIniCodec("UTF-8");
-    WorkgroupContents contents;
+    WorkgroupContents& contents = result.contents;
     contents.count = ini.value(QStringLiteral("count"), 1).toInt();
     contents.currentTab = ini.value(QStringLiteral("tabno"), 1).toInt();
-    for (int i = 0; i < contents.count; ++i) {
-        const QString file = ini.value(fileKey(i)).toString();
+    // The file keys in tab order; only the exact spelling of a tab index
+    // below "count" names a tab.
+    QMap<int, QString> named;
+    const QLatin1String prefix("file");
+    for (const QString& key : ini.childKeys()) {
+        if (!key.startsWith(prefix))
+            continue;
+        bool isNumber = false;
+        const int index = key.midRef(prefix.size()).toInt(&isNumber);
+        if (!isNumber || index < 0 || index >= contents.count || key != fileKey(index))
+            continue;
+        const QString file = ini.value(key).toString();
         if (!file.isEmpty())
-            contents.files.append(file);
+            named.insert(index, file);
     }
-    return contents;
+    contents.files = named.values();
+    contents.currentFile = named.value(contents.currentTab);
+    return result;
 }
 
 }  // namespace Workgroup

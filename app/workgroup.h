@@ -7,6 +7,7 @@
 // unnamed tab has no key.
 
 #include "core/settings/inifile.h"
+#include "core/text/regularfile.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,7 +15,15 @@
 struct WorkgroupContents {
     int count = 1;
     int currentTab = 1;
-    QStringList files;  // in tab order, unnamed tabs left out
+    QStringList files;    // in tab order, unnamed tabs left out
+    QString currentFile;  // the file of tab currentTab; empty when it had none
+};
+
+struct WorkgroupRead {
+    RegularFile::ReadResult file;  // why the file was not read, when it was not
+    WorkgroupContents contents;
+
+    bool ok() const { return file.ok(); }
 };
 
 namespace Workgroup {
@@ -28,7 +37,9 @@ QString resolvePath(const QString& path, const QString& appDir);
 IniWriteResult write(const QString& path, const QStringList& tabFiles, int currentTab);
 
 // The files of the file's tabs. A missing key (an unnamed tab) is passed
-// over, so every named file after it still opens.
-WorkgroupContents read(const QString& path);
+// over, so every named file after it still opens. Only the keys the file
+// holds are looked at: a "count" far beyond them costs nothing. A FIFO, a
+// device or an oversized file in the workgroup's place is not read.
+WorkgroupRead read(const QString& path);
 
 }  // namespace Workgroup

@@ -12,6 +12,7 @@
 #include "compare/compareeditor.h"
 #include "compare/comparesettings.h"
 #include "compare/comparewidget.h"
+#include "core/widgets/prompt.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -29,6 +30,12 @@ int runCompareWindow(const QStringList& args)
     CompareSettings* settings = CompareSettings::Instance();
     settings->Load();
     settings->Install();
+    // No one answers a box here: a notice about a file (missing, binary)
+    // goes to standard error.
+    Prompt::setMessageResponder([](const Prompt::Message& m) {
+        QTextStream(stderr) << "message: " << m.text << '\n';
+        return QMessageBox::Ok;
+    });
     CompareWidget widget(args.at(0), args.at(1), false);
     widget.resize(1200, 800);
     widget.show();

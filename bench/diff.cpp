@@ -1,6 +1,6 @@
 #include "bench/benchcommand.h"
 
-#include "compare/textcomparison.h"
+#include "compare/engine/textcomparison.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,38 +1,73 @@
 // tavrin-bench sort FILE
-// tavrin-bench uniq FILE [--text]
+// tavrin-bench uniq FILE [--ununiq | --only | --contain PATTERN | --notcontain PATTERN]
 //
-// Runs the sort or uniq engine of the line tools with its default options
-// (whole lines, case-sensitive) on the whole of FILE (UTF-8). The resulting
-// text goes to standard output in UTF-8, the engine's time to standard error.
-// Uniq reads the file line by line as it runs on files; with --text it runs
-// on the whole decoded text in memory, as it runs on a document.
+// Reads FILE as the loading thread reads a file for a tab (its code
+// detected) and runs on that text the engine of the tools menu's command,
+// LineTools::Sort or LineTools::Uniq, with the options' defaults (whole
+// lines, case-sensitive). The result goes to standard output in UTF-8, the
+// engine's time to standard error.
 
 #include "bench/benchcommand.h"
 
-#include "tools/linefile.h"
+#include "core/settings/loadsettings.h"
+#include "core/settings/settings.h"
+#include "core/text/loading.h"
 #include "tools/linetools.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTextStream>
 
 #include <cstdio>
 
 namespace {
 
-int runOnText(const QString& path, bool sort)
+using LineTools::Kind;
+
+const char* const SortUsage = "FILE";
+const char* const UniqUsage = "FILE [--ununiq | --only | --contain PATTERN | --notcontain PATTERN]";
+
+struct Run {
+    QString path;
+    Kind kind = Kind::Sort;
+    QString pattern;
+};
+
+bool parseUniq(const QStringList& args, Run* run)
+{
+    run->kind = Kind::Uniq;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args.at(i);
+        if (a == QLatin1String("--ununiq")) {
+            run->kind = Kind::UnUniq;
+        } else if (a == QLatin1String("--only")) {
+            run->kind = Kind::Only;
+        } else if ((a == QLatin1String("--contain") || a == QLatin1String("--notcontain")) && i + 1 < args.size()) {
+            run->kind = a == QLatin1String("--contain") ? Kind::Contain : Kind::NotContain;
+            run->pattern = args.at(++i);
+        } else if (a.startsWith(QLatin1String("--")) || !run->path.isEmpty()) {
+            return false;
+        } else {
+            run->path = a;
+        }
+    }
+    return !run->path.isEmpty();
+}
+
+int runLineTool(const Run& run)
 {
     QTextStream err(stderr);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        err << "cannot read " << path << '\n';
+    // The size limit of the settings applies as it does to opening.
+    Settings::Instance()->Load();
+    const FileLoadResult loaded = Loading::ReadFile(LoadSettings::request(*Settings::Instance(), run.path));
+    if (!loaded.ok()) {
+        err << "cannot load " << run.path << '\n';
         return 1;
     }
-    const QString text = QString::fromUtf8(file.readAll());
     QElapsedTimer clock;
     clock.start();
-    const LineTools::Outcome outcome = sort ? LineTools::Sort(text, LineTools::SortOptions())
-                                            : LineTools::Uniq(text, LineTools::Kind::Uniq, LineTools::UniqOptions());
+    const LineTools::Outcome outcome = run.kind == Kind::Sort
+        ? LineTools::Sort(loaded.text, LineTools::SortOptions())
+        : LineTools::Uniq(loaded.text, run.kind, LineTools::UniqOptions(), run.pattern);
     const qint64 ms = clock.elapsed();
     if (outcome.failure != LineTools::Failure::None) {
         err << "failed\n";
@@ -45,41 +80,23 @@ int runOnText(const QString& path, bool sort)
     return 0;
 }
 
-int runUniqOnFile(const QString& path)
+int usage(const char* name, const char* arguments)
 {
-    QTextStream err(stderr);
-    QFile in(path);
-    QFile out;
-    if (!in.open(QIODevice::ReadOnly) || !out.open(stdout, QIODevice::WriteOnly)) {
-        err << "cannot read " << path << '\n';
-        return 1;
-    }
-    QElapsedTimer clock;
-    clock.start();
-    const LineTools::FileOutcome outcome =
-        LineTools::UniqFile(&in, &out, LineTools::Kind::Uniq, LineTools::UniqOptions());
-    out.flush();
-    const qint64 ms = clock.elapsed();
-    if (outcome.failure != LineTools::Failure::None || outcome.error != LineTools::StreamError::None) {
-        err << "failed\n";
-        return 1;
-    }
-    err << "ms: " << ms << '\n';
-    return 0;
+    QTextStream(stderr) << "usage: tavrin-bench " << name << ' ' << arguments << '\n';
+    return 2;
 }
 
-int runLineTool(QStringList args, bool sort)
-{
-    const bool onText = sort || args.removeAll(QStringLiteral("--text")) > 0;
-    if (args.size() != 1) {
-        QTextStream(stderr) << "usage: tavrin-bench " << (sort ? "sort FILE" : "uniq FILE [--text]") << '\n';
-        return 2;
-    }
-    return onText ? runOnText(args.at(0), sort) : runUniqOnFile(args.at(0));
-}
+const BenchCommand sortCommand("sort", SortUsage, [](const QStringList& args) {
+    if (args.size() != 1)
+        return usage("sort", SortUsage);
+    return runLineTool(Run{args.first(), Kind::Sort, QString()});
+});
 
-const BenchCommand sortCommand("sort", "FILE", [](const QStringList& args) { return runLineTool(args, true); });
-const BenchCommand uniqCommand("uniq", "FILE [--text]  (--text: on the whole text in memory)",
-    [](const QStringList& args) { return runLineTool(args, false); });
+const BenchCommand uniqCommand("uniq", UniqUsage, [](const QStringList& args) {
+    Run run;
+    if (!parseUniq(args, &run))
+        return usage("uniq", UniqUsage);
+    return runLineTool(run);
+});
 
 }  // namespace

@@ -11,6 +11,7 @@
 // cursor) in the middle of the document, painting included.
 
 #include "bench/benchcommand.h"
+#include "bench/paintwatch.h"
 
 #include "core/text/loading.h"
 #include "core/settings/loadsettings.h"
@@ -42,31 +43,6 @@ long peakRssKb()
     return match.hasMatch() ? match.captured(1).toLong() : -1;
 }
 
-// Reports when the widget's viewport has been painted.
-class PaintWatch : public QObject
-{
-public:
-    explicit PaintWatch(QWidget* viewport) { viewport->installEventFilter(this); }
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return false;
-    }
-};
-
-void waitForPaint(PaintWatch& watch)
-{
-    watch.painted = false;
-    while (!watch.painted)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-    // Let the paint itself finish.
-    QApplication::processEvents();
-}
-
 void sendKey(QWidget* target, int key, const QString& text)
 {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
@@ -92,7 +68,7 @@ int runVariant(const QString& path, bool tavrin, int keys)
     widget->resize(1000, 700);
     PaintWatch watch(widget->viewport());
     widget->show();
-    waitForPaint(watch);
+    watch.Wait();
 
     QElapsedTimer timer;
     timer.start();
@@ -109,7 +85,7 @@ int runVariant(const QString& path, bool tavrin, int keys)
             editor->SetLanguage(info.suffix(), QString());
         editor->MoveToLineColumn(1, 1);
     }
-    waitForPaint(watch);
+    watch.Wait();
     const qint64 firstPaint = timer.elapsed();
 
     double keyMs = 0;

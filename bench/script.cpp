@@ -68,6 +68,7 @@ int runScript(const QStringList& args)
     int status = 1;
     {
         ScriptInterface scripts(nullptr);
+        scripts.SetWindowList(&MainWin::ScriptHosts);
         QStringList log;
         QObject::connect(&scripts, &ScriptInterface::LogAppended, [&log](const QString& entry) { log << entry; });
         auto* window = new MainWin;

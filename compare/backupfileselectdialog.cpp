@@ -156,6 +156,8 @@ void BackupFileSelectDialog::buildForm()
     btnClose = new QPushButton(QStringLiteral("終了"), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
     btnClose->setAutoDefault(false);
+    // Never the first focus: a Space meant for the list would end the program.
+    btnClose->setFocusPolicy(Qt::ClickFocus);
     bottom->addWidget(progressBar);
     bottom->addWidget(btnClose);
     grid->addLayout(bottom, 2, 0);
@@ -164,10 +166,15 @@ void BackupFileSelectDialog::buildForm()
 
 void BackupFileSelectDialog::readGeometry()
 {
-    QSettings ini(Platform::programFolder() + QStringLiteral("BackupFileSelectDialog.ini"), QSettings::IniFormat);
-    resize(ini.value(QStringLiteral("size"), QSize(800, 700)).toSize());
-    splitterV->restoreState(ini.value(QStringLiteral("splitterV")).toByteArray());
-    splitterH->restoreState(ini.value(QStringLiteral("splitterH")).toByteArray());
+    QSize size(800, 700);
+    const QString path = Platform::programFolder() + QStringLiteral("BackupFileSelectDialog.ini");
+    if (CompareSettings::Instance()->Readable(path)) {
+        QSettings ini(path, QSettings::IniFormat);
+        size = ini.value(QStringLiteral("size"), size).toSize();
+        splitterV->restoreState(ini.value(QStringLiteral("splitterV")).toByteArray());
+        splitterH->restoreState(ini.value(QStringLiteral("splitterH")).toByteArray());
+    }
+    resize(size);
 }
 
 void BackupFileSelectDialog::selectFirstBackup()

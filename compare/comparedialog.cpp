@@ -1,5 +1,6 @@
 #include "compare/comparedialog.h"
 
+#include "compare/compareeditor.h"
 #include "compare/comparesettings.h"
 #include "compare/comparewidget.h"
 #include "compare/comparewindowframe.h"
@@ -42,6 +43,8 @@ CompareDialog::CompareDialog(const QString& left, const QString& right, int left
     btnClose->setObjectName(QStringLiteral("btnClose"));
     btnClose->setMaximumWidth(100);
     btnClose->setAutoDefault(false);
+    // Never the first focus: a Space meant for the text would end the program.
+    btnClose->setFocusPolicy(Qt::ClickFocus);
     grid->addWidget(btnClose, 1, 2);
     QMetaObject::connectSlotsByName(this);
 
@@ -67,6 +70,9 @@ void CompareDialog::slotIdle()
     progressBar->hide();
     // The start line is a line of the file, which the first row shows.
     compareWidget->JumpToStart(leftLine, false);
+    // The keys go to the text from the start (the run disabled the widget,
+    // which took any focus away).
+    compareWidget->LeftEditor()->setFocus(Qt::OtherFocusReason);
 }
 
 void CompareDialog::onDiffTextCount(int linecnt)

@@ -1,7 +1,6 @@
 #include "compare/compareeditor.h"
 
 #include "compare/comparecolumns.h"
-#include "compare/comparefile.h"
 #include "compare/comparelayoutedit.h"
 #include "compare/comparesettings.h"
 #include "compare/realline.h"
@@ -36,10 +35,11 @@ CompareEditor::CompareEditor(QWidget* parent)
     const CompareSettings* s = CompareSettings::Instance();
     format = TextFormat::fromIndexes(s->newfile_codeset, s->newfile_lb).value_or(TextFormat{});
     highlighter = new Highlighter(document());
-    setFont(s->font_text);
+    const QFont shown = s->ShownTextFont();
+    setFont(shown);
     setCursorWidth(s->cursorPix);
     setLineWrapMode(QPlainTextEdit::NoWrap);
-    setTabStopDistance(s->tabcolm * QFontMetricsF(s->font_text).horizontalAdvance(QLatin1Char(' ')));
+    setTabStopDistance(s->tabcolm * QFontMetricsF(shown).horizontalAdvance(QLatin1Char(' ')));
 
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
         QOverload<int>::of(&CompareEditor::NotifyLayoutEditScrollPosition));
@@ -53,13 +53,13 @@ CompareEditor::CompareEditor(QWidget* parent)
 
 CompareEditor::~CompareEditor() = default;
 
-QString CompareEditor::LoadFile(const QString& name)
+CompareFileText CompareEditor::LoadFile(const QString& name)
 {
-    const CompareFileText read = ReadCompareFile(name, format);
-    if (!read.ok)
-        return QString();
+    const CompareSettings* s = CompareSettings::Instance();
+    const CompareFileText read = ReadCompareFile({name, format, s->FileSizeLimit(), s->detection()});
     format = read.format;
-    return read.text;
+    saveable = read.saveable();
+    return read;
 }
 
 QStringList CompareEditor::FileLines() const
@@ -74,6 +74,11 @@ QStringList CompareEditor::FileLines() const
 
 bool CompareEditor::Save()
 {
+    if (!saveable) {
+        Prompt::critical(this, QStringLiteral("mekkel"),
+            QStringLiteral("%1\nは読み込めなかったため、保存しません。").arg(fileName));
+        return false;
+    }
     CompareSaveRequest request;
     request.path = fileName;
     request.lines = FileLines();
@@ -227,7 +232,7 @@ int CompareEditor::DiffLineNumberAreaWidth()
     int digits = 1;
     for (int max = qMax(1, blockCount()); max >= 10; max /= 10)
         ++digits;
-    return digits * QFontMetrics(s->font_text).horizontalAdvance(QLatin1Char('9')) + 4;
+    return digits * QFontMetrics(s->ShownTextFont()).horizontalAdvance(QLatin1Char('9')) + 4;
 }
 
 void CompareEditor::updateDiffLineNumberAreaWidth(int)
@@ -275,7 +280,7 @@ void CompareEditor::NotifyLayoutEditScrollPosition()
 {
     if (textCursor().hasSelection() || !smallView)
         return;
-    const int lineHeight = qMax(1, QFontMetrics(CompareSettings::Instance()->font_text).height());
+    const int lineHeight = qMax(1, QFontMetrics(CompareSettings::Instance()->ShownTextFont()).height());
     const int first = firstVisibleBlock().blockNumber();
     const int lines = viewport()->height() / lineHeight;
     currentLine = textCursor().blockNumber() + 1;

@@ -5,7 +5,8 @@
 // lines in the file; the differences of each row are painted under the text;
 // the cursor line follows the other side's editor.
 
-#include "compare/linediff.h"
+#include "compare/comparefile.h"
+#include "compare/engine/linediff.h"
 #include "core/text/textformat.h"
 
 #include <QList>
@@ -38,11 +39,14 @@ public:
     ~CompareEditor() override;
 
     // Reads the file in its detected code and line break (Format). An
-    // empty text when it cannot be read.
-    QString LoadFile(const QString& fileName);
+    // empty text, with a message, when it cannot be read.
+    CompareFileText LoadFile(const QString& fileName);
     // Writes the lines of the file (see realline.h) back to fileName. False
     // when the file was not saved; the user has been told why.
     bool Save();
+    // False after a load that did not read an existing file: a save would
+    // replace a file the pane never showed.
+    bool Saveable() const { return saveable; }
 
     void SetFileName(const QString& name) { fileName = name; }
     QString FileName() const { return fileName; }
@@ -127,4 +131,5 @@ private:
     bool busy = false;
     bool scrollLinked = true;
     bool modified = false;
+    bool saveable = true;
 };

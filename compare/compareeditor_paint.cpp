@@ -16,7 +16,7 @@ void CompareEditor::DiffLineNumberAreaPaintEvent(QPaintEvent* event)
         return;
     QPainter painter(lineNumberArea);
     painter.fillRect(event->rect(), s->color_lnumbackcolor);
-    QFont font = s->font_text;
+    QFont font = s->ShownTextFont();
     font.setPointSize(qMax(1, font.pointSize() - 1));
     const int cursorBlock = textCursor().blockNumber();
     const int height = fontMetrics().height();

@@ -1,28 +1,42 @@
 #include "compare/comparefile.h"
 
-#include "compare/comparesettings.h"
 #include "core/settings/backups.h"
 #include "core/settings/stagedfile.h"
 #include "core/text/codesetdetection.h"
+#include "core/text/regularfile.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QTextCodec>
 
-CompareFileText ReadCompareFile(const QString& path, TextFormat format)
+#include <cerrno>
+
+CompareFileText ReadCompareFile(const CompareReadRequest& request)
 {
     CompareFileText result;
-    result.format = format;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    result.format = request.format;
+    const RegularFile::ReadResult read = RegularFile::read(request.path, request.limit);
+    switch (read.status) {
+    case RegularFile::ReadResult::Read:
+        break;
+    case RegularFile::ReadResult::Missing:
+        result.status = CompareFileText::Missing;
+        result.message = read.message() + QStringLiteral("\n空のファイルとして比較します。");
         return result;
-    const QByteArray bytes = file.readAll();
-    file.close();
-    result.ok = true;
+    default:
+        result.status = CompareFileText::NotRead;
+        result.message = read.message() + QStringLiteral("\n空のファイルとして比較します。この側は保存できません。");
+        return result;
+    }
+    const QByteArray& bytes = read.bytes;
+    result.status = CompareFileText::Read;
 
-    const DetectionResult detected = CodesetDetection::DetectFile(path, CompareSettings::Instance()->detection());
+    const DetectionResult detected = CodesetDetection::DetectFile(request.path, request.detection);
     QTextCodec* codec = nullptr;
-    if (detected.status != DetectionResult::Binary) {
+    if (detected.status == DetectionResult::Binary) {
+        result.status = CompareFileText::Binary;
+        result.message =
+            QStringLiteral("%1\nはテキストファイルではないようです (バイナリ)。UTF-8 として比較します。").arg(request.path);
+    } else {
         result.format = detected.format;
         codec = Codesets::codec(detected.format.codeset);
     }
@@ -56,12 +70,16 @@ CompareSaveResult WriteCompareFile(const CompareSaveRequest& request)
     // Follow a link to the file it names, so that the link stays.
     const QFileInfo info(request.path);
     const QString target = info.isSymLink() ? info.symLinkTarget() : request.path;
-    StagedFile staged(target);
     auto fail = [&](const QString& reason) {
         result.status = CompareSaveResult::Failed;
         result.message = QStringLiteral("%1\nを保存できませんでした。\n%2").arg(request.path, reason);
         return result;
     };
+    // A folder that took the file's place is no old version of it: it is
+    // neither moved to a backup name nor replaced.
+    if (QFileInfo(target).isDir())
+        return fail(StagedFile::describeError(EISDIR));
+    StagedFile staged(target);
     if (!staged.open() || !staged.write(bytes) || !staged.finish())
         return fail(staged.errorText());
 

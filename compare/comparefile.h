@@ -6,20 +6,40 @@
 // never left half written: the new content is staged and takes the file's
 // name only when it is complete.
 
+#include "core/text/detectionsettings.h"
 #include "core/text/textformat.h"
 
 #include <QString>
 #include <QStringList>
 
-struct CompareFileText {
-    bool ok = false;     // false: the file could not be opened (text empty)
-    QString text;
-    TextFormat format;
+struct CompareReadRequest {
+    QString path;
+    TextFormat format;  // kept when the file gives no format of its own
+    qint64 limit = 0;   // files larger than this many bytes are not read
+    DetectionSettings detection;  // the settings' values for code detection
 };
 
-// Reads path in its detected format. A file that looks binary is read as
-// UTF-8 (a byte-order mark decides otherwise) and keeps the given format.
-CompareFileText ReadCompareFile(const QString& path, TextFormat format);
+struct CompareFileText {
+    enum Status {
+        Read,     // text is the file's
+        Binary,   // read, but the file looks binary: decoded as UTF-8
+        Missing,  // nothing at the path: compared as empty, a save creates it
+        NotRead,  // a FIFO, device, folder, too large or unreadable: compared
+                  // as empty, and never saved over
+    };
+
+    Status status = NotRead;
+    QString text;
+    TextFormat format;
+    QString message;  // a Japanese notice naming the file; empty when Read
+
+    // A save may write the file: what the pane shows stands for it.
+    bool saveable() const { return status != NotRead; }
+};
+
+// Reads the file in its detected format. Only a regular file is opened, so
+// a FIFO or a device never blocks or floods the reader.
+CompareFileText ReadCompareFile(const CompareReadRequest& request);
 
 struct CompareSaveRequest {
     QString path;

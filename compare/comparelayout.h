@@ -6,8 +6,8 @@
 // padding rows, line numbers in the file and changed ranges. Rows start at
 // block headRows in both panes; each pane ends with one empty block.
 
-#include "compare/linediff.h"
-#include "compare/textcomparison.h"
+#include "compare/engine/linediff.h"
+#include "compare/engine/textcomparison.h"
 
 #include <QList>
 #include <QMap>

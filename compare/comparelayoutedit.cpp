@@ -71,7 +71,7 @@ void CompareLayoutEdit::slotIdle()
 void CompareLayoutEdit::ApplyZoom(int size)
 {
     const CompareSettings* s = CompareSettings::Instance();
-    zoomFont = s->font_text;
+    zoomFont = s->ShownTextFont();
     zoomFont.setPointSize(qMax(2, size));
     setFont(zoomFont);
     document()->setDefaultFont(zoomFont);

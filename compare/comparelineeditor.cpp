@@ -12,9 +12,10 @@ CompareLineEditor::CompareLineEditor(QWidget* parent)
     , highlighter(new Highlighter(document()))
 {
     const CompareSettings* s = CompareSettings::Instance();
-    setFont(s->font_text);
+    const QFont shown = s->ShownTextFont();
+    setFont(shown);
     setWordWrapMode(QTextOption::WordWrap);
-    setTabStopDistance(QFontMetricsF(s->font_text).horizontalAdvance(QLatin1Char(' ')) * s->tabcolm);
+    setTabStopDistance(QFontMetricsF(shown).horizontalAdvance(QLatin1Char(' ')) * s->tabcolm);
 }
 
 void CompareLineEditor::ShowLine(const QString& text, const QList<LineDiff>& ranges)

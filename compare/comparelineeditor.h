@@ -3,7 +3,7 @@
 // The cursor line of one compare editor on its own, wrapped so that the
 // whole line can be read, with its changed ranges coloured.
 
-#include "compare/linediff.h"
+#include "compare/engine/linediff.h"
 
 #include <QList>
 #include <QPlainTextEdit>

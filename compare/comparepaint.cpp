@@ -1,5 +1,7 @@
 #include "compare/comparepaint.h"
 
+#include "core/editor/markglyph.h"
+
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -73,6 +75,8 @@ void Marks::paintBlock(QPainter& painter, const QPlainTextEdit* view, const QTex
 {
     const QString text = block.text();
     const int width = view->viewport()->width();
+    // U+FFEB, or its plain arrow where the font has no glyph for it.
+    const TabMark tabMarks(QString(visibleMark(0xFFEB, QFontMetrics(m_small))), m_small, 6);
     QTextCursor cursor(block);
     for (int i = 0; i < text.size(); ++i) {
         const ushort u = text.at(i).unicode();
@@ -85,9 +89,8 @@ void Marks::paintBlock(QPainter& painter, const QPlainTextEdit* view, const QTex
         if (r.left() > width && !view->lineWrapMode())
             break;
         if (tab) {
-            painter.setFont(m_small);
             painter.setPen(m_fore);
-            painter.drawText(r.x() + 6, r.bottom() - m_tabLift, QString(QChar(0xFFEB)));
+            tabMarks.draw(painter, cellAt(view, block, i), r.bottom() - m_tabLift);
         } else {
             painter.setFont(m_font);
             painter.setPen(m_ctrl);

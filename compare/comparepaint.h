@@ -4,7 +4,7 @@
 // its text, and the marks of tabs, full-width spaces, line ends and the end
 // of the file over it.
 
-#include "compare/linediff.h"
+#include "compare/engine/linediff.h"
 
 #include <QColor>
 #include <QFont>

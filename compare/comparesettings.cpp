@@ -1,8 +1,11 @@
 #include "compare/comparesettings.h"
 
+#include "core/editor/fixedpitchfont.h"
 #include "core/settings/backups.h"
 #include "core/syntax/highlightsettings.h"
 #include "core/text/detectionsettings.h"
+#include "core/text/loading.h"
+#include "core/text/regularfile.h"
 #include "core/widgets/userassiststyle.h"
 #include "platform/programfolder.h"
 
@@ -25,12 +28,14 @@ QColor readColor(const Source& ini, const char* key, const QColor& def)
 }
 
 QFont readFont(const Source& ini, const char* family, const char* size, const char* bold, const QString& defFamily,
-    int defSize)
+    int defSize, QFont::StyleHint hint = QFont::AnyStyle)
 {
     const QVariant f = ini(QString::fromLatin1(family));
     const QVariant s = ini(QString::fromLatin1(size));
     const QVariant b = ini(QString::fromLatin1(bold));
-    QFont font(f.isValid() ? f.toString() : defFamily);
+    QFont font;
+    font.setStyleHint(hint);
+    font.setFamily(f.isValid() ? f.toString() : defFamily);
     const int points = s.isValid() ? s.toInt() : defSize;
     font.setPointSize(points > 0 ? points : defSize);
     font.setWeight(b.isValid() && b.toBool() ? QFont::Bold : QFont::Normal);
@@ -72,6 +77,7 @@ void CompareSettings::ReadKeys(const Source& ini)
     // The display-column rule divides by the tab width.
     tabcolm = std::max(1, readValue(ini, "tabcolm", 4));
     codechksize = readValue(ini, "codechksize", 8192);
+    maxFileSize = readValue(ini, "maxFileSize", 50);
 
     color_backcolor = readColor(ini, "color/backcolor", QColor(0x0a, 0x1b, 0x34));
     color_forecolor = readColor(ini, "color/forecolor", QColor(0xff, 0xff, 0xff));
@@ -123,7 +129,9 @@ void CompareSettings::ReadKeys(const Source& ini)
     cmpsmallview_char = readValue(ini, "cmpsmallview/char", 80);
     cmpsmallview_width = readValue(ini, "cmpsmallview/width", 200);
     cmpsmallview_fontsize = readValue(ini, "cmpsmallview/fontsize", 1);
-    font_text = readFont(ini, "font/text_family", "font/text_pointSize", "font/text_bold", ipa, 14);
+    // The editor's text font: both programs show the same bytes alike.
+    font_text = readFont(ini, "font/text_family", "font/text_pointSize", "font/text_bold",
+        QStringLiteral("Ricty Diminished"), 14, QFont::TypeWriter);
     font_inp = readFont(ini, "font/inp_family", "font/inp_pointSize", "font/inp_bold", QStringLiteral("Tahoma"), 9);
     chk_scrollcenter = readValue(ini, "chk_scrollcenter", false);
     replace_regexp = readValue(ini, "replace/regexp", false);
@@ -158,10 +166,39 @@ void CompareSettings::ReadKeys(const Source& ini)
     backupJumpline = readValue(ini, "backupJumpline", false);
 }
 
+bool CompareSettings::Readable(const QString& path)
+{
+    const RegularFile::ReadResult checked = RegularFile::check(path);
+    if (checked.ok() || checked.status == RegularFile::ReadResult::Missing)
+        return true;
+    refusedFiles.append(checked.message());
+    return false;
+}
+
+QFont CompareSettings::ShownTextFont() const
+{
+    if (!shownTextFontKnown || shownTextFontOf != font_text) {
+        shownTextFont = fixedPitchFont(font_text);
+        shownTextFontOf = font_text;
+        shownTextFontKnown = true;
+    }
+    return shownTextFont;
+}
+
+qint64 CompareSettings::FileSizeLimit() const
+{
+    return Loading::SizeLimit(maxFileSize);
+}
+
 void CompareSettings::Load()
 {
     appDir = Platform::programFolder();
-    {
+    refusedFiles.clear();
+    if (!Readable(appDir + QStringLiteral("tavrin.ini"))) {
+        SetDefaults();
+        langlistNames.clear();
+        langlistValues.clear();
+    } else {
         QSettings ini(appDir + QStringLiteral("tavrin.ini"), QSettings::IniFormat);
         ini.setIniCodec("UTF-8");
         ReadKeys([&ini](const QString& key) { return IniFile::readKey(ini, key); });
@@ -173,7 +210,8 @@ void CompareSettings::Load()
         ini.endGroup();
     }
     keywordHistory = std::make_unique<KeywordHistory>(searchHistorymax, appDir);
-    keywordHistory->Load();
+    if (Readable(appDir + QStringLiteral("keywordhistory.ini")))
+        keywordHistory->Load();
 }
 
 IniWriteResult CompareSettings::Save()
@@ -183,7 +221,12 @@ IniWriteResult CompareSettings::Save()
     options.rotate = true;
     options.backupCount = backupcnt;
     options.normalize = true;
-    return IniFile::write(appDir + QStringLiteral("tavrin.ini"), options, [this](QSettings& ini) {
+    const QString path = appDir + QStringLiteral("tavrin.ini");
+    // Rewriting reads the file first: a FIFO there would block for good.
+    if (RegularFile::refused(path))
+        return IniWriteResult::failure(IniWriteResult::WriteFailed, path,
+            QStringLiteral("通常のファイルではないため、書き換えません。"));
+    return IniFile::write(path, options, [this](QSettings& ini) {
         ini.setValue(QStringLiteral("color/diffbackcolor"), color_diffbackcolor.name());
         ini.setValue(QStringLiteral("color/diffdeletecolor"), color_diffdeletecolor.name());
         ini.setValue(QStringLiteral("color/diffinsertcolor"), color_diffinsertcolor.name());

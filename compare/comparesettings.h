@@ -40,6 +40,15 @@ public:
 
     // Makes the shared services read this record.
     void Install();
+    // The text font as the panes show it, by the editor's rule: full-width
+    // characters exactly two half-width cells (fixedpitchfont.h).
+    QFont ShownTextFont() const;
+    // The largest compared file read, in bytes: the editor's limit.
+    qint64 FileSizeLimit() const;
+    // False, noting it in refusedFiles, for a path where something that is
+    // no regular file of a sane size stands (a missing file is readable:
+    // its keys take their defaults).
+    bool Readable(const QString& path);
     // The help windows' colours and font.
     UserAssistStyle assistStyle() const;
     // The values code detection takes.
@@ -51,11 +60,15 @@ public:
     void ReadKeys(const std::function<QVariant(const QString&)>& source);
 
     QString appDir;  // the program folder, ending with "/"
+    // The program's own files that were not read (Japanese messages naming
+    // them); the start shows them.
+    QStringList refusedFiles;
     std::unique_ptr<KeywordHistory> keywordHistory;
 
     QSize mekkelsize;
     int tabcolm = 4;
     int codechksize = 8192;
+    int maxFileSize = 50;  // megabytes, the editor's open limit
 
     QColor color_backcolor, color_forecolor, color_today_forecolor, color_hlbackcolor, color_hlforecolor,
         color_cursorcolor, color_findcolor1, color_findcolor2, color_reteralcolor, color_reservecolor,
@@ -97,4 +110,9 @@ public:
 
 private:
     CompareSettings();
+
+    // The last font resolved for the panes and what it was resolved from.
+    mutable QFont shownTextFontOf;
+    mutable QFont shownTextFont;
+    mutable bool shownTextFontKnown = false;
 };

@@ -84,6 +84,16 @@ CompareWidget::CompareWidget(const QString& leftFile, const QString& rightFile, 
         &CompareWidget::VerticalScrollBarValueChanged2);
     connect(rightEditor->verticalScrollBar(), &QScrollBar::valueChanged, this,
         &CompareWidget::VerticalScrollBarValueChanged1);
+    // An editor that scrolls to its cursor (Ctrl+End, Ctrl+Home, a find)
+    // moves its bar without a signal; its scrolled contents are reported.
+    connect(leftEditor, &QPlainTextEdit::updateRequest, this, [this](const QRect&, int dy) {
+        if (dy)
+            VerticalScrollBarValueChanged2(leftEditor->verticalScrollBar()->value());
+    });
+    connect(rightEditor, &QPlainTextEdit::updateRequest, this, [this](const QRect&, int dy) {
+        if (dy)
+            VerticalScrollBarValueChanged1(rightEditor->verticalScrollBar()->value());
+    });
     connect(leftEditor->horizontalScrollBar(), &QScrollBar::valueChanged, this,
         &CompareWidget::HorizontalScrollBarValueChanged2);
     connect(rightEditor->horizontalScrollBar(), &QScrollBar::valueChanged, this,
@@ -114,7 +124,7 @@ void CompareWidget::SetupEditor(CompareEditor* editor, const QString& suffix, co
 {
     editor->SetLanguageBySuffix(suffix);
     editor->setStyleSheet(styleSheet);
-    editor->setFont(CompareSettings::Instance()->font_text);
+    editor->setFont(CompareSettings::Instance()->ShownTextFont());
     connect(editor, &CompareEditor::DualScrollUp, this, &CompareWidget::DualScrollUp);
     connect(editor, &CompareEditor::DualScrollDown, this, &CompareWidget::DualScrollDown);
 }

@@ -6,7 +6,7 @@
 // grep program and an external compare program. The compare window and the
 // backup chooser each hold one.
 
-#include "compare/linediff.h"
+#include "compare/engine/linediff.h"
 
 #include <QFont>
 #include <QPointer>

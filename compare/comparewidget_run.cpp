@@ -25,10 +25,12 @@ void CompareWidget::RunCompare(int leftStart, int rightStart)
 
     leftEditor->ClearDiffData();
     rightEditor->ClearDiffData();
-    const SplitText left = SplitAtStartLine(leftEditor->LoadFile(leftFileName), leftStart);
-    const SplitText right = SplitAtStartLine(rightEditor->LoadFile(rightFileName), rightStart);
-    ui->btnLeftSave->setEnabled(true);
-    ui->btnRightSave->setEnabled(true);
+    const CompareFileText leftFile = leftEditor->LoadFile(leftFileName);
+    const CompareFileText rightFile = rightEditor->LoadFile(rightFileName);
+    const SplitText left = SplitAtStartLine(leftFile.text, leftStart);
+    const SplitText right = SplitAtStartLine(rightFile.text, rightStart);
+    ui->btnLeftSave->setEnabled(leftFile.saveable());
+    ui->btnRightSave->setEnabled(rightFile.saveable());
     leftStartLine = left.startLine;
     rightStartLine = right.startLine;
     leftHead = left.head;
@@ -80,6 +82,16 @@ void CompareWidget::RunCompare(int leftStart, int rightStart)
     setEnabled(true);
     repaint();
     SetScrollLink(true);
+
+    // A file that was missing, refused or binary is compared all the same;
+    // the user learns why its side looks as it does.
+    QStringList notices;
+    for (const CompareFileText* read : {&leftFile, &rightFile}) {
+        if (!read->message.isEmpty())
+            notices << read->message;
+    }
+    if (!notices.isEmpty())
+        Prompt::warning(this, QStringLiteral("mekkel"), notices.join(QStringLiteral("\n\n")));
 }
 
 void CompareWidget::FillEditor(CompareEditor* editor, const QString& text, const PaneLayout& pane)

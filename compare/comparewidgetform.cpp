@@ -86,7 +86,7 @@ void CompareWidgetForm::setupUi(QWidget* w)
         c->setMinimumHeight(20);
         c->setMaximumHeight(24);
     }
-    btnWinMerge = named(new QPushButton(QStringLiteral("WinMergeで比較"), w), "btnWinMerge");
+    btnWinMerge = named(new QPushButton(QStringLiteral("外部ツールで比較"), w), "btnWinMerge");
     btnWinMerge->setFixedWidth(120);
     btnWinMerge->setMinimumHeight(24);
     btnOption = named(new QPushButton(w), "btnOption");

@@ -8,12 +8,14 @@
 #include "compare/startparams.h"
 #include "core/settings/applook.h"
 #include "core/settings/backups.h"
+#include "core/widgets/prompt.h"
 #include "core/widgets/qttranslation.h"
 #include "platform/filesizelimit.h"
 #include "platform/programfolder.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QTimer>
 
 int main(int argc, char* argv[])
 {
@@ -47,5 +49,15 @@ int main(int argc, char* argv[])
     }
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
+
+    // Files of the program folder that were not read leave their defaults.
+    QStringList refused = settings->refusedFiles;
+    if (!params.refusedParaFile.isEmpty())
+        refused << params.refusedParaFile;
+    if (!refused.isEmpty()) {
+        QTimer::singleShot(0, window, [window, refused] {
+            Prompt::warning(window, QStringLiteral("mekkel"), refused.join(QStringLiteral("\n\n")));
+        });
+    }
     return app.exec();
 }

@@ -1,8 +1,9 @@
 #include "compare/startparams.h"
 
+#include "core/text/regularfile.h"
+
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSettings>
 
 #include <algorithm>
@@ -41,8 +42,10 @@ StartParams StartParams::fromParaFile(const QString& path)
 StartParams StartParams::read(const QString& folder, const QStringList& arguments, const QString& currentFolder)
 {
     const QString para = folder + QStringLiteral("mekkelpara.ini");
-    const QFileInfo info(para);
-    StartParams p = info.exists() && info.isFile() ? fromParaFile(para) : fromCommandLine(arguments);
+    const RegularFile::ReadResult checked = RegularFile::check(para);
+    StartParams p = checked.ok() ? fromParaFile(para) : fromCommandLine(arguments);
+    if (!checked.ok() && checked.status != RegularFile::ReadResult::Missing)
+        p.refusedParaFile = checked.message();
     // The file carries the parameters of exactly one start.
     QFile::remove(para);
     p.normalize(currentFolder);

@@ -14,6 +14,10 @@ struct StartParams {
     int leftLine = 1;   // 1-based, at least 1
     int rightLine = 1;  // 1-based, at least 1
 
+    // A parameter file that was no regular file of a sane size: the
+    // Japanese message naming it (the command line was used instead).
+    QString refusedParaFile;
+
     bool chooseBackup() const { return right.isEmpty(); }
 
     // Arguments after the program name: "-l1 N" and "-l2 N" (only the first
@@ -25,7 +29,8 @@ struct StartParams {
 
     // Reads the parameter file of folder when there is one, else the
     // command line, then deletes the parameter file, and makes the result
-    // ready for use (normalized).
+    // ready for use (normalized). A FIFO, device or folder in the file's
+    // place is never opened.
     static StartParams read(const QString& folder, const QStringList& arguments, const QString& currentFolder);
 
     // Removes double quotes from the names, makes them absolute against

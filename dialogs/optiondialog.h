@@ -11,7 +11,7 @@
 // (colours and preview switches), optiondialog_pages.cpp (histories, help
 // buttons, file choosers, font list).
 
-#include "app/cmdkeytablemodel.h"
+#include "dialogs/cmdkeytablemodel.h"
 #include "dialogs/colorscheme.h"
 
 #include <QDialog>

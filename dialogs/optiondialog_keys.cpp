@@ -4,10 +4,10 @@
 
 #include "dialogs/optiondialog.h"
 
-#include "app/cmdkeydialog.h"
 #include "core/settings/cmdconfig.h"
 #include "core/settings/inifile.h"
 #include "core/widgets/prompt.h"
+#include "dialogs/cmdkeydialog.h"
 #include "platform/programfolder.h"
 #include "ui_optiondialog.h"
 

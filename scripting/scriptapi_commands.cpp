@@ -4,18 +4,16 @@
 
 #include "scripting/scriptinterface.h"
 
-#include "app/mainwin.h"
 #include "core/editor/textedit.h"
-#include "core/settings/settings.h"
 #include "core/widgets/prompt.h"
 #include "search/inputdialog.h"
-#include "search/lineinputwidget.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -23,84 +21,73 @@
 #include <QScriptEngine>
 #include <QTimer>
 
-namespace {
+// ---- Editor commands and tool dialogs ----
 
-// The window's command of an action id, run as its menu entry would run it
-// (nothing while the action is disabled).
-void triggerAction(MainWin* window, const char* id)
+void ScriptInterface::RunCommand(ScriptHost::Command command)
 {
-    if (QAction* action = window->Action(QString::fromLatin1(id)))
-        action->trigger();
+    if (CheckMainWin())
+        m_mainWin->ScriptCommand(command);
 }
 
-}  // namespace
-
-// ---- Editor commands and tool dialogs ----
+void ScriptInterface::RunAction(const char* id)
+{
+    if (CheckMainWin())
+        m_mainWin->ScriptAction(QString::fromLatin1(id));
+}
 
 void ScriptInterface::Cut()
 {
-    if (CheckMainWin())
-        m_mainWin->Cut();
+    RunCommand(ScriptHost::Command::Cut);
 }
 
 void ScriptInterface::Copy()
 {
-    if (CheckMainWin())
-        m_mainWin->Copy();
+    RunCommand(ScriptHost::Command::Copy);
 }
 
 void ScriptInterface::Paste()
 {
-    if (CheckMainWin())
-        m_mainWin->Paste();
+    RunCommand(ScriptHost::Command::Paste);
 }
 
 void ScriptInterface::SelectAll()
 {
-    if (CheckMainWin())
-        m_mainWin->SelectAll();
+    RunCommand(ScriptHost::Command::SelectAll);
 }
 
 void ScriptInterface::Undo()
 {
-    if (CheckMainWin())
-        m_mainWin->Undo();
+    RunCommand(ScriptHost::Command::Undo);
 }
 
 void ScriptInterface::Redo()
 {
-    if (CheckMainWin())
-        m_mainWin->Redo();
+    RunCommand(ScriptHost::Command::Redo);
 }
 
 void ScriptInterface::ColsModeOff()
 {
-    if (CheckMainWin())
-        m_mainWin->ColsModeChange();
+    RunCommand(ScriptHost::Command::ColsModeChange);
 }
 
 void ScriptInterface::StackBufClear()
 {
-    if (CheckMainWin())
-        m_mainWin->StackBufClear();
+    RunCommand(ScriptHost::Command::StackBufClear);
 }
 
 void ScriptInterface::ByReturn()
 {
-    if (CheckMainWin())
-        triggerAction(m_mainWin, "byreturnAct");
+    RunAction("byreturnAct");
 }
 
 void ScriptInterface::ByReturnAuto()
 {
-    if (CheckMainWin())
-        m_mainWin->ByReturnAuto();
+    RunCommand(ScriptHost::Command::ByReturnAuto);
 }
 
 void ScriptInterface::JumpLineDialogPopup()
 {
-    if (CheckMainWin())
-        triggerAction(m_mainWin, "jumplineAct");
+    RunAction("jumplineAct");
 }
 
 void ScriptInterface::ContainOptionDialogPopup(int uniqno)
@@ -109,9 +96,9 @@ void ScriptInterface::ContainOptionDialogPopup(int uniqno)
         return;
     // The window's commands number the variants 3 contain, 4 not contain.
     if (uniqno == 3)
-        triggerAction(m_mainWin, "containAct");
+        RunAction("containAct");
     else if (uniqno == 4)
-        triggerAction(m_mainWin, "notcontainAct");
+        RunAction("notcontainAct");
 }
 
 void ScriptInterface::UniqOptionDialogPopup(int uniqno)
@@ -121,25 +108,22 @@ void ScriptInterface::UniqOptionDialogPopup(int uniqno)
     // 0 uniq, 1 ununiq, 2 only.
     static const char* const ids[] = {"uniqAct", "ununiqAct", "onlyAct"};
     if (uniqno >= 0 && uniqno < 3)
-        triggerAction(m_mainWin, ids[uniqno]);
+        RunAction(ids[uniqno]);
 }
 
 void ScriptInterface::SortOptionDialogPopup()
 {
-    if (CheckMainWin())
-        triggerAction(m_mainWin, "sortAct");
+    RunAction("sortAct");
 }
 
 void ScriptInterface::RegexpSelectDialogPopup()
 {
-    if (CheckMainWin())
-        triggerAction(m_mainWin, "regexpselectAct");
+    RunAction("regexpselectAct");
 }
 
 void ScriptInterface::GetSearchKeyword()
 {
-    if (CheckMainWin())
-        m_mainWin->GetSearchKeyword();
+    RunCommand(ScriptHost::Command::GetSearchKeyword);
 }
 
 void ScriptInterface::ParentKeyPressEvent(QString keystr, int mode)
@@ -169,35 +153,30 @@ void ScriptInterface::ParentKeyPressEvent(QString keystr, int mode)
 
 QString ScriptInterface::GetLeKeyword(int no)
 {
-    if (!CheckMainWin())
-        return QString();
-    LineInputWidget* line = m_mainWin->GetKeywordWidget(no);
-    return line ? line->text() : QString();
+    return CheckMainWin() ? m_mainWin->ScriptKeyword(no) : QString();
 }
 
 void ScriptInterface::SetLeKeyword(int no, QString text)
 {
-    if (!CheckMainWin())
-        return;
-    if (LineInputWidget* line = m_mainWin->GetKeywordWidget(no))
-        line->setText(text);
+    if (CheckMainWin())
+        m_mainWin->SetScriptKeyword(no, text);
 }
 
 QString ScriptInterface::GetCurrentKeyword()
 {
-    return CheckMainWin() ? m_mainWin->GetCurrentKeyword() : QString();
+    return CheckMainWin() ? m_mainWin->ScriptKeyword(1) : QString();
 }
 
 void ScriptInterface::SetFindBar(QString keyword, bool chk_case, bool chk_word, bool chk_regexp)
 {
     if (CheckMainWin())
-        m_mainWin->SetFindBar(keyword, chk_case, chk_word, chk_regexp);
+        m_mainWin->ScriptSetFindBar(keyword, FindOptions{chk_case, chk_word, chk_regexp});
 }
 
 void ScriptInterface::SetReplaceBar(QString before, QString after, bool chk_case, bool chk_word, bool chk_regexp)
 {
     if (CheckMainWin())
-        m_mainWin->SetReplaceBar(before, after, chk_case, chk_word, chk_regexp);
+        m_mainWin->ScriptSetReplaceBar(before, after, FindOptions{chk_case, chk_word, chk_regexp});
 }
 
 // ---- Status bar and progress ----
@@ -205,7 +184,7 @@ void ScriptInterface::SetReplaceBar(QString before, QString after, bool chk_case
 void ScriptInterface::ShowMessage(QString message, int timeout)
 {
     if (CheckMainWin())
-        m_mainWin->ShowStatusMessage(message, timeout);
+        m_mainWin->ScriptStatusMessage(message, timeout);
 }
 
 void ScriptInterface::ShowMessage(QString message)
@@ -216,7 +195,7 @@ void ScriptInterface::ShowMessage(QString message)
 void ScriptInterface::ShowStatusMessage(QString msg, int timeout)
 {
     if (CheckMainWin())
-        m_mainWin->ShowStatusMessage(msg, timeout);
+        m_mainWin->ScriptStatusMessage(msg, timeout);
 }
 
 void ScriptInterface::ShowStatusMessage(QString msg)
@@ -227,25 +206,23 @@ void ScriptInterface::ShowStatusMessage(QString msg)
 void ScriptInterface::ProgressValue(int per)
 {
     if (CheckMainWin())
-        m_mainWin->SetProgressPercent(per);
+        m_mainWin->ScriptProgressPercent(per);
 }
 
 void ScriptInterface::ProgressValue(int c, int all)
 {
     if (CheckMainWin())
-        m_mainWin->SetProgressCount(c, all);
+        m_mainWin->ScriptProgressCount(c, all);
 }
 
 void ScriptInterface::BeingProcess()
 {
-    if (CheckMainWin())
-        m_mainWin->BeingProcess();
+    RunCommand(ScriptHost::Command::BeingProcess);
 }
 
 void ScriptInterface::EndProcess()
 {
-    if (CheckMainWin())
-        m_mainWin->EndProcess();
+    RunCommand(ScriptHost::Command::EndProcess);
 }
 
 void ScriptInterface::Beep()
@@ -257,17 +234,17 @@ void ScriptInterface::Beep()
 
 void ScriptInterface::Critical(QString str)
 {
-    Prompt::critical(m_mainWin, tr("tavrin"), str);
+    Prompt::critical(ApiWindow(), tr("tavrin"), str);
 }
 
 void ScriptInterface::Information(QString str)
 {
-    Prompt::information(m_mainWin, tr("tavrin"), str);
+    Prompt::information(ApiWindow(), tr("tavrin"), str);
 }
 
 int ScriptInterface::Question(QString str)
 {
-    const QMessageBox::StandardButton answer = Prompt::information(m_mainWin, QStringLiteral("tavrin"), str,
+    const QMessageBox::StandardButton answer = Prompt::information(ApiWindow(), QStringLiteral("tavrin"), str,
         QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
     return answer == QMessageBox::Ok ? 1 : 0;
 }
@@ -279,13 +256,10 @@ QScriptValue ScriptInterface::InputWord(QString word, QString title, QString ini
     result.setProperty(QStringLiteral("word"), word);
     if (!CheckMainWin())
         return result;
-    QString dir = Settings::Instance()->appDir;
-    if (!dir.endsWith(QLatin1Char('/')))
-        dir += QLatin1Char('/');
-    QWidget* parent = m_mainWin->GetCurrentTextEdit();
+    QWidget* parent = m_mainWin->ScriptEditor();
     if (!parent)
-        parent = m_mainWin;
-    const bool ok = InputDialog::InputWord(parent, word, title, ininame, dir);
+        parent = m_mainWin->ScriptWindow();
+    const bool ok = InputDialog::InputWord(parent, word, title, ininame, m_appDir);
     result.setProperty(QStringLiteral("ok"), ok);
     result.setProperty(QStringLiteral("word"), word);
     return result;
@@ -308,7 +282,7 @@ void ScriptInterface::MessageBoxKeyPress(QString keystr, int time)
 void ScriptInterface::AnswerDialog(const QString& answer)
 {
     QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || modal == m_mainWin || !modal->isVisible())
+    if (!modal || modal == ApiWindow() || !modal->isVisible())
         return;
     QMessageBox::StandardButton button;
     if (answer == QLatin1String("YES"))
@@ -380,7 +354,7 @@ QScriptValue ScriptInterface::MenuExec()
 {
     m_menuResult.clear();
     if (CurrentEditor() && !m_popupMenu->isEmpty())
-        m_mainWin->ShowMenuAtCursor(m_popupMenu);
+        m_mainWin->ScriptMenuAtCursor(m_popupMenu);
     return QScriptValue(m_menuResult);
 }
 
@@ -457,7 +431,7 @@ void ScriptInterface::MouseClick(const QString& name, Qt::MouseButton button)
         if (QWidget* modal = QApplication::activeModalWidget())
             roots << modal;
         if (m_mainWin)
-            roots << m_mainWin;
+            roots << m_mainWin->ScriptWindow();
         roots << QApplication::topLevelWidgets();
         for (QWidget* root : roots) {
             if (root->objectName() == name)

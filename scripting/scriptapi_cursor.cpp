@@ -3,12 +3,10 @@
 
 #include "scripting/scriptinterface.h"
 
-#include "app/mainwin.h"
-#include "core/editor/findregexp.h"
 #include "core/editor/textedit.h"
+#include "search/findpattern.h"
 
 #include <QStringList>
-#include <QRegExp>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -160,24 +158,14 @@ bool ScriptInterface::Find(QString srchStr, bool optCase, bool optWord, bool opt
     }
     if (!m_document || m_cursor.isNull())
         return false;
-    QTextCursor found;
-    if (optRegexp) {
-        QString pattern = srchStr;
-        if (optWord)
-            pattern = QStringLiteral("\\b") + pattern + QStringLiteral("\\b");
-        pattern = LineEndsAsAnchors(pattern, false);
-        const QRegExp expression(pattern, optCase ? Qt::CaseInsensitive : Qt::CaseSensitive, QRegExp::RegExp2);
-        found = m_document->find(expression, m_cursor);
-    } else {
-        QTextDocument::FindFlags flags;
-        if (optWord)
-            flags |= QTextDocument::FindWholeWords;
-        if (!optCase)
-            flags |= QTextDocument::FindCaseSensitively;
-        found = m_document->find(srchStr, m_cursor, flags);
-    }
-    if (found.isNull())
+    // The find command's pattern: the same keyword and options match the
+    // same text here. The search starts after the selection, so that each
+    // match is followed by the next one.
+    const FindPattern pattern(srchStr, FindOptions{optCase, optWord, optRegexp});
+    const FindMatch match = pattern.findForward(m_document, m_cursor.selectionEnd());
+    if (!match.isValid())
         return false;
-    m_cursor = found;
+    m_cursor.setPosition(match.start);
+    m_cursor.setPosition(match.end, QTextCursor::KeepAnchor);
     return true;
 }

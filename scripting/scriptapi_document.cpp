@@ -3,33 +3,14 @@
 
 #include "scripting/scriptinterface.h"
 
-#include "app/mainwin.h"
-#include "app/windowlist.h"
 #include "core/editor/textedit.h"
-#include "core/settings/settings.h"
-#include "app/openrequest.h"
 #include "core/text/textformat.h"
-#include "core/widgets/tabpage.h"
 #include "platform/debuglog.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QScriptEngine>
 #include <QTextDocument>
-
-namespace {
-
-// The tab page that holds an editor (its main or split view).
-TabPage* pageOf(QWidget* editor)
-{
-    for (QObject* o = editor; o; o = o->parent()) {
-        if (auto* page = qobject_cast<TabPage*>(o))
-            return page;
-    }
-    return nullptr;
-}
-
-}  // namespace
 
 // ---- The document and its file ----
 
@@ -43,30 +24,23 @@ bool ScriptInterface::Open(QString openName)
         name = QDir::cleanPath(ScriptDir() + QStringLiteral("/../") + openName);
     qCDebug(tavrinLog) << "Open" << name;
 
-    MainWin* target = nullptr;
-    if (WindowList::FindFile(name, &target, nullptr)) {
-        WindowList::ActivateOpenFile(name, 1, 1);
+    ScriptWindows::Tab tab = ScriptWindows::findFile(Windows(), name);
+    if (tab.isValid()) {
+        ScriptWindows::activate(tab, 1, 1);
     } else {
-        target = m_mainWin;
-        if (!target) {
-            const QList<MainWin*> windows = WindowList::Windows();
-            if (!windows.isEmpty())
-                target = windows.first();
-        }
+        ScriptHost* target = WindowOrOldest();
         if (!target) {
             CheckMainWin();
             return false;
         }
-        target->OpenFileInNewTab(name, 1, 1, false);
-        // A refused file (over the size limit) starts no load; the window has
-        // said why.
-        if (target->IsLoadFinished() || !WaitForLoad(target))
+        tab = OpenInNewTab(target, name, 1, 1);
+        if (!tab.isValid())
             return false;
     }
-    TextEdit* editor = target->GetCurrentTextEdit();
+    TextEdit* editor = tab.host->ScriptEditor();
     if (!editor)
         return false;
-    SetMainWin(target);
+    SetMainWin(tab.host);
     CaptureContext(editor);
     m_fileName = name;
     return true;
@@ -76,19 +50,13 @@ void ScriptInterface::Close()
 {
     if (!CheckMainWin())
         return;
-    // The tab of the API's document, in the window that holds it.
-    MainWin* window = nullptr;
-    TabPage* page = m_textEdit ? pageOf(m_textEdit) : nullptr;
-    if (!page || !WindowList::FindPage(page, &window)) {
-        page = nullptr;
-        if (m_fileName.isEmpty() || !WindowList::FindFile(m_fileName, &window, &page))
-            return;
-    }
-    const int index = window->IndexOfPage(page);
-    if (index < 0)
-        return;
-    window->SetCurrentTab(index);
-    window->TryCloseTab(index);
+    // The tab of the API's document, in the window that holds it now; else
+    // a tab that shows its file.
+    ScriptWindows::Tab tab = ScriptWindows::findDocument(Windows(), m_document);
+    if (!tab.isValid())
+        tab = ScriptWindows::findFile(Windows(), m_fileName);
+    if (tab.isValid())
+        tab.host->ScriptCloseTab(tab.index);
 }
 
 bool ScriptInterface::Save()
@@ -102,17 +70,16 @@ bool ScriptInterface::SaveAs(QString newfilename)
         return false;
     if (newfilename.isEmpty())
         return false;
-    MainWin* window = nullptr;
-    TabPage* page = pageOf(m_textEdit);
-    if (!page || !WindowList::FindPage(page, &window))
+    // The window that holds the document now renames its tab; a document
+    // whose tab is gone is written all the same.
+    ScriptHost* window = ScriptWindows::findDocument(Windows(), m_textEdit->document()).host;
+    if (!window)
         window = m_mainWin;
     if (!window) {
         CheckMainWin();
         return false;
     }
-    // The document is written in its own code and line break.
-    const bool saved = page && window->IndexOfPage(page) >= 0 ? window->SavePageAs(page, newfilename)
-                                                              : window->SaveTextEditAs(m_textEdit, newfilename);
+    const bool saved = window->ScriptSaveAs(m_textEdit, newfilename);
     if (saved)
         m_fileName = newfilename;
     return saved;
@@ -157,11 +124,8 @@ void ScriptInterface::AddTab(QString text, QString fileName, int codeset, int lb
         RaiseError(QStringLiteral("Parameter lb %1 is out of range.").arg(lb));
         return;
     }
-    OpenRequest request;
-    request.path = fileName;
-    request.format = *format;
-    m_mainWin->LoadCompleted(text, request, -1);
-    if (TextEdit* editor = m_mainWin->GetCurrentTextEdit())
+    m_mainWin->ScriptAddTab(text, fileName, *format);
+    if (TextEdit* editor = m_mainWin->ScriptEditor())
         editor->SetModified(true);
 }
 
@@ -239,51 +203,46 @@ void ScriptInterface::ByReturn(int column, bool bformat)
 
 int ScriptInterface::GetTabCount()
 {
-    return CheckMainWin() ? m_mainWin->GetTabCount() : -1;
+    return CheckMainWin() ? m_mainWin->ScriptTabCount() : -1;
 }
 
 int ScriptInterface::GetCurrentTab()
 {
-    return CheckMainWin() ? m_mainWin->GetCurrentTab() : -1;
+    return CheckMainWin() ? m_mainWin->ScriptCurrentTab() : -1;
 }
 
 void ScriptInterface::SetCurrentTab(int idx)
 {
-    if (CheckMainWin() && idx >= 0 && idx < m_mainWin->GetTabCount())
-        m_mainWin->SetCurrentTab(idx);
+    if (CheckMainWin() && idx >= 0 && idx < m_mainWin->ScriptTabCount())
+        m_mainWin->ScriptSetCurrentTab(idx);
 }
 
 void ScriptInterface::NextTab()
 {
-    if (CheckMainWin())
-        m_mainWin->NextTab();
+    RunCommand(ScriptHost::Command::NextTab);
 }
 
 void ScriptInterface::PreviousTab()
 {
-    if (CheckMainWin())
-        m_mainWin->PreviousTab();
+    RunCommand(ScriptHost::Command::PreviousTab);
 }
 
 void ScriptInterface::FirstTab()
 {
-    if (CheckMainWin())
-        m_mainWin->FirstTab();
+    RunCommand(ScriptHost::Command::FirstTab);
 }
 
 void ScriptInterface::LastTab()
 {
-    if (CheckMainWin())
-        m_mainWin->LastTab();
+    RunCommand(ScriptHost::Command::LastTab);
 }
 
 bool ScriptInterface::CloseAllTabs()
 {
-    return CheckMainWin() && m_mainWin->CloseAllTabs();
+    return CheckMainWin() && m_mainWin->ScriptCloseAllTabs();
 }
 
 void ScriptInterface::CloseTabExcept()
 {
-    if (CheckMainWin())
-        m_mainWin->CloseTabExcept();
+    RunCommand(ScriptHost::Command::CloseTabExcept);
 }

@@ -2,8 +2,6 @@
 
 #include "scripting/scriptinterface.h"
 
-#include "app/mainwin.h"
-#include "app/windowlist.h"
 #include "core/editor/textedit.h"
 #include "core/settings/settings.h"
 #include "platform/debuglog.h"
@@ -16,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QScriptContext>
@@ -59,7 +58,7 @@ ScriptInterface::ScriptInterface(QObject* parent)
       m_stopTimer(new QTimer(this))
 {
     m_globalObject = m_engine->globalObject();
-    m_appDir = Settings::Instance()->appDir;
+    m_appDir = Platform::programFolder();
     m_globalObject.setProperty(QStringLiteral("editor"), m_engine->newQObject(this, QScriptEngine::QtOwnership));
     registerScriptWidgets(m_engine);
     m_engine->setProcessEventsInterval(ProcessEventsIntervalMs);
@@ -94,18 +93,39 @@ ScriptInterface* ScriptInterface::Instance()
 
 // ---- Window and mode ----
 
-void ScriptInterface::SetMainWin(MainWin* window)
+void ScriptInterface::SetMainWin(ScriptHost* window)
 {
-    if (m_mainWin)
-        disconnect(m_mainWin, &QObject::destroyed, this, nullptr);
+    if (m_mainWinWindow)
+        disconnect(m_mainWinWindow, &QObject::destroyed, this, nullptr);
     m_mainWin = window;
-    if (window)
-        connect(window, &QObject::destroyed, this, &ScriptInterface::ApiWindowDestroyed);
+    m_mainWinWindow = window ? window->ScriptWindow() : nullptr;
+    if (m_mainWinWindow)
+        connect(m_mainWinWindow, &QObject::destroyed, this, &ScriptInterface::ApiWindowDestroyed);
 }
 
-MainWin* ScriptInterface::GetMainWin() const
+ScriptHost* ScriptInterface::GetMainWin() const
 {
     return m_mainWin;
+}
+
+void ScriptInterface::SetWindowList(std::function<QList<ScriptHost*>()> windows)
+{
+    m_windowList = std::move(windows);
+}
+
+QList<ScriptHost*> ScriptInterface::Windows() const
+{
+    if (m_windowList)
+        return m_windowList();
+    return m_mainWin ? QList<ScriptHost*>{m_mainWin} : QList<ScriptHost*>();
+}
+
+ScriptHost* ScriptInterface::WindowOrOldest() const
+{
+    if (m_mainWin)
+        return m_mainWin;
+    const QList<ScriptHost*> windows = Windows();
+    return windows.isEmpty() ? nullptr : windows.first();
 }
 
 void ScriptInterface::ApiWindowDestroyed()
@@ -114,12 +134,14 @@ void ScriptInterface::ApiWindowDestroyed()
     // to the newest window that is left.
     if (IsRunning())
         AbortScript();
-    // The window is inside its QObject destructor and no MainWin any more:
-    // the pointer is dropped without being read as one.
-    m_mainWin.clear();
-    MainWin* next = nullptr;
-    for (MainWin* w : WindowList::Windows()) {
-        if (w != sender())
+    // The window is inside its QObject destructor, its host part is gone:
+    // the pointer is only compared from here on, never used.
+    const ScriptHost* gone = m_mainWin;
+    m_mainWin = nullptr;
+    m_mainWinWindow.clear();
+    ScriptHost* next = nullptr;
+    for (ScriptHost* w : Windows()) {
+        if (w != gone)
             next = w;
     }
     SetMainWin(next);
@@ -145,12 +167,7 @@ void ScriptInterface::AbortScript()
 
 QString ScriptInterface::ScriptDir() const
 {
-    QString dir = Settings::Instance()->appDir;
-    if (dir.isEmpty())
-        dir = Platform::programFolder();
-    if (!dir.endsWith(QLatin1Char('/')))
-        dir += QLatin1Char('/');
-    return dir + QStringLiteral("script");
+    return m_appDir + QStringLiteral("script");
 }
 
 // ---- Checks ----
@@ -183,11 +200,16 @@ bool ScriptInterface::CheckTextEdit()
     return false;
 }
 
+QWidget* ScriptInterface::ApiWindow() const
+{
+    return m_mainWin ? m_mainWin->ScriptWindow() : nullptr;
+}
+
 TextEdit* ScriptInterface::CurrentEditor()
 {
     if (!CheckMainWin())
         return nullptr;
-    return m_mainWin->GetCurrentTextEdit();
+    return m_mainWin->ScriptEditor();
 }
 
 // ---- Runs ----
@@ -201,10 +223,25 @@ ScriptInterface::RunResult ScriptInterface::Run(const QString& fileName)
 {
     if (IsRunning()) {
         if (m_mainWin)
-            m_mainWin->ShowStatusMessage(QStringLiteral("スクリプトの実行中です。"), 3000);
+            m_mainWin->ScriptStatusMessage(QStringLiteral("スクリプトの実行中です。"), 3000);
         return RunResult::Busy;
     }
-    return RunFile(fileName);
+    // The stop button, a script's dialog or the error jump may take the
+    // keyboard focus; afterwards the user types where he was.
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    const RunResult result = RunFile(fileName);
+    RestoreFocus(focus);
+    return result;
+}
+
+void ScriptInterface::RestoreFocus(QWidget* before)
+{
+    QWidget* target = before && before->isVisible() ? before : nullptr;
+    // Gone, or in a tab that the script left: the window's current editor.
+    if (!target && m_mainWin)
+        target = m_mainWin->ScriptEditor();
+    if (target)
+        target->setFocus(Qt::OtherFocusReason);
 }
 
 bool ScriptInterface::ExecuteScript(QString filename, bool debugMode)
@@ -227,13 +264,13 @@ ScriptInterface::RunResult ScriptInterface::RunFile(const QString& fileName)
 {
     if (!m_mainWin) {
         // The newest window, when the one the API had is gone.
-        const QList<MainWin*> windows = WindowList::Windows();
+        const QList<ScriptHost*> windows = Windows();
         if (!windows.isEmpty())
             SetMainWin(windows.last());
     }
     if (!CheckMainWin())
         return RunResult::NotStarted;
-    TextEdit* editor = m_mainWin->GetCurrentTextEdit();
+    TextEdit* editor = m_mainWin->ScriptEditor();
     if (!editor) {
         m_textEdit = nullptr;
         CheckTextEdit();
@@ -335,50 +372,50 @@ ScriptInterface::RunResult ScriptInterface::RunDebugger(const ScriptSource::Expa
 
 // ---- The error jump ----
 
-bool ScriptInterface::WaitForLoad(MainWin* window)
+ScriptWindows::Tab ScriptInterface::OpenInNewTab(ScriptHost* window, const QString& fileName, int line, int column)
 {
-    QPointer<MainWin> guarded(window);
+    window->ScriptOpenFile(fileName, line, column);
+    // A refused file (over the size limit) starts no load; the window has
+    // said why.
+    if (window->ScriptLoadFinished())
+        return ScriptWindows::Tab();
+    QPointer<QMainWindow> guarded(window->ScriptWindow());
     QElapsedTimer clock;
     clock.start();
-    const auto done = [&] {
-        return !guarded || guarded->IsLoadFinished() || clock.elapsed() > LoadTimeoutMs;
-    };
+    const auto done = [&] { return !guarded || window->ScriptLoadFinished() || clock.elapsed() > LoadTimeoutMs; };
     if (!done()) {
-        // The loop sleeps until an event comes; the tick looks at the state
-        // (a load that fails ends without FinishedLoading).
+        // The loop sleeps until the tick looks at the state again.
         QEventLoop loop;
         QTimer tick;
-        const auto look = [&] {
+        connect(&tick, &QTimer::timeout, &loop, [&] {
             if (done())
                 loop.quit();
-        };
-        connect(&tick, &QTimer::timeout, &loop, look);
-        connect(window, &MainWin::FinishedLoading, &loop, look);
-        tick.start(20);
+        });
+        tick.start(10);
         loop.exec();
     }
-    return guarded && guarded->IsLoadFinished();
+    if (!guarded || !window->ScriptLoadFinished())
+        return ScriptWindows::Tab();
+    // The loader refuses some files only once it has looked at them (no
+    // regular file, gone): the load then ends without a tab, and the window
+    // has said why.
+    return ScriptWindows::findFile(Windows(), fileName);
 }
 
 bool ScriptInterface::OpenAtLine(const QString& fileName, int line, int column)
 {
-    if (WindowList::ActivateOpenFile(fileName, line, column))
+    const ScriptWindows::Tab shown = ScriptWindows::findFile(Windows(), fileName);
+    if (shown.isValid()) {
+        ScriptWindows::activate(shown, line, column);
         return true;
-    MainWin* target = m_mainWin;
-    if (!target) {
-        const QList<MainWin*> windows = WindowList::Windows();
-        if (windows.isEmpty())
-            return false;
-        target = windows.first();
     }
+    ScriptHost* target = WindowOrOldest();
+    if (!target)
+        return false;
     // A name that is no file would become an empty tab of that name.
     if (!QFileInfo(fileName).isFile())
         return false;
-    target->OpenFileInNewTab(fileName, line, column, false);
-    // A refused file (over the size limit) starts no load: the flag stays.
-    if (target->IsLoadFinished())
-        return false;
-    return WaitForLoad(target);
+    return OpenInNewTab(target, fileName, line, column).isValid();
 }
 
 // ---- The stop button ----
@@ -387,12 +424,12 @@ void ScriptInterface::ShowStopButton()
 {
     if (!IsRunning() || !m_mainWin || m_stopButton)
         return;
-    m_stopWindow = m_mainWin;
-    auto* button = new QPushButton(QStringLiteral("スクリプト停止"), m_mainWin->statusBar());
+    m_stopWindow = m_mainWin->ScriptWindow();
+    auto* button = new QPushButton(QStringLiteral("スクリプト停止"), m_stopWindow->statusBar());
     button->setObjectName(QStringLiteral("scriptStopButton"));
     button->setToolTip(QStringLiteral("実行中のスクリプトを中止します"));
     connect(button, &QPushButton::clicked, this, &ScriptInterface::AbortScript);
-    m_mainWin->statusBar()->addPermanentWidget(button);
+    m_stopWindow->statusBar()->addPermanentWidget(button);
     button->show();
     m_stopButton = button;
 }
@@ -444,7 +481,7 @@ void ScriptInterface::AppendLogEntry(const QString& prefix, const QString& text)
     }
     if (!m_mainWin)
         return;
-    auto* log = new WarningLogWindow(prefix, text, m_mainWin->GetBottomBarsHeight(), m_mainWin);
+    auto* log = new WarningLogWindow(prefix, text, m_mainWin->ScriptBottomBarsHeight(), m_mainWin->ScriptWindow());
     log->setObjectName(QStringLiteral("scriptLogWindow"));
     connect(log, &WarningLogWindow::WarningLogWindowClose, this, [this, log] {
         if (m_logWindow == log)

@@ -2,8 +2,9 @@
 
 // The editor's JavaScript engine and the API object that scripts see as the
 // global object "editor". One per process. Its public slots are the API:
-// a thin layer over the operations of the editor window and its current
-// editor, so that nothing here knows more of them than their own commands.
+// a thin layer over the operations of the editor window (a ScriptHost) and
+// its current editor, so that nothing here knows more of them than their
+// own commands.
 //
 // The class is split by job: scriptinterface.cpp (engine, runs, log, checks),
 // scriptapi_cursor.cpp (the private cursor and Find), scriptapi_document.cpp
@@ -15,7 +16,9 @@
 // GetCursorLine {lineno, column} and InputWord {ok, word}.
 // ParentKeyPressEvent takes a key name and modifiers as SendKey does.
 
+#include "scripting/scripthost.h"
 #include "scripting/scriptsource.h"
+#include "scripting/scriptwindows.h"
 
 #include <QMap>
 #include <QObject>
@@ -25,7 +28,9 @@
 #include <QString>
 #include <QTextCursor>
 
-class MainWin;
+#include <functional>
+
+class QMainWindow;
 class QMenu;
 class QPushButton;
 class QScriptEngine;
@@ -49,9 +54,13 @@ public:
 
     // ---- For the main window and the application object ----
 
-    // The window the API works on.
-    void SetMainWin(MainWin* window);
-    MainWin* GetMainWin() const;
+    // The window the API works on; the API lets it go when it is destroyed.
+    void SetMainWin(ScriptHost* window);
+    ScriptHost* GetMainWin() const;
+    // The program's windows, oldest first: where the API looks for a file
+    // that is open in any tab and for a window when its own has gone.
+    // Without a list it knows its own window only.
+    void SetWindowList(std::function<QList<ScriptHost*>()> windows);
     // The next runs go through the debugger until this is set again.
     void SetDebugMode(bool on);
     bool IsDebugMode() const { return m_debugMode; }
@@ -201,6 +210,12 @@ private:
     // The window's current editor; null (after the window check's error)
     // without a window, null without a tab.
     TextEdit* CurrentEditor();
+    // The API window as the parent of boxes; null without one.
+    QWidget* ApiWindow() const;
+    // The window's operation, or its action of an id as its menu entry
+    // runs it, after the window check.
+    void RunCommand(ScriptHost::Command command);
+    void RunAction(const char* id);
 
     // ---- Runs ----
     // A run, the outermost or nested through ExecuteScript (which inside
@@ -211,13 +226,21 @@ private:
     RunResult RunDebugger(const ScriptSource::Expanded& source);
     // Takes the document context from the API window's current tab.
     void CaptureContext(TextEdit* editor);
+    // The program's windows (the API window alone without a list).
+    QList<ScriptHost*> Windows() const;
+    // The API window, else the oldest window; null when there is none.
+    ScriptHost* WindowOrOldest() const;
     // Opens the file at the line in the tab that shows it or a new tab, and
     // waits for the load; false when the window refused or the load did not
     // end in time.
     bool OpenAtLine(const QString& fileName, int line, int column);
-    // Waits until window has handled its last load; false when it has gone
-    // or the time ran out.
-    static bool WaitForLoad(MainWin* window);
+    // Opens a file in a new tab of window and waits for the load; the tab
+    // that shows the file then, no tab when the window refused it or the
+    // time ran out.
+    ScriptWindows::Tab OpenInNewTab(ScriptHost* window, const QString& fileName, int line, int column);
+    // Gives the focus back to the widget that had it before a run, or to the
+    // API window's current editor when that widget is gone or hidden.
+    void RestoreFocus(QWidget* before);
     void ShowStopButton();
     void HideStopButton();
     void AppendLogEntry(const QString& prefix, const QString& text);
@@ -235,7 +258,8 @@ private:
     QScriptValue m_lastResult;
     QScriptValue m_globalObject;
     bool m_debugMode = false;
-    QPointer<MainWin> m_mainWin;
+    ScriptHost* m_mainWin = nullptr;
+    QPointer<QMainWindow> m_mainWinWindow;  // its window, to know when it goes
     QPointer<WarningLogWindow> m_logWindow;
     QString m_fileName;
     QPointer<TextEdit> m_textEdit;
@@ -251,5 +275,6 @@ private:
     bool m_aborted = false;
     QTimer* m_stopTimer;
     QPointer<QPushButton> m_stopButton;
-    QPointer<MainWin> m_stopWindow;
+    QPointer<QMainWindow> m_stopWindow;
+    std::function<QList<ScriptHost*>()> m_windowList;
 };

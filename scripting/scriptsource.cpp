@@ -1,7 +1,8 @@
 #include "scripting/scriptsource.h"
 
+#include "core/text/regularfile.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTextCodec>
@@ -74,8 +75,9 @@ void appendLine(Expanded* out, const QString& text, const QString& file, int lin
 bool expandFile(Expansion& x, const QString& path)
 {
     QString text;
-    if (!readScriptFile(path, &text)) {
-        x.out->errors << QStringLiteral("スクリプトファイルを読めません: %1").arg(path);
+    QString message;
+    if (!readScriptFile(path, &text, &message)) {
+        x.out->errors << message;
         return false;
     }
     x.chain << canonicalPath(path);
@@ -137,10 +139,12 @@ QString resolveScript(const QString& name, const QString& scriptDir)
 {
     if (name.isEmpty())
         return QString();
+    // Whatever stands under the name is taken: the reader refuses what is no
+    // regular file with a message of its own.
     if (QFileInfo(name).isAbsolute())
-        return QFileInfo(name).isFile() ? QDir::cleanPath(name) : QString();
+        return QFileInfo::exists(name) ? QDir::cleanPath(name) : QString();
     const QString path = QDir::cleanPath(scriptDir + QLatin1Char('/') + name);
-    return QFileInfo(path).isFile() ? path : QString();
+    return QFileInfo::exists(path) ? path : QString();
 }
 
 QString resolveInclude(const QString& name, const QString& scriptDir, QString* error)
@@ -151,7 +155,7 @@ QString resolveInclude(const QString& name, const QString& scriptDir, QString* e
     const QString base = canonicalPath(scriptDir);
     const QString path = QDir::cleanPath(base + QLatin1Char('/') + relative);
     const QFileInfo info(path);
-    if (relative.isEmpty() || !info.isFile()) {
+    if (relative.isEmpty() || !info.exists()) {
         // The message of a missing script, with the place it was looked for.
         if (error)
             *error = QStringLiteral("スクリプトファイルが見つかりません:%1").arg(path);
@@ -166,14 +170,15 @@ QString resolveInclude(const QString& name, const QString& scriptDir, QString* e
     return canonical;
 }
 
-bool readScriptFile(const QString& path, QString* text)
+bool readScriptFile(const QString& path, QString* text, QString* message)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const RegularFile::ReadResult read = RegularFile::read(path);
+    if (!read.ok()) {
+        if (message)
+            *message = read.message();
         return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
+    }
+    const QByteArray& bytes = read.bytes;
     QTextCodec* codec = QTextCodec::codecForUtfText(bytes, nullptr);
     if (!codec) {
         QTextCodec* utf8 = QTextCodec::codecForName("UTF-8");

@@ -19,7 +19,7 @@ struct Origin {
 
 // The file a script name stands for. An absolute path is taken as it is; any
 // other name is looked up in scriptDir (the program folder's "script"
-// folder), never in the current folder. Empty when there is no such file.
+// folder), never in the current folder. Empty when nothing stands there.
 QString resolveScript(const QString& name, const QString& scriptDir);
 
 // The file an include statement names: inside scriptDir only (a name that
@@ -29,8 +29,9 @@ QString resolveInclude(const QString& name, const QString& scriptDir, QString* e
 
 // The text of a script file: a UTF-8, UTF-16 or UTF-32 byte-order mark
 // chooses that code, valid UTF-8 is read as UTF-8 and anything else as
-// Shift-JIS (scripts written on Windows). False when it cannot be read.
-bool readScriptFile(const QString& path, QString* text);
+// Shift-JIS (scripts written on Windows). False when it cannot be read (no
+// regular file, too large, no permission), with message naming the file.
+bool readScriptFile(const QString& path, QString* text, QString* message = nullptr);
 
 struct Expanded {
     bool ok = false;

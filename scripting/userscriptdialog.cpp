@@ -1,8 +1,8 @@
 #include "scripting/userscriptdialog.h"
 
-#include "app/cmdkeydialog.h"
 #include "core/settings/settings.h"
 #include "core/widgets/prompt.h"
+#include "dialogs/cmdkeydialog.h"
 #include "ui_userscriptdialog.h"
 
 #include <QDir>

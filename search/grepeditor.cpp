@@ -284,7 +284,7 @@ void GrepEditor::PaintMarks()
     const QRect visible = viewport()->rect();
     const QTextCursor cursor = textCursor();
     // A mark the font has no glyph for is drawn as its plain stand-in.
-    const QString tabMark(visibleMark(s->visualTAB, QFontMetrics(tabFont)));
+    const TabMark tabMarks(QString(visibleMark(s->visualTAB, QFontMetrics(tabFont))), tabFont, 6);
     const QString spaceMark(visibleMark(s->visualZSPC, metrics));
     const QString lineEndMark(visibleMark(s->visualCRLF, metrics));
     const QString eofMark(visibleMark(s->visualEOF, metrics));
@@ -309,9 +309,8 @@ void GrepEditor::PaintMarks()
             if (x < 0)
                 return;
             if (tab) {
-                painter.setFont(tabFont);
-                painter.drawText(QPointF(x + 6, bottom - line.height() / 4), tabMark);
-                painter.setFont(font());
+                const QRectF cell(QPointF(x, bottom - line.height()), QPointF(left + line.cursorToX(i + 1), bottom));
+                tabMarks.draw(painter, cell, bottom - line.height() / 4);
             } else {
                 // At the space's own left edge: the mark is as wide as the
                 // space in the fonts here, and further right it runs into

@@ -19,7 +19,7 @@ public:
     // files on disk.
     virtual QVector<OpenText> GrepOpenTexts() const = 0;
     // Opens a hit: the tab that shows the file (any window) or a new tab, at
-    // line and column.
+    // line and column. The keyboard focus stays in the result view.
     virtual void OpenGrepHit(const QString& path, int line, int column) = 0;
     // A status-bar message; timeout 0 keeps it, an empty text clears it.
     virtual void ShowGrepStatus(const QString& text, int timeout) = 0;

@@ -1,13 +1,15 @@
 #include "tools/linetools.h"
 
 #include "core/text/chartype.h"
-#include "tools/linekeeper.h"
 
 #include <QFileInfo>
+#include <QRegExp>
 #include <QStringView>
 #include <QThread>
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -23,57 +25,210 @@ int keyWidth(QChar c)
     return CharType::CellWidth(c.unicode(), CharType::WidthRule::KeyColumns);
 }
 
+// The lines of a text in turn: pieces split at "\n", where one empty piece
+// after a final line break is no line.
+class LineWalk
+{
+public:
+    explicit LineWalk(QStringView text) : m_text(text) {}
+
+    bool Next(QStringView* line)
+    {
+        if (m_at >= m_text.size())
+            return false;
+        qsizetype end = m_text.indexOf(LineFeed, m_at);
+        if (end < 0)
+            end = m_text.size();
+        *line = m_text.mid(m_at, end - m_at);
+        m_at = end + 1;
+        return true;
+    }
+
+    // Where the next line starts.
+    qsizetype Position() const { return m_at; }
+
+private:
+    QStringView m_text;
+    qsizetype m_at = 0;
+};
+
+// The first line with at least `length` characters.
+std::optional<QStringView> sampleLine(QStringView text, int length)
+{
+    LineWalk lines(text);
+    QStringView line;
+    while (lines.Next(&line)) {
+        if (line.size() >= length)
+            return line;
+    }
+    return std::nullopt;
+}
+
+// The character ranges of the keys of a run, from its sample line: the
+// first line that holds as many characters as the key lengths together. A
+// keyed run fails on a text with a tab, and when no line is long enough
+// (an empty text is enough for no keys).
+Failure keyRanges(QStringView text, const std::array<Key, 3>& keys, std::array<KeyRange, 3>* ranges)
+{
+    if (keys[0].length > 0 && text.contains(Tab))
+        return Failure::Tab;
+    const int needed = keys[0].length + keys[1].length + keys[2].length;
+    const std::optional<QStringView> sample = sampleLine(text, needed);
+    if (!sample)
+        return text.isEmpty() && needed <= 0 ? Failure::None : Failure::LineLength;
+    const QString line = sample->toString();
+    for (size_t k = 0; k < 3; ++k)
+        (*ranges)[k] = KeyRangeOf(line, keys[k]);
+    return Failure::None;
+}
+
+std::vector<QStringView> linesOf(QStringView text)
+{
+    std::vector<QStringView> lines;
+    lines.reserve(size_t(text.count(LineFeed)) + 1);
+    LineWalk walk(text);
+    QStringView line;
+    while (walk.Next(&line))
+        lines.push_back(line);
+    return lines;
+}
+
+// Writes lines in turn, each followed by "\n", from a place in a result.
+// A result is made of lines of its source, so room for the source and one
+// line break more is always enough.
+class LineWriter
+{
+public:
+    explicit LineWriter(QChar* at) : m_at(at) {}
+
+    void Append(QStringView line)
+    {
+        std::memcpy(m_at, line.data(), size_t(line.size()) * sizeof(QChar));
+        m_at += line.size();
+        *m_at++ = LineFeed;
+    }
+
+    QChar* End() const { return m_at; }
+
+private:
+    QChar* m_at;
+};
+
+// A key's characters of a line; empty when the line is too short.
+QStringView CutKey(QStringView line, const KeyRange& range)
+{
+    if (range.first >= line.size())
+        return QStringView();
+    return line.mid(range.first, qMin(range.count, int(line.size()) - range.first));
+}
+
+// When two lines count as equal for the uniq family: their keys, or the
+// whole lines when key 1 is unused.
+struct LineMatch {
+    std::array<KeyRange, 3> ranges;
+    Qt::CaseSensitivity cs = Qt::CaseSensitive;
+
+    bool Equal(QStringView a, QStringView b) const
+    {
+        if (ranges[0].count == 0)
+            return same(a, b);
+        for (const KeyRange& range : ranges) {
+            if (range.count > 0 && !same(CutKey(a, range), CutKey(b, range)))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    bool same(QStringView a, QStringView b) const
+    {
+        if (cs == Qt::CaseSensitive)
+            return a.size() == b.size() && std::memcmp(a.data(), b.data(), size_t(a.size()) * sizeof(QChar)) == 0;
+        return a.compare(b, cs) == 0;
+    }
+};
+
+bool isKeyed(Kind kind)
+{
+    return kind == Kind::Uniq || kind == Kind::UnUniq || kind == Kind::Only;
+}
+
+// Which lines a run of the uniq family or a line filter keeps, decided one
+// line at a time. Lines go in with Add() in text order; the kept ones come
+// out through keep, in text order, as soon as they are known: Uniq keeps
+// the last line of each run of adjacent lines with equal keys, UnUniq every
+// line of a run of two or more, Only the lines that stand alone, Contain
+// and NotContain the lines that the pattern matches or does not match. A
+// line given to Add() must stay valid until the next Add() or Finish().
+template <typename Keep>
+class LineKeeper
+{
+public:
+    LineKeeper(Kind kind, const LineMatch& match, const QString& pattern, Keep keep)
+        : m_kind(kind), m_match(match), m_keep(keep)
+    {
+        if (!isKeyed(kind)) {
+            m_expression = QRegExp(pattern, Qt::CaseSensitive, QRegExp::RegExp);
+            m_valid = m_expression.isValid();
+        }
+    }
+
+    void Add(QStringView line)
+    {
+        if (!isKeyed(m_kind)) {
+            // The line is matched where it stands, without a copy: the
+            // expression goes before the text does.
+            const bool matches
+                = m_valid && m_expression.indexIn(QString::fromRawData(line.data(), int(line.size()))) >= 0;
+            if (matches == (m_kind == Kind::Contain))
+                m_keep(line);
+            return;
+        }
+        if (m_runLength > 0 && m_match.Equal(m_previous, line)) {
+            ++m_runLength;
+            if (m_kind == Kind::UnUniq) {
+                if (m_runLength == 2)
+                    m_keep(m_previous);
+                m_keep(line);
+            }
+        } else {
+            endRun();
+            m_runLength = 1;
+        }
+        m_previous = line;
+    }
+
+    void Finish()
+    {
+        if (isKeyed(m_kind))
+            endRun();
+        m_runLength = 0;
+    }
+
+private:
+    // The run that ended with the previous line.
+    void endRun()
+    {
+        if (m_runLength == 0)
+            return;
+        if (m_kind == Kind::Uniq || (m_kind == Kind::Only && m_runLength == 1))
+            m_keep(m_previous);
+    }
+
+    const Kind m_kind;
+    const LineMatch m_match;
+    Keep m_keep;
+    QRegExp m_expression;
+    bool m_valid = false;
+    QStringView m_previous;
+    int m_runLength = 0;  // lines of the running run so far
+};
+
 // A line with its key texts, cut once.
 struct Item {
     QStringView line;
     std::array<QStringView, 3> keys;
 };
-
-// The first line with at least `length` characters; -1 when none.
-int sampleLine(const QVector<QStringView>& lines, int length)
-{
-    for (int i = 0; i < lines.size(); ++i) {
-        if (lines.at(i).size() >= length)
-            return i;
-    }
-    return -1;
-}
-
-QVector<QStringView> splitViews(const QString& text)
-{
-    QVector<QStringView> lines;
-    lines.reserve(int(text.count(LineFeed)) + 1);
-    const QStringView all(text);
-    int start = 0;
-    for (;;) {
-        const int end = text.indexOf(LineFeed, start);
-        if (end < 0) {
-            lines.append(all.mid(start));
-            break;
-        }
-        lines.append(all.mid(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
-// The pieces after one empty piece that follows a final line break is
-// dropped.
-QVector<QStringView> lineViews(const QString& text)
-{
-    QVector<QStringView> lines = splitViews(text);
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
-std::array<KeyRange, 3> rangesOf(const QString& sample, const std::array<Key, 3>& keys)
-{
-    std::array<KeyRange, 3> ranges;
-    for (int k = 0; k < 3; ++k)
-        ranges[size_t(k)] = KeyRangeOf(sample, keys[size_t(k)]);
-    return ranges;
-}
 
 // Sorts on several threads: runs sorted apart, then merged pairwise.
 template <typename T, typename Less>
@@ -114,19 +269,16 @@ void parallelSort(std::vector<T>& items, Less less, bool stable)
 }
 
 template <typename T, typename Line>
-QString joinLines(const std::vector<T>& items, Line lineOf, const Progress& progress)
+QString joinLines(QStringView source, const std::vector<T>& items, Line lineOf, const Progress& progress)
 {
-    qsizetype size = 0;
-    for (const T& item : items)
-        size += lineOf(item).size() + 1;
-    QString out;
-    out.reserve(int(size));
+    QString out(int(source.size()) + 1, Qt::Uninitialized);
+    LineWriter writer(out.data());
     for (size_t i = 0; i < items.size(); ++i) {
         if (progress && i % 10000 == 0)
             progress(int(i), int(items.size()));
-        out.append(lineOf(items[i]));
-        out.append(LineFeed);
+        writer.Append(lineOf(items[i]));
     }
+    out.resize(int(writer.End() - out.constData()));
     return out;
 }
 
@@ -177,51 +329,35 @@ KeyRange KeyRangeOf(const QString& sample, const Key& key)
     return range;
 }
 
-QStringList SplitLines(const QString& text)
-{
-    QStringList out;
-    for (const QStringView line : lineViews(text))
-        out.append(line.toString());
-    return out;
-}
-
 Outcome Sort(const QString& text, const SortOptions& options, const Progress& progress)
 {
     Outcome outcome;
-    const auto& keys = options.keys;
-    if (keys[0].length > 0 && text.contains(Tab)) {
-        outcome.failure = Failure::Tab;
+    std::array<KeyRange, 3> ranges;
+    outcome.failure = keyRanges(text, options.keys, &ranges);
+    if (outcome.failure != Failure::None)
         return outcome;
-    }
-    const QVector<QStringView> lines = lineViews(text);
-    const int needed = keys[0].length + keys[1].length + keys[2].length;
-    const int sample = sampleLine(lines, needed);
-    if (sample < 0) {
-        if (!lines.isEmpty() || needed > 0)
-            outcome.failure = Failure::LineLength;
-        return outcome;
-    }
-    const std::array<KeyRange, 3> ranges = rangesOf(lines.at(sample).toString(), keys);
     const Qt::CaseSensitivity cs = options.ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
     if (progress)
         progress(10, 100);
 
+    std::vector<QStringView> lines = linesOf(text);
     if (ranges[0].count == 0) {
         // Whole lines; equal lines are alike, so no stable sort is needed.
-        std::vector<QStringView> views(lines.cbegin(), lines.cend());
-        parallelSort(views, [cs](QStringView a, QStringView b) { return a.compare(b, cs) < 0; }, false);
+        parallelSort(lines, [cs](QStringView a, QStringView b) { return a.compare(b, cs) < 0; }, false);
         if (progress)
             progress(20, 100);
-        outcome.text = joinLines(views, [](QStringView v) { return v; }, progress);
+        outcome.text = joinLines(text, lines, [](QStringView v) { return v; }, progress);
         return outcome;
     }
-    std::vector<Item> items(size_t(lines.size()));
-    for (int i = 0; i < lines.size(); ++i) {
-        Item& item = items[size_t(i)];
-        item.line = lines.at(i);
+    std::vector<Item> items(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        Item& item = items[i];
+        item.line = lines[i];
         for (size_t k = 0; k < 3; ++k)
             item.keys[k] = ranges[k].count > 0 ? CutKey(item.line, ranges[k]) : QStringView();
     }
+    // The items hold the lines now.
+    std::vector<QStringView>().swap(lines);
     const std::array<bool, 3> descending = options.descending;
     const std::array<bool, 3> used{{true, ranges[1].count > 0, ranges[2].count > 0}};
     parallelSort(items,
@@ -238,7 +374,7 @@ Outcome Sort(const QString& text, const SortOptions& options, const Progress& pr
         true);
     if (progress)
         progress(20, 100);
-    outcome.text = joinLines(items, [](const Item& item) { return item.line; }, progress);
+    outcome.text = joinLines(text, items, [](const Item& item) { return item.line; }, progress);
     return outcome;
 }
 
@@ -246,38 +382,27 @@ Outcome Uniq(const QString& text, Kind kind, const UniqOptions& options, const Q
     const Progress& progress)
 {
     Outcome outcome;
-    const auto& keys = options.keys;
-    const bool keyed = kind == Kind::Uniq || kind == Kind::UnUniq || kind == Kind::Only;
-    if (keyed && keys[0].length > 0 && text.contains(Tab)) {
-        outcome.failure = Failure::Tab;
-        return outcome;
-    }
-    const QVector<QStringView> lines = lineViews(text);
-    std::array<KeyRange, 3> ranges;
-    if (keyed) {
-        const int needed = keys[0].length + keys[1].length + keys[2].length;
-        const int sample = sampleLine(lines, needed);
-        if (sample < 0) {
-            if (!lines.isEmpty() || needed > 0)
-                outcome.failure = Failure::LineLength;
+    LineMatch match;
+    match.cs = options.ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    if (isKeyed(kind)) {
+        outcome.failure = keyRanges(text, options.keys, &match.ranges);
+        if (outcome.failure != Failure::None)
             return outcome;
-        }
-        ranges = rangesOf(lines.at(sample).toString(), keys);
     }
-    const Qt::CaseSensitivity cs = options.ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    QString out;
-    out.reserve(text.size() + 1);
-    LineKeeper keeper(kind, ranges, cs, pattern, [&out](QStringView line) {
-        out.append(line);
-        out.append(LineFeed);
-    });
-    const int total = lines.size();
-    for (int i = 0; i < total; ++i) {
-        keeper.Add(lines.at(i));
+
+    QString out(text.size() + 1, Qt::Uninitialized);
+    LineWriter writer(out.data());
+    LineKeeper keeper(kind, match, pattern, [&writer](QStringView line) { writer.Append(line); });
+    LineWalk lines(text);
+    QStringView line;
+    for (int i = 0; lines.Next(&line); ++i) {
+        keeper.Add(line);
+        // The line count is not known ahead: the share done is in characters.
         if (progress && i % 10000 == 0)
-            progress(i, total);
+            progress(int(qMin(lines.Position(), qsizetype(text.size()))), text.size());
     }
     keeper.Finish();
+    out.resize(int(writer.End() - out.constData()));
     outcome.text = out;
     return outcome;
 }

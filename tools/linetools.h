@@ -63,13 +63,12 @@ struct Outcome {
     QString text;
 };
 
-// Progress callback: lines done and lines in all (called now and then).
+// Progress callback: the share done, as done of total (called now and then).
 using Progress = std::function<void(int done, int total)>;
 
-// The lines of a text: split at "\n"; one empty piece after a final line
-// break is no line.
-QStringList SplitLines(const QString& text);
-
+// The lines of a text are its pieces split at "\n", where one empty piece
+// after a final line break is no line.
+//
 // The lines sorted by their keys (whole lines when key 1 is unused), by
 // UTF-16 code units, case folded with ignoreCase.
 Outcome Sort(const QString& text, const SortOptions& options, const Progress& progress = Progress());

@@ -1,27 +1,45 @@
 #include "core/editor/keymacro.h"
 
+#include "core/editor/macrofile.h"
+#include "core/text/regularfile.h"
+
 #include <QDataStream>
-#include <QFile>
 #include <QSaveFile>
+
+bool Keymacro::IsMacroCommand(const QString& command)
+{
+    return command == QLatin1String("keymacroStartAct") || command == QLatin1String("keymacroRepeatAct")
+        || command == QLatin1String("keymacroLoadAct");
+}
 
 Keymacro::LoadResult Keymacro::Load(const QString& name)
 {
     if (!name.isNull())
         m_fileName = name;
-    QFile file(m_fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return LoadResult::CannotOpen;
-    m_events.clear();
-    QDataStream stream(&file);
-    while (!stream.atEnd()) {
-        MacroEvent event;
-        event.Read(stream);
-        // A damaged record ends the load: nothing after it can be trusted.
-        if (stream.status() != QDataStream::Ok)
-            return LoadResult::Corrupt;
-        m_events.append(event);
+    LoadResult result;
+    const RegularFile::ReadResult file = RegularFile::read(m_fileName, MacroFile::SizeLimit);
+    switch (file.status) {
+    case RegularFile::ReadResult::Read:
+        break;
+    case RegularFile::ReadResult::NotRegular:
+    case RegularFile::ReadResult::TooLarge:
+        result.status = LoadResult::Refused;
+        result.message = file.message();
+        return result;
+    case RegularFile::ReadResult::Missing:
+    case RegularFile::ReadResult::Failed:
+        result.status = LoadResult::CannotOpen;
+        return result;
     }
-    return LoadResult::Loaded;
+    MacroFile::Parsed parsed = MacroFile::parse(file.bytes);
+    m_events = parsed.events;
+    if (parsed.complete) {
+        result.status = LoadResult::Loaded;
+    } else {
+        result.status = LoadResult::Corrupt;
+        result.message = QStringLiteral("キーマクロファイル%1は壊れています。読込を途中で止めました。").arg(m_fileName);
+    }
+    return result;
 }
 
 bool Keymacro::Save(const QString& name)

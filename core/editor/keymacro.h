@@ -18,11 +18,22 @@ public:
     const QList<MacroEvent>& Events() const { return m_events; }
     QString FileName() const { return m_fileName; }
 
-    enum class LoadResult {
-        Loaded,
-        CannotOpen,  // the current macro stays
-        Corrupt,     // reading stopped at the first damaged record; the
-                     // events before it are the macro
+    // The commands that start or stop a recording or a replay (loading a
+    // macro file replays it): their keys are never recorded and a replay
+    // never runs them, so that a macro cannot run itself.
+    static bool IsMacroCommand(const QString& command);
+
+    // What a load did, and its Japanese message where the user is told.
+    struct LoadResult {
+        enum Status {
+            Loaded,
+            CannotOpen,  // missing or unreadable: the current macro stays
+            Refused,     // no regular file, or far too large: the macro stays
+            Corrupt,     // reading stopped at the first damaged record; the
+                         // events before it are the macro
+        };
+        Status status = CannotOpen;
+        QString message;  // for Refused and Corrupt, naming the file
     };
     // Reads a macro file (records until its end). A null name reloads the
     // file last loaded or saved; any other name becomes that file, also when

@@ -17,7 +17,7 @@ public:
     MacroEvent& operator=(const MacroEvent&) = default;
     virtual ~MacroEvent() = default;
 
-    void SetReceiverName(const char* name) { m_receiverName = QByteArray(name); }
+    void SetReceiverName(const QByteArray& name) { m_receiverName = name; }
     QByteArray ReceiverName() const { return m_receiverName; }
 
     // Stores or replaces the value under the key.
@@ -28,10 +28,8 @@ public:
 
     // One record of a macro file: the receiver name, the number of values
     // (qint32), then each key (quint8) and value (QVariant) in key order.
+    // MacroFile::parse reads it back.
     void Write(QDataStream& stream) const;
-    // Reads one record; stops as soon as the stream fails, leaving what was
-    // read (the caller checks the stream's status).
-    void Read(QDataStream& stream);
 
     bool operator==(const MacroEvent& other) const
     {

@@ -1,6 +1,7 @@
 #include "core/editor/markglyph.h"
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -54,4 +55,31 @@ void forEachBlankInView(const QTextBlock& block, const QTextLine& line, qreal le
         if (tab || (spaces && c == QChar(0x3000)))
             found(i, tab);
     }
+}
+
+TabMark::TabMark(const QString& mark, const QFont& font, qreal inset)
+    : m_mark(mark)
+    , m_font(font)
+    , m_width(QFontMetricsF(font).horizontalAdvance(mark))
+    , m_inset(inset)
+{
+}
+
+void TabMark::draw(QPainter& painter, const QRectF& cell, qreal baseline) const
+{
+    if (cell.width() <= 0 || m_width <= 0)
+        return;
+    painter.save();
+    painter.setFont(m_font);
+    painter.setClipRect(cell, Qt::IntersectClip);
+    if (m_inset + m_width <= cell.width()) {
+        painter.drawText(QPointF(cell.left() + m_inset, baseline), m_mark);
+    } else if (m_width <= cell.width()) {
+        painter.drawText(QPointF(cell.left(), baseline), m_mark);
+    } else {
+        painter.translate(cell.left(), baseline);
+        painter.scale(cell.width() / m_width, 1);
+        painter.drawText(QPointF(0, 0), m_mark);
+    }
+    painter.restore();
 }

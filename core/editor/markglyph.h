@@ -1,10 +1,14 @@
 #pragma once
 
 #include <QChar>
+#include <QFont>
+#include <QString>
 
 #include <functional>
 
 class QFontMetrics;
+class QPainter;
+class QRectF;
 class QTextBlock;
 class QTextLine;
 
@@ -23,3 +27,23 @@ QChar visibleMark(int code, const QFontMetrics& metrics);
 // short one.
 void forEachBlankInView(const QTextBlock& block, const QTextLine& line, qreal left, int width, bool tabs,
     bool spaces, const std::function<void(int index, bool tab)>& found);
+
+// Draws tab marks inside the tabs' own cells (a cell: from the tab's left
+// edge to the next character's, one line high). The mark stands inset
+// pixels in from the cell's left edge where it fits; a narrower cell (a tab
+// of one column) takes it at its left edge, squeezed to the cell's width
+// when the mark is wider, so the mark never covers the character after the
+// tab. Made once per painting: the mark is measured once.
+class TabMark
+{
+public:
+    TabMark(const QString& mark, const QFont& font, qreal inset);
+    // In the painter's pen; the painter's font is left as it was.
+    void draw(QPainter& painter, const QRectF& cell, qreal baseline) const;
+
+private:
+    QString m_mark;
+    QFont m_font;
+    qreal m_width;
+    qreal m_inset;
+};

@@ -3,6 +3,7 @@
 
 #include "core/editor/textedit.h"
 
+#include "core/settings/cmdconfig.h"
 #include "core/settings/keytext.h"
 #include "core/editor/processbuffers.h"
 #include "core/editor/keymacro.h"
@@ -95,8 +96,14 @@ bool TextEdit::eventFilter(QObject* watched, QEvent* event)
 
 void TextEdit::RecordKeyRelease(QKeyEvent* event)
 {
-    // Ctrl+\ is the key of the recording command itself.
-    if (keyEventToText(event) == QLatin1String("Ctrl+\\"))
+    const QString keyText = keyEventToText(event);
+    // Ctrl+\ is the key of the recording command itself. The keys of the
+    // commands that start and stop a recording or a replay are no step of
+    // the macro either: the release of the key that started the recording
+    // comes here first, and replayed it would start the replay inside itself.
+    if (keyText == QLatin1String("Ctrl+\\"))
+        return;
+    if (m_cmdcfg && !keyText.isEmpty() && Keymacro::IsMacroCommand(m_cmdcfg->shortcuts.key(keyText)))
         return;
     MacroEvent recorded;
     recorded.SetReceiverName("textEdit");

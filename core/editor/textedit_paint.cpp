@@ -38,7 +38,7 @@ void TextEdit::PaintMarks(QPainter& painter, const QRect& exposed)
     const QFontMetrics metrics(textFont);
     const int descent = qMax(metrics.descent() - 1, 0);
     const int quarter = metrics.height() / 4;
-    const QChar tabMark = visibleMark(s->visualTAB, QFontMetrics(tabFont));
+    const TabMark tabMarks(QString(visibleMark(s->visualTAB, QFontMetrics(tabFont))), tabFont, 2);
     const QChar spaceMark = visibleMark(s->visualZSPC, metrics);
     const QChar lineEndMark = visibleMark(s->visualCRLF, metrics);
     const QChar eofMark = visibleMark(s->visualEOF, metrics);
@@ -71,8 +71,9 @@ void TextEdit::PaintMarks(QPainter& painter, const QRect& exposed)
                             if (x < 0)
                                 return;
                             if (tab) {
-                                painter.setFont(tabFont);
-                                painter.drawText(QPointF(x + 2, bottom - quarter), QString(tabMark));
+                                const QRectF cell(QPointF(x, bottom - line.height()),
+                                    QPointF(origin.x() + line.cursorToX(i + 1), bottom));
+                                tabMarks.draw(painter, cell, bottom - quarter);
                             } else {
                                 painter.setFont(textFont);
                                 painter.drawText(QPointF(x, bottom - descent), QString(spaceMark));

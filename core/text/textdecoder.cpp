@@ -192,6 +192,14 @@ int TextDecoder::decodeUtf8(const uchar* p, int length, bool last, ushort*& out)
             ++i;
             continue;
         }
+        // Most of Japanese text: three bytes whose continuation bytes have
+        // the whole range (no overlong form, no surrogate).
+        if (b >= 0xE1 && b <= 0xEF && b != 0xED && i + 2 < length && (p[i + 1] & 0xC0) == 0x80
+            && (p[i + 2] & 0xC0) == 0x80) {
+            *out++ = ushort((b & 0x0F) << 12 | (p[i + 1] & 0x3F) << 6 | (p[i + 2] & 0x3F));
+            i += 3;
+            continue;
+        }
         // The well-formed sequences: no overlong form, no surrogate, nothing
         // above U+10FFFF. The first continuation byte has the narrower range.
         int need = 0;

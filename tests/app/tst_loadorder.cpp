@@ -61,6 +61,26 @@ private slots:
         });
         QCOMPARE(filled, (QStringList{"a", "b", "c"}));
     }
+
+    // A step after a set of loads (the workgroup's current tab) waits for
+    // every load started before it, and only for those.
+    void stepAfterTheLoadsStartedSoFar()
+    {
+        LoadOrder order;
+        QStringList done;
+        order.afterStartedLoads([&] { done << "at once"; });
+        QCOMPARE(done, QStringList{"at once"});
+        const quint64 a = order.start();
+        const quint64 b = order.start();
+        order.afterStartedLoads([&] { done << "after a and b"; });
+        const quint64 c = order.start();
+        order.finish(b, [&] { done << "b"; });
+        order.finish(c, [&] { done << "c"; });
+        QCOMPARE(done, QStringList{"at once"});
+        order.finish(a, [&] { done << "a"; });
+        QCOMPARE(done, (QStringList{"at once", "a", "b", "after a and b", "c"}));
+        QCOMPARE(order.waiting(), 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLoadOrder)

@@ -233,6 +233,28 @@ private slots:
         QVERIFY(!QApplication::overrideCursor());
     }
 
+    // The keys belong to the editor: when a focused button of the status
+    // bar goes (as a script's stop button does), the focus never moves on
+    // to a function-key button, where a space would press it.
+    void functionKeysNeverTakeTheFocus()
+    {
+        appDir.write("tavrin.key", "[shortcuts]\nnewAct=F2\n[shortnames]\nnewAct=新規\n");
+        MainWin win;
+        win.NewTab();
+        win.show();
+        QVERIFY(QTest::qWaitForWindowActive(&win));
+        win.SetFuncKeyCols();  // all twelve enabled
+        auto* button = new QPushButton("stop", win.statusBar());
+        win.statusBar()->addPermanentWidget(button);
+        button->show();
+        button->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), button);
+        button->hide();
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus != button);
+        QVERIFY2(!focus || !focus->objectName().startsWith("func"), qPrintable(focus->objectName()));
+    }
+
     void functionKeysShowTheCommandsOfTheModifier()
     {
         appDir.write("tavrin.key",
@@ -324,6 +346,31 @@ private slots:
         win.CursorInfo(1, 1, QChar(0x3042));
         QVERIFY(shows(QStringLiteral("字数:3")));
         Settings::Instance()->gyomoji = false;
+    }
+
+    // The code, line-break and language buttons describe the current
+    // document: with no tab they show nothing (not "Shift-JIS CR").
+    void documentButtonsShowOnlyWithATab()
+    {
+        const QStringList names{"codeButton", "lbButton", "langButton", "langFileEditButton"};
+        MainWin win;
+        auto shown = [&] {
+            QStringList list;
+            for (const QString& name : names) {
+                auto* button = win.statusBar()->findChild<QToolButton*>(name);
+                if (button && button->isVisibleTo(&win))
+                    list << name;
+            }
+            return list;
+        };
+        QCOMPARE(shown(), QStringList());
+        win.NewTab();
+        QCOMPARE(shown(), names);
+        // The last tab leaves the window (dragged to another one).
+        TabPage* page = win.GetTabPage(0);
+        win.GetTabWidget()->RemoveTab(0);
+        delete page;
+        QTRY_COMPARE(shown(), QStringList());
     }
 
     void tooLargeSavedGeometryIsReplaced()

@@ -4,6 +4,7 @@
 #include "common/mainwinfixture.h"
 #include "search/greppanel.h"
 #include "search/grepeditor.h"
+#include "core/widgets/tabwidget.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -37,6 +38,19 @@ private:
             if (b.text().startsWith(QStringLiteral("::")))
                 inFile = b.text().mid(2) == path;
             else if (inFile && b.text().startsWith(prefix)) {
+                view->setTextCursor(QTextCursor(b));
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Puts the normal view's cursor on the file line of path.
+    static bool moveOntoFileLine(GrepPanel* panel, const QString& path)
+    {
+        GrepEditor* view = panel->NormalView();
+        for (QTextBlock b = view->document()->begin(); b.isValid(); b = b.next()) {
+            if (b.text() == QStringLiteral("::") + path) {
                 view->setTextCursor(QTextCursor(b));
                 return true;
             }
@@ -91,6 +105,51 @@ private slots:
         QCOMPARE(editor->GetFileName(), a);
         QCOMPARE(lineColumn(editor).first, 2);
         QCOMPARE(editor->textCursor().positionInBlock(), 4);
+    }
+
+    // Walking the results with the keyboard: each file comes up at its hit,
+    // and the focus stays in the result view for the next key.
+    void walkingTheHitsKeepsTheFocusInTheResultView()
+    {
+        const QString a = files.make("walk/a.txt", "one\ntwo target\n");
+        const QString b = files.make("walk/b.txt", "target\n");
+        const QString c = files.make("walk/c.txt", "target c\n");
+        MainWin win;
+        QSignalSpy switched(win.GetTabWidget(), &TabWidget::currentTabChanged);
+        QVERIFY(openAndWait(&win, a));
+        QVERIFY(openAndWait(&win, c));
+        // The tab widget reports the switch to c a moment late; it is in
+        // before the walk starts.
+        QTRY_VERIFY(!switched.isEmpty() && switched.last().at(0).toInt() == 1);
+        switched.clear();
+        GrepPanel* panel = win.GetGrepPanel();
+        QVERIFY(!panel->IsBusy() || QTest::qWaitFor([&] { return !panel->IsBusy(); }, 20000));
+        QVERIFY(search(panel, files.path() + "/walk", "target"));
+        win.findChild<QDockWidget*>(QStringLiteral("dockWidget"))->show();
+        win.show();
+        QVERIFY(QTest::qWaitForWindowActive(&win));
+        GrepEditor* view = panel->NormalView();
+        view->setFocus();
+        QTRY_VERIFY(view->hasFocus());
+
+        // A file not open yet opens in a new tab.
+        QVERIFY(moveOntoFileLine(panel, b));
+        QVERIFY(QTest::qWaitFor([&] { return win.GetTabCount() == 3 && win.IsLoadFinished(); }, 10000));
+        QCOMPARE(win.GetCurrentTextEdit()->GetFileName(), b);
+        QTRY_COMPARE(switched.count(), 1);
+        QVERIFY(view->hasFocus());
+
+        // A file open in another tab becomes current.
+        QVERIFY(moveOntoHit(panel, a, QStringLiteral("      2:")));
+        QCOMPARE(win.GetCurrentTextEdit()->GetFileName(), a);
+        QTRY_COMPARE(switched.count(), 2);
+        QVERIFY(view->hasFocus());
+
+        // The user's own tab switch still gives the editor the focus.
+        win.SetCurrentTab(1);
+        QTRY_COMPARE(switched.count(), 3);
+        QTRY_VERIFY(win.GetCurrentTextEdit()->hasFocus());
+        QCOMPARE(win.GetCurrentTextEdit()->GetFileName(), c);
     }
 
     void grepCommandsAreEnabledWithATab()

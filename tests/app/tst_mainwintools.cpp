@@ -2,6 +2,7 @@
 // tools into new tabs, the regular-expression replace, fold and jump, and
 // key macros recorded, replayed, saved and loaded.
 
+#include "app/macroreplay.h"
 #include "common/editorfixture.h"
 #include "common/fifoguard.h"
 #include "common/mainwinfixture.h"
@@ -12,11 +13,17 @@
 #include "core/widgets/tabwidget.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTimer>
+
+Q_DECLARE_METATYPE(MacroEvent)
 
 class TestMainWinTools : public QObject
 {
@@ -46,10 +53,24 @@ private:
             macro->Append(e);
     }
 
+    // A replay that runs a command goes on once the window has had its turn.
+    static bool replayEnded()
+    {
+        return QTest::qWaitFor([] { return !MacroReplay::AnyRunning(); }, 10000);
+    }
+
+    static QProgressBar* progressBar(MainWin* win)
+    {
+        // The first permanent widget of the status bar.
+        return win->statusBar()->findChildren<QProgressBar*>().value(0);
+    }
+
 private slots:
     void initTestCase()
     {
-        appDir.write("tavrin.key", "[shortcuts]\ncloseAct=Ctrl+W\ncvtupperAct=Ctrl+Shift+U\nkeymacroRepeatAct=F12\n");
+        appDir.write("tavrin.key",
+            "[shortcuts]\ncloseAct=Ctrl+W\ncvtupperAct=Ctrl+Shift+U\nkeymacroRepeatAct=F12\n"
+            "keymacroStartAct=Shift+F12\nkeymacroLoadAct=Ctrl+Shift+M\n");
         loadTestSettings();
         // Column mode needs a fixed-pitch editor font.
         Settings::Instance()->font_text = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -125,6 +146,32 @@ private slots:
         // Sorting the result again numbers the new one.
         trigger(&win, "sortAct");
         QCOMPARE(win.GetCurrentTextEdit()->GetFileName(), files.file("data.Sort.2.txt"));
+    }
+
+    // Filling the result tab takes most of a large run: the wait cursor
+    // stays until the tab is ready.
+    void busyUntilTheResultTabIsReady_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("sort") << "sortAct";
+        QTest::newRow("uniq") << "uniqAct";
+        QTest::newRow("not contain") << "notcontainAct";
+    }
+    void busyUntilTheResultTabIsReady()
+    {
+        QFETCH(QString, command);
+        MainWin win;
+        tabWith(&win, "b\na\na\n");
+        win.EnableActions(true);
+        Prompt::setDialogResponder([](QDialog*) { return int(QDialog::Accepted); });
+        QVERIFY(!QApplication::overrideCursor());
+        bool busyWhileFilled = false;
+        connect(&win, &MainWin::FinishedLoading, this,
+            [&busyWhileFilled] { busyWhileFilled = QApplication::overrideCursor() != nullptr; });
+        trigger(&win, command);
+        QCOMPARE(win.GetTabCount(), 2);
+        QVERIFY(busyWhileFilled);
+        QVERIFY(!QApplication::overrideCursor());
     }
 
     void keyMessagesStopTheRun()
@@ -318,17 +365,20 @@ private slots:
 
     void replaySurvivesAClosedTab()
     {
-        MainWin win;
-        TextEdit* first = tabWith(&win, "|");
+        // Closing the last tab closes the window, which then goes.
+        QPointer<MainWin> win = new MainWin;
+        TextEdit* first = tabWith(win, "|");
         first->SetModified(false);
-        tabWith(&win, "|")->SetModified(false);
-        win.EnableActions(true);
+        tabWith(win, "|")->SetModified(false);
+        win->EnableActions(true);
         // Both tabs close; the key after them finds no editor and ends the
         // replay.
         setMacro({key(Qt::Key_W, "", Qt::ControlModifier), key(Qt::Key_W, "", Qt::ControlModifier),
             key(Qt::Key_Z, "z")});
-        win.KeymacroRepeat();
-        QCOMPARE(win.GetTabCount(), 0);
+        win->KeymacroRepeat();
+        QVERIFY(replayEnded());
+        QVERIFY(!win || win->GetTabCount() == 0);
+        QTRY_VERIFY(win.isNull());
     }
 
     void saveAndLoadAMacroFile()
@@ -370,6 +420,178 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QVERIFY(shown.first().contains(QString::fromUtf8("壊れています")));
         QCOMPARE(editor->toPlainText(), QString());
+    }
+
+    // A 19-byte file: one record that claims a string list of 0x10000000
+    // items. Chosen from the menu, it is refused each time it is chosen.
+    void hostileMacroFileFromTheMenuIsRefused()
+    {
+        MainWin win;
+        TextEdit* editor = tabWith(&win, "|");
+        win.EnableActions(true);
+        appDir.write("macro/hostile.mac", QByteArray::fromHex("00000001" "78" "00000001" "00" "0000000b" "00" "10000000"));
+        win.MakeKeymacroMenu();
+        QAction* entry = nullptr;
+        for (QAction* a : win.Menu("keymacroMenu")->actions()) {
+            if (a->text() == QLatin1String("hostile"))
+                entry = a;
+        }
+        QVERIFY(entry);
+        const QString tip = entry->toolTip();
+        QStringList shown;
+        Prompt::setMessageResponder([&shown](const Prompt::Message& m) {
+            shown << m.text;
+            return QMessageBox::Ok;
+        });
+        entry->trigger();
+        // The menu is rebuilt after each load; its new entry is refused again.
+        for (QAction* a : win.Menu("keymacroMenu")->actions()) {
+            if (a->toolTip() == tip)
+                a->trigger();
+        }
+        QCOMPARE(shown.size(), 2);
+        for (const QString& text : shown)
+            QVERIFY2(text.contains(QString::fromUtf8("壊れています")) && text.contains("hostile.mac"), qPrintable(text));
+        QCOMPARE(editor->toPlainText(), QString());
+    }
+
+    // The release of the key that started the recording comes to the editor
+    // first; replayed, it would start the recording (or the replay) again.
+    void recordedMacroDoesNotStartItself()
+    {
+        MainWin win;
+        TextEdit* editor = tabWith(&win, "|");
+        win.EnableActions(true);
+        trigger(&win, "keymacroStartAct");
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_F12, Qt::ShiftModifier);
+        QApplication::sendEvent(editor, &release);
+        QTest::keyClicks(editor, "ab");
+        Prompt::setMessageResponder([](const Prompt::Message&) { return QMessageBox::No; });
+        trigger(&win, "keymacroStartAct");
+        QCOMPARE(ProcessBuffers::Instance()->keymacro()->Count(), 2);
+        trigger(&win, "keymacroRepeatAct");
+        QVERIFY(replayEnded());
+        QCOMPARE(editor->toPlainText(), QString("abab"));
+        QVERIFY(!ProcessBuffers::Instance()->macroRecording);
+    }
+
+    // Whatever a macro file holds, a replay passes over the keys of the
+    // macro commands wherever they stand.
+    void replayPassesOverTheMacroCommands_data()
+    {
+        QTest::addColumn<QList<MacroEvent>>("events");
+        const MacroEvent a = key(Qt::Key_A, "a");
+        const MacroEvent b = key(Qt::Key_B, "b");
+        const MacroEvent repeat = key(Qt::Key_F12, "");
+        const MacroEvent start = key(Qt::Key_F12, "", Qt::ShiftModifier);
+        const MacroEvent load = key(Qt::Key_M, "", Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::newRow("replay key first") << QList<MacroEvent>{repeat, a, b};
+        QTest::newRow("replay key between") << QList<MacroEvent>{a, repeat, b};
+        QTest::newRow("recording key first") << QList<MacroEvent>{start, a, b};
+        QTest::newRow("load key between") << QList<MacroEvent>{a, load, b};
+    }
+
+    void replayPassesOverTheMacroCommands()
+    {
+        QFETCH(QList<MacroEvent>, events);
+        MainWin win;
+        TextEdit* editor = tabWith(&win, "|");
+        win.EnableActions(true);
+        int asked = 0;
+        Prompt::setFileResponder([&asked](const Prompt::FileRequest&) {
+            ++asked;
+            return QStringList();
+        });
+        setMacro(events);
+        win.EnableActions(true);
+        win.KeymacroRepeat();
+        QVERIFY(replayEnded());
+        QCOMPARE(editor->toPlainText(), QString("ab"));
+        QVERIFY(!ProcessBuffers::Instance()->macroRecording);
+        QCOMPARE(asked, 0);
+        QCOMPARE(ProcessBuffers::Instance()->keymacro()->Count(), events.size());
+    }
+
+    void noReplayOrRecordingStartsWhileAReplayRuns()
+    {
+        MainWin win;
+        TextEdit* editor = tabWith(&win, "|");
+        win.EnableActions(true);
+        // The command lets the window have its turn before the keys.
+        setMacro({key(Qt::Key_U, "", Qt::ControlModifier | Qt::ShiftModifier), key(Qt::Key_X, "x"),
+            key(Qt::Key_Y, "y")});
+        bool midway = false;
+        QTimer::singleShot(0, &win, [&win, &midway] {
+            midway = MacroReplay::AnyRunning();
+            win.KeymacroRepeat();
+            win.KeymacroStart();
+        });
+        win.KeymacroRepeat();
+        QVERIFY(replayEnded());
+        QVERIFY(midway);
+        QCOMPARE(editor->toPlainText(), QString("xy"));
+        QVERIFY(!ProcessBuffers::Instance()->macroRecording);
+    }
+
+    // A long replay leaves the window its turns: it shows its progress, and
+    // Escape ends the replay at once.
+    void escapeEndsALongReplay()
+    {
+        MainWin win;
+        TextEdit* editor = tabWith(&win, "|");
+        win.EnableActions(true);
+        const int all = 20000;
+        setMacro(QVector<MacroEvent>(all, key(Qt::Key_X, "x")).toList());
+        QProgressBar* bar = progressBar(&win);
+        QVERIFY(bar);
+        win.KeymacroRepeat();
+        QVERIFY(QTest::qWaitFor([bar] { return !bar->isHidden(); }, 10000));
+        QVERIFY(MacroReplay::AnyRunning());
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QVERIFY(!MacroReplay::AnyRunning());
+        const int typed = editor->toPlainText().size();
+        QVERIFY2(typed > 0 && typed < all, qPrintable(QString::number(typed)));
+        QVERIFY(bar->isHidden());
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(win.statusBar()->currentMessage(), QString::fromUtf8("キーマクロの実行を中止しました"));
+        QTest::qWait(100);
+        QCOMPARE(editor->toPlainText().size(), typed);
+    }
+
+    // Closed during a long replay, the window leaves its busy state: the
+    // wait cursor does not outlive it.
+    void closingTheWindowEndsALongReplay()
+    {
+        QPointer<MainWin> win = new MainWin;
+        win->show();
+        tabWith(win, "|");
+        win->EnableActions(true);
+        setMacro(QVector<MacroEvent>(20000, key(Qt::Key_X, "x")).toList());
+        QProgressBar* bar = progressBar(win);
+        win->KeymacroRepeat();
+        QVERIFY(QTest::qWaitFor([bar] { return !bar->isHidden(); }, 10000));
+        QVERIFY(QApplication::overrideCursor());
+        // The typed text is thrown away.
+        Prompt::setMessageResponder([](const Prompt::Message&) { return QMessageBox::No; });
+        win->close();
+        QVERIFY(!MacroReplay::AnyRunning());
+        QVERIFY(!QApplication::overrideCursor());
+        QTRY_VERIFY(win.isNull());
+    }
+
+    // While a replay runs, the user's keys in its window are dropped: they
+    // never mix with the replayed ones.
+    void userKeysDoNotMixWithAReplay()
+    {
+        MainWin win;
+        TextEdit* editor = tabWith(&win, "|");
+        win.EnableActions(true);
+        setMacro({key(Qt::Key_U, "", Qt::ControlModifier | Qt::ShiftModifier), key(Qt::Key_X, "x"),
+            key(Qt::Key_Y, "y")});
+        QTimer::singleShot(0, &win, [editor] { QTest::keyClick(editor, Qt::Key_Q); });
+        win.KeymacroRepeat();
+        QVERIFY(replayEnded());
+        QCOMPARE(editor->toPlainText(), QString("xy"));
     }
 };
 

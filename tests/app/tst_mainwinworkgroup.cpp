@@ -16,6 +16,8 @@
 #include <QSettings>
 #include <QStatusBar>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Answers the file chooser with path, as a click on it and OK would.
@@ -86,6 +88,53 @@ private slots:
             opened << win.GetTabPage(i)->MainEditor()->GetFileName();
         opened.sort();
         QCOMPARE(opened, QStringList({a, b}));
+    }
+
+    // The files fill their tabs one by one as they are read; the tab that
+    // was current when the workgroup was saved is current again after.
+    void currentTabComesBackAfterTheLoads_data()
+    {
+        QTest::addColumn<QStringList>("names");  // empty for an unnamed tab
+        QTest::addColumn<int>("tabno");
+        QTest::addColumn<QString>("current");
+        QTest::newRow("second of three") << QStringList{"a.txt", "b.txt", "c.txt"} << 1 << "b.txt";
+        QTest::newRow("first of three") << QStringList{"a.txt", "b.txt", "c.txt"} << 0 << "a.txt";
+        QTest::newRow("after an unnamed tab") << QStringList{"a.txt", QString(), "c.txt", "d.txt"} << 2 << "c.txt";
+    }
+
+    void currentTabComesBackAfterTheLoads()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(int, tabno);
+        QFETCH(QString, current);
+        const QString folder = QStringLiteral("wgcur/%1/").arg(QTest::currentDataTag());
+        QStringList tabFiles;
+        for (const QString& name : names)
+            tabFiles << (name.isEmpty() ? QString() : files.make(folder + name, name.toUtf8() + "\n"));
+        const QString ini = files.file(folder + "set.ini");
+        QVERIFY(Workgroup::write(ini, tabFiles, tabno).ok());
+        const int named = tabFiles.size() - tabFiles.count(QString());
+
+        MainWin win;
+        win.LoadWorkgroup(ini);
+        QVERIFY(QTest::qWaitFor([&] { return win.GetTabCount() == named && win.IsLoadFinished(); }, 10000));
+        QCOMPARE(win.GetCurrentTextEdit()->GetFileName(), files.file(folder + current));
+    }
+
+    // A FIFO named as the workgroup is refused with a message naming it,
+    // instead of blocking the window.
+    void fifoWorkgroupIsRefused()
+    {
+        const QString fifo = files.file("wgfifo.ini");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        PromptRecorder prompts;
+        MainWin win;
+        win.LoadWorkgroup(fifo);
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(prompts.messages.first().kind, Prompt::Critical);
+        QCOMPARE(prompts.messages.first().title, QStringLiteral("ワークグループ"));
+        QCOMPARE(prompts.messages.first().text, RegularFile::refusal(fifo));
+        QCOMPARE(win.GetTabCount(), 0);
     }
 
     void modifiedTabIsSavedWithTheWorkgroup()

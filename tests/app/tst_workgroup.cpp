@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 class TestWorkgroup : public QObject
 {
     Q_OBJECT
@@ -16,6 +18,14 @@ private:
     QTemporaryDir dir;
 
     QString path(const QString& name) const { return dir.path() + QLatin1Char('/') + name; }
+
+    QString writeRaw(const QString& name, const QByteArray& bytes) const
+    {
+        QFile f(path(name));
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            return QString();
+        return f.fileName();
+    }
 
 private slots:
     void initTestCase() { QVERIFY(dir.isValid()); }
@@ -27,7 +37,7 @@ private slots:
         QSettings raw(ini, QSettings::IniFormat);
         QCOMPARE(raw.value("count").toInt(), 3);
         QVERIFY(!raw.contains("file01"));
-        const WorkgroupContents read = Workgroup::read(ini);
+        const WorkgroupContents read = Workgroup::read(ini).contents;
         QCOMPARE(read.files, QStringList({"/w/a.txt", "/w/b.txt"}));
         QCOMPARE(read.currentTab, 2);
     }
@@ -37,7 +47,7 @@ private slots:
         const QString ini = path("reuse.ini");
         QVERIFY(Workgroup::write(ini, {"/old/1", "/old/2", "/old/3", "/old/4"}, 3).ok());
         QVERIFY(Workgroup::write(ini, {"/new/1", QString()}, 0).ok());
-        const WorkgroupContents read = Workgroup::read(ini);
+        const WorkgroupContents read = Workgroup::read(ini).contents;
         QCOMPARE(read.count, 2);
         QCOMPARE(read.files, QStringList({"/new/1"}));
         QVERIFY(!QSettings(ini, QSettings::IniFormat).contains("file02"));
@@ -47,7 +57,7 @@ private slots:
     {
         const QString ini = path("日本語.ini");
         QVERIFY(Workgroup::write(ini, {"/作業/メモ 1.txt"}, 0).ok());
-        QCOMPARE(Workgroup::read(ini).files, QStringList({"/作業/メモ 1.txt"}));
+        QCOMPARE(Workgroup::read(ini).contents.files, QStringList({"/作業/メモ 1.txt"}));
     }
 
     void missingCountReadsOneTab()
@@ -57,9 +67,72 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("[General]\nfile00=/x/a.txt\nfile01=/x/b.txt\n");
         f.close();
-        const WorkgroupContents read = Workgroup::read(ini);
+        const WorkgroupContents read = Workgroup::read(ini).contents;
         QCOMPARE(read.files, QStringList({"/x/a.txt"}));
         QCOMPARE(read.currentTab, 1);
+    }
+
+    // A count of a billion tabs with three keys: the read looks at the keys
+    // held, not at every claimed index.
+    void hugeCountReadsTheKeysHeld()
+    {
+        const QString ini = writeRaw("huge.ini",
+            "[General]\ncount=1000000000\ntabno=5\nfile00=/x/a.txt\nfile05=/x/b.txt\nfile999999999=/x/c.txt\n");
+        QVERIFY(!ini.isEmpty());
+        const WorkgroupRead read = Workgroup::read(ini);
+        QVERIFY(read.ok());
+        QCOMPARE(read.contents.files, QStringList({"/x/a.txt", "/x/b.txt", "/x/c.txt"}));
+        QCOMPARE(read.contents.currentFile, QString("/x/b.txt"));
+    }
+
+    // Only the exact key of a tab below "count" names a file, in tab order
+    // whatever the order of the keys in the file.
+    void onlyTabKeysNameFiles()
+    {
+        const QString ini = writeRaw("stray.ini",
+            "[General]\ncount=12\ntabno=0\nfile11=/x/last.txt\nfile1=/x/one-digit.txt\nfile12=/x/beyond.txt\n"
+            "file-1=/x/negative.txt\nfilex=/x/letter.txt\nfile03=/x/third.txt\nfile00=/x/first.txt\n");
+        QVERIFY(!ini.isEmpty());
+        const WorkgroupContents read = Workgroup::read(ini).contents;
+        QCOMPARE(read.files, QStringList({"/x/first.txt", "/x/third.txt", "/x/last.txt"}));
+        QCOMPARE(read.currentFile, QString("/x/first.txt"));
+    }
+
+    // The current tab was unnamed, or lies beyond the tabs: no current file.
+    void currentFileOfTheSavedTab_data()
+    {
+        QTest::addColumn<int>("tabno");
+        QTest::addColumn<QString>("currentFile");
+        QTest::newRow("named tab after a gap") << 2 << "/w/b.txt";
+        QTest::newRow("unnamed tab") << 1 << QString();
+        QTest::newRow("beyond the tabs") << 7 << QString();
+    }
+
+    void currentFileOfTheSavedTab()
+    {
+        QFETCH(int, tabno);
+        QFETCH(QString, currentFile);
+        const QString ini = path("current.ini");
+        QVERIFY(Workgroup::write(ini, {"/w/a.txt", QString(), "/w/b.txt"}, tabno).ok());
+        QCOMPARE(Workgroup::read(ini).contents.currentFile, currentFile);
+    }
+
+    // A FIFO in the workgroup's place would block its reader for good.
+    void fifoIsRefused()
+    {
+        const QString fifo = path("fifo.ini");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const WorkgroupRead read = Workgroup::read(fifo);
+        QVERIFY(!read.ok());
+        QCOMPARE(read.file.status, RegularFile::ReadResult::NotRegular);
+        QVERIFY(read.file.message().contains(fifo));
+        QVERIFY(read.contents.files.isEmpty());
+    }
+
+    void missingFileIsMissing()
+    {
+        const WorkgroupRead read = Workgroup::read(path("none.ini"));
+        QCOMPARE(read.file.status, RegularFile::ReadResult::Missing);
     }
 
     void resolvePath_data()

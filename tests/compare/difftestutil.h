@@ -3,8 +3,8 @@
 // Helpers of the compare tests: a compact notation for diff lists, readable
 // failure output, the invariants every comparison keeps, and random texts.
 
-#include "compare/alignedline.h"
-#include "compare/diff.h"
+#include "compare/engine/alignedline.h"
+#include "compare/engine/diff.h"
 
 #include <QRandomGenerator>
 #include <QStringList>

@@ -13,6 +13,8 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 void age(const QString& path, int secondsAgo)
@@ -111,6 +113,20 @@ private slots:
         dialog.show();
         QTRY_COMPARE(prompts.messages.size(), 1);
         QCOMPARE(prompts.messages.first().text, QString(" %1\nフォルダが見つかりません。").arg(appDir->path() + "nowhere"));
+    }
+
+    // Before, a FIFO in place of the window's geometry file blocked the start.
+    void geometryFileThatIsNoRegularFileIsRefused()
+    {
+        const QString path = appDir->path() + "BackupFileSelectDialog.ini";
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        QVERIFY(writeFile(appDir->path() + "w/a.txt", "x\n"));
+        PromptRecorder prompts;  // the chooser may tell of an empty list
+        BackupFileSelectDialog dialog(appDir->path() + "w", appDir->path() + "w/a.txt", 1);
+        QCOMPARE(dialog.size(), QSize(800, 700));
+        const QStringList refused = CompareSettings::Instance()->refusedFiles;
+        QCOMPARE(refused.size(), 1);
+        QVERIFY2(refused.first().contains(path), qPrintable(refused.first()));
     }
 
     void closingStoresTheJumpOption()

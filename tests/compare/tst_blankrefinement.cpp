@@ -1,5 +1,5 @@
-#include "compare/blankrefinement.h"
-#include "compare/semanticcleanup.h"
+#include "compare/engine/blankrefinement.h"
+#include "compare/engine/semanticcleanup.h"
 
 #include "difftestutil.h"
 

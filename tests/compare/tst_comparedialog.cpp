@@ -7,6 +7,7 @@
 #include "common/testenv.h"
 
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSettings>
 #include <QTextBlock>
 #include <QtTest>
@@ -40,6 +41,30 @@ private slots:
         QVERIFY(dialog.close());
         QVERIFY(!dialog.Widget());
         QVERIFY(QFileInfo::exists(appDir->path() + "tavrin.ini"));
+    }
+
+    // The first keyboard focus sat on the close button: one Space right
+    // after the start ended the program.
+    void focusStartsInTheLeftPane()
+    {
+        QVERIFY(writeFile(appDir->path() + "l.txt", "a\nb\n"));
+        QVERIFY(writeFile(appDir->path() + "r.txt", "a\nc\n"));
+        CompareDialog dialog(appDir->path() + "l.txt", appDir->path() + "r.txt", 1, 1);
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        auto* close = dialog.findChild<QPushButton*>("btnClose");
+        QVERIFY(close);
+        QVERIFY(QApplication::focusWidget() != close);
+        QTest::keyClick(&dialog, Qt::Key_Space);
+        QVERIFY(dialog.isVisible());
+
+        QTRY_VERIFY(dialog.Widget());
+        QCOMPARE(QApplication::focusWidget(), dialog.Widget()->LeftEditor());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY(dialog.isVisible());
+        // The key went into the left pane.
+        QVERIFY(dialog.Widget()->LeftEditor()->document()->isModified());
     }
 
     void comparesFromTheStartLines()

@@ -5,11 +5,15 @@
 
 #include <QtTest>
 
+#include <sys/stat.h>
+
 Q_DECLARE_METATYPE(std::optional<Codeset>)
 
 class TestCompareFile : public QObject
 {
     Q_OBJECT
+
+    static constexpr qint64 Limit = 4096;
 
     TestAppDir* appDir = nullptr;
 
@@ -47,8 +51,9 @@ private slots:
         QFETCH(LineBreak, lineBreak);
         const QString path = appDir->path() + "f.txt";
         writeFile(path, bytes);
-        const CompareFileText read = ReadCompareFile(path, TextFormat{Codeset::ShiftJis, LineBreak::CRLF});
-        QVERIFY(read.ok);
+        const CompareFileText read = ReadCompareFile({path, TextFormat{Codeset::ShiftJis, LineBreak::CRLF}, Limit});
+        QCOMPARE(read.status, CompareFileText::Read);
+        QVERIFY(read.message.isEmpty());
         if (codeset)
             QCOMPARE(read.format.codeset, *codeset);
         QCOMPARE(read.format.lineBreak, lineBreak);
@@ -63,12 +68,78 @@ private slots:
         }
     }
 
+    // A missing file compares as empty and a save may create it; the user is
+    // told which file was missing.
     void missingFileReadsEmpty()
     {
-        const CompareFileText read = ReadCompareFile(appDir->path() + "none", TextFormat{Codeset::Utf8, LineBreak::LF});
-        QVERIFY(!read.ok);
+        const QString path = appDir->path() + "none";
+        const CompareFileText read = ReadCompareFile({path, TextFormat{Codeset::Utf8, LineBreak::LF}, Limit});
+        QCOMPARE(read.status, CompareFileText::Missing);
         QVERIFY(read.text.isEmpty());
+        QVERIFY(read.saveable());
         QCOMPARE(read.format, (TextFormat{Codeset::Utf8, LineBreak::LF}));
+        QVERIFY2(read.message.contains(path), qPrintable(read.message));
+    }
+
+    void notReadWhereNoRegularFileOfASaneSizeStands_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("link to a device") << "device link";
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("over the limit") << "large";
+    }
+
+    // Before, a FIFO blocked the GUI thread in open() for good and a link to
+    // /dev/zero was read until memory ran out.
+    void notReadWhereNoRegularFileOfASaneSizeStands()
+    {
+        QFETCH(QString, kind);
+        const QString path = appDir->path() + "target.txt";
+        if (kind == "fifo")
+            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        else if (kind == "device link")
+            QVERIFY(QFile::link("/dev/zero", path));
+        else if (kind == "folder")
+            QVERIFY(QDir().mkpath(path));
+        else
+            QVERIFY(writeFile(path, QByteArray(Limit + 1, 'x')));
+        const CompareFileText read = ReadCompareFile({path, TextFormat{Codeset::Utf8, LineBreak::LF}, Limit});
+        QCOMPARE(read.status, CompareFileText::NotRead);
+        QVERIFY(read.text.isEmpty());
+        QVERIFY(!read.saveable());
+        QVERIFY2(read.message.contains(path), qPrintable(read.message));
+    }
+
+    // A binary file is still compared, as text, with a word to the user.
+    void binaryFileIsReadWithANotice()
+    {
+        const QString path = appDir->path() + "prog";
+        QVERIFY(writeFile(path, QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0abc", 19)));
+        const CompareFileText read = ReadCompareFile({path, TextFormat{Codeset::Utf8, LineBreak::LF}, Limit});
+        QCOMPARE(read.status, CompareFileText::Binary);
+        QVERIFY(read.saveable());
+        QVERIFY(read.text.endsWith("abc"));
+        QVERIFY2(read.message.contains(path), qPrintable(read.message));
+    }
+
+    // Before, the folder was moved to the backup name and a new file written
+    // in its place.
+    void folderInPlaceOfTheFileIsLeftAlone()
+    {
+        const QString path = appDir->path() + "left.txt";
+        QVERIFY(QDir().mkpath(path));
+        QVERIFY(writeFile(path + "/inside.txt", "kept\n"));
+        CompareSaveRequest request;
+        request.path = path;
+        request.lines = QStringList{"new"};
+        request.format = TextFormat{Codeset::Utf8, LineBreak::LF};
+        const CompareSaveResult result = WriteCompareFile(request);
+        QCOMPARE(result.status, CompareSaveResult::Failed);
+        QVERIFY2(result.message.contains(path) && result.message.contains("フォルダ"), qPrintable(result.message));
+        QVERIFY(QFileInfo(path).isDir());
+        QCOMPARE(readFile(path + "/inside.txt"), QByteArray("kept\n"));
+        QCOMPARE(entries(appDir->path()), QStringList{"left.txt"});
     }
 
     void charactersTheCodeCannotHoldAreNotLostSilently()

@@ -9,6 +9,8 @@
 #include <QSettings>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 class TestCompareSettings : public QObject
 {
     Q_OBJECT
@@ -24,7 +26,8 @@ private slots:
         QCOMPARE(s->whitespace, false);
         // One backup rule with the editor: backups beside the file.
         QCOMPARE(s->backuppath, QString());
-        QCOMPARE(s->font_text.family(), QString("IPAゴシック"));
+        // The panes show text as the editor does (the editor's default font).
+        QCOMPARE(s->font_text.family(), QString("Ricty Diminished"));
         QCOMPARE(s->font_inp.family(), QString("Tahoma"));
         QCOMPARE(s->font_inp.pointSize(), 9);
         QCOMPARE(s->mekkelsize, QSize(980, 500));
@@ -118,6 +121,44 @@ private slots:
         QCOMPARE(box.count(), 2);
         QCOMPARE(box.itemText(0), QString("first"));
         QCOMPARE(box.itemText(1), QString("third"));
+    }
+
+    void fileSizeLimitIsTheEditors()
+    {
+        TestAppDir dir;
+        CompareSettings* s = CompareSettings::Instance();
+        s->Load();
+        QCOMPARE(s->FileSizeLimit(), qint64(50) * 1048576);
+        dir.write("tavrin.ini", "[General]\nmaxFileSize=3\n");
+        s->Load();
+        QCOMPARE(s->FileSizeLimit(), qint64(3) * 1048576);
+    }
+
+    void settingsFilesThatAreNoRegularFilesAreRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("settings") << "tavrin.ini";
+        QTest::newRow("keyword history") << "keywordhistory.ini";
+    }
+
+    // Before, a FIFO in place of either file blocked the start for good, and
+    // one in place of "tavrin.ini" blocked the close as well.
+    void settingsFilesThatAreNoRegularFilesAreRefused()
+    {
+        QFETCH(QString, name);
+        TestAppDir dir;
+        const QString path = dir.path() + name;
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        CompareSettings* s = CompareSettings::Instance();
+        s->tabcolm = 9;
+        s->Load();
+        QCOMPARE(s->tabcolm, 4);
+        QCOMPARE(s->refusedFiles.size(), 1);
+        QVERIFY2(s->refusedFiles.first().contains(path), qPrintable(s->refusedFiles.first()));
+        const IniWriteResult saved = s->Save();
+        QCOMPARE(saved.ok(), name != "tavrin.ini");
+        if (!saved.ok())
+            QVERIFY(saved.message().contains(path));
     }
 };
 

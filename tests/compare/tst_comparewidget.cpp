@@ -1,9 +1,14 @@
 #include "compare/compareeditor.h"
+#include "compare/comparelayoutedit.h"
+#include "compare/comparelineeditor.h"
 #include "compare/comparesettings.h"
 #include "compare/comparewidget.h"
 #include "compare/comparewidgetform.h"
 #include "common/files.h"
+#include "common/markprobe.h"
 #include "common/testenv.h"
+#include "core/editor/fixedpitchfont.h"
+#include "core/settings/settings.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -12,6 +17,9 @@
 #include <QtTest>
 
 #include <QScrollBar>
+#include <QPushButton>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -298,6 +306,165 @@ private slots:
         QVERIFY(w.Form()->btnUpdate->isEnabled());
         w.RightEditor()->verticalScrollBar()->setValue(60);
         QCOMPARE(w.LeftEditor()->verticalScrollBar()->value(), 40);
+    }
+
+    void keyboardJumpsMoveBothLinkedPanes_data()
+    {
+        QTest::addColumn<bool>("fromRight");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("startAtEnd");
+        QTest::newRow("Ctrl+End in the left pane") << false << int(Qt::Key_End) << false;
+        QTest::newRow("Ctrl+End in the right pane") << true << int(Qt::Key_End) << false;
+        QTest::newRow("Ctrl+Home in the left pane") << false << int(Qt::Key_Home) << true;
+        QTest::newRow("Ctrl+Home in the right pane") << true << int(Qt::Key_Home) << true;
+    }
+
+    // Before, Ctrl+End and Ctrl+Home moved only the pane they were typed in.
+    void keyboardJumpsMoveBothLinkedPanes()
+    {
+        QFETCH(bool, fromRight);
+        QFETCH(int, key);
+        QFETCH(bool, startAtEnd);
+        QByteArray a, b;
+        for (int i = 1; i <= 300; ++i) {
+            a += "line " + QByteArray::number(i) + "\n";
+            b += (i == 150 ? QByteArray("changed") : "line " + QByteArray::number(i)) + "\n";
+        }
+        CompareWidget w(file("l.txt", a), file("r.txt", b), true);
+        w.resize(900, 500);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.RunCompare(0, 0);
+        CompareEditor* typedIn = fromRight ? w.RightEditor() : w.LeftEditor();
+        CompareEditor* other = fromRight ? w.LeftEditor() : w.RightEditor();
+        putCursor(typedIn, startAtEnd ? typedIn->blockCount() - 1 : 0);
+        putCursor(other, startAtEnd ? other->blockCount() - 1 : 0);
+        putCursor(typedIn, 150);
+        const int before = typedIn->verticalScrollBar()->value();
+        typedIn->setFocus();
+        QTest::keyClick(typedIn, Qt::Key(key), Qt::ControlModifier);
+        QVERIFY(typedIn->verticalScrollBar()->value() != before);
+        QCOMPARE(other->verticalScrollBar()->value(), typedIn->verticalScrollBar()->value());
+    }
+
+    void externalCompareButtonNamesNoWindowsProgram()
+    {
+        CompareWidget w(file("l.txt", "a\n"), file("r.txt", "a\n"), true);
+        QCOMPARE(w.Form()->btnWinMerge->text(), QString("外部ツールで比較"));
+    }
+
+    void panesShowTheEditorsFont_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::newRow("the default font") << QString();
+        QTest::newRow("a proportional font") << "DejaVu Sans";
+    }
+
+    // Before, the panes took the settings font as it stood, with a default
+    // of their own: "\\" and '"' came out as the yen sign and a curly quote
+    // where the editor showed them plainly.
+    void panesShowTheEditorsFont()
+    {
+        QFETCH(QString, family);
+        CompareSettings* s = CompareSettings::Instance();
+        if (!family.isEmpty())
+            s->font_text.setFamily(family);
+        QCOMPARE(Settings::Instance()->font_text.family(), QString("Ricty Diminished"));
+        if (family.isEmpty())
+            QCOMPARE(s->font_text.family(), Settings::Instance()->font_text.family());
+        const QFont shown = fixedPitchFont(s->font_text);
+        QVERIFY(fontIsFixedPitch(shown));
+        CompareWidget w(file("l.txt", "C:\\dir \"q\"\n"), file("r.txt", "a\n"), true);
+        w.RunCompare(0, 0);
+        for (QWidget* pane : {static_cast<QWidget*>(w.LeftEditor()), static_cast<QWidget*>(w.RightEditor()),
+                 static_cast<QWidget*>(w.Form()->leftLineView), static_cast<QWidget*>(w.Form()->rightLineView)})
+            QCOMPARE(pane->font().family(), shown.family());
+        QTRY_COMPARE(w.LeftSmallView()->font().family(), shown.family());
+    }
+
+    void filesNotReadAreNamed_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("saveable");
+        QTest::newRow("missing") << "missing" << true;
+        QTest::newRow("FIFO") << "fifo" << false;
+        QTest::newRow("binary") << "binary" << true;
+    }
+
+    // Before, a missing file compared as empty and a binary one as boxes
+    // without a word, and a FIFO hung the program.
+    void filesNotReadAreNamed()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, saveable);
+        const QString left = file("l.txt", "a\n");
+        const QString right = folder + "r.txt";
+        if (kind == "fifo")
+            QVERIFY(::mkfifo(QFile::encodeName(right).constData(), 0600) == 0);
+        else if (kind == "binary")
+            QVERIFY(writeFile(right, QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0abc", 19)));
+        CompareWidget w(left, right, true);
+        PromptRecorder prompts;
+        w.RunCompare(0, 0);
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(prompts.messages.first().kind, Prompt::Warning);
+        QVERIFY2(prompts.messages.first().text.contains(right), qPrintable(prompts.messages.first().text));
+        QVERIFY(!prompts.messages.first().text.contains(left));
+        QVERIFY(w.Form()->btnLeftSave->isEnabled());
+        QCOMPARE(w.Form()->btnRightSave->isEnabled(), saveable);
+        QCOMPARE(w.RightEditor()->Saveable(), saveable);
+    }
+
+    // A pane whose file was not read stands for nothing on the disk: a save
+    // would replace what it never showed.
+    void aPaneWhoseFileWasNotReadIsNotSaved()
+    {
+        const QString left = file("l.txt", "a\n");
+        const QString right = folder + "r.txt";
+        QVERIFY(::mkfifo(QFile::encodeName(right).constData(), 0600) == 0);
+        CompareWidget w(left, right, true);
+        PromptRecorder prompts;
+        w.RunCompare(0, 0);
+        putCursor(w.LeftEditor(), 0);
+        putCursor(w.RightEditor(), 0);
+        w.OverwriteRightLine();
+        prompts.messages.clear();
+        QVERIFY(!w.RightEditor()->Save());
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(prompts.messages.first().kind, Prompt::Critical);
+        QVERIFY(prompts.messages.first().text.contains(right));
+        QVERIFY(w.RightEditor()->IsModified());
+        struct stat info;
+        QVERIFY(::lstat(QFile::encodeName(right).constData(), &info) == 0 && S_ISFIFO(info.st_mode));
+    }
+
+    // At tab width 8 the tab after seven characters is one column wide; its
+    // mark stays in that column, on an unchanged and on a changed row.
+    void tabMarkStaysInItsCell_data()
+    {
+        QTest::addColumn<QByteArray>("right");
+        QTest::newRow("unchanged row") << QByteArray("xyz1234\tかきくけこ\nb\n");
+        QTest::newRow("changed row") << QByteArray("xyz1234\tかきくけさ\nb\n");
+    }
+
+    void tabMarkStaysInItsCell()
+    {
+        QFETCH(QByteArray, right);
+        CompareSettings* s = CompareSettings::Instance();
+        s->tabcolm = 8;
+        s->zenspc = false;
+        CompareWidget w(file("l.txt", "xyz1234\tかきくけこ\na\n"), file("r.txt", right), true);
+        w.RunCompare(0, 0);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        for (CompareEditor* e : {w.LeftEditor(), w.RightEditor()}) {
+            putCursor(e, 1);
+            const QRect tabCell = characterCell(e, 7);
+            QVERIFY2(tabCell.width() < 2 * characterCell(e, 0).width(), "the tab is one column wide");
+            const auto showTabMarks = [s](bool on) { s->tab = on; };
+            QVERIFY(marksChange(e, tabCell, showTabMarks));
+            QVERIFY(!marksChange(e, characterCell(e, 8), showTabMarks));
+        }
     }
 };
 

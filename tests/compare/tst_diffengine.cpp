@@ -1,5 +1,5 @@
-#include "compare/diffengine.h"
-#include "compare/diffprogress.h"
+#include "compare/engine/diffengine.h"
+#include "compare/engine/diffprogress.h"
 
 #include "difftestutil.h"
 

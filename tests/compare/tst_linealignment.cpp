@@ -1,10 +1,10 @@
-#include "compare/linealignment.h"
-#include "compare/linediff.h"
+#include "compare/engine/linealignment.h"
+#include "compare/engine/linediff.h"
 
 #include "difftestutil.h"
 
-#include "compare/diffengine.h"
-#include "compare/semanticcleanup.h"
+#include "compare/engine/diffengine.h"
+#include "compare/engine/semanticcleanup.h"
 
 #include <QtTest>
 

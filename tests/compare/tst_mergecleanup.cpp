@@ -1,4 +1,4 @@
-#include "compare/mergecleanup.h"
+#include "compare/engine/mergecleanup.h"
 
 #include "difftestutil.h"
 

@@ -1,5 +1,5 @@
-#include "compare/diffengine.h"
-#include "compare/semanticcleanup.h"
+#include "compare/engine/diffengine.h"
+#include "compare/engine/semanticcleanup.h"
 
 #include "difftestutil.h"
 

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 class TestStartParams : public QObject
 {
     Q_OBJECT
@@ -83,6 +85,21 @@ private slots:
         QCOMPARE(p.left, QString("/w/a"));
         QCOMPARE(p.right, QString("/w/b"));
         QCOMPARE(p.rightLine, 3);
+    }
+
+    // Before, a FIFO in the parameter file's place blocked the start for
+    // good; now it is refused by name and the command line is used.
+    void paramFileThatIsNoRegularFileIsRefused()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + '/';
+        const QString para = folder + "mekkelpara.ini";
+        QVERIFY(::mkfifo(QFile::encodeName(para).constData(), 0600) == 0);
+        const StartParams p = StartParams::read(folder, {"a", "b"}, "/w");
+        QCOMPARE(p.left, QString("/w/a"));
+        QCOMPARE(p.right, QString("/w/b"));
+        QVERIFY2(p.refusedParaFile.contains(para), qPrintable(p.refusedParaFile));
+        QVERIFY(!QFileInfo::exists(para));
     }
 };
 

@@ -1,5 +1,5 @@
-#include "compare/diffprogress.h"
-#include "compare/textcomparison.h"
+#include "compare/engine/diffprogress.h"
+#include "compare/engine/textcomparison.h"
 
 #include "difftestutil.h"
 

@@ -27,6 +27,7 @@ protected:
         loadTestSettings();
         Settings::Instance()->chk_filehistory = false;
         scripts = new ScriptInterface(nullptr);
+        scripts->SetWindowList(&MainWin::ScriptHosts);
         connect(scripts, &ScriptInterface::LogAppended, this, [this](const QString& entry) { log << entry; });
     }
 

@@ -20,6 +20,8 @@
 #include <QStatusBar>
 #include <QTextCodec>
 
+#include <sys/stat.h>
+
 using Result = ScriptInterface::RunResult;
 Q_DECLARE_METATYPE(ScriptInterface::RunResult)
 
@@ -29,6 +31,14 @@ class TestScriptInterface : public ScriptWindowFixture
 
 private:
     QString logText() const { return log.join('\n'); }
+
+    // A FIFO or a folder at path.
+    static bool makeNoRegularFile(const QString& path, const QString& kind)
+    {
+        if (kind == "folder")
+            return QDir().mkpath(path);
+        return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+    }
 
 private slots:
     void initTestCase()
@@ -135,6 +145,127 @@ private slots:
         QVERIFY2(log.isEmpty(), qPrintable(logText()));
     }
 
+    // The script's Find and the find command match the same text for the
+    // same keyword and options ("start:text" of the match, empty for none;
+    // both search forward from the start, each text begins with "-").
+    void findAgreesWithTheFindCommand_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("keyword");
+        QTest::addColumn<bool>("ignoreCase");
+        QTest::addColumn<bool>("wholeWord");
+        QTest::addColumn<bool>("regexp");
+        QTest::addColumn<QString>("found");
+
+        QTest::newRow("lookbehind") << "-xab yab" << "(?<=y)ab" << false << false << true << "6:ab";
+        QTest::newRow("backslash n as a line end") << "-abc x\nabc\n" << "abc\\n" << false << false << true << "7:abc";
+        QTest::newRow("case-insensitive multi-byte keyword")
+            << "-x ＡＢＣ ａｂｃ" << "ａｂｃ" << true << false << false << "3:ＡＢＣ";
+        QTest::newRow("case-insensitive multi-byte expression")
+            << "-x ÄÖÖ äö" << "äö+" << true << false << true << "3:ÄÖÖ";
+        QTest::newRow("case-sensitive") << "-ABC abc" << "abc" << false << false << false << "5:abc";
+        QTest::newRow("an underscore joins a word") << "-abc_ abc" << "abc" << false << true << false << "6:abc";
+        QTest::newRow("whole word expression") << "-abcd abc" << "a\\w+" << false << true << true << "1:abcd";
+        QTest::newRow("alternatives") << "-bb aa" << "aa|bb" << false << false << true << "1:bb";
+        QTest::newRow("no match") << "-abc" << "xyz" << true << false << false << "";
+    }
+
+    void findAgreesWithTheFindCommand()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, keyword);
+        QFETCH(bool, ignoreCase);
+        QFETCH(bool, wholeWord);
+        QFETCH(bool, regexp);
+        QFETCH(QString, found);
+        TextEdit* editor = openDocument(text);
+        QVERIFY(editor);
+        QScriptValue global = scripts->Engine()->globalObject();
+        global.setProperty("keyword", keyword);
+        QCOMPARE(run(QString("var s = editor.Find(keyword, %1, %2, %3) ? editor.SelectedText() : null;"
+                             "result = s === null ? '' : (editor.Position() - s.length) + ':' + s;")
+                         .arg(ignoreCase).arg(wholeWord).arg(regexp)),
+            Result::Completed);
+        QCOMPARE(global.property("result").toString(), found);
+
+        win->SetFindBar(keyword, ignoreCase, wholeWord, regexp);
+        const QTextCursor shown = editor->textCursor();
+        const QString command = shown.hasSelection() ? QString("%1:%2").arg(shown.selectionStart()).arg(shown.selectedText()) : QString();
+        QCOMPARE(command, found);
+    }
+
+    // Every move of MovePosition by its name, from three places; where two
+    // names move alike in one place they part in another. The four table
+    // moves have nothing to do in a text without tables.
+    //   ltr: "x\nabc def\nghi jkl" LS "mn op\nqrstuvwxyz" (LS a line
+    //        separator: "ghi jkl" and "mn op" are two lines of one block at
+    //        10), from 14 ("ghi |jkl") and from 21 ("mn |op");
+    //   rtl: "abc\n" and a Hebrew line of three words at 4, shown from
+    //        right to left, and "\nxyz", from 9 (inside the second word).
+    void movePositionByName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("moved");
+        QTest::addColumn<int>("from14");
+        QTest::addColumn<int>("from21");
+        QTest::addColumn<int>("rtl");
+
+        const auto row = [](const char* name, bool moved, int from14, int from21, int rtl) {
+            QTest::newRow(name) << QString(name) << moved << from14 << from21 << rtl;
+        };
+        row("NoMove", true, 14, 21, 9);
+        row("Start", true, 0, 0, 0);
+        row("Up", true, 6, 13, 3);
+        row("StartOfLine", true, 10, 18, 4);
+        row("StartOfBlock", true, 10, 10, 4);
+        row("StartOfWord", true, 14, 21, 8);
+        row("PreviousBlock", true, 2, 2, 0);
+        row("PreviousCharacter", true, 13, 20, 8);
+        row("PreviousWord", true, 10, 18, 8);
+        row("Left", true, 13, 20, 10);
+        row("WordLeft", true, 10, 18, 12);
+        row("End", true, 34, 34, 18);
+        row("Down", true, 22, 27, 18);
+        row("EndOfLine", true, 17, 23, 14);
+        row("EndOfWord", true, 17, 23, 11);
+        row("EndOfBlock", true, 23, 23, 14);
+        row("NextBlock", true, 24, 24, 15);
+        row("NextCharacter", true, 15, 22, 10);
+        row("NextWord", true, 18, 23, 12);
+        row("Right", true, 15, 22, 8);
+        row("WordRight", true, 18, 23, 8);
+        row("NextCell", false, 14, 21, 9);
+        row("PreviousCell", false, 14, 21, 9);
+        row("NextRow", false, 14, 21, 9);
+        row("PreviousRow", false, 14, 21, 9);
+    }
+
+    void movePositionByName()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, moved);
+        QFETCH(int, from14);
+        QFETCH(int, from21);
+        QFETCH(int, rtl);
+        const QString ltrText = QString("x\nabc def\nghi jkl") + QChar(QChar::LineSeparator) + "mn op\nqrstuvwxyz";
+        const QString rtlText = QString::fromUtf8("abc\nאבג דהו זח\nxyz");
+        const struct {
+            QString text;
+            int start;
+            int expected;
+        } places[] = {{ltrText, 14, from14}, {ltrText, 21, from21}, {rtlText, 9, rtl}};
+        for (const auto& place : places) {
+            tabWith(win, place.text);
+            QCOMPARE(run(QString("editor.SetPosition(%1); moved = editor.MovePosition('%2'); position = editor.Position();")
+                             .arg(place.start)
+                             .arg(name)),
+                Result::Completed);
+            const QScriptValue global = scripts->Engine()->globalObject();
+            QCOMPARE(global.property("moved").toBool(), moved);
+            QCOMPARE(global.property("position").toInt32(), place.expected);
+        }
+    }
+
     void failures_data()
     {
         QTest::addColumn<QString>("script");
@@ -165,6 +296,30 @@ private slots:
         QVERIFY(openDocument("abc"));
         QCOMPARE(scripts->Run("nothere.js"), Result::NotStarted);
         QVERIFY(logText().contains("スクリプトファイルが見つかりません:" + scriptDir() + "nothere.js"));
+    }
+
+    // A FIFO or a folder under a script's name would block or fail the read:
+    // it is refused at once, with a message that names it.
+    void scriptThatIsNoRegularFileIsRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a FIFO") << "fifo";
+        QTest::newRow("a folder") << "folder";
+    }
+
+    void scriptThatIsNoRegularFileIsRefused()
+    {
+        QFETCH(QString, kind);
+        QVERIFY(openDocument("abc"));
+        const QString name = kind + ".js";
+        const QString path = scriptDir() + name;
+        QDir().mkpath(scriptDir());
+        QVERIFY(makeNoRegularFile(path, kind));
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(scripts->Run(name), Result::NotStarted);
+        QVERIFY(clock.elapsed() < 5000);
+        QVERIFY2(logText().contains(path + "\nは通常のファイルではありません"), qPrintable(logText()));
     }
 
     void noDocumentStartsNothing()
@@ -201,6 +356,7 @@ private slots:
             << "include(\"../secret.js\");" << Result::NotStarted << "scriptフォルダの外";
         QTest::newRow("absolute name stays in the script folder")
             << "include(\"/lib.js\");\neditor.InsertText(twice('e'));" << Result::Completed << "eeabc";
+        QTest::newRow("a FIFO") << "include(\"fifo-lib.js\");" << Result::NotStarted << "fifo-lib.js\nは通常のファイルではありません";
         QTest::newRow("cycle") << "include(\"cycle-a.js\");" << Result::NotStarted << "インクルードが循環しています";
         QTest::newRow("self include") << "include(\"t.js\");" << Result::NotStarted << "インクルードが循環しています";
     }
@@ -215,6 +371,8 @@ private slots:
         writeScript("cycle-a.js", "include(\"cycle-b.js\");\n");
         writeScript("cycle-b.js", "include(\"cycle-a.js\");\n");
         QVERIFY(writeFile(appDir.path() + "secret.js", "editor.InsertText('secret');"));
+        if (!QFileInfo::exists(scriptDir() + "fifo-lib.js"))
+            QVERIFY(makeNoRegularFile(scriptDir() + "fifo-lib.js", "fifo"));
         TextEdit* editor = openDocument("abc");
         QVERIFY(editor);
         QCOMPARE(run(script), result);
@@ -429,6 +587,31 @@ private slots:
         QCOMPARE(editor->toPlainText(), QString("ababc"));
     }
 
+    // The user presses the stop button and types on: the keys reach the
+    // editor, not a button of the window (where a space would press it).
+    void theEditorHasTheFocusAfterAStoppedScript()
+    {
+        TextEdit* editor = openDocument("abc");
+        QVERIFY(editor);
+        QVERIFY(QTest::qWaitForWindowActive(win));
+        editor->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), editor);
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* button = win->findChild<QPushButton*>("scriptStopButton");
+            if (button && button->isVisible()) {
+                poll.stop();
+                QTest::mouseClick(button, Qt::LeftButton);
+            }
+        });
+        poll.start(50);
+        QCOMPARE(run("while (true) {}"), Result::Aborted);
+        QCOMPARE(QApplication::focusWidget(), editor);
+        QTest::keyClicks(QApplication::focusWidget(), " x");
+        QCOMPARE(editor->toPlainText(), QString(" xabc"));
+        QVERIFY(!editor->IsBoxselMode());
+    }
+
     void aScriptStartedWhileOneRunsIsRefused()
     {
         QVERIFY(openDocument("abc"));
@@ -477,20 +660,47 @@ private slots:
         QCOMPARE(win->GetCurrentTextEdit()->toPlainText(), QString("opened memo"));
     }
 
-    void openOfARefusedFileEndsTheWait()
+    // Every file the window refuses to open gives false, with the window's
+    // one message, and the script goes on with its own document.
+    void openOfARefusedFileGivesFalse_data()
     {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("over the size limit") << "big";
+        QTest::newRow("a FIFO") << "fifo";
+        QTest::newRow("a device") << "device";
+        QTest::newRow("a folder") << "folder";
+        QTest::newRow("a missing file") << "missing";
+    }
+
+    void openOfARefusedFileGivesFalse()
+    {
+        QFETCH(QString, kind);
         PromptRecorder prompts;
         TextEdit* editor = openDocument("abc");
         QVERIFY(editor);
         Settings::Instance()->maxFileSize = 1;
-        const QString big = files.make("big.txt", QByteArray(1048576 + 10, 'x'));
+        QString path;
+        if (kind == "big") {
+            path = files.make("big.txt", QByteArray(1048576 + 10, 'x'));
+        } else if (kind == "fifo") {
+            path = files.file("fifo");
+            if (!QFileInfo::exists(path))
+                QVERIFY(makeNoRegularFile(path, kind));
+        } else if (kind == "device") {
+            path = "/dev/zero";
+        } else if (kind == "folder") {
+            path = files.path();
+        } else {
+            path = files.file("nothere.txt");
+        }
         QElapsedTimer clock;
         clock.start();
-        const Result result = run(QString("editor.InsertText(editor.Open('%1') ? 'Y' : 'N');").arg(big));
+        const Result result = run(QString("editor.InsertText(editor.Open('%1') ? 'Y' : 'N'); editor.InsertText('+');").arg(path));
         Settings::Instance()->maxFileSize = 50;
         QCOMPARE(result, Result::Completed);
         QVERIFY(clock.elapsed() < 5000);
-        QCOMPARE(editor->toPlainText(), QString("Nabc"));
+        QCOMPARE(editor->toPlainText(), QString("N+abc"));
+        QCOMPARE(win->GetTabCount(), 1);
         QCOMPARE(prompts.messages.size(), 1);
     }
 

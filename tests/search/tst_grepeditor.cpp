@@ -1,10 +1,14 @@
 #include "search/grepeditor.h"
 
+#include "common/markprobe.h"
+#include "common/testenv.h"
+#include "core/settings/settings.h"
+
 #include <QTextCursor>
 #include <QtTest>
 
 // A result view keeps a copy of the results it was given; the copy must
-// always read as the view's own text.
+// always read as the view's own text. Its tab marks stay in their tabs.
 class TestGrepEditor : public QObject
 {
     Q_OBJECT
@@ -13,6 +17,7 @@ private slots:
     void resultTextIsTheShownText();
     void resultTextFollowsChangesMadeInTheView_data();
     void resultTextFollowsChangesMadeInTheView();
+    void tabMarkStaysInItsCell();
 };
 
 void TestGrepEditor::resultTextIsTheShownText_data()
@@ -74,6 +79,28 @@ void TestGrepEditor::resultTextFollowsChangesMadeInTheView()
     view.ClearResults();
     view.AppendResults(QStringLiteral("new"));
     QCOMPARE(view.ResultText(), QStringLiteral("new"));
+}
+
+// In a hit line the line and column numbers take 14 columns; after them
+// and one more character, the tab is one column wide at tab width 8.
+void TestGrepEditor::tabMarkStaysInItsCell()
+{
+    TestAppDir appDir;
+    Settings* s = Settings::Instance();
+    s->Load();
+    s->tabcolm = 8;
+    s->zenspc = s->cr = s->cursorback = false;
+    GrepEditor view(true);
+    view.SetViewFont(s->font_text, true);
+    view.resize(500, 200);
+    view.setPlainText(QStringLiteral("      1:    1:x\tかきくけこ"));
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QRect tabCell = characterCell(&view, 15);
+    QVERIFY2(tabCell.width() < 2 * characterCell(&view, 14).width(), "the tab is one column wide");
+    const auto showTabMarks = [s](bool on) { s->tab = on; };
+    QVERIFY(marksChange(&view, tabCell, showTabMarks));
+    QVERIFY(!marksChange(&view, characterCell(&view, 16), showTabMarks));
 }
 
 QTEST_MAIN(TestGrepEditor)

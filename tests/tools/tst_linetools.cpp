@@ -144,6 +144,7 @@ private slots:
         QTest::newRow("only run of three vanishes") << "a\na\na\nb" << only << 0 << "b\n";
         QTest::newRow("only keeps lone lines") << "a\nb\nb\nc" << only << 0 << "a\nc\n";
         QTest::newRow("only adds no empty line") << "a\nb\n" << only << 0 << "a\nb\n";
+        QTest::newRow("uniq of empty lines") << "\n\n\na\n\n" << uniq << 0 << "\na\n\n";
     }
     void uniq()
     {
@@ -182,6 +183,8 @@ private slots:
         QTest::newRow("invalid pattern: contain nothing") << "a(\nb" << contain << "a(" << "";
         QTest::newRow("invalid pattern: not contain all") << "a(\nb" << notContain << "a(" << "a(\nb\n";
         QTest::newRow("tabs allowed") << "a\tb\nc" << contain << "\\t" << "a\tb\n";
+        // The result is one line break longer than its source.
+        QTest::newRow("every line kept, the last without break") << "a\n\nb" << notContain << "x" << "a\n\nb\n";
     }
     void filters()
     {

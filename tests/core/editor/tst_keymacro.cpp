@@ -1,12 +1,16 @@
 // The key-macro store and its file: save and load round trip, reloading
-// the last file, damaged and foreign files.
+// the last file, damaged, foreign and hostile files.
 
 #include "core/editor/keymacro.h"
+#include "core/editor/macrofile.h"
 
 #include <QDataStream>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <sys/types.h>
 
 namespace {
 
@@ -37,6 +41,31 @@ void writeBytes(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
+// One record as the recorder writes it.
+QByteArray recordBytes(const MacroEvent& event)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    event.Write(stream);
+    return bytes;
+}
+
+// A record of the receiver "x" with one value under key 0: its type id,
+// null flag and whatever follows.
+QByteArray oneValueRecord(const char* valueHex)
+{
+    return QByteArray::fromHex(QByteArray("00000001" "78" "00000001" "00") + valueHex);
+}
+
+QByteArray repeated(const QByteArray& part, int times)
+{
+    QByteArray bytes;
+    bytes.reserve(part.size() * times);
+    for (int i = 0; i < times; ++i)
+        bytes += part;
+    return bytes;
+}
+
 }  // namespace
 
 class TestKeymacro : public QObject
@@ -55,7 +84,7 @@ private slots:
         QVERIFY(macro.Save(path));
 
         Keymacro loaded;
-        QCOMPARE(int(loaded.Load(path)), int(Keymacro::LoadResult::Loaded));
+        QCOMPARE(int(loaded.Load(path).status), int(Keymacro::LoadResult::Loaded));
         QCOMPARE(loaded.Count(), 3);
         for (int i = 0; i < 3; ++i)
             QVERIFY(loaded.Events().at(i) == macro.Events().at(i));
@@ -97,7 +126,7 @@ private slots:
         writeBytes(dir.filePath("empty.mac"), QByteArray());
         Keymacro macro;
         macro.Append(keyEvent("a", Qt::Key_A, 0));
-        QCOMPARE(int(macro.Load(dir.filePath("empty.mac"))), int(Keymacro::LoadResult::Loaded));
+        QCOMPARE(int(macro.Load(dir.filePath("empty.mac")).status), int(Keymacro::LoadResult::Loaded));
         QCOMPARE(macro.Count(), 0);
     }
 
@@ -106,7 +135,7 @@ private slots:
         QTemporaryDir dir;
         Keymacro macro;
         macro.Append(keyEvent("a", Qt::Key_A, 0));
-        QCOMPARE(int(macro.Load(dir.filePath("gone.mac"))), int(Keymacro::LoadResult::CannotOpen));
+        QCOMPARE(int(macro.Load(dir.filePath("gone.mac")).status), int(Keymacro::LoadResult::CannotOpen));
         QCOMPARE(macro.Count(), 1);
         QCOMPARE(macro.FileName(), dir.filePath("gone.mac"));
     }
@@ -119,7 +148,7 @@ private slots:
         macro.Append(keyEvent("x", Qt::Key_X, 0));
         QVERIFY(macro.Save(path));
         macro.Append(keyEvent("y", Qt::Key_Y, 0));
-        QCOMPARE(int(macro.Load()), int(Keymacro::LoadResult::Loaded));
+        QCOMPARE(int(macro.Load().status), int(Keymacro::LoadResult::Loaded));
         QCOMPARE(macro.Count(), 1);
     }
 
@@ -135,7 +164,7 @@ private slots:
         const QByteArray whole = fileBytes(path);
         writeBytes(path, whole.left(whole.size() - 3));
         Keymacro loaded;
-        QCOMPARE(int(loaded.Load(path)), int(Keymacro::LoadResult::Corrupt));
+        QCOMPARE(int(loaded.Load(path).status), int(Keymacro::LoadResult::Corrupt));
         QCOMPARE(loaded.Count(), 1);
         QVERIFY(loaded.Events().at(0) == macro.Events().at(0));
     }
@@ -145,7 +174,103 @@ private slots:
         QTemporaryDir dir;
         writeBytes(dir.filePath("text.mac"), "hello, this is no macro file\n");
         Keymacro macro;
-        QCOMPARE(int(macro.Load(dir.filePath("text.mac"))), int(Keymacro::LoadResult::Corrupt));
+        QCOMPARE(int(macro.Load(dir.filePath("text.mac")).status), int(Keymacro::LoadResult::Corrupt));
+    }
+
+    void everyKindOfValueRoundTrips()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("kinds.mac");
+        Keymacro macro;
+        MacroEvent e = keyEvent(QString(), Qt::Key_F5, int(Qt::ShiftModifier | Qt::KeypadModifier));
+        e.SetValue(4, true);
+        e.SetValue(5, -3);
+        macro.Append(e);
+        macro.Append(keyEvent(QStringLiteral(""), Qt::Key_Escape, 0));
+        macro.Append(keyEvent(QString::fromUtf8("\xf0\x9f\x98\x80\xe6\xbc\xa2"), 0x7fffffff, 0));
+        MacroEvent unnamed;
+        unnamed.SetValue(0, QStringLiteral("z"));
+        macro.Append(unnamed);
+        QVERIFY(macro.Save(path));
+
+        Keymacro loaded;
+        QCOMPARE(int(loaded.Load(path).status), int(Keymacro::LoadResult::Loaded));
+        QCOMPARE(loaded.Count(), macro.Count());
+        for (int i = 0; i < macro.Count(); ++i)
+            QVERIFY2(loaded.Events().at(i) == macro.Events().at(i), qPrintable(QString::number(i)));
+        QVERIFY(loaded.Events().at(0).Value(0).toString().isNull());
+        QVERIFY(!loaded.Events().at(1).Value(0).toString().isNull());
+        QVERIFY(loaded.Events().at(3).ReceiverName().isNull());
+    }
+
+    // Files made to break the reader: each ends the load as damaged, keeps
+    // the whole records before the damage and holds no more memory than its
+    // size.
+    void hostileFilesAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("kept");
+        const QByteArray good = recordBytes(keyEvent("a", Qt::Key_A, 0));
+        const QByteArray claim = "10000000";
+
+        QTest::newRow("string list of 0x10000000 items (19 bytes)") << oneValueRecord("0000000b" "00" + claim) << 0;
+        QTest::newRow("variant list") << oneValueRecord("00000009" "00" + claim) << 0;
+        QTest::newRow("byte array list") << oneValueRecord("00000031" "00" + claim) << 0;
+        QTest::newRow("polygon") << oneValueRecord("00000047" "00" + claim) << 0;
+        QTest::newRow("named user type") << oneValueRecord("0000007f" "00" "00000004" "41424300") << 0;
+        QTest::newRow("invalid value") << oneValueRecord("00000000" "00") << 0;
+        // 900 KB of lists inside lists.
+        QTest::newRow("deep nesting")
+            << QByteArray::fromHex("00000001" "78" "00000001" "00") + repeated(QByteArray::fromHex("00000009" "00" "00000001"), 100000)
+            << 0;
+        QTest::newRow("value count beyond the file") << QByteArray::fromHex("00000001" "78" "7fffffff" "00" "00000002" "00" "00000001") << 0;
+        QTest::newRow("negative value count") << good + QByteArray::fromHex("00000001" "78" "ffffffff") << 1;
+        QTest::newRow("name longer than the file") << good + QByteArray::fromHex("fffffff0" "78") << 1;
+        QTest::newRow("string longer than the file") << oneValueRecord("0000000a" "00" "7ffffffe" "0041") << 0;
+        QTest::newRow("string of an odd byte count") << oneValueRecord("0000000a" "00" "00000003" "004100") << 0;
+        QTest::newRow("null flag out of range") << oneValueRecord("00000002" "07" "00000001") << 0;
+        QTest::newRow("cut in the name") << good + good.left(6) << 1;
+        QTest::newRow("cut in the value count") << good + good.left(14) << 1;
+        QTest::newRow("cut in a value") << good + good.left(good.size() - 1) << 1;
+        QTest::newRow("trailing garbage") << good + good + QByteArray("xyz") << 2;
+    }
+
+    void hostileFilesAreRefused()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, kept);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("hostile.mac");
+        writeBytes(path, bytes);
+        Keymacro macro;
+        const Keymacro::LoadResult result = macro.Load(path);
+        QCOMPARE(int(result.status), int(Keymacro::LoadResult::Corrupt));
+        QVERIFY(result.message.contains(QString::fromUtf8("壊れています")));
+        QVERIFY(result.message.contains(path));
+        QCOMPARE(macro.Count(), kept);
+        for (const MacroEvent& e : macro.Events())
+            QVERIFY(e == keyEvent("a", Qt::Key_A, 0));
+    }
+
+    void fifoAndOversizedFilesAreRefusedAndKeepTheMacro()
+    {
+        QTemporaryDir dir;
+        const QString fifo = dir.filePath("fifo.mac");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const QString big = dir.filePath("big.mac");
+        {
+            QFile f(big);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(MacroFile::SizeLimit + 1));
+        }
+        Keymacro macro;
+        macro.Append(keyEvent("a", Qt::Key_A, 0));
+        for (const QString& path : {fifo, big}) {
+            const Keymacro::LoadResult result = macro.Load(path);
+            QCOMPARE(int(result.status), int(Keymacro::LoadResult::Refused));
+            QVERIFY(result.message.contains(path));
+            QCOMPARE(macro.Count(), 1);
+        }
     }
 
     void valuesReadIntoKeyOrder()
@@ -160,7 +285,7 @@ private slots:
               << QVariant(QString("b")) << quint8(3) << QVariant(67);
         }
         Keymacro macro;
-        QCOMPARE(int(macro.Load(path)), int(Keymacro::LoadResult::Loaded));
+        QCOMPARE(int(macro.Load(path).status), int(Keymacro::LoadResult::Loaded));
         const MacroEvent& e = macro.Events().at(0);
         QCOMPARE(e.Values().keys(), (QList<uchar>{0, 3}));
         QCOMPARE(e.Value(3).toInt(), 67);
@@ -169,5 +294,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestKeymacro)
+// With the GUI types known, as in the program: a stream reader would take
+// a polygon too.
+QTEST_MAIN(TestKeymacro)
 #include "tst_keymacro.moc"

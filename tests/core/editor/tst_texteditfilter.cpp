@@ -94,6 +94,34 @@ private slots:
         QCOMPARE(Recording::events().size(), 0);
     }
 
+    // Released keys that the key table binds to the macro commands start
+    // nothing when replayed: they are left out, and other bound keys stay.
+    void macroCommandKeysAreNotRecorded_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("recorded");
+        QTest::newRow("recording key") << int(Qt::Key_F12) << int(Qt::ShiftModifier) << false;
+        QTest::newRow("replay key") << int(Qt::Key_F12) << 0 << false;
+        QTest::newRow("load and replay key") << int(Qt::Key_M) << int(Qt::ControlModifier | Qt::ShiftModifier) << false;
+        QTest::newRow("find key") << int(Qt::Key_F3) << 0 << true;
+        QTest::newRow("unbound key") << int(Qt::Key_F11) << 0 << true;
+    }
+
+    void macroCommandKeysAreNotRecorded()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, recorded);
+        EditorHarness e;
+        e.keys.table.shortcuts = {{"keymacroStartAct", "Shift+F12"}, {"keymacroRepeatAct", "F12"},
+            {"keymacroLoadAct", "Ctrl+Shift+M"}, {"findnextAct", "F3"}};
+        Recording recording;
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::KeyboardModifiers(modifiers));
+        QApplication::sendEvent(e.get(), &release);
+        QCOMPARE(Recording::events().size(), recorded ? 1 : 0);
+    }
+
     void nothingIsRecordedWhileNotRecording()
     {
         EditorHarness e;

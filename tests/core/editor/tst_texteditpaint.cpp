@@ -1,4 +1,5 @@
 #include "common/editorfixture.h"
+#include "common/markprobe.h"
 #include "core/editor/linenumberarea.h"
 
 #include <QImage>
@@ -14,7 +15,14 @@ class TestTextEditPaint : public QObject
 
 private:
     struct Editor : EditorHarness {
-        Editor() : EditorHarness(markSettings) { edit->resize(500, 300); }
+        explicit Editor(int tabWidth = 4)
+            : EditorHarness([tabWidth](Settings* s) {
+                markSettings(s);
+                s->tabcolm = tabWidth;
+            })
+        {
+            edit->resize(500, 300);
+        }
 
         void show()
         {
@@ -115,6 +123,31 @@ private slots:
         QCOMPARE(countPixels(image, fileEnd, red) > 0, cr);
         // The last line gets no line-end mark of its own before its text.
         QCOMPARE(countPixels(image, e.charRect(5), red), 0);
+    }
+
+    // At tab width 8 the tab after seven characters is one column wide; its
+    // mark stays in that column, whatever the mark's own width.
+    void tabMarkStaysInItsCell_data()
+    {
+        QTest::addColumn<int>("mark");
+        QTest::newRow("half-width mark") << int('>');
+        QTest::newRow("full-width mark") << 0xFF1E;
+        QTest::newRow("default mark") << 65515;
+        QTest::newRow("arrow drawn smaller") << 0x2192;
+    }
+    void tabMarkStaysInItsCell()
+    {
+        QFETCH(int, mark);
+        Editor e(8);
+        e.settings->visualTAB = mark;
+        e.settings->zenspc = e.settings->cr = false;
+        e->setPlainText(QStringLiteral("xyz1234\tかきくけこ"));
+        e.show();
+        const QRect tabCell = characterCell(e.get(), 7);
+        QVERIFY2(tabCell.width() < 2 * characterCell(e.get(), 0).width(), "the tab is one column wide");
+        const auto showTabMarks = [&](bool on) { e.settings->tab = on; };
+        QVERIFY(marksChange(e.get(), tabCell, showTabMarks));
+        QVERIFY(!marksChange(e.get(), characterCell(e.get(), 8), showTabMarks));
     }
 
     void endOfFileMarkAfterTheLastCharacter()

@@ -116,6 +116,8 @@ private slots:
         QTest::newRow("UTF-8 clean, U+FFFD of its own") << QByteArray("a\xEF\xBF\xBD") << Codeset::Utf8 << QString("a") + bad
                                                        << qint64(0);
         QTest::newRow("UTF-8 overlong") << QByteArray("a\xC0\xAFz") << Codeset::Utf8 << QString("a%1%1z").arg(bad) << qint64(2);
+        QTest::newRow("UTF-8 overlong three bytes") << QByteArray("a\xE0\x80\xAFz") << Codeset::Utf8
+                                                    << QString("a%1%1%1z").arg(bad) << qint64(3);
         QTest::newRow("UTF-8 surrogate") << QByteArray("a\xED\xA0\x80z") << Codeset::Utf8 << QString("a%1%1%1z").arg(bad)
                                          << qint64(3);
         QTest::newRow("UTF-8 five-byte form") << QByteArray("\xF8\x88\x80\x80\x80") << Codeset::Utf8

@@ -43,6 +43,10 @@ private slots:
         QTest::newRow("CR line breaks stay") << QByteArray("a\rb\r") << Codeset::ShiftJis << QString("a\rb\r");
         QTest::newRow("Shift-JIS lead byte at the end") << QByteArray("ab\x82") << Codeset::ShiftJis << QString("ab") + QChar(0xFFFD);
         QTest::newRow("UTF-8 cut off at the end") << QByteArray("ab\xE3\x81") << Codeset::Utf8 << QString("ab") + QChar(0xFFFD);
+        QTest::newRow("UTF-8 three-byte edges") << QByteArray("\xE0\xA0\x80\xE1\x80\x80\xEC\xBF\xBF\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBF")
+                                                << Codeset::Utf8
+                                                << QString(QChar(0x0800)) + QChar(0x1000) + QChar(0xCFFF) + QChar(0xD7FF)
+                                                       + QChar(0xE000) + QChar(0xFFFF);
     }
 
     void decodeAll()

@@ -1,4 +1,4 @@
-#include "compare/linediff.h"
+#include "compare/engine/linediff.h"
 
 QList<LineDiff> LineDiffsOf(const AlignedLineSide& side, qint32 kind)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "compare/alignedline.h"
-#include "compare/diffengine.h"
+#include "compare/engine/alignedline.h"
+#include "compare/engine/diffengine.h"
 
 class DiffProgress;
 

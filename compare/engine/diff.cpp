@@ -1,6 +1,6 @@
-#include "compare/diff.h"
+#include "compare/engine/diff.h"
 
-#include "compare/sequencesearch.h"
+#include "compare/engine/sequencesearch.h"
 
 int CommonPrefixLength(QStringView a, QStringView b)
 {

@@ -1,4 +1,4 @@
-#include "compare/linealignment.h"
+#include "compare/engine/linealignment.h"
 
 #include <QStringBuilder>
 

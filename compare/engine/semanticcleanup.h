@@ -1,6 +1,6 @@
 #pragma once
 
-#include "compare/diff.h"
+#include "compare/engine/diff.h"
 
 // Working record of the elimination step: one per Equal of the list, with
 // the lengths of the edits on either side of it.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "compare/diff.h"
+#include "compare/engine/diff.h"
 
 // Merges neighbouring edits, pulls the common start and end of a deletion and
 // its insertion out as equal text and slides single edits over a whole

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "compare/diff.h"
+#include "compare/engine/diff.h"
 
 // Visits, from left to right, every diff that stands between two Equals in
 // the list as changed so far, and lets shift(previous, edit, next) move text

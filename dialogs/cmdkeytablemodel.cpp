@@ -1,4 +1,4 @@
-#include "app/cmdkeytablemodel.h"
+#include "dialogs/cmdkeytablemodel.h"
 
 #include <QStandardItem>
 

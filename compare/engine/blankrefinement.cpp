@@ -1,4 +1,4 @@
-#include "compare/blankrefinement.h"
+#include "compare/engine/blankrefinement.h"
 
 namespace {
 

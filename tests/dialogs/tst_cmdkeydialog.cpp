@@ -1,5 +1,6 @@
-#include "app/cmdkeydialog.h"
+#include "dialogs/cmdkeydialog.h"
 
+#include "app/resources.h"
 #include "common/testenv.h"
 
 #include <QGroupBox>
@@ -68,6 +69,10 @@ class TestCmdKeyDialog : public QObject
     Q_OBJECT
 
 private slots:
+    // The program registers its icons at start, as the application object
+    // does.
+    void initTestCase() { initTavrinResources(); }
+
     void form()
     {
         CmdKeyDialog dialog("openAct", "Open", "Ctrl+O");

@@ -1,6 +1,5 @@
-#include "app/cmdkeydialog.h"
+#include "dialogs/cmdkeydialog.h"
 
-#include "app/resources.h"
 #include "core/settings/keytext.h"
 #include "core/widgets/prompt.h"
 #include "ui_cmdkeydialog.h"
@@ -11,7 +10,6 @@
 CmdKeyDialog::CmdKeyDialog(const QString& title, const QString& name, const QString& shortcut, QWidget* parent)
     : QDialog(parent), ui(new Ui::CmdKeyDialog)
 {
-    initTavrinResources();  // the clear button's icon
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     ui->setupUi(this);
     setWindowTitle(title);

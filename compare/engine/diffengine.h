@@ -1,6 +1,6 @@
 #pragma once
 
-#include "compare/diff.h"
+#include "compare/engine/diff.h"
 
 #include <QDeadlineTimer>
 #include <QList>

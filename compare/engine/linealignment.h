@@ -1,7 +1,7 @@
 #pragma once
 
-#include "compare/alignedline.h"
-#include "compare/diff.h"
+#include "compare/engine/alignedline.h"
+#include "compare/engine/diff.h"
 
 // Turns the left list (Delete and Equal diffs) and the right list (Insert and
 // Equal diffs) of a comparison into rows for the side-by-side panes: equal

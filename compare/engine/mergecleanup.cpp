@@ -1,6 +1,6 @@
-#include "compare/mergecleanup.h"
+#include "compare/engine/mergecleanup.h"
 
-#include "compare/editshift.h"
+#include "compare/engine/editshift.h"
 
 #include <QStringBuilder>
 

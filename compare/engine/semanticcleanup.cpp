@@ -1,8 +1,8 @@
-#include "compare/semanticcleanup.h"
+#include "compare/engine/semanticcleanup.h"
 
-#include "compare/editshift.h"
-#include "compare/mergecleanup.h"
-#include "compare/sequencesearch.h"
+#include "compare/engine/editshift.h"
+#include "compare/engine/mergecleanup.h"
+#include "compare/engine/sequencesearch.h"
 
 #include <QStringBuilder>
 

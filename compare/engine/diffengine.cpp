@@ -1,8 +1,8 @@
-#include "compare/diffengine.h"
+#include "compare/engine/diffengine.h"
 
-#include "compare/diffprogress.h"
-#include "compare/mergecleanup.h"
-#include "compare/sequencesearch.h"
+#include "compare/engine/diffprogress.h"
+#include "compare/engine/mergecleanup.h"
+#include "compare/engine/sequencesearch.h"
 
 #include <QHash>
 #include <QStringView>

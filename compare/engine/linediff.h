@@ -1,6 +1,6 @@
 #pragma once
 
-#include "compare/alignedline.h"
+#include "compare/engine/alignedline.h"
 
 #include <QList>
 

@@ -1,8 +1,8 @@
-#include "compare/textcomparison.h"
+#include "compare/engine/textcomparison.h"
 
-#include "compare/blankrefinement.h"
-#include "compare/linealignment.h"
-#include "compare/semanticcleanup.h"
+#include "compare/engine/blankrefinement.h"
+#include "compare/engine/linealignment.h"
+#include "compare/engine/semanticcleanup.h"
 
 TextComparison CompareTexts(const QString& leftBody, const QString& rightBody, const CompareOptions& options)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "compare/diff.h"
-#include "compare/diffengine.h"
+#include "compare/engine/diff.h"
+#include "compare/engine/diffengine.h"
 
 #include <QDeadlineTimer>
 #include <QMap>

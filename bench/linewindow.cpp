@@ -1,0 +1,156 @@
+// tavrin-bench linewindow FILE PATTERN
+//
+// Opens FILE in a new tab of an offscreen main window as the open command
+// does, then runs the window's own Sort, Uniq and NotContain commands on it
+// as the tools menu triggers them: the option dialogs are accepted with
+// whole-line keys and case-sensitive, NotContain is given PATTERN. Each runs
+// from the source tab; its tab is then closed unsaved. Prints
+//   open_ms N                       opening FILE (as tavrin-bench winopen)
+//   sort_ms N shown_ms N lines N    the command until its result tab is
+//                                   filled (as winopen's load_ms), until
+//                                   the tab has been painted, and the lines
+//                                   of the result
+//   uniq_ms ...
+//   notcontain_ms ...
+// Each command should take no longer than its engine (tavrin-bench sort,
+// uniq) and opening a file that holds its result (tavrin-bench winopen).
+// Accepting the dialogs stores their settings and input history in the
+// program folder, as the commands do: run it with TAVRIN_APPDIR set to a
+// copy of the program folder.
+
+#include "bench/benchcommand.h"
+#include "bench/paintwatch.h"
+
+#include "app/mainwin.h"
+#include "core/editor/textedit.h"
+#include "core/settings/settings.h"
+#include "core/widgets/prompt.h"
+#include "core/widgets/tabpage.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QTextStream>
+#include <QTimer>
+
+namespace {
+
+bool openSource(MainWin* window, const QString& path, qint64* ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
+    QObject::connect(window, &MainWin::FinishedLoading, &loop, &QEventLoop::quit);
+    window->OpenFileInNewTab(path, 1, 1, false);
+    if (window->GetTabCount() == 0 && window->IsLoadFinished())
+        return false;
+    QTimer::singleShot(600000, &loop, &QEventLoop::quit);
+    loop.exec();
+    *ms = clock.elapsed();
+    return window->GetTabCount() == 1;
+}
+
+struct CommandTimes {
+    qint64 readyMs = -1;  // until the result tab is filled
+    qint64 shownMs = -1;  // until it has been painted
+    int lines = -1;       // lines of the result; -1: no result tab came
+};
+
+// Triggers one tools-menu command on the source tab and waits until its
+// result tab has been painted.
+CommandTimes runCommand(MainWin* window, const char* action)
+{
+    CommandTimes times;
+    window->SetCurrentTab(0);
+    QApplication::processEvents();
+    QAction* command = window->Action(QString::fromLatin1(action));
+    if (!command || !command->isEnabled())
+        return times;
+    QElapsedTimer clock;
+    const QMetaObject::Connection filled
+        = QObject::connect(window, &MainWin::FinishedLoading, [&] { times.readyMs = clock.elapsed(); });
+    clock.start();
+    command->trigger();
+    QObject::disconnect(filled);
+    TabPage* result = window->GetTabCount() == 2 ? window->GetCurrentTabPage() : nullptr;
+    if (!result || window->GetCurrentTab() == 0)
+        return times;
+    PaintWatch watch(result->MainEditor()->viewport());
+    result->MainEditor()->viewport()->update();
+    watch.Wait();
+    times.shownMs = clock.elapsed();
+    times.lines = result->MainEditor()->blockCount() - 1;
+    // Unsaved on purpose: the tab goes without the save question.
+    result->MainEditor()->document()->setModified(false);
+    window->CloseTabAtIndex(window->IndexOfPage(result));
+    return times;
+}
+
+int runLineWindow(const QStringList& args)
+{
+    QTextStream err(stderr);
+    if (args.size() != 2) {
+        err << "usage: tavrin-bench linewindow FILE PATTERN\n";
+        return 2;
+    }
+    Settings* s = Settings::Instance();
+    s->Load();
+    // Whole lines, case-sensitive: the results compare with sort and uniq.
+    s->sort_sort_len1 = s->sort_sort_len2 = s->sort_sort_len3 = 0;
+    s->sort_sort_case = false;
+    s->uniq_uniq_len1 = s->uniq_uniq_len2 = s->uniq_uniq_len3 = 0;
+    s->uniq_uniq_case = false;
+    const QString pattern = args.at(1);
+    Prompt::setDialogResponder([&pattern](QDialog* dialog) {
+        if (auto* input = dialog->findChild<QLineEdit*>(QStringLiteral("lineEdit")))
+            input->setText(pattern);
+        return int(QDialog::Accepted);
+    });
+    Prompt::setMessageResponder([&err](const Prompt::Message& m) {
+        err << "message: " << m.title << ": " << m.text << '\n';
+        return QMessageBox::Ok;
+    });
+
+    auto* window = new MainWin;
+    window->resize(1000, 700);
+    window->show();
+    QApplication::processEvents();
+    qint64 openMs = 0;
+    if (!openSource(window, args.at(0), &openMs)) {
+        err << args.at(0) << ": not opened\n";
+        delete window;
+        return 1;
+    }
+    QTextStream out(stdout);
+    out << "open_ms " << openMs << '\n';
+    out.flush();
+
+    int status = 0;
+    qint64 total = 0;
+    const std::pair<const char*, const char*> commands[]
+        = {{"sort", "sortAct"}, {"uniq", "uniqAct"}, {"notcontain", "notcontainAct"}};
+    for (const auto& command : commands) {
+        const CommandTimes times = runCommand(window, command.second);
+        if (times.lines < 0) {
+            err << command.first << ": no result tab\n";
+            status = 1;
+            continue;
+        }
+        total += times.shownMs;
+        out << command.first << "_ms " << times.readyMs << " shown_ms " << times.shownMs << " lines " << times.lines
+            << '\n';
+        out.flush();
+    }
+    err << "ms: " << total << '\n';
+    delete window;
+    Prompt::setDialogResponder(nullptr);
+    Prompt::setMessageResponder(nullptr);
+    return status;
+}
+
+const BenchCommand cmd("linewindow", "FILE PATTERN", runLineWindow, BenchCommand::Gui);
+
+}  // namespace
