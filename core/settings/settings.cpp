@@ -100,6 +100,7 @@ void Settings::Load()
     }
 
     keywordHistory = std::make_unique<KeywordHistory>(searchHistorymax, appDir);
+    // A refused history is noted with the other refused files.
     Readable(keywordHistory->Load());
 
     ReadFileHistory();
