@@ -26,6 +26,7 @@
 // The declarations come in one section per access level, grouped by job.
 
 #include "app/loadorder.h"
+#include "app/loadprogress.h"
 #include "app/macroreplay.h"
 #include "app/openrequest.h"
 #include "core/editor/editorwindow.h"
@@ -66,6 +67,7 @@ class QDropEvent;
 class QLabel;
 class QMenu;
 class QProgressBar;
+class QTextDocument;
 class QToolButton;
 class TabPage;
 class TabWidget;
@@ -714,7 +716,16 @@ private:
         bool reload = false;     // page was given (it may be gone since)
         int revision = 0;        // the document's revision when the load began
         QElapsedTimer clock;
+        quint64 progressId = 0;  // the load in loadProgress
     };
+    // What fills a page: a text to set into its editor, or the document
+    // built from it (the window's until the editor adopts it).
+    struct PageContent {
+        QString text;
+        QTextDocument* document = nullptr;
+    };
+    // The loads the status bar tells about.
+    LoadProgress loadProgress;
 
     // ---- Construction ----
     // Steps whose commands are built with the command layer.
@@ -731,7 +742,12 @@ private:
     // ---- Loading into tabs ----
     void ConnectEditor(TextEdit* editor);
     void StartLoad(const OpenRequest& request, TabPage* page);
-    void HandleLoadResult(const PendingLoad& pending, const FileLoadResult& result);
+    // Builds the document of a new tab's text on a thread, then hands the
+    // load on in the order of new tabs.
+    void BuildDocument(const PendingLoad& pending, const FileLoadResult& result, quint64 ticket);
+    void HandleLoadResult(const PendingLoad& pending, const FileLoadResult& result, QTextDocument* built);
+    // The status-bar message and progress bar of the loads in flight.
+    void ShowLoadProgress();
     // Records on the page how many bytes of its file did not decode, and
     // tells the user when there are any.
     void NoteUndecodedBytes(TabPage* page, const QString& path, qint64 undecoded);
@@ -740,7 +756,7 @@ private:
     void ShowHighlightProblem(const QString& message);
     // The ini files Settings::Load left unread.
     void ShowRefusedSettings();
-    void FillPage(TabPage* page, bool isNew, const QString& text, const OpenRequest& request, TextFormat format);
+    void FillPage(TabPage* page, bool isNew, const PageContent& content, const OpenRequest& request, TextFormat format);
     std::optional<LineColumn> RestoreHistoryInto(TextEdit* editor, const QString& path);
     void ReportLoadFailure(const QString& path, FileLoadResult::Status status, bool reload);
     // Asks before a reload replaces a modified document; true to go on.

@@ -6,6 +6,7 @@
 #include "app/mainwin.h"
 
 #include "core/text/textformat.h"
+#include "core/settings/loadsettings.h"
 #include "core/settings/settings.h"
 #include "core/widgets/tabpage.h"
 #include "core/editor/textedit.h"
@@ -182,7 +183,7 @@ void MainWin::SetCurrentEncoding(TextFormat format)
 TextFormat MainWin::CurrentEncoding() const
 {
     const TabPage* page = GetCurrentTabPage();
-    return page ? page->MainEditor()->GetEncoding() : TextFormat::newFile();
+    return page ? page->MainEditor()->GetEncoding() : LoadSettings::newFileFormat(*Settings::Instance());
 }
 
 void MainWin::CodeButtonChosen(QAction* action)

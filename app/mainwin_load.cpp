@@ -9,9 +9,11 @@
 #include "core/text/regularfile.h"
 #include "core/text/textformat.h"
 #include "core/widgets/prompt.h"
+#include "core/settings/loadsettings.h"
 #include "core/settings/settings.h"
 #include "core/widgets/tabpage.h"
 #include "core/widgets/tabwidget.h"
+#include "core/editor/documentbuilder.h"
 #include "core/editor/textedit.h"
 #include "platform/windowfocus.h"
 #include "ui_mainwin.h"
@@ -33,12 +35,12 @@ QString MainWin::TooLargeMessage(const QString& path) const
     return QStringLiteral("%1\n ファイルサイズが %2 Mbyteを超えるファイルは編集できません。読込を中止します。\n"
                           "この上限はオプション設定で変更できます。\n")
         .arg(path)
-        .arg(Loading::SizeLimit() / 1048576);
+        .arg(LoadSettings::sizeLimit(*Settings::Instance()) / 1048576);
 }
 
 void MainWin::LoadFile(const OpenRequest& request)
 {
-    if (QFileInfo(request.path).size() > Loading::SizeLimit()) {
+    if (QFileInfo(request.path).size() > LoadSettings::sizeLimit(*Settings::Instance())) {
         Prompt::critical(this, LoadErrorTitle, TooLargeMessage(request.path));
         return;
     }
@@ -49,7 +51,7 @@ void MainWin::ReloadFileInTab(int tab, const OpenRequest& request)
 {
     if (request.path.isEmpty())
         return;
-    if (QFileInfo(request.path).size() > Loading::SizeLimit()) {
+    if (QFileInfo(request.path).size() > LoadSettings::sizeLimit(*Settings::Instance())) {
         Prompt::critical(this, LoadErrorTitle, TooLargeMessage(request.path));
         return;
     }
@@ -83,14 +85,26 @@ void MainWin::StartLoad(const OpenRequest& request, TabPage* page)
     pending.reload = page != nullptr;
     pending.revision = page ? page->MainEditor()->document()->revision() : 0;
     pending.clock.start();
+    pending.progressId = loadProgress.Start(
+        request.path, page ? LoadProgress::Kind::ReadOnly : LoadProgress::Kind::ReadAndBuild);
+    ShowLoadProgress();
 
     // The tab to fill travels with the request, not through an index: tabs
     // may be closed or moved before the text arrives. New tabs open in the
     // order their loads started, whichever file is read first.
     const quint64 ticket = page ? 0 : newTabOrder.start();
-    auto* loading = new Loading(FileLoadRequest{request.path, request.format});
+    auto* loading = new Loading(LoadSettings::request(*Settings::Instance(), request.path, request.format));
+    const quint64 id = pending.progressId;
+    connect(loading, &Loading::progress, this, [this, id](int percent) {
+        loadProgress.Reading(id, percent);
+        ShowLoadProgress();
+    });
     connect(loading, &Loading::completed, this, [this, pending, ticket](const FileLoadResult& result) {
-        const auto handle = [=] { HandleLoadResult(pending, result); };
+        if (ticket && result.ok()) {
+            BuildDocument(pending, result, ticket);
+            return;
+        }
+        const auto handle = [=] { HandleLoadResult(pending, result, nullptr); };
         if (ticket)
             newTabOrder.finish(ticket, handle);
         else
@@ -99,6 +113,25 @@ void MainWin::StartLoad(const OpenRequest& request, TabPage* page)
     connect(loading, &QThread::finished, loading, &QObject::deleteLater);
     loadFinished = false;
     loading->start();
+}
+
+void MainWin::BuildDocument(const PendingLoad& pending, const FileLoadResult& result, quint64 ticket)
+{
+    auto* builder = new DocumentBuilder(result.text);
+    const quint64 id = pending.progressId;
+    connect(builder, &DocumentBuilder::progress, this, [this, id](int percent) {
+        loadProgress.Building(id, percent);
+        ShowLoadProgress();
+    });
+    connect(builder, &QThread::finished, this, [this, builder, pending, result, ticket] {
+        // Owned by the window until its tab's editor adopts it.
+        QTextDocument* built = builder->TakeDocument();
+        built->setParent(this);
+        newTabOrder.finish(ticket, [=] { HandleLoadResult(pending, result, built); });
+    });
+    // After the handler above, which is connected first.
+    connect(builder, &QThread::finished, builder, &QObject::deleteLater);
+    builder->start();
 }
 
 void MainWin::LoadCompleted(const QString& text, const OpenRequest& request, int reload)
@@ -111,12 +144,15 @@ void MainWin::LoadCompleted(const QString& text, const OpenRequest& request, int
     } else {
         page = AddTab(true);
     }
-    FillPage(page, reload < 0, text, request, request.format.value_or(TextFormat::newFile()));
+    FillPage(page, reload < 0, PageContent{text}, request,
+        request.format.value_or(LoadSettings::newFileFormat(*Settings::Instance())));
 }
 
-void MainWin::HandleLoadResult(const PendingLoad& pending, const FileLoadResult& result)
+void MainWin::HandleLoadResult(const PendingLoad& pending, const FileLoadResult& result, QTextDocument* built)
 {
     loadFinished = true;
+    loadProgress.Finish(pending.progressId);
+    ShowLoadProgress();
     if (pending.reload && !pending.page) {
         // The tab was closed while its file was read.
         statusBar()->showMessage(QStringLiteral("読込先のタブが閉じられたため、読込結果を破棄しました"), 5000);
@@ -138,7 +174,7 @@ void MainWin::HandleLoadResult(const PendingLoad& pending, const FileLoadResult&
     const QString loadTime = QStringLiteral("Loading time %1 msec");
     if (!pending.reload) {
         TabPage* page = AddTab(true);
-        FillPage(page, true, result.text, pending.request, result.format);
+        FillPage(page, true, PageContent{result.text, built}, pending.request, result.format);
         statusBar()->showMessage(loadTime.arg(pending.clock.elapsed()));
         NoteUndecodedBytes(page, pending.request.path, result.undecoded);
         return;
@@ -161,7 +197,7 @@ void MainWin::HandleLoadResult(const PendingLoad& pending, const FileLoadResult&
     WindowList::FindPage(page, &owner);
     if (!owner)
         return;
-    owner->FillPage(page, false, result.text, pending.request, result.format);
+    owner->FillPage(page, false, PageContent{result.text}, pending.request, result.format);
     owner->statusBar()->showMessage(loadTime.arg(pending.clock.elapsed()));
     owner->NoteUndecodedBytes(page, pending.request.path, result.undecoded);
 }
@@ -188,7 +224,7 @@ void MainWin::ReportLoadFailure(const QString& path, FileLoadResult::Status stat
     }
 }
 
-void MainWin::FillPage(TabPage* page, bool isNew, const QString& text, const OpenRequest& request,
+void MainWin::FillPage(TabPage* page, bool isNew, const PageContent& content, const OpenRequest& request,
     TextFormat format)
 {
     const QString& fileName = request.path;
@@ -196,11 +232,14 @@ void MainWin::FillPage(TabPage* page, bool isNew, const QString& text, const Ope
     // One repaint for the whole fill.
     setUpdatesEnabled(false);
     TextEdit* editor = page->MainEditor();
+    // Before the document's record is written.
+    if (content.document)
+        editor->AdoptDocument(content.document);
     editor->SetEditMode(request.editLock ? EditMode::EditLock : EditMode::Normal);
     // A new tab starts empty; a reload always takes the file's text, even
     // when the file has become empty.
-    if (!isNew || !text.isEmpty())
-        editor->setPlainText(text);
+    if (!content.document && (!isNew || !content.text.isEmpty()))
+        editor->setPlainText(content.text);
 
     // A reload keeps the document's bookmarks; only a newly opened file
     // takes its place from the file history.
@@ -245,7 +284,7 @@ void MainWin::FillPage(TabPage* page, bool isNew, const QString& text, const Ope
         }
     }
     // A made text that no file holds stays modified, so closing asks.
-    editor->document()->setModified(fileName.isEmpty() && !text.isEmpty());
+    editor->document()->setModified(fileName.isEmpty() && !content.text.isEmpty());
     // The tab text, the window title and the commands.
     UpdatePageText(page);
 

@@ -7,7 +7,8 @@
 #include "app/documentwriter.h"
 #include "app/snippetmacros.h"
 #include "core/editor/textedit.h"
-#include "core/text/loading.h"
+#include "core/settings/loadsettings.h"
+#include "core/settings/settings.h"
 #include "core/widgets/prompt.h"
 #include "dialogs/filedialog.h"
 
@@ -33,7 +34,7 @@ void MainWin::OpenSnippets()
         Prompt::critical(this, QStringLiteral("tavrin"), QStringLiteral("２０Ｍ以上のファイルは開けません。"));
         return;
     }
-    const FileLoadResult loaded = Loading::ReadFile(FileLoadRequest{path, std::nullopt});
+    const FileLoadResult loaded = Loading::ReadFile(LoadSettings::request(*Settings::Instance(), path));
     if (!loaded.ok()) {
         statusBar()->showMessage(QStringLiteral("読み込み中にエラーが発生しました"), 5000);
         QApplication::beep();

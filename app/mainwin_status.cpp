@@ -39,6 +39,7 @@ void MainWin::CreateStatusBar()
 {
     QStatusBar* bar = statusBar();
     progressBar = new QProgressBar(this);
+    progressBar->setObjectName(QStringLiteral("progressBar"));
     progressBar->setFixedSize(100, 10);
     progressBar->hide();
     bar->addPermanentWidget(progressBar);
@@ -142,6 +143,19 @@ void MainWin::SetProgressValue(int value)
 {
     progressBar->show();
     progressBar->setValue(value);
+}
+
+void MainWin::ShowLoadProgress()
+{
+    if (!loadProgress.Active()) {
+        progressBar->hide();
+        statusBar()->clearMessage();
+        return;
+    }
+    progressBar->setRange(0, 100);
+    progressBar->setValue(loadProgress.Percent());
+    progressBar->show();
+    statusBar()->showMessage(loadProgress.Message());
 }
 
 void MainWin::SetGrepProgressValue(int value)

@@ -5,6 +5,7 @@
 
 #include "app/sourcejump.h"
 #include "core/text/textformat.h"
+#include "core/settings/loadsettings.h"
 #include "core/settings/settings.h"
 #include "core/widgets/tabbar.h"
 #include "core/widgets/tabpage.h"
@@ -123,9 +124,10 @@ void MainWin::NewTab()
     TabPage* page = AddTab(true);
     TextEdit* editor = page->MainEditor();
     editor->setFocus(Qt::OtherFocusReason);
-    editor->SetEncoding(TextFormat::newFile());
+    const TextFormat format = LoadSettings::newFileFormat(*Settings::Instance());
+    editor->SetEncoding(format);
     editor->SetFileAttribute(32);
-    UpdateFileStatus(TextFormat::newFile(), editor->GetSuffix());
+    UpdateFileStatus(format, editor->GetSuffix());
     EnableActions(true);
 }
 

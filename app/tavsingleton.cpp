@@ -31,7 +31,10 @@ TavSingleton::TavSingleton(int& argc, char** argv)
 
     Settings* settings = Settings::Instance();
     settings->Load();
-    AppLook::apply(*settings, settings->appDir);
+    // A refused style sheet is told with the refused settings files.
+    const QString refusedSheet = AppLook::apply(*settings, settings->appDir);
+    if (!refusedSheet.isEmpty())
+        settings->refusedFiles.append(refusedSheet);
 
     // Without a private runtime folder the process runs on its own: it
     // neither listens nor hands over, rather than use a shared place.

@@ -4,6 +4,7 @@
 #include "bench/benchcommand.h"
 #include "core/text/codesetdetection.h"
 #include "core/text/textformat.h"
+#include "core/settings/loadsettings.h"
 #include "core/settings/settings.h"
 
 #include <QElapsedTimer>
@@ -20,10 +21,11 @@ int runDetect(const QStringList& files)
     Settings::Instance()->Load();
     QTextStream out(stdout);
     out.setCodec("UTF-8");
+    const DetectionSettings detection = LoadSettings::detection(*Settings::Instance());
     QElapsedTimer timer;
     timer.start();
     for (const QString& file : files) {
-        const DetectionResult detected = CodesetDetection::DetectFile(file);
+        const DetectionResult detected = CodesetDetection::DetectFile(file, detection);
         TextFormat format = detected.format;
         // As on loading: a binary-looking file gets the new-file code and CRLF.
         if (detected.status == DetectionResult::Binary)

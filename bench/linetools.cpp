@@ -9,6 +9,7 @@
 
 #include "bench/benchcommand.h"
 
+#include "core/settings/loadsettings.h"
 #include "core/settings/settings.h"
 #include "core/text/loading.h"
 #include "tools/linetools.h"
@@ -57,7 +58,7 @@ int runLineTool(const Run& run)
     QTextStream err(stderr);
     // The size limit of the settings applies as it does to opening.
     Settings::Instance()->Load();
-    const FileLoadResult loaded = Loading::ReadFile(FileLoadRequest{run.path, std::nullopt});
+    const FileLoadResult loaded = Loading::ReadFile(LoadSettings::request(*Settings::Instance(), run.path));
     if (!loaded.ok()) {
         err << "cannot load " << run.path << '\n';
         return 1;

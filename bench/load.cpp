@@ -3,6 +3,7 @@
 
 #include "bench/benchcommand.h"
 #include "core/text/loading.h"
+#include "core/settings/loadsettings.h"
 #include "core/settings/settings.h"
 
 #include <QElapsedTimer>
@@ -20,7 +21,7 @@ int runLoad(const QStringList& args)
     Settings::Instance()->Load();
     QElapsedTimer timer;
     timer.start();
-    const FileLoadResult result = Loading::ReadFile(FileLoadRequest{args.first(), std::nullopt});
+    const FileLoadResult result = Loading::ReadFile(LoadSettings::request(*Settings::Instance(), args.first()));
     const qint64 ms = timer.elapsed();
     if (!result.ok()) {
         QTextStream(stderr) << args.first() << ": "

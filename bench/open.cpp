@@ -14,6 +14,7 @@
 #include "bench/paintwatch.h"
 
 #include "core/text/loading.h"
+#include "core/settings/loadsettings.h"
 #include "core/settings/settings.h"
 #include "core/editor/textedit.h"
 
@@ -55,7 +56,7 @@ void sendKey(QWidget* target, int key, const QString& text)
 int runVariant(const QString& path, bool tavrin, int keys)
 {
     Settings::Instance()->Load();
-    const FileLoadResult loaded = Loading::ReadFile(FileLoadRequest{path, std::nullopt});
+    const FileLoadResult loaded = Loading::ReadFile(LoadSettings::request(*Settings::Instance(), path));
     if (!loaded.ok()) {
         QTextStream(stderr) << "cannot load " << path << " (" << int(loaded.status) << ")\n";
         return 1;

@@ -4,6 +4,7 @@
 // export ("ms") and of its pagination ("layout ms").
 
 #include "bench/benchcommand.h"
+#include "core/settings/loadsettings.h"
 #include "core/settings/settings.h"
 #include "core/text/loading.h"
 #include "print/printsetup.h"
@@ -39,7 +40,7 @@ int runPdf(const QStringList& args)
 
     QElapsedTimer timer;
     timer.start();
-    FileLoadResult loaded = Loading::ReadFile(FileLoadRequest{files.at(0), std::nullopt});
+    FileLoadResult loaded = Loading::ReadFile(LoadSettings::request(*Settings::Instance(), files.at(0)));
     if (!loaded.ok()) {
         err << files.at(0) << ": cannot be read\n";
         return 1;

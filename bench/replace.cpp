@@ -10,6 +10,7 @@
 #include "bench/benchcommand.h"
 
 #include "core/editor/textedit.h"
+#include "core/settings/loadsettings.h"
 #include "core/settings/settings.h"
 #include "core/text/loading.h"
 #include "core/text/findpattern.h"
@@ -34,7 +35,7 @@ int runReplace(const QStringList& args)
         return 2;
     }
     Settings::Instance()->Load();
-    const FileLoadResult loaded = Loading::ReadFile(FileLoadRequest{rest.at(0), std::nullopt});
+    const FileLoadResult loaded = Loading::ReadFile(LoadSettings::request(*Settings::Instance(), rest.at(0)));
     if (!loaded.ok()) {
         err << "cannot load " << rest.at(0) << '\n';
         return 1;

@@ -4,6 +4,8 @@
 // cells, except the half-width katakana U+FF66 to U+FF9F, which take one; a
 // tab advances to the next multiple of the tab width. Columns count from 1.
 
+#include "core/text/chartype.h"
+
 #include <QString>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -18,9 +20,7 @@ inline int cellsOf(QChar ch, int cells, int tabWidth)
         const int tab = tabWidth < 1 ? 1 : tabWidth;
         return tab - cells % tab;
     }
-    if (u >= 0xFF66 && u <= 0xFF9F)
-        return 1;
-    return u >= 0x80 ? 2 : 1;
+    return CharType::CellWidth(u, CharType::WidthRule::HalfKana);
 }
 
 // 1-based display column of position index of text.

@@ -55,7 +55,8 @@ CompareEditor::~CompareEditor() = default;
 
 CompareFileText CompareEditor::LoadFile(const QString& name)
 {
-    const CompareFileText read = ReadCompareFile({name, format, CompareSettings::Instance()->FileSizeLimit()});
+    const CompareSettings* s = CompareSettings::Instance();
+    const CompareFileText read = ReadCompareFile({name, format, s->FileSizeLimit(), s->detection()});
     format = read.format;
     saveable = read.saveable();
     return read;

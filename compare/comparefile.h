@@ -6,6 +6,7 @@
 // never left half written: the new content is staged and takes the file's
 // name only when it is complete.
 
+#include "core/text/detectionsettings.h"
 #include "core/text/textformat.h"
 
 #include <QString>
@@ -15,6 +16,7 @@ struct CompareReadRequest {
     QString path;
     TextFormat format;  // kept when the file gives no format of its own
     qint64 limit = 0;   // files larger than this many bytes are not read
+    DetectionSettings detection;  // the settings' values for code detection
 };
 
 struct CompareFileText {

@@ -257,14 +257,6 @@ void CompareSettings::Install()
         h.langlistValues = langlistValues;
         return h;
     });
-    DetectionSettings::SetSource([this] {
-        DetectionSettings d;
-        d.codechksize = codechksize;
-        d.newfileDetectsize = newfile_detectsize;
-        d.newfileCodeset = newfile_codeset;
-        d.newfileLb = newfile_lb;
-        return d;
-    });
     BackupSettings::SetSource([this] {
         BackupSettings b;
         b.numbered = backno;
@@ -273,6 +265,16 @@ void CompareSettings::Install()
         b.slenwick = bakslenwick;
         return b;
     });
+}
+
+DetectionSettings CompareSettings::detection() const
+{
+    DetectionSettings d;
+    d.codechksize = codechksize;
+    d.newfileDetectsize = newfile_detectsize;
+    d.newfileCodeset = newfile_codeset;
+    d.newfileLb = newfile_lb;
+    return d;
 }
 
 UserAssistStyle CompareSettings::assistStyle() const

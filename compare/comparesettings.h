@@ -6,11 +6,12 @@
 // Save() stores only mekkel's eight keys; every other key of the file keeps
 // what the file holds, so the editor's settings are never overwritten.
 //
-// Install() makes the shared services (highlighting, code detection, the
-// backup rule) read this record instead of the editor's.
+// Install() makes the shared services (highlighting, the backup rule) read
+// this record instead of the editor's; code detection takes detection().
 
 #include "core/settings/inifile.h"
 #include "core/settings/keywordhistory.h"
+#include "core/text/detectionsettings.h"
 
 #include <QColor>
 #include <QFont>
@@ -50,6 +51,8 @@ public:
     bool Readable(const QString& path);
     // The help windows' colours and font.
     UserAssistStyle assistStyle() const;
+    // The values code detection takes.
+    DetectionSettings detection() const;
 
     // Resets every member to its default (what Load gives for an empty file).
     void SetDefaults();

@@ -2,6 +2,7 @@
 
 #include "core/settings/inifile.h"
 #include "core/settings/settings.h"
+#include "core/text/regularfile.h"
 
 #include <QSettings>
 
@@ -128,9 +129,14 @@ bool ColorScheme::saveFile(const QString& path) const
     return result.ok();
 }
 
-QStringList ColorScheme::loadFile(const QString& path)
+ColorScheme::LoadResult ColorScheme::loadFile(const QString& path)
 {
-    QStringList refused;
+    LoadResult result;
+    const RegularFile::ReadResult checked = RegularFile::check(path);
+    if (checked.refused()) {
+        result.refusal = checked.message();
+        return result;
+    }
     QSettings ini(path, QSettings::IniFormat);
     for (int i = 0; i < RoleCount; ++i) {
         const Role role = roleAt(i);
@@ -139,7 +145,7 @@ QStringList ColorScheme::loadFile(const QString& path)
         if (color.isValid())
             m_colors[i] = color;
         else
-            refused << key(role);
+            result.invalidKeys << key(role);
     }
-    return refused;
+    return result;
 }

@@ -84,10 +84,15 @@ public:
     // Writes the 35 keys into a scheme file (other keys of it stay); false
     // when the file cannot be written.
     bool saveFile(const QString& path) const;
+    // What loadFile found, for the caller to tell.
+    struct LoadResult {
+        QString refusal;          // the file is no regular file or too large: nothing was read
+        QStringList invalidKeys;  // keys whose value names no colour
+    };
     // Reads a scheme file: a missing key gives the settings default, a
     // value that names no colour keeps the current colour and its key is
-    // returned, so the caller can say so.
-    QStringList loadFile(const QString& path);
+    // listed. A file that is refused changes no colour.
+    LoadResult loadFile(const QString& path);
 
 private:
     std::array<QColor, RoleCount> m_colors;

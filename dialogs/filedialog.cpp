@@ -1,8 +1,10 @@
 #include "dialogs/filedialog.h"
 
 #include "core/settings/inifile.h"
+#include "core/settings/loadsettings.h"
 #include "core/settings/settings.h"
 #include "core/text/codesetdetection.h"
+#include "core/text/regularfile.h"
 #include "core/widgets/prompt.h"
 #include "platform/programfolder.h"
 #include "ui_filedialog.h"
@@ -90,8 +92,12 @@ QString fileDialog::CurrentPath() const
 
 QString fileDialog::PreviewText(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A FIFO or a device would block the dialog, or never end.
+    QFile file;
+    const RegularFile::OpenResult opened = RegularFile::open(file, path);
+    if (opened == RegularFile::OpenResult::NotRegular)
+        return RegularFile::refusal(path);
+    if (opened != RegularFile::OpenResult::Opened)
         return QStringLiteral("%1 プレビューできません。").arg(path);
     const QByteArray bytes = file.read(PreviewBytes);
     file.close();
@@ -99,7 +105,9 @@ QString fileDialog::PreviewText(const QString& path)
     // for loading, not taken from the locale.
     if (CodesetDetection::LooksBinary(bytes.constData(), quint32(bytes.size())))
         return QStringLiteral("%1 プレビューできません。").arg(path);
-    QTextCodec* codec = Codesets::codec(CodesetDetection::Detect(bytes.constData(), quint32(bytes.size())).codeset);
+    const DetectionSettings detection = LoadSettings::detection(*Settings::Instance());
+    QTextCodec* codec =
+        Codesets::codec(CodesetDetection::Detect(bytes.constData(), quint32(bytes.size()), detection).codeset);
     if (!codec)
         codec = QTextCodec::codecForLocale();
     QTextDecoder decoder(codec);
@@ -135,8 +143,13 @@ void fileDialog::on_fileView_doubleClicked(const QModelIndex& index)
 
 void fileDialog::RestoreGeometry()
 {
+    const QSize defaultSize(800, 700);
+    if (!IniFile::mayRead(IniPath())) {
+        resize(defaultSize);
+        return;
+    }
     QSettings ini(IniPath(), QSettings::IniFormat);
-    resize(ini.value(QStringLiteral("size"), QSize(800, 700)).toSize());
+    resize(ini.value(QStringLiteral("size"), defaultSize).toSize());
     ui->splitterV->restoreState(ini.value(QStringLiteral("splitterV")).toByteArray());
     ui->splitterH->restoreState(ini.value(QStringLiteral("splitterH")).toByteArray());
 }

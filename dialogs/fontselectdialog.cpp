@@ -70,6 +70,8 @@ QString FontSelectDialog::MemoFile() const
 
 void FontSelectDialog::LoadMemos()
 {
+    if (!IniFile::mayRead(MemoFile()))
+        return;
     // No codec: the file keeps the escaped spelling it always had.
     QSettings ini(MemoFile(), QSettings::IniFormat);
     QLabel* labels[MemoCount] = {ui->lblMemo1, ui->lblMemo2, ui->lblMemo3, ui->lblMemo4, ui->lblMemo5};

@@ -163,11 +163,16 @@ void optionDialog::on_btnColorLoad_clicked()
         return;
     // A value that names no colour keeps the working colour; the user is
     // told which keys those were.
-    const QStringList refused = m_colors.loadFile(path);
+    const ColorScheme::LoadResult loaded = m_colors.loadFile(path);
+    if (!loaded.refusal.isEmpty()) {
+        Prompt::critical(this, QStringLiteral("tavrin"), loaded.refusal);
+        return;
+    }
     ApplyPreviewPalette();
-    if (!refused.isEmpty()) {
+    if (!loaded.invalidKeys.isEmpty()) {
         Prompt::warning(this, QStringLiteral("tavrin"),
-            QStringLiteral("次の色の値が読めないため、元の色のままにしました。\n") + refused.join(QLatin1Char('\n')));
+            QStringLiteral("次の色の値が読めないため、元の色のままにしました。\n")
+                + loaded.invalidKeys.join(QLatin1Char('\n')));
     }
 }
 

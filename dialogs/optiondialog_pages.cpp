@@ -129,6 +129,8 @@ void optionDialog::on_push_histAllDel_clicked()
 
 void optionDialog::LoadPatternHistory()
 {
+    if (!IniFile::mayRead(patternFile()))
+        return;
     // No codec: the regular-expression replace dialog writes the file so.
     QSettings ini(patternFile(), QSettings::IniFormat);
     m_patternHistory = ini.value(QStringLiteral("Pattern/history")).toStringList();

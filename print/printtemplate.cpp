@@ -1,5 +1,7 @@
 #include "print/printtemplate.h"
 
+#include "core/text/chartype.h"
+
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -66,10 +68,7 @@ QString expandTabs(const QString& line, int tabWidth)
             quoted = !quoted;
         if (c.isLowSurrogate())
             continue;  // the pair was counted at its first half
-        if (u >= 0x80 && !(u >= 0xFF66 && u <= 0xFF9F))
-            column += 2;
-        else
-            column += 1;
+        column += CharType::CellWidth(u, CharType::WidthRule::HalfKana);
     }
     return out;
 }

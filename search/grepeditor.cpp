@@ -2,6 +2,7 @@
 
 #include "core/editor/markglyph.h"
 #include "core/settings/settings.h"
+#include "core/text/chartype.h"
 #include "core/syntax/highlighter.h"
 #include "platform/shellexecute.h"
 
@@ -155,10 +156,8 @@ int GrepEditor::DisplayColumn(const QTextCursor& cursor) const
         const ushort u = c.unicode();
         if (u == '\t')
             width += tab - width % tab;
-        else if (u >= 0x80 && !(u >= 0xFF66 && u <= 0xFF9F))
-            width += 2;
         else
-            width += 1;
+            width += CharType::CellWidth(u, CharType::WidthRule::HalfKana);
     }
     return width;
 }

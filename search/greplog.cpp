@@ -1,5 +1,6 @@
 #include "search/greplog.h"
 
+#include "core/text/regularfile.h"
 #include "search/grep/greppath.h"
 
 #include <QDir>
@@ -141,10 +142,10 @@ bool read(const QString& path, GrepLogRecord* record)
 {
     if (path.isEmpty())
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    RegularFile::ReadResult file = RegularFile::read(path);
+    if (!file.ok())
         return false;
-    QTextStream in(&file);
+    QTextStream in(&file.bytes, QIODevice::ReadOnly);
     in.setCodec("UTF-8");
     GrepLogRecord r;
     r.paths = folderList(value(readLine(in)).split(QStringLiteral(", ")));
@@ -179,8 +180,9 @@ bool read(const QString& path, GrepLogRecord* record)
 
 QString menuText(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only the first lines are read.
+    QFile file;
+    if (RegularFile::open(file, path) != RegularFile::OpenResult::Opened)
         return QString();
     QTextStream in(&file);
     in.setCodec("UTF-8");

@@ -45,7 +45,8 @@ QString writeNew(const QString& folder, const QDateTime& time, const GrepLogReco
 // Writes record to path (replacing the file); false on any failure.
 bool write(const QString& path, const GrepLogRecord& record);
 
-// Reads a log; false (record untouched) when it cannot be opened.
+// Reads a log; false (record untouched) when it cannot be read: also when
+// it is no regular file or too large.
 bool read(const QString& path, GrepLogRecord* record);
 
 // The entry of a log in the back menu: keyword, "　---　", the first 80

@@ -258,21 +258,26 @@ bool InputDialog::run(QString& word, const QString& title)
 
 void InputDialog::loadSettings()
 {
-    QSettings ini(iniPath(m_folder, m_name), QSettings::IniFormat);
-    resize(ini.value(QStringLiteral("size"), QSize(300, 300)).toSize().expandedTo(minimumSize()));
-    m_cursorLast = ini.value(QStringLiteral("cursorLast"), true).toBool();
-    chkCursorLast->setChecked(m_cursorLast);
-    const QString family = ini.value(QStringLiteral("font/family")).toString();
-    if (family.isEmpty()) {
-        m_font = Settings::Instance()->font_inp;
-    } else {
-        m_font = QFont(family);
-        m_font.setPointSize(ini.value(QStringLiteral("font/pointSize"), 12).toInt());
-        m_font.setWeight(ini.value(QStringLiteral("font/bold"), false).toBool() ? 75 : 50);
+    // Without a readable file every value keeps its default.
+    QSize size(300, 300);
+    m_font = Settings::Instance()->font_inp;
+    const QString path = iniPath(m_folder, m_name);
+    if (IniFile::mayRead(path)) {
+        QSettings ini(path, QSettings::IniFormat);
+        size = ini.value(QStringLiteral("size"), size).toSize();
+        m_cursorLast = ini.value(QStringLiteral("cursorLast"), true).toBool();
+        const QString family = ini.value(QStringLiteral("font/family")).toString();
+        if (!family.isEmpty()) {
+            m_font = QFont(family);
+            m_font.setPointSize(ini.value(QStringLiteral("font/pointSize"), 12).toInt());
+            m_font.setWeight(ini.value(QStringLiteral("font/bold"), false).toBool() ? 75 : 50);
+        }
+        m_historyList = ini.value(QStringLiteral("history/list")).toStringList();
+        m_learn = ini.value(QStringLiteral("history/learn"), true).toBool();
+        m_max = ini.value(QStringLiteral("history/max"), 50).toInt();
     }
-    m_historyList = ini.value(QStringLiteral("history/list")).toStringList();
-    m_learn = ini.value(QStringLiteral("history/learn"), true).toBool();
-    m_max = ini.value(QStringLiteral("history/max"), 50).toInt();
+    resize(size.expandedTo(minimumSize()));
+    chkCursorLast->setChecked(m_cursorLast);
 }
 
 void InputDialog::saveSettings()

@@ -1,5 +1,7 @@
 #include "tools/linetools.h"
 
+#include "core/text/chartype.h"
+
 #include <QFileInfo>
 #include <QRegExp>
 #include <QStringView>
@@ -20,10 +22,7 @@ const QChar LineFeed('\n');
 
 int keyWidth(QChar c)
 {
-    const ushort u = c.unicode();
-    if (u < 0x80 || (u >= 0xFF67 && u <= 0xFF9F))
-        return 1;
-    return 2;
+    return CharType::CellWidth(c.unicode(), CharType::WidthRule::KeyColumns);
 }
 
 // The lines of a text in turn: pieces split at "\n", where one empty piece

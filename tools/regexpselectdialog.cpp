@@ -56,6 +56,8 @@ RegexpSelectDialog::~RegexpSelectDialog()
 
 void RegexpSelectDialog::LoadPatterns()
 {
+    if (!IniFile::mayRead(patternFile()))
+        return;
     QSettings ini(patternFile(), QSettings::IniFormat);
     patterns = ini.value(QStringLiteral("Pattern/history")).toStringList();
     lastName = ini.value(QStringLiteral("Pattern/name")).toString();

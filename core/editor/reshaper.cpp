@@ -170,17 +170,15 @@ QString Reshaper::LineHead(const QString& text, int from) const
 int Reshaper::HeadWidth(const QString& head)
 {
     int width = 0;
-    for (const QChar c : head) {
-        const ushort u = c.unicode();
-        width += (u >= 128 && !(u >= 0xFF66 && u <= 0xFF9F)) ? 2 : 1;
-    }
+    for (const QChar c : head)
+        width += CharType::CellWidth(c.unicode(), CharType::WidthRule::HalfKana);
     return width;
 }
 
 bool Reshaper::IsWide(QChar c)
 {
     const ushort u = c.unicode();
-    if (u < 128 || (u >= 0xFF66 && u <= 0xFF9F))
+    if (CharType::CellWidth(u, CharType::WidthRule::HalfKana) < 2)
         return false;
     return u != 0x3001 && u != 0xFF0C && u != 0x3002 && u != 0x3000;
 }

@@ -1,5 +1,7 @@
 #include "core/editor/tabspaceconvert.h"
 
+#include "core/text/chartype.h"
+
 #include <QStringList>
 
 namespace TabSpace {
@@ -35,10 +37,7 @@ QString runReplacement(int run, int firstColumn, int tabWidth)
 
 int CellWidth(QChar c)
 {
-    const ushort u = c.unicode();
-    if ((u >= 0x0080 && u <= 0xFF65) || u >= 0xFFA0)
-        return 2;
-    return 1;
+    return CharType::CellWidth(c.unicode(), CharType::WidthRule::KeyColumns);
 }
 
 QString SpcToTabLine(const QString& line, int tabWidth)

@@ -15,8 +15,9 @@ namespace TabSpace {
 
 enum class Direction { SpacesToTabs, TabsToSpaces };
 
-// Cells of one UTF-16 unit for these conversions: U+0080..U+FF65 and
-// U+FFA0..U+FFFF take two, everything else one (tabs are handled apart).
+// Cells of one UTF-16 unit for these conversions (CharType's KeyColumns
+// rule): U+0080..U+FF65 and U+FFA0..U+FFFF take two, everything else one
+// (tabs are handled apart).
 int CellWidth(QChar c);
 
 // One line, without its line break. A tab width below 1 leaves SpcToTab

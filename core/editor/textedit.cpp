@@ -21,6 +21,7 @@
 #include <QGradient>
 #include <QKeySequence>
 #include <QPainter>
+#include <QPlainTextDocumentLayout>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -121,6 +122,25 @@ void TextEdit::ShareDocument(QTextDocument* document)
     Record();
     ApplyReadOnlyAttribute();
     ApplyModeColors();
+}
+
+void TextEdit::AdoptDocument(QTextDocument* built)
+{
+    QTextDocument* own = document();
+    // Set before the layout exists, so that the text is laid out once.
+    built->setDefaultFont(own->defaultFont());
+    built->setDefaultTextOption(own->defaultTextOption());
+    built->setDocumentLayout(new QPlainTextDocumentLayout(built));
+    built->setUndoRedoEnabled(true);
+    built->setParent(this);
+    // The own highlighter lives on the own document, which setDocument
+    // deletes: the editor keeps it and attaches it again when a language is set.
+    if (!sharedHighlighter) {
+        AttachHighlighter(false);
+        highlighter->setParent(nullptr);
+    }
+    ShareDocument(built);
+    updateLineNumberAreaWidth(0);
 }
 
 QString TextEdit::GetFileName() const

@@ -56,6 +56,12 @@ public:
     // Shows another document (the split view shows its tab's): the editor
     // takes that document's record and its read-only state and colours.
     void ShareDocument(QTextDocument* document);
+    // Shows a document built away from the GUI thread (DocumentBuilder) in
+    // place of its own, which no other view may show and which goes with
+    // its record: a new tab takes a file's text so. The document gets the
+    // editor's font and tab stops, its layout and undo, and belongs to the
+    // editor from then on.
+    void AdoptDocument(QTextDocument* document);
     QString GetFileName() const;
     void SetFileName(const QString& name);
     QDateTime GetFileTime() const;

@@ -1,9 +1,9 @@
 #include "core/settings/applook.h"
 
 #include "core/settings/settings.h"
+#include "core/text/regularfile.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QRegularExpression>
 
 namespace AppLook {
@@ -65,18 +65,19 @@ QString styleSheet(const QByteArray& bytes, const QString& folder)
     return sheet;
 }
 
-void apply(const Settings& settings, const QString& folder)
+QString apply(const Settings& settings, const QString& folder)
 {
-    apply(palette(settings), folder);
+    return apply(palette(settings), folder);
 }
 
-void apply(const QPalette& palette, const QString& folder)
+QString apply(const QPalette& palette, const QString& folder)
 {
     QApplication::setStyle(QStringLiteral("Fusion"));
     QApplication::setPalette(palette);
-    QFile file(folder + QStringLiteral("harlund.qss"));
-    if (file.open(QIODevice::ReadOnly))
-        qApp->setStyleSheet(styleSheet(file.readAll(), folder));
+    const RegularFile::ReadResult sheet = RegularFile::read(folder + QStringLiteral("harlund.qss"));
+    if (sheet.ok())
+        qApp->setStyleSheet(styleSheet(sheet.bytes, folder));
+    return sheet.refused() ? sheet.message() : QString();
 }
 
 }  // namespace AppLook

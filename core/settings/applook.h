@@ -35,8 +35,11 @@ QColor disabledText(const QColor& text, const QColor& background);
 QString styleSheet(const QByteArray& bytes, const QString& folder);
 
 // Sets the style, the palette and, when folder holds "harlund.qss", the
-// style sheet on the running application.
-void apply(const Settings& settings, const QString& folder);
-void apply(const QPalette& palette, const QString& folder);
+// style sheet on the running application. A style sheet that is no regular
+// file (a FIFO would block the start) or is too large is not read: the
+// default look stays, and the result is the message naming it (empty when
+// the sheet was read or there is none).
+QString apply(const Settings& settings, const QString& folder);
+QString apply(const QPalette& palette, const QString& folder);
 
 }  // namespace AppLook

@@ -51,8 +51,9 @@ QStringList CmdConfig::Load(const QString& folder)
     for (const char* name : {"tavrin.key", "userscript.ini"}) {
         const QString path = folder + name;
         // A file that is no regular file (a FIFO) would block the start.
-        if (RegularFile::refused(path)) {
-            lines << RegularFile::refusal(path).split(QLatin1Char('\n'));
+        const RegularFile::ReadResult checked = RegularFile::check(path);
+        if (checked.refused()) {
+            lines << checked.message().split(QLatin1Char('\n'));
             errors = lines;
             continue;
         }

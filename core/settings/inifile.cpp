@@ -1,6 +1,7 @@
 #include "core/settings/inifile.h"
 
 #include "core/settings/stagedfile.h"
+#include "core/text/regularfile.h"
 #include "platform/debuglog.h"
 
 #include <QFile>
@@ -78,14 +79,13 @@ const QByteArray Bom("\xEF\xBB\xBF");
 
 bool readAll(const QString& path, QByteArray& bytes, QString& error)
 {
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        bytes = file.readAll();
-        if (file.error() == QFileDevice::NoError)
-            return true;
+    RegularFile::ReadResult file = RegularFile::read(path);
+    if (!file.ok()) {
+        error = file.message();
+        return false;
     }
-    error = file.errorString();
-    return false;
+    bytes = std::move(file.bytes);
+    return true;
 }
 
 // UTF-8 with one byte-order mark and LF line ends; a lone CR stays.
@@ -140,6 +140,9 @@ Backup rotateBackups(const QString& path, int backupCount)
     const QString first = backupName(path, 1);
     if (fileDay.isValid() && modificationDay(first) == fileDay)
         return Backup::AlreadyBackedUp;
+    // Copying a FIFO would wait for a writer; the backups stay as they are.
+    if (RegularFile::refused(path))
+        return Backup::CopyFailed;
 
     for (int n = backupCount; n >= 2; --n) {
         const QString newer = backupName(path, n);
@@ -240,6 +243,14 @@ IniWriteResult write(const QString& path, const WriteOptions& options, const std
 
     const QByteArray bytes = options.normalize ? normalized(written) : written;
     return options.fresh ? replaceName(path, bytes) : commit(path, bytes);
+}
+
+bool mayRead(const QString& path)
+{
+    const RegularFile::ReadResult checked = RegularFile::check(path);
+    if (checked.refused())
+        qCWarning(tavrinLog).noquote() << checked.message();
+    return !checked.refused();
 }
 
 QVariant readKey(const QSettings& ini, const QString& key)

@@ -86,6 +86,12 @@ struct WriteOptions {
 // the write is fresh. On failure the file stays as it was.
 IniWriteResult write(const QString& path, const WriteOptions& options, const std::function<void(QSettings&)>& setKeys);
 
+// For readers of ini files whose values have defaults (dialog layouts and
+// histories): true when QSettings may read path, a regular file within the
+// program-file limit or nothing at all. A file that is refused (a FIFO would
+// block the reader) is logged, and the reader keeps its defaults.
+bool mayRead(const QString& path);
+
 // The value of key, also when a byte-order mark stands right before it:
 // QSettings reads the mark of a hand-saved file as part of the first key of
 // the general section. An invalid value when the key is missing.

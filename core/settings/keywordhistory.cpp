@@ -28,9 +28,12 @@ KeywordHistory::KeywordHistory(int maximum, const QString& folder)
 {
 }
 
-void KeywordHistory::Load()
+RegularFile::ReadResult KeywordHistory::Load()
 {
     m_entries.clear();
+    const RegularFile::ReadResult checked = RegularFile::check(m_path);
+    if (checked.refused())
+        return checked;
     // No text codec: the file keeps non-ASCII characters as escapes.
     QSettings ini(m_path, QSettings::IniFormat);
     ini.beginGroup(Group);
@@ -46,6 +49,7 @@ void KeywordHistory::Load()
         if (!entry.keyword.isEmpty())
             m_entries.append(entry);
     }
+    return checked;
 }
 
 IniWriteResult KeywordHistory::Save() const

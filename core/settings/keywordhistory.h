@@ -5,6 +5,7 @@
 // per process, owned by the settings record.
 
 #include "core/settings/inifile.h"
+#include "core/text/regularfile.h"
 
 #include <QList>
 #include <QString>
@@ -38,8 +39,10 @@ public:
 
     // Replaces the entries with those of the file, in file order, reading the
     // keys 001, 002, ... up to the maximum and stopping at the first missing
-    // one. Entries without a keyword are skipped. A missing file gives none.
-    void Load();
+    // one. Entries without a keyword are skipped. A missing file gives none;
+    // so does one that is no regular file or too large, which the result
+    // (of RegularFile::check) then names.
+    RegularFile::ReadResult Load();
 
     // Writes every entry in list order. The group is emptied first, so that a
     // shorter list leaves no stale entries behind.

@@ -66,9 +66,14 @@ Settings::Settings()
 
 bool Settings::Readable(const QString& path)
 {
-    if (!RegularFile::refused(path))
+    return Readable(RegularFile::check(path));
+}
+
+bool Settings::Readable(const RegularFile::ReadResult& checked)
+{
+    if (!checked.refused())
         return true;
-    refusedFiles.append(RegularFile::refusal(path));
+    refusedFiles.append(checked.message());
     return false;
 }
 
@@ -95,8 +100,8 @@ void Settings::Load()
     }
 
     keywordHistory = std::make_unique<KeywordHistory>(searchHistorymax, appDir);
-    if (Readable(appDir + QStringLiteral("keywordhistory.ini")))
-        keywordHistory->Load();
+    // A refused history is noted with the other refused files.
+    Readable(keywordHistory->Load());
 
     ReadFileHistory();
     ReadUserScripts();

@@ -11,6 +11,7 @@
 
 #include "core/settings/inifile.h"
 #include "core/settings/keywordhistory.h"
+#include "core/text/regularfile.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -248,8 +249,10 @@ private:
     void ClampValues();
     void ReadFileHistory();
     void ReadUserScripts();
-    // False, noting it in refusedFiles, for a path that is no regular file.
+    // False, noting it in refusedFiles, for a path that is no regular file
+    // or is too large for an ini file (RegularFile::check).
     bool Readable(const QString& path);
+    bool Readable(const RegularFile::ReadResult& checked);
     IniWriteResult WriteKeys(unsigned writer);
     IniWriteResult WriteFileHistory() const;
     IniWriteResult WriteUserScripts(

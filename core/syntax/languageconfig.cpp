@@ -4,9 +4,8 @@
 #include "core/text/regularfile.h"
 #include "platform/programfolder.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QTextStream>
+#include <QTextCodec>
 
 LanguageConfig* LanguageConfig::Instance()
 {
@@ -72,16 +71,14 @@ bool LanguageConfig::ReadLanguageFile(const QString& name)
     const QDateTime fileTime = QFileInfo(path).lastModified();
 
     auto def = std::make_shared<LanguageDef>();
-    QFile file;
-    const RegularFile::OpenResult opened = RegularFile::open(file, path);
-    if (opened == RegularFile::OpenResult::NotRegular)
-        def->problem = QStringLiteral("言語ファイル ") + RegularFile::refusal(path);
-    if (opened == RegularFile::OpenResult::Opened) {
+    const RegularFile::ReadResult file = RegularFile::read(path);
+    if (file.refused())
+        def->problem = QStringLiteral("言語ファイル ") + file.message();
+    if (file.ok()) {
         // Language files are UTF-8; a byte-order mark (also of UTF-16) is
-        // honoured.
-        QTextStream stream(&file);
-        stream.setCodec("UTF-8");
-        *def = LanguageDef::Parse(stream.readAll());
+        // honoured and dropped.
+        QTextCodec* codec = QTextCodec::codecForUtfText(file.bytes, QTextCodec::codecForName("UTF-8"));
+        *def = LanguageDef::Parse(codec->toUnicode(file.bytes));
     }
     def->fileTime = fileTime;
     def->path = path;

@@ -44,20 +44,27 @@ int CharType::CharClass(QChar c, int context)
     return Other;
 }
 
+int CharType::CellWidth(int code, WidthRule rule)
+{
+    if (code < 0x80)
+        return 1;
+    const int firstHalfKana = rule == WidthRule::KeyColumns ? 0xFF67 : 0xFF66;
+    if (code >= firstHalfKana && code <= 0xFF9F)
+        return 1;
+    if (rule == WidthRule::Display && code == 0x2423)
+        return 1;
+    return 2;
+}
+
 int CharType::NextColumn(int code, int column, int tabWidth)
 {
-    if (code >= 0x80) {
-        if (code == 0x2423 || (code >= 0xFF66 && code <= 0xFF9F))
-            return column + 1;
-        return column + 2;
-    }
     if (code == '\t') {
         // A width of 0 would divide by zero; the settings reader clamps it
         // as well, but a caller may pass its own width.
         const int w = tabWidth < 1 ? 1 : tabWidth;
         return column + w - ((column - 1) % w);
     }
-    return column + 1;
+    return column + CellWidth(code, WidthRule::Display);
 }
 
 bool CharType::IsAsciiChar(QChar c)

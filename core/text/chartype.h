@@ -27,11 +27,24 @@ public:
     // katakana run.
     static int CharClass(QChar c, int context);
 
+    // The program's rules of how many cells a character takes. Codes below
+    // 0x80 take one cell and codes from 0x80 up two, except those the rule
+    // names.
+    enum class WidthRule {
+        Display,     // U+2423 and U+FF66..U+FF9F take one: the editor's display columns
+        HalfKana,    // U+FF66..U+FF9F take one: compare panes, grep results, print, reshaping
+        KeyColumns,  // U+FF67..U+FF9F take one: line-tool keys, tab and space conversion
+    };
+
+    // The cells of the character with the given code (a UTF-16 unit or a
+    // code point). A tab is one cell here; where it advances to the next
+    // tab stop, its caller counts it.
+    static int CellWidth(int code, WidthRule rule);
+
     // The display column after a character with the given code that starts
-    // at column (1-based). Codes from 0x80 up take two cells except U+2423
-    // and the half-width range U+FF66..U+FF9F; a tab advances to the next
-    // stop at 1, 1 + w, 1 + 2w ... for tab width w; the rest take one cell.
-    // A tab width below 1 counts as 1.
+    // at column (1-based): its cells by the Display rule; a tab advances to
+    // the next stop at 1, 1 + w, 1 + 2w ... for tab width w. A tab width
+    // below 1 counts as 1.
     static int NextColumn(int code, int column, int tabWidth);
 
     // True for U+0020 (space) through U+007A ("z").

@@ -1,6 +1,5 @@
 #include "core/text/codesetdetection.h"
 
-#include "core/text/detectionsettings.h"
 #include "core/text/regularfile.h"
 
 #include <QFile>
@@ -140,34 +139,59 @@ bool hasJisDesignation(const uchar* p, quint32 length)
     return false;
 }
 
-// Structural UTF-8 check: lead bytes and continuation bytes only. Overlong
-// forms pass, and a sequence cut off by the end of the sample is no error.
-bool isUtf8Structure(const uchar* p, quint32 length)
+// Walks a sample as multi-byte sequences: follow(lead) is how many bytes
+// follow a byte that is no ASCII, or -1 when it cannot lead; each of them
+// must pass isTrail. A sequence cut off by the end of the sample is no error.
+template <typename Follow, typename IsTrail>
+bool isSequenceStructure(const uchar* p, quint32 length, Follow follow, IsTrail isTrail)
 {
     quint32 i = 0;
     while (i < length) {
         const uint b = p[i++];
-        int follow;
         if (b < 0x80)
             continue;
-        else if (b >= 0xC0 && b <= 0xDF)
-            follow = 1;
-        else if (b >= 0xE0 && b <= 0xEF)
-            follow = 2;
-        else if (b >= 0xF0 && b <= 0xF7)
-            follow = 3;
-        else if (b >= 0xF8 && b <= 0xFB)
-            follow = 4;
-        else if (b == 0xFC || b == 0xFD)
-            follow = 5;
-        else
+        int trail = follow(b);
+        if (trail < 0)
             return false;
-        for (; follow > 0 && i < length; --follow, ++i) {
-            if (p[i] < 0x80 || p[i] > 0xBF)
+        for (; trail > 0 && i < length; --trail, ++i) {
+            if (!isTrail(p[i]))
                 return false;
         }
     }
     return true;
+}
+
+// Structural UTF-8 check: lead bytes and continuation bytes only. Overlong
+// forms pass.
+bool isUtf8Structure(const uchar* p, quint32 length)
+{
+    const auto follow = [](uint b) {
+        if (b >= 0xC0 && b <= 0xDF)
+            return 1;
+        if (b >= 0xE0 && b <= 0xEF)
+            return 2;
+        if (b >= 0xF0 && b <= 0xF7)
+            return 3;
+        if (b >= 0xF8 && b <= 0xFB)
+            return 4;
+        if (b == 0xFC || b == 0xFD)
+            return 5;
+        return -1;
+    };
+    return isSequenceStructure(p, length, follow, [](uint b) { return b >= 0x80 && b <= 0xBF; });
+}
+
+// Structural EUC-JP check: 0x8E opens a 2-byte half-width katakana, 0x8F a
+// 3-byte JIS X 0212 character, 0xA1..0xFE a 2-byte character, each followed
+// by 0xA1..0xFE.
+bool isEucJpStructure(const uchar* p, quint32 length)
+{
+    const auto follow = [](uint b) {
+        if (b == 0x8E || (b >= 0xA1 && b <= 0xFE))
+            return 1;
+        return b == 0x8F ? 2 : -1;
+    };
+    return isSequenceStructure(p, length, follow, [](uint b) { return b >= 0xA1 && b <= 0xFE; });
 }
 
 bool hasFourZeroBytes(const char* data, quint32 length)
@@ -226,13 +250,13 @@ std::optional<Codeset> markedCodeset(const uchar* p, quint32 length)
 
 }  // namespace
 
-TextFormat CodesetDetection::Detect(const char* buffer, quint32 length)
+TextFormat CodesetDetection::Detect(const char* buffer, quint32 length, const DetectionSettings& settings)
 {
     const uchar* p = reinterpret_cast<const uchar*>(buffer);
     if (length <= 4) {
         // Too short to tell, unless it is a byte-order mark: a file holding
         // only its mark keeps it when saved.
-        TextFormat format = TextFormat::newFile();
+        TextFormat format = settings.newFileFormat();
         if (const std::optional<Codeset> marked = markedCodeset(p, length))
             format.codeset = *marked;
         return format;
@@ -280,26 +304,29 @@ TextFormat CodesetDetection::Detect(const char* buffer, quint32 length)
     // is never decoded as UTF-8: either mistake would turn the text into
     // replacement characters that a save then writes back.
     const bool utf8 = isUtf8Structure(p, length);
-    const qint64 detectSize = DetectionSettings::Current().newfileDetectsize;
-    if (!utf8 && qint64(length) <= detectSize && lineBreak != LineBreak::LF && !count[0x80] && !count[0xFD]
+    if (!utf8 && qint64(length) <= qint64(settings.newfileDetectsize) && lineBreak != LineBreak::LF && !count[0x80] && !count[0xFD]
         && !count[0xFE] && !count[0xFF])
         return format(Codeset::ShiftJis);
 
-    if (noneOf(0x7F, 0x8D) && noneOf(0x90, 0xA0))
+    // The EUC-JP statistics also let through well-formed UTF-8 whose bytes
+    // all lie from 0xA1 up, such as a U+FEFF (EF BB BF) inside the text. Such
+    // a sample is EUC-JP only when its high bytes also pair up as EUC-JP
+    // characters; a U+FEFF amid ASCII leaves one byte without its pair.
+    if (noneOf(0x7F, 0x8D) && noneOf(0x90, 0xA0) && (!utf8 || isEucJpStructure(p, length)))
         return format(Codeset::EucJp);
 
     return format(utf8 ? Codeset::Utf8 : Codeset::ShiftJis);
 }
 
-DetectionResult CodesetDetection::DetectFile(const QString& path)
+DetectionResult CodesetDetection::DetectFile(const QString& path, const DetectionSettings& settings)
 {
     DetectionResult result;
     QFile file;
     if (RegularFile::open(file, path) != RegularFile::OpenResult::Opened) {
-        result.format = TextFormat::newFile();
+        result.format = settings.newFileFormat();
         return result;
     }
-    const qint64 wanted = std::min<qint64>(file.size(), std::max(0, DetectionSettings::Current().codechksize));
+    const qint64 wanted = std::min<qint64>(file.size(), std::max(0, settings.codechksize));
     QByteArray sample(int(wanted), Qt::Uninitialized);
     qint64 got = 0;
     while (got < wanted) {
@@ -318,13 +345,13 @@ DetectionResult CodesetDetection::DetectFile(const QString& path)
 
     if (LooksBinary(sample.constData(), quint32(sample.size()))) {
         result.status = DetectionResult::Binary;
-        result.format = TextFormat::newFile();
+        result.format = settings.newFileFormat();
         return result;
     }
-    result.format = Detect(sample.constData(), quint32(sample.size()));
+    result.format = Detect(sample.constData(), quint32(sample.size()), settings);
     if (result.format.codeset == Codeset::Default) {
         result.status = DetectionResult::Undecided;
-        result.format = TextFormat::newFile();
+        result.format = settings.newFileFormat();
     }
     return result;
 }

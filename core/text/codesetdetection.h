@@ -7,6 +7,7 @@
 // never shows anything: a caller on the GUI thread tells the user when the
 // result is Undecided.
 
+#include "core/text/detectionsettings.h"
 #include "core/text/textformat.h"
 
 #include <QString>
@@ -29,10 +30,10 @@ public:
     // The format of a sample; the code is Default only for a sample of at
     // most 4 bytes whose new-file code is Default (such a sample gets the
     // settings' new-file format).
-    static TextFormat Detect(const char* buffer, quint32 length);
+    static TextFormat Detect(const char* buffer, quint32 length, const DetectionSettings& settings);
 
     // Detects the first codechksize bytes of a file.
-    static DetectionResult DetectFile(const QString& path);
+    static DetectionResult DetectFile(const QString& path, const DetectionSettings& settings);
 
     // True for a value outside the code-point ranges a text is expected to use.
     static bool IsUnknownCodePoint(quint32 value);

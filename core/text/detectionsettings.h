@@ -1,10 +1,10 @@
 #pragma once
 
-// The settings values that code detection reads. tavrin takes them from its
-// settings record; the compare program, which keeps a record of its own,
-// installs a source for that record.
+// The settings values that code detection takes, handed in by its caller:
+// tavrin builds them from its settings record, the compare program from
+// its own. Detection reads no settings itself.
 
-#include <functional>
+#include "core/text/textformat.h"
 
 struct DetectionSettings {
     int codechksize = 8192;        // bytes of a file that detection reads
@@ -12,13 +12,8 @@ struct DetectionSettings {
     int newfileCodeset = 1;        // newfile/codeset
     int newfileLb = 2;             // newfile/lb
 
-    using Source = std::function<DetectionSettings()>;
-
-    // The current values: from the installed source, else from the
-    // settings record (Settings::Instance).
-    static DetectionSettings Current();
-
-    // Installs the source of the values; an empty function restores the
-    // settings record.
-    static void SetSource(Source source);
+    // The format of a new document (newfile/codeset, newfile/lb), also used
+    // where detection gives no answer. A value outside the tables counts as
+    // its default, "Shift-JIS" and "CRLF".
+    TextFormat newFileFormat() const;
 };

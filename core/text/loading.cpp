@@ -2,7 +2,6 @@
 
 #include "core/text/codesetdetection.h"
 #include "core/text/regularfile.h"
-#include "core/settings/settings.h"
 #include "core/text/textdecoder.h"
 
 #include <QFile>
@@ -11,10 +10,6 @@
 #include <algorithm>
 
 namespace {
-
-// The largest file whose text Qt's strings can hold: every byte decodes to
-// at most one UTF-16 unit.
-constexpr qint64 HardSizeLimit = qint64(1000) * 1048576;
 
 // Files are decoded chunk by chunk as they are read: no second copy of a
 // large file in memory.
@@ -29,17 +24,12 @@ Loading::Loading(const FileLoadRequest& request)
     qRegisterMetaType<FileLoadResult>();
 }
 
-qint64 Loading::SizeLimit()
-{
-    return SizeLimit(Settings::Instance()->maxFileSize);
-}
-
 qint64 Loading::SizeLimit(int maxFileSize)
 {
-    return std::min(qint64(std::max(0, maxFileSize)) * 1048576, HardSizeLimit);
+    return std::min(qint64(std::max(0, maxFileSize)) * 1048576, LoadableFileSize);
 }
 
-FileLoadResult Loading::ReadFile(const FileLoadRequest& request)
+FileLoadResult Loading::ReadFile(const FileLoadRequest& request, const Progress& progress)
 {
     FileLoadResult result;
     result.path = request.path;
@@ -48,7 +38,7 @@ FileLoadResult Loading::ReadFile(const FileLoadRequest& request)
         result.status = FileLoadResult::Missing;
         return result;
     }
-    const qint64 limit = SizeLimit();
+    const qint64 limit = std::min(request.sizeLimit, LoadableFileSize);
     if (info.size() > limit) {
         result.status = FileLoadResult::TooLarge;
         return result;
@@ -61,7 +51,7 @@ FileLoadResult Loading::ReadFile(const FileLoadRequest& request)
     if (request.format) {
         result.format = *request.format;
     } else {
-        const DetectionResult detection = CodesetDetection::DetectFile(request.path);
+        const DetectionResult detection = CodesetDetection::DetectFile(request.path, request.detection);
         result.format = detection.format;
         result.undecided = detection.status == DetectionResult::Undecided;
         // A binary file is read in the new-file code with CRLF.
@@ -88,6 +78,7 @@ FileLoadResult Loading::ReadFile(const FileLoadRequest& request)
     decoder.reserve(info.size());
     QByteArray chunk(ChunkSize, Qt::Uninitialized);
     qint64 total = 0;
+    int reported = -1;
     for (;;) {
         const qint64 n = file.read(chunk.data(), ChunkSize);
         if (n < 0) {
@@ -103,6 +94,11 @@ FileLoadResult Loading::ReadFile(const FileLoadRequest& request)
             return result;
         }
         decoder.add(chunk.constData(), int(n));
+        const int percent = int(qMin<qint64>(100, total * 100 / qMax<qint64>(1, info.size())));
+        if (progress && percent != reported) {
+            reported = percent;
+            progress(percent);
+        }
     }
     result.text = decoder.finish();
     result.undecoded = decoder.undecodedBytes();
@@ -112,5 +108,5 @@ FileLoadResult Loading::ReadFile(const FileLoadRequest& request)
 
 void Loading::run()
 {
-    emit completed(ReadFile(request));
+    emit completed(ReadFile(request, [this](int percent) { emit progress(percent); }));
 }

@@ -5,17 +5,27 @@
 // the receiver's thread), connect finished() to deleteLater() and start()
 // it. Nothing here shows anything; the receiver tells the user.
 
+#include "core/text/detectionsettings.h"
 #include "core/text/textformat.h"
 
 #include <QMetaType>
 #include <QString>
 #include <QThread>
 
+#include <functional>
 #include <optional>
 
+// The largest file whose text Qt's strings can hold: every byte decodes to
+// at most one UTF-16 unit.
+constexpr qint64 LoadableFileSize = qint64(1000) * 1048576;
+
+// A load and the limits it runs under; the caller fills them from its
+// settings.
 struct FileLoadRequest {
     QString path;
-    std::optional<TextFormat> format;  // nothing: detect the file's format
+    std::optional<TextFormat> format;       // nothing: detect the file's format
+    qint64 sizeLimit = LoadableFileSize;    // bytes (Loading::SizeLimit); a larger file is TooLarge
+    DetectionSettings detection;            // detection, and the new-file format of a binary file
 };
 
 struct FileLoadResult {
@@ -27,7 +37,7 @@ public:
     enum Status {
         Success,
         Missing,    // no file at the path
-        TooLarge,   // above the settings' maxFileSize megabytes
+        TooLarge,   // above the request's size limit
         OpenError,  // exists but cannot be opened (a folder, no permission)
         ReadError,  // opened, but reading failed
         NotRegular, // a FIFO, device or socket: never read
@@ -53,17 +63,22 @@ class Loading : public QThread
 public:
     explicit Loading(const FileLoadRequest& request);
 
+    // How far a load is: the percentage of the file read and decoded, given
+    // each time it grows.
+    using Progress = std::function<void(int percent)>;
+
     // The whole load without the thread: checks the file, detects its
     // format when the request has none, and decodes.
-    static FileLoadResult ReadFile(const FileLoadRequest& request);
+    static FileLoadResult ReadFile(const FileLoadRequest& request, const Progress& progress = Progress());
 
-    // The size limit in bytes: maxFileSize megabytes, and never more than a
-    // text that Qt's strings can hold.
-    static qint64 SizeLimit();
-    // The same for a maxFileSize of another settings record (mekkel's).
+    // The size limit in bytes for a limit of maxFileSize megabytes: never
+    // more than a text that Qt's strings can hold.
     static qint64 SizeLimit(int maxFileSize);
 
 signals:
+    // Emitted on the loading thread as the file is read (queued into the
+    // receiver's thread).
+    void progress(int percent);
     // Emitted once per load.
     void completed(const FileLoadResult& result);
 

@@ -52,6 +52,10 @@ struct ReadResult {
     qint64 limit = 0;  // the limit it was read under
 
     bool ok() const { return status == Read; }
+    // Something stands at the path that was not read: readers of files that
+    // may be missing (settings, histories, the style sheet) keep their
+    // defaults and name the file only then.
+    bool refused() const { return status != Read && status != Missing; }
     // A Japanese text naming the file; empty when it was read.
     QString message() const;
 };

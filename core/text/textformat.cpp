@@ -1,7 +1,5 @@
 #include "core/text/textformat.h"
 
-#include "core/text/detectionsettings.h"
-
 #include <QTextCodec>
 
 namespace {
@@ -141,11 +139,4 @@ std::optional<TextFormat> TextFormat::fromIndexes(int codeset, int lineBreak)
     if (!c || !l)
         return std::nullopt;
     return TextFormat{*c, *l};
-}
-
-TextFormat TextFormat::newFile()
-{
-    const DetectionSettings s = DetectionSettings::Current();
-    return TextFormat{Codesets::fromIndex(s.newfileCodeset).value_or(Codeset::ShiftJis),
-        LineBreaks::fromIndex(s.newfileLb).value_or(LineBreak::CRLF)};
 }

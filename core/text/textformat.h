@@ -85,10 +85,6 @@ struct TextFormat {
 
     // From stored indexes; nothing when either is outside its table.
     static std::optional<TextFormat> fromIndexes(int codeset, int lineBreak);
-    // The settings' format of a new document (newfile/codeset, newfile/lb),
-    // also used where detection gives no answer. A value outside the tables
-    // counts as its default, "Shift-JIS" and "CRLF".
-    static TextFormat newFile();
 
     friend bool operator==(const TextFormat& a, const TextFormat& b)
     {

@@ -19,6 +19,10 @@ UserAssist::UserAssist(const QString& helpFile, QWidget* owner, const UserAssist
     const QString path = helpFile.trimmed();
     const UserAssistFileContent content =
         UserAssistFile::read(path, style.borderColor, style.backColor, style.textColor);
+    if (!content.refusal.isEmpty()) {
+        Prompt::critical(owner, QStringLiteral("UserAssistWindow"), content.refusal, QMessageBox::Ok);
+        return;
+    }
     if (content.missingWindow) {
         Prompt::critical(owner, QStringLiteral("UserAssistWindow"), QStringLiteral("window設定が見つかりません"),
             QMessageBox::Ok);

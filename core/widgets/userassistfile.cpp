@@ -1,6 +1,7 @@
 #include "core/widgets/userassistfile.h"
 
-#include <QFileInfo>
+#include "core/text/regularfile.h"
+
 #include <QSettings>
 
 namespace {
@@ -62,8 +63,12 @@ UserAssistFileContent read(const QString& path, const QColor& borderColor, const
     const QColor& textColor)
 {
     UserAssistFileContent content;
-    if (!QFileInfo(path).isFile())
+    const RegularFile::ReadResult checked = RegularFile::check(path);
+    if (!checked.ok()) {
+        if (checked.refused())
+            content.refusal = checked.message();
         return content;
+    }
 
     QSettings ini(path, QSettings::IniFormat);
     ini.setIniCodec("UTF-8");

@@ -46,12 +46,15 @@ struct UserAssistFileContent {
     // only the groups before it.
     bool missingWindow = false;
     QString groupWithoutWindow;
+    // The message naming a file that is no regular file or is too large;
+    // it is not read.
+    QString refusal;
 };
 
 namespace UserAssistFile {
 
 // Reads the file (UTF-8 ini). The colours are the defaults of groups that
-// name none. A missing file gives no items.
+// name none. A missing file gives no items, a refused one its refusal.
 UserAssistFileContent read(const QString& path, const QColor& borderColor, const QColor& backColor,
     const QColor& textColor);
 

@@ -90,12 +90,12 @@ GrepFileText readGrepFile(const QString& path, const GrepSettings& settings)
         return result;
     result.size = bytes.size();
 
-    const quint32 sample = quint32(qMin(bytes.size(), qMax(0, settings.codechksize)));
+    const quint32 sample = quint32(qMin(bytes.size(), qMax(0, settings.detection.codechksize)));
     if (CodesetDetection::LooksBinary(bytes.constData(), sample)) {
         result.status = GrepFileText::ReadBinary;
         return result;
     }
-    result.codeset = CodesetDetection::Detect(bytes.constData(), sample).codeset;
+    result.codeset = CodesetDetection::Detect(bytes.constData(), sample, settings.detection).codeset;
     result.status = GrepFileText::ReadSuccess;
 
     // Clean UTF-8 is kept as it is: decoding and encoding it again would

@@ -1,5 +1,6 @@
 #include "search/grep/grepsettings.h"
 
+#include "core/settings/loadsettings.h"
 #include "core/settings/settings.h"
 
 GrepSettings GrepSettings::fromRecord(const Settings& record)
@@ -7,7 +8,7 @@ GrepSettings GrepSettings::fromRecord(const Settings& record)
     GrepSettings s;
     s.bigsize = record.bigsize;
     s.compression = record.compression;
-    s.codechksize = record.codechksize;
+    s.detection = LoadSettings::detection(record);
     s.tabcolm = record.tabcolm;
     s.excusionfile = record.excusionfile;
     s.excusiondir = record.excusiondir;

@@ -4,6 +4,8 @@
 // settings record on the GUI thread so that worker threads never read the
 // record while the options dialog may be writing it.
 
+#include "core/text/detectionsettings.h"
+
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
@@ -13,7 +15,7 @@ class Settings;
 struct GrepSettings {
     int bigsize = 1;            // MB; larger files are not loaded
     int compression = 1;        // qCompress level of the cached texts
-    int codechksize = 8192;     // bytes read for code detection
+    DetectionSettings detection;  // code detection: its codechksize bytes are read for it
     int tabcolm = 4;            // tab width for hit columns
     QStringList excusionfile;   // name parts of files never loaded or searched
     QStringList excusiondir;    // folder names never walked

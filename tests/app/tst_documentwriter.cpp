@@ -1,5 +1,6 @@
 #include "app/documentwriter.h"
 #include "app/fileattributes.h"
+#include "core/settings/loadsettings.h"
 #include "core/text/loading.h"
 #include "core/settings/settings.h"
 #include "core/text/textformat.h"
@@ -192,7 +193,7 @@ private slots:
         QVERIFY(writeFile(path, original));
 
         // Opened as the editor opens it: detected and decoded by the loader.
-        const FileLoadResult loadedFile = Loading::ReadFile(FileLoadRequest{path, std::nullopt});
+        const FileLoadResult loadedFile = Loading::ReadFile(LoadSettings::request(*Settings::Instance(), path));
         QCOMPARE(loadedFile.status, FileLoadResult::Success);
         QCOMPARE(loadedFile.format, (TextFormat{fileCodeset, format.lineBreak}));
         const QString& decoded = loadedFile.text;

@@ -3,6 +3,8 @@
 // in place) and saving it as UTF-8.
 
 #include "common/mainwinfixture.h"
+#include "core/settings/loadsettings.h"
+#include "core/settings/settings.h"
 #include "core/text/loading.h"
 #include "core/widgets/tabwidget.h"
 
@@ -66,7 +68,7 @@ private slots:
         QCOMPARE(page->MainEditor()->GetEncoding(), format);
         QCOMPARE(win.GetCodeButtonIndex(), Codesets::index(format.codeset));
         QCOMPARE(win.GetLineBreakButtonIndex(), LineBreaks::index(format.lineBreak));
-        const FileLoadResult expected = Loading::ReadFile(FileLoadRequest{path, format});
+        const FileLoadResult expected = Loading::ReadFile(LoadSettings::request(*Settings::Instance(), path, format));
         QCOMPARE(expected.status, FileLoadResult::Success);
         QTextDocument shown;
         shown.setPlainText(expected.text);

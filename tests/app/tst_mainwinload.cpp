@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMenu>
+#include <QProgressBar>
 #include <QStatusBar>
 #include <QToolButton>
 
@@ -61,6 +62,55 @@ private slots:
         QCOMPARE(shownOn, QThread::currentThread());
         QCOMPARE(documentText(page), QStringLiteral("ab"));
         QCOMPARE(page->MainEditor()->GetEncoding(), (TextFormat{Codeset::Default, LineBreak::LF}));
+    }
+
+    // From the open request on, the status bar names the file being loaded
+    // and shows how far its loading is; the bar goes when it is done.
+    void loadingIsToldInTheStatusBar()
+    {
+        const QString path = files.make("told.txt", "text\n");
+        MainWin win;
+        auto* bar = win.findChild<QProgressBar*>("progressBar");
+        QVERIFY(bar);
+        QVERIFY(bar->isHidden());
+        win.OpenFileInNewTab(path, 1, 1, false);
+        QCOMPARE(win.statusBar()->currentMessage(), QStringLiteral("読み込み中: told.txt"));
+        QVERIFY(!bar->isHidden());
+        QVERIFY(waitLoaded(&win));
+        QVERIFY(bar->isHidden());
+        QVERIFY2(win.statusBar()->currentMessage().startsWith("Loading time"),
+            qPrintable(win.statusBar()->currentMessage()));
+        QCOMPARE(documentText(win.GetCurrentTabPage()), QStringLiteral("text\n"));
+
+        // A reload says so too.
+        win.ReloadFileInTab(0, OpenRequest{path, std::nullopt, 1, 1, false});
+        QCOMPARE(win.statusBar()->currentMessage(), QStringLiteral("読み込み中: told.txt"));
+        QVERIFY(waitLoaded(&win));
+        QVERIFY(bar->isHidden());
+    }
+
+    // The progress of reading and of building the document only grows, and
+    // reaches the end before the tab opens.
+    void loadProgressGrows()
+    {
+        QByteArray bytes;
+        while (bytes.size() < 6 * 1024 * 1024)
+            bytes += "日本語のテキストです。ABC 123\r\n";
+        const QString path = files.make("grows.txt", bytes);
+        MainWin win;
+        auto* bar = win.findChild<QProgressBar*>("progressBar");
+        QVector<int> shown;
+        connect(bar, &QProgressBar::valueChanged, [&](int value) {
+            if (win.GetTabCount() == 0)
+                shown << value;
+        });
+        win.OpenFileInNewTab(path, 1, 1, false);
+        QVERIFY(waitLoaded(&win));
+        QCOMPARE(win.GetTabCount(), 1);
+        QVERIFY(shown.size() > 2);
+        QVERIFY2(std::is_sorted(shown.begin(), shown.end()), qPrintable(QString::number(shown.size())));
+        QVERIFY2(shown.last() >= 99, qPrintable(QString::number(shown.last())));
+        QCOMPARE(win.GetCurrentTextEdit()->document()->blockCount(), bytes.count('\n') + 1);
     }
 
     void opensWithItsCodeDetected()

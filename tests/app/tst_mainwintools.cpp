@@ -4,6 +4,7 @@
 
 #include "app/macroreplay.h"
 #include "common/editorfixture.h"
+#include "common/fifoguard.h"
 #include "common/mainwinfixture.h"
 #include "core/editor/fixedpitchfont.h"
 #include "core/editor/keymacro.h"
@@ -230,6 +231,28 @@ private slots:
         QCOMPARE(ini.value("Pattern/before").toString(), QString("<(\\w+)>"));
         editor->Undo();
         QCOMPARE(editor->toPlainText(), QString("x<b>y\n<i>"));
+    }
+
+    // The presets file as a FIFO: the dialog opens without presets and
+    // does not wait for a writer.
+    void regexpReplaceWithAFifoPresetsFile()
+    {
+        MainWin win;
+        TextEdit* editor = tabWith(&win, "abc");
+        win.EnableActions(true);
+        QFile::remove(appDir.path() + "pattern.ini");
+        FifoGuard fifo(appDir.path() + "pattern.ini", "[Pattern]\nname=preset\n");
+        QVERIFY(fifo.made());
+        QString shownName = "none";
+        Prompt::setDialogResponder([&shownName](QDialog* dialog) {
+            shownName = dialog->findChild<QComboBox*>("cb_name")->currentText();
+            return int(QDialog::Rejected);
+        });
+        trigger(&win, "regexpselectAct");
+        QVERIFY(!fifo.finish());
+        QCOMPARE(shownName, QString());
+        QCOMPARE(editor->toPlainText(), QString("abc"));
+        QFile::remove(appDir.path() + "pattern.ini");
     }
 
     void regexpReplaceNeedsANameAndAPattern()

@@ -103,11 +103,10 @@ private slots:
         s->Install();
         QCOMPARE(BackupSettings::current().subfolder, QString("bk"));
         QCOMPARE(BackupSettings::current().numbered, false);
-        QCOMPARE(DetectionSettings::Current().codechksize, 100);
+        QCOMPARE(s->detection().codechksize, 100);
         QCOMPARE(HighlightSettings::Current().commentcolor, QColor("#102030"));
         QCOMPARE(HighlightSettings::Current().langlistNames, QStringList{"cpp"});
         BackupSettings::SetSource(nullptr);
-        DetectionSettings::SetSource(nullptr);
         HighlightSettings::SetSource(nullptr);
     }
 

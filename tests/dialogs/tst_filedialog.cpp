@@ -1,5 +1,6 @@
 #include "dialogs/filedialog.h"
 
+#include "common/fifoguard.h"
 #include "common/testenv.h"
 #include "core/settings/settings.h"
 
@@ -70,6 +71,34 @@ private slots:
     {
         const QString path = files.path() + "/missing.txt";
         QCOMPARE(fileDialog::PreviewText(path), path + " プレビューできません。");
+    }
+
+    // A FIFO or a device in the list would hold the dialog while it is
+    // previewed; it is named instead.
+    void fifoIsNotPreviewed()
+    {
+        const QString path = files.path() + "/pipe.txt";
+        FifoGuard fifo(path, "text");
+        QVERIFY(fifo.made());
+        const QString shown = fileDialog::PreviewText(path);
+        QVERIFY(!fifo.finish());
+        QVERIFY2(shown.contains(path) && shown.contains(QStringLiteral("通常のファイルではありません")), qPrintable(shown));
+    }
+
+    // The dialog's own ini file as a FIFO: the dialog opens at its first size.
+    void fifoGeometryFileGivesTheFirstSize()
+    {
+        QFile::remove(appDir.path() + "fileDialog.ini");
+        FifoGuard fifo(appDir.path() + "fileDialog.ini", "size=@Size(300 200)\n");
+        QVERIFY(fifo.made());
+        QSize size;
+        {
+            fileDialog dialog(files.path());
+            size = dialog.size();
+        }
+        QVERIFY(!fifo.finish());
+        QCOMPARE(size, QSize(800, 700));
+        QFile::remove(appDir.path() + "fileDialog.ini");
     }
 
     void chooseAndRememberGeometry()

@@ -1,6 +1,7 @@
 #include "dialogs/fontselectdialog.h"
 
 #include "common/mainwinfixture.h"
+#include "common/fifoguard.h"
 #include "common/testenv.h"
 #include "core/settings/settings.h"
 
@@ -121,6 +122,20 @@ private slots:
         dialog.findChild<QPushButton*>("btnSet2")->click();
         QCOMPARE(changed.count(), 0);
         QCOMPARE(dialog.findChild<QFontComboBox*>("font3")->currentText(), before);
+    }
+
+    // A FIFO in place of the memo file leaves the memos unset.
+    void fifoMemoFileIsNotRead()
+    {
+        FifoGuard fifo(memoFile(), "[Memo]\nname1=Sans\n");
+        QVERIFY(fifo.made());
+        QString shown;
+        {
+            FontSelectDialog dialog;
+            shown = dialog.findChild<QLabel*>("lblMemo1")->text();
+        }
+        QVERIFY(!fifo.finish());
+        QCOMPARE(shown, QStringLiteral("未設定"));
     }
 
     void memoIsStoredAndReadBack()

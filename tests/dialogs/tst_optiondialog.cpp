@@ -1,5 +1,6 @@
 #include "dialogs/optiondialog.h"
 
+#include "common/fifoguard.h"
 #include "common/testenv.h"
 #include "core/settings/settings.h"
 
@@ -415,7 +416,7 @@ private slots:
         file.endGroup();
 
         ColorScheme loaded;
-        QVERIFY(loaded.loadFile(path).isEmpty());
+        QVERIFY(loaded.loadFile(path).invalidKeys.isEmpty());
         for (int i = 0; i < ColorScheme::RoleCount; ++i) {
             const auto role = ColorScheme::Role(i);
             QColor want = saved.color(role);
@@ -443,6 +444,23 @@ private slots:
         QVERIFY(reported);
         // Missing keys give the settings defaults.
         QCOMPARE(s->color_keywordcolor, ColorScheme::defaultColor(ColorScheme::KeywordColor));
+    }
+
+    // A scheme file that is no regular file is named and changes nothing.
+    void fifoSchemeIsRefused()
+    {
+        const QString path = appDir.path() + "fifo.ini";
+        FifoGuard fifo(path, "[color]\nbackcolor=#102030\n");
+        QVERIFY(fifo.made());
+        const QColor before = Settings::Instance()->color_backcolor;
+        prompts->files << QStringList{path};
+        QVERIFY(runOptions([](QDialog* dialog) { child<QPushButton>(dialog, "btnColorLoad")->click(); }));
+        QVERIFY(!fifo.finish());
+        QCOMPARE(Settings::Instance()->color_backcolor, before);
+        QCOMPARE(prompts->messages.size(), 1);
+        QCOMPARE(prompts->messages.first().kind, Prompt::Critical);
+        QVERIFY2(prompts->messages.first().text.contains(path), qPrintable(prompts->messages.first().text));
+        QFile::remove(path);
     }
 
     void schemeSaveThroughTheDialog()
@@ -517,6 +535,21 @@ private slots:
         }));
         QSettings file(appDir.path() + "pattern.ini", QSettings::IniFormat);
         QCOMPARE(file.value("Pattern/history").toStringList(), QStringList{"p2"});
+    }
+
+    // The regular-expression presets as a FIFO: the history page shows none
+    // and the dialog does not wait.
+    void fifoPatternFileIsNotRead()
+    {
+        FifoGuard fifo(appDir.path() + "pattern.ini", "[Pattern]\nhistory=p1, p2\n");
+        QVERIFY(fifo.made());
+        Settings::Instance()->grphistory = 2;
+        int rows = -1;
+        QVERIFY(!runOptions(
+            [&rows](QDialog* dialog) { rows = child<QTableWidget>(dialog, "tableWidget")->rowCount(); }, false));
+        QVERIFY(!fifo.finish());
+        QCOMPARE(rows, 0);
+        QFile::remove(appDir.path() + "pattern.ini");
     }
 
     void backupFolderCleaning_data()

@@ -46,7 +46,6 @@ inline GrepSettings testSettings()
     GrepSettings s;
     s.bigsize = 1;
     s.compression = 1;
-    s.codechksize = 8192;
     s.tabcolm = 4;
     return s;
 }

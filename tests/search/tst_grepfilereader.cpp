@@ -151,7 +151,7 @@ void TestGrepFileReader::zerosAfterTheSampleAreRead()
     // Only the detection sample is looked at for zero bytes.
     TestTree tree;
     GrepSettings settings = testSettings();
-    settings.codechksize = 16;
+    settings.detection.codechksize = 16;
     tree.write("late.dat", QByteArray(16, 'a') + QByteArray(4, '\0'));
     QCOMPARE(readGrepFile(tree.path("late.dat"), settings).status, GrepFileText::ReadSuccess);
 }

@@ -1,5 +1,6 @@
 #include "search/greplog.h"
 #include "search/greplogwriter.h"
+#include "common/fifoguard.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +23,7 @@ private slots:
     void pruneKeepsTenNewestAndOnlyTouchesLogs();
     void menuText();
     void unreadableLog();
+    void fifoLogIsNotRead();
     void writerReportsEachLog();
     void writerGoneWithLogsStillBeingWritten();
 };
@@ -213,6 +215,22 @@ void TestGrepLog::unreadableLog()
     QVERIFY(!GrepLog::read(QStringLiteral("/nonexistent/x.log"), &r));
     QCOMPARE(r.keyword, sample().keyword);
     QVERIFY(GrepLog::writeNew(QStringLiteral("/nonexistent/folder"), QDateTime::currentDateTime(), r).isEmpty());
+}
+
+// A FIFO under a log's name is neither read back nor listed with a text.
+void TestGrepLog::fifoLogIsNotRead()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("20300615-120000.log"));
+    FifoGuard fifo(path, "PATH    :/x/\nMASK    :*\nKEYWORD :k\n");
+    QVERIFY(fifo.made());
+    GrepLogRecord r = sample();
+    const bool read = GrepLog::read(path, &r);
+    const QString text = GrepLog::menuText(path);
+    QVERIFY(!fifo.finish());
+    QVERIFY(!read);
+    QCOMPARE(r.keyword, sample().keyword);
+    QCOMPARE(text, QString());
 }
 
 void TestGrepLog::writerReportsEachLog()

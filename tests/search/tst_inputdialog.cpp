@@ -3,6 +3,7 @@
 // deleting and reordering entries, the keyword history for "Insert-Word"
 // and the folder variant.
 
+#include "common/fifoguard.h"
 #include "common/testenv.h"
 #include "core/settings/keywordhistory.h"
 #include "core/settings/settings.h"
@@ -30,6 +31,7 @@ private slots:
     void maximumFromIni();
     void shiftReturnKeepsHistory();
     void escapeWritesNothing();
+    void fifoIniFileKeepsTheDefaults();
     void typingFilters();
     void arrowKeys();
     void shiftDeleteRemovesEntry();
@@ -153,6 +155,23 @@ void TestInputDialog::escapeWritesNothing()
     QCOMPARE(storedHistory("Contain"), (QStringList{"a", "b"}));
     QSettings ini(InputDialog::iniPath(dir->path(), "Contain"), QSettings::IniFormat);
     QVERIFY(!ini.contains("size"));
+}
+
+// The dialog's ini file as a FIFO: the dialog opens with its defaults and
+// does not wait for a writer.
+void TestInputDialog::fifoIniFileKeepsTheDefaults()
+{
+    FifoGuard fifo(InputDialog::iniPath(dir->path(), "Contain"), "[history]\nlist=a, b\n");
+    QVERIFY(fifo.made());
+    QString word;
+    int shown = -1;
+    QVERIFY(!run(word, "Contain", [&shown](InputDialog* d) {
+        shown = d->table()->model()->rowCount();
+        QTest::keyClick(d->line(), Qt::Key_Escape);
+        return d->result();
+    }));
+    QVERIFY(!fifo.finish());
+    QCOMPARE(shown, 0);
 }
 
 void TestInputDialog::typingFilters()

@@ -38,6 +38,8 @@ private slots:
         QTest::newRow("start 0 as start 1") << "abcdefgh" << 0 << 3 << 0 << 4;
         QTest::newRow("after wide characters") << QString::fromUtf8("あいうabc") << 7 << 1 << 3 << 2;
         QTest::newRow("half-width kana one column") << QString::fromUtf8("ｱｲｳabc") << 4 << 1 << 3 << 2;
+        // U+FF66 stands before the one-column range of the keys.
+        QTest::newRow("U+FF66 two columns") << QString::fromUtf8("ｦｲｳabc") << 4 << 1 << 2 << 2;
         QTest::newRow("past the sample") << "ab" << 2 << 4 << 1 << 5;
         QTest::newRow("unused") << "abc" << 2 << 0 << 0 << 0;
     }

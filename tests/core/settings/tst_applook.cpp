@@ -3,7 +3,9 @@
 
 #include "core/settings/applook.h"
 #include "core/settings/settings.h"
+#include "core/text/regularfile.h"
 
+#include "common/fifoguard.h"
 #include "common/testenv.h"
 
 #include <QApplication>
@@ -25,6 +27,8 @@ private slots:
     void toolTipTextReadsOnItsBase_data();
     void toolTipTextReadsOnItsBase();
     void applySetsLook();
+    void fifoStyleSheetLeavesTheDefaultLook();
+    void oversizedStyleSheetIsRefused();
 };
 
 void TestAppLook::styleSheet_data()
@@ -172,6 +176,49 @@ void TestAppLook::applySetsLook()
     dir.write("harlund.qss", "QToolButton { image: url(img/t.png); }");
     AppLook::apply(*s, dir.path());
     QCOMPARE(qApp->styleSheet(), "QToolButton { image: url(" + dir.path() + "img/t.png); }");
+}
+
+// A FIFO under the style sheet's name would stop both programs at their
+// start, waiting for a writer.
+void TestAppLook::fifoStyleSheetLeavesTheDefaultLook()
+{
+    Settings* s = Settings::Instance();
+    TestAppDir dir;
+    s->Load();
+    const QString path = dir.path() + "harlund.qss";
+    FifoGuard fifo(path, "QWidget { color: red; }");
+    QVERIFY(fifo.made());
+    qApp->setStyleSheet(QString());
+    QApplication::setStyle("Windows");
+
+    const QString refusal = AppLook::apply(*s, dir.path());
+    QVERIFY(!fifo.finish());
+    QCOMPARE(qApp->styleSheet(), QString());
+    QCOMPARE(QApplication::style()->objectName().toLower(), QString("fusion"));
+    QCOMPARE(QApplication::palette().color(QPalette::Window), s->palette_Window);
+    QVERIFY2(refusal.contains(path), qPrintable(refusal));
+}
+
+void TestAppLook::oversizedStyleSheetIsRefused()
+{
+    Settings* s = Settings::Instance();
+    TestAppDir dir;
+    s->Load();
+    QFile sheet(dir.path() + "harlund.qss");
+    QVERIFY(sheet.open(QIODevice::WriteOnly));
+    QVERIFY(sheet.resize(RegularFile::ProgramFileLimit + 1));
+    sheet.close();
+    qApp->setStyleSheet(QString());
+    const QString refusal = AppLook::apply(*s, dir.path());
+    QCOMPARE(qApp->styleSheet(), QString());
+    QVERIFY2(refusal.contains(dir.path() + "harlund.qss"), qPrintable(refusal));
+
+    // A sheet that is read, or none at all, is no refusal.
+    QVERIFY(QFile::remove(dir.path() + "harlund.qss"));
+    QCOMPARE(AppLook::apply(*s, dir.path()), QString());
+    dir.write("harlund.qss", "QWidget {}");
+    QCOMPARE(AppLook::apply(*s, dir.path()), QString());
+    QCOMPARE(qApp->styleSheet(), QString("QWidget {}"));
 }
 
 QTEST_MAIN(TestAppLook)

@@ -1,4 +1,5 @@
 #include "core/settings/inifile.h"
+#include "common/fifoguard.h"
 #include "common/testenv.h"
 
 #include <QFileInfo>
@@ -276,6 +277,28 @@ private slots:
         QVERIFY(r.message().contains(path));
         QVERIFY(QFileInfo(dir.path() + "plain").isFile());
         QVERIFY(QFileInfo(dir.path() + "folder").isDir());
+    }
+
+    // A FIFO in place of an ini file would hold the writer (and the window
+    // closing with it) until some other program writes into it.
+    void fifoInPlaceOfTheFileIsNotRead()
+    {
+        TestAppDir dir;
+        const QString path = dir.path() + "t.ini";
+        FifoGuard fifo(path, "[General]\nk=2\n");
+        QVERIFY(fifo.made());
+        IniFile::WriteOptions options;
+        options.rotate = true;
+        options.backupCount = 3;
+        options.normalize = true;
+        const IniWriteResult written = IniFile::write(path, options, [](QSettings& ini) { ini.setValue("k", 1); });
+        const IniWriteResult normalized = IniFile::normalize(path);
+        QVERIFY(!fifo.finish());
+        QCOMPARE(int(written.status), int(IniWriteResult::ReadFailed));
+        QVERIFY2(written.message().contains(path), qPrintable(written.message()));
+        QCOMPARE(int(normalized.status), int(IniWriteResult::ReadFailed));
+        QCOMPARE(IniFile::rotateBackups(path, 3), IniFile::Backup::CopyFailed);
+        QCOMPARE(backups(dir), QString());
     }
 
     void writeOfAFileWithUnparsableLines_data()

@@ -1,4 +1,5 @@
 #include "core/settings/keywordhistory.h"
+#include "common/fifoguard.h"
 #include "common/testenv.h"
 
 #include <QComboBox>
@@ -70,6 +71,21 @@ private slots:
         KeywordHistory h(maximum, dir.path());
         h.Load();
         QCOMPARE(describe(h.entries()), expected);
+    }
+
+    // Both programs read the history at their start: a FIFO in its place is
+    // left unread and named.
+    void fifoHistoryIsRefused()
+    {
+        TestAppDir dir;
+        FifoGuard fifo(dir.path() + "keywordhistory.ini", "[keyword]\n001=000a\n");
+        QVERIFY(fifo.made());
+        KeywordHistory h(100, dir.path());
+        const RegularFile::ReadResult loaded = h.Load();
+        QVERIFY(!fifo.finish());
+        QVERIFY(h.entries().isEmpty());
+        QVERIFY(loaded.refused());
+        QVERIFY2(loaded.message().contains(dir.path() + "keywordhistory.ini"), qPrintable(loaded.message()));
     }
 
     void loadStopsAtTheMaximumOfALongFile()

@@ -322,6 +322,21 @@ private slots:
         QCOMPARE(s->tabcolm, name == QLatin1String("tavrin.ini") ? 4 : 6);
     }
 
+    // A settings file far larger than any real one is not read either.
+    void oversizedIniFileIsRefused()
+    {
+        TestAppDir dir;
+        QFile ini(dir.path() + "tavrin.ini");
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        QVERIFY(ini.write("tabcolm=6\n") > 0);
+        QVERIFY(ini.resize(RegularFile::ProgramFileLimit + 1));
+        ini.close();
+        Settings* s = loaded();
+        QCOMPARE(s->refusedFiles.size(), 1);
+        QVERIFY2(s->refusedFiles.first().contains(dir.path() + "tavrin.ini"), qPrintable(s->refusedFiles.first()));
+        QCOMPARE(s->tabcolm, 4);
+    }
+
     void clamping_data()
     {
         QTest::addColumn<QString>("key");

@@ -2,6 +2,7 @@
 #include "core/syntax/highlightsettings.h"
 #include "core/syntax/languageconfig.h"
 #include "core/text/findpattern.h"
+#include "core/text/regularfile.h"
 #include "core/text/utilities.h"
 #include "common/testenv.h"
 #include "common/countinghighlighter.h"
@@ -752,6 +753,20 @@ private slots:
         Highlighter highlighter(&document);
         highlighter.SetLanguage(suffix, QString());
         QVERIFY2(highlighter.Problem().contains(path), qPrintable(highlighter.Problem()));
+    }
+
+    // A language file far larger than any real one is not read; the
+    // highlighter names it.
+    void oversizedLanguageFileIsRefused()
+    {
+        const QString suffix = QString("s%1").arg(m_names.size());
+        const QString path = m_dir->path() + "list/" + addLanguage("[WordKeywords]\nint\n", suffix) + ".lst";
+        QVERIFY(QFile::resize(path, RegularFile::ProgramFileLimit + 1));
+        PlainDocument document("int");
+        Highlighter highlighter(&document);
+        highlighter.SetLanguage(suffix, QString());
+        QVERIFY2(highlighter.Problem().contains(path), qPrintable(highlighter.Problem()));
+        QCOMPARE(kinds(document.begin(), testColors()), QString("..."));
     }
 
     void customRules()

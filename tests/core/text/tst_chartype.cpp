@@ -55,6 +55,38 @@ private slots:
         QCOMPARE(CharType::NextColumn(code, column, tabWidth), expected);
     }
 
+    // The three rules differ only on U+2423 and U+FF66.
+    void cellWidth_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("display");
+        QTest::addColumn<int>("halfKana");
+        QTest::addColumn<int>("keyColumns");
+        QTest::newRow("tab") << 0x09 << 1 << 1 << 1;
+        QTest::newRow("DEL 0x7F") << 0x7F << 1 << 1 << 1;
+        QTest::newRow("0x80") << 0x80 << 2 << 2 << 2;
+        QTest::newRow("hiragana a") << 0x3042 << 2 << 2 << 2;
+        QTest::newRow("open box U+2423") << 0x2423 << 1 << 2 << 2;
+        QTest::newRow("U+FF65 before the kana") << 0xFF65 << 2 << 2 << 2;
+        QTest::newRow("half-width wo U+FF66") << 0xFF66 << 1 << 1 << 2;
+        QTest::newRow("half-width small a U+FF67") << 0xFF67 << 1 << 1 << 1;
+        QTest::newRow("half-width semi-voiced U+FF9F") << 0xFF9F << 1 << 1 << 1;
+        QTest::newRow("U+FFA0 after the kana") << 0xFFA0 << 2 << 2 << 2;
+        QTest::newRow("high surrogate unit") << 0xD842 << 2 << 2 << 2;
+        QTest::newRow("code point past BMP") << 0x20B9F << 2 << 2 << 2;
+    }
+
+    void cellWidth()
+    {
+        QFETCH(int, code);
+        QFETCH(int, display);
+        QFETCH(int, halfKana);
+        QFETCH(int, keyColumns);
+        QCOMPARE(CharType::CellWidth(code, CharType::WidthRule::Display), display);
+        QCOMPARE(CharType::CellWidth(code, CharType::WidthRule::HalfKana), halfKana);
+        QCOMPARE(CharType::CellWidth(code, CharType::WidthRule::KeyColumns), keyColumns);
+    }
+
     // A line walked character by character ends where a viewer shows it.
     void nextColumnWalksALine()
     {

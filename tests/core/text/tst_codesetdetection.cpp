@@ -1,8 +1,6 @@
 #include "core/text/codesetdetection.h"
-#include "core/settings/settings.h"
 #include "common/testenv.h"
 #include "common/textbytes.h"
-#include "common/detectionsettings.h"
 
 #include <QTextCodec>
 #include <QtTest>
@@ -52,11 +50,7 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        appDir = std::make_unique<TestAppDir>();
-        useDetectionTestSettings();
-    }
+    void init() { appDir = std::make_unique<TestAppDir>(); }
 
     void cleanup() { appDir.reset(); }
 
@@ -149,35 +143,54 @@ private slots:
             << encoded("Shift_JIS", lf) << TextFormat{Codeset::ShiftJis, LineBreak::LF};
         QTest::newRow("UTF-8 cut off at the end of the sample")
             << encoded("UTF-8", japanese("\n", 60)) + QByteArray("\xE3\x81") << TextFormat{Codeset::Utf8, LineBreak::LF};
+
+        // A zero-width no-break space (EF BB BF) inside UTF-8 has only bytes
+        // the EUC-JP statistics allow, but they do not pair up as EUC-JP.
+        const QString zwnbsp(QChar(0xFEFF));
+        QTest::newRow("UTF-8 with U+FEFF inside")
+            << encoded("UTF-8", "xx" + zwnbsp + "tail") << TextFormat{Codeset::Utf8, LineBreak::CRLF};
+        QTest::newRow("UTF-8 with U+00A0 inside")
+            << encoded("UTF-8", "xx" + QString(QChar(0xA0)) + "tail") << TextFormat{Codeset::Utf8, LineBreak::CRLF};
+        QTest::newRow("UTF-8 with a kanji inside")
+            << encoded("UTF-8", QString::fromUtf8("xx日tail")) << TextFormat{Codeset::Utf8, LineBreak::CRLF};
+        QString marked;
+        for (int i = 0; i < 60; ++i)
+            marked += (i % 20 == 5 ? "line " + zwnbsp : QStringLiteral("line ")) + QString::number(i) + "\r\n";
+        QTest::newRow("UTF-8 with three U+FEFF, past the short-sample size")
+            << encoded("UTF-8", marked) << TextFormat{Codeset::Utf8, LineBreak::CRLF};
+        QTest::newRow("EUC-JP pairs that are also UTF-8, cut at the end of the sample")
+            << repeated(QByteArray("\xC3\xA9\xC3\xA8 "), 700) + "\xC3" << TextFormat{Codeset::EucJp, LineBreak::CRLF};
     }
 
     void detect()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(TextFormat, format);
-        const TextFormat detected = CodesetDetection::Detect(bytes.constData(), quint32(bytes.size()));
+        const TextFormat detected = CodesetDetection::Detect(bytes.constData(), quint32(bytes.size()), DetectionSettings());
         QCOMPARE(Codesets::name(detected.codeset), Codesets::name(format.codeset));
         QCOMPARE(LineBreaks::name(detected.lineBreak), LineBreaks::name(format.lineBreak));
     }
 
     void shortSampleFollowsTheSettings()
     {
-        Settings::Instance()->newfile_codeset = 8;
-        Settings::Instance()->newfile_lb = 0;
-        QCOMPARE(CodesetDetection::Detect("abc", 3), (TextFormat{Codeset::Utf16Le, LineBreak::CR}));
+        DetectionSettings settings;
+        settings.newfileCodeset = 8;
+        settings.newfileLb = 0;
+        QCOMPARE(CodesetDetection::Detect("abc", 3, settings), (TextFormat{Codeset::Utf16Le, LineBreak::CR}));
     }
 
     void shortSampleSizeComesFromTheSettings()
     {
         const QByteArray sjis = encoded("Shift_JIS", japanese("\r\n", 2)) + "\x80";
-        const auto codeset = [](const QByteArray& bytes) {
-            return CodesetDetection::Detect(bytes.constData(), quint32(bytes.size())).codeset;
+        DetectionSettings settings;
+        const auto codeset = [&settings](const QByteArray& bytes) {
+            return CodesetDetection::Detect(bytes.constData(), quint32(bytes.size()), settings).codeset;
         };
         // 0x80 rules the short-sample rule out; invalid UTF-8, CRLF: Shift-JIS.
         QCOMPARE(codeset(sjis), Codeset::ShiftJis);
         const QByteArray euc = repeated(QByteArray("\xB0\xA1\xB0\xA2 "), 10) + "\r\n";
         QCOMPARE(codeset(euc), Codeset::ShiftJis);
-        Settings::Instance()->newfile_detectsize = 10;
+        settings.newfileDetectsize = 10;
         QCOMPARE(codeset(euc), Codeset::EucJp);
     }
 
@@ -216,11 +229,11 @@ private slots:
         QTest::newRow("EUC-JP") << encoded("EUC-JP", japanese("\n", 60)) << DetectionResult::Detected << TextFormat{Codeset::EucJp, LineBreak::LF};
         QTest::newRow("UTF-16LE") << utf16le(japanese("\r\n")) << DetectionResult::Detected << TextFormat{Codeset::Utf16Le, LineBreak::CRLF};
         QTest::newRow("empty file") << QByteArray() << DetectionResult::Detected << TextFormat{Codeset::ShiftJis, LineBreak::CRLF};
-        QTest::newRow("four zero bytes: binary") << QByteArray("ab\0\0\0\0cd\n", 9) << DetectionResult::Binary << TextFormat::newFile();
+        QTest::newRow("four zero bytes: binary") << QByteArray("ab\0\0\0\0cd\n", 9) << DetectionResult::Binary << DetectionSettings().newFileFormat();
         QTest::newRow("three zero bytes are no binary") << QByteArray("\x41\x00\x00\x00\x42\x00\x00\x00", 8) << DetectionResult::Detected << TextFormat{Codeset::Utf32Le, LineBreak::CRLF};
-        QTest::newRow("zero bytes only") << QByteArray(4, '\0') << DetectionResult::Binary << TextFormat::newFile();
+        QTest::newRow("zero bytes only") << QByteArray(4, '\0') << DetectionResult::Binary << DetectionSettings().newFileFormat();
         QTest::newRow("binary with zero words") << QByteArray("\x41\x00\x00\x00\x00\x00\x00\x00\x42\x00\x00\x00", 12)
-                                                << DetectionResult::Binary << TextFormat::newFile();
+                                                << DetectionResult::Binary << DetectionSettings().newFileFormat();
         // An ASCII character followed by U+6700 gives four zero bytes that
         // span two UTF-32 characters: text, not binary.
         const QString mixed = QString::fromUtf8("a最\na最\n");
@@ -239,7 +252,7 @@ private slots:
         QFETCH(DetectionResult::Status, status);
         QFETCH(TextFormat, format);
         PromptRecorder prompts;
-        const DetectionResult result = CodesetDetection::DetectFile(sampleFile(bytes));
+        const DetectionResult result = CodesetDetection::DetectFile(sampleFile(bytes), DetectionSettings());
         QCOMPARE(result.status, status);
         QCOMPARE(result.format, format);
         QCOMPARE(prompts.messages.size(), 0);
@@ -250,25 +263,27 @@ private slots:
         // The binary part lies beyond the sample.
         const QByteArray text = encoded("UTF-8", japanese("\n", 20));
         const QString path = sampleFile(text + QByteArray(16, '\0'));
-        Settings::Instance()->codechksize = text.size();
-        const DetectionResult sampled = CodesetDetection::DetectFile(path);
+        DetectionSettings settings;
+        settings.codechksize = text.size();
+        const DetectionResult sampled = CodesetDetection::DetectFile(path, settings);
         QCOMPARE(sampled.status, DetectionResult::Detected);
         QCOMPARE(sampled.format, (TextFormat{Codeset::Utf8, LineBreak::LF}));
-        Settings::Instance()->codechksize = text.size() + 4;
-        QCOMPARE(CodesetDetection::DetectFile(path).status, DetectionResult::Binary);
+        settings.codechksize = text.size() + 4;
+        QCOMPARE(CodesetDetection::DetectFile(path, settings).status, DetectionResult::Binary);
     }
 
     void detectFileThatCannotBeOpened()
     {
         PromptRecorder prompts;
-        Settings::Instance()->newfile_codeset = 2;
-        Settings::Instance()->newfile_lb = 1;
+        DetectionSettings settings;
+        settings.newfileCodeset = 2;
+        settings.newfileLb = 1;
         const TextFormat newFile{Codeset::EucJp, LineBreak::LF};
-        const DetectionResult missing = CodesetDetection::DetectFile(appDir->path() + "missing.txt");
+        const DetectionResult missing = CodesetDetection::DetectFile(appDir->path() + "missing.txt", settings);
         QCOMPARE(missing.status, DetectionResult::Detected);
         QCOMPARE(missing.format, newFile);
         QVERIFY(QDir().mkdir(appDir->path() + "folder"));
-        const DetectionResult folder = CodesetDetection::DetectFile(appDir->path() + "folder");
+        const DetectionResult folder = CodesetDetection::DetectFile(appDir->path() + "folder", settings);
         QCOMPARE(folder.status, DetectionResult::Detected);
         QCOMPARE(folder.format, newFile);
         QCOMPARE(prompts.messages.size(), 0);
@@ -277,11 +292,12 @@ private slots:
     // Detection never shows anything; the caller tells the user.
     void undecidedIsReportedNotShown()
     {
-        Settings::Instance()->newfile_codeset = 0;
-        Settings::Instance()->newfile_lb = 1;
+        DetectionSettings settings;
+        settings.newfileCodeset = 0;
+        settings.newfileLb = 1;
         const QString path = sampleFile("ab");
         PromptRecorder prompts;
-        const DetectionResult result = CodesetDetection::DetectFile(path);
+        const DetectionResult result = CodesetDetection::DetectFile(path, settings);
         QCOMPARE(result.status, DetectionResult::Undecided);
         QCOMPARE(result.format, (TextFormat{Codeset::Default, LineBreak::LF}));
         QCOMPARE(prompts.messages.size(), 0);

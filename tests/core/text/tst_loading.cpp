@@ -1,8 +1,6 @@
 #include "core/text/loading.h"
-#include "core/settings/settings.h"
 #include "common/testenv.h"
 #include "common/textbytes.h"
-#include "common/detectionsettings.h"
 
 #include <QSignalSpy>
 #include <QTextCodec>
@@ -28,11 +26,25 @@ class TestLoading : public QObject
 
 private:
     std::unique_ptr<TestAppDir> appDir;
+    // The limits of the requests: the settings' defaults unless a test
+    // changes them.
+    DetectionSettings detection;
+    int maxFileSize = 50;
+
+    FileLoadRequest request(const QString& path, std::optional<TextFormat> format = std::nullopt) const
+    {
+        FileLoadRequest r;
+        r.path = path;
+        r.format = format;
+        r.sizeLimit = Loading::SizeLimit(maxFileSize);
+        r.detection = detection;
+        return r;
+    }
 
     // Runs one load as the main window does and returns what arrived.
     std::unique_ptr<FileLoadResult> load(const QString& path, std::optional<TextFormat> format = std::nullopt)
     {
-        auto* thread = new Loading(FileLoadRequest{path, format});
+        auto* thread = new Loading(request(path, format));
         QSignalSpy spy(thread, &Loading::completed);
         QSignalSpy finished(thread, &QThread::finished);
         QObject receiver;
@@ -54,7 +66,8 @@ private slots:
     void init()
     {
         appDir = std::make_unique<TestAppDir>();
-        useDetectionTestSettings();
+        detection = DetectionSettings();
+        maxFileSize = 50;
     }
 
     void cleanup() { appDir.reset(); }
@@ -92,6 +105,9 @@ private slots:
         QTest::newRow("four zero bytes: new-file codeset, CRLF")
             << QByteArray("ab\0\0\0\0cd\n\n\n", 11) << detect << QString::fromLatin1("ab\0\0\0\0cd\n\n\n", 11)
             << TextFormat{Codeset::ShiftJis, LineBreak::CRLF};
+        const QString zwnbsp = "xx" + QString(QChar(0xFEFF)) + "tail";
+        QTest::newRow("a U+FEFF inside UTF-8 stays in the text")
+            << encoded("UTF-8", zwnbsp) << detect << zwnbsp << TextFormat{Codeset::Utf8, LineBreak::CRLF};
         QTest::newRow("empty file is an empty text")
             << QByteArray() << detect << QString() << TextFormat{Codeset::ShiftJis, LineBreak::CRLF};
     }
@@ -127,8 +143,8 @@ private slots:
         // stands for a file that exists but cannot be read.
         QVERIFY(QDir().mkdir(path("folder.txt")));
         PromptRecorder prompts;
-        Settings::Instance()->newfile_codeset = 2;
-        Settings::Instance()->newfile_lb = 0;
+        detection.newfileCodeset = 2;
+        detection.newfileLb = 0;
         const auto c = load(path("folder.txt"));
         QVERIFY(c);
         QCOMPARE(c->status, FileLoadResult::OpenError);
@@ -214,7 +230,7 @@ private slots:
         const QString text = QString(chunk - 1, QLatin1Char('a')) + QChar(0xFEFF) + QString(49, QLatin1Char('b'));
         appDir->write("file.txt", text.toUtf8());
         const FileLoadResult result
-            = Loading::ReadFile(FileLoadRequest{path("file.txt"), TextFormat{Codeset::Utf8, LineBreak::LF}});
+            = Loading::ReadFile(request(path("file.txt"), TextFormat{Codeset::Utf8, LineBreak::LF}));
         QCOMPARE(result.status, FileLoadResult::Success);
         QCOMPARE(result.text.size(), text.size());
         QCOMPARE(result.text, text);
@@ -232,7 +248,7 @@ private slots:
     {
         QFETCH(int, extra);
         QFETCH(bool, loads);
-        Settings::Instance()->maxFileSize = 1;
+        maxFileSize = 1;
         appDir->write("big.txt", QByteArray(1048576 + extra, 'x'));
         const auto c = load(path("big.txt"));
         QVERIFY(c);
@@ -265,8 +281,8 @@ private slots:
 
     void undecidedCodeIsReportedNotShown()
     {
-        Settings::Instance()->newfile_codeset = 0;
-        Settings::Instance()->newfile_lb = 1;
+        detection.newfileCodeset = 0;
+        detection.newfileLb = 1;
         appDir->write("tiny.txt", "ab");
         PromptRecorder prompts;
         const auto c = load(path("tiny.txt"));
@@ -278,10 +294,33 @@ private slots:
         QCOMPARE(c->format, (TextFormat{Codeset::Default, LineBreak::LF}));
     }
 
+    // Reading reports how far it is, chunk by chunk, up to the whole file.
+    void readingReportsItsProgress()
+    {
+        appDir->write("file.txt", encoded("UTF-8", japanese).repeated(40000));
+        QVector<int> reported;
+        const FileLoadResult result
+            = Loading::ReadFile(request(path("file.txt")), [&](int percent) { reported << percent; });
+        QCOMPARE(result.status, FileLoadResult::Success);
+        QVERIFY(reported.size() > 2);
+        QVERIFY(std::is_sorted(reported.begin(), reported.end()));
+        QCOMPARE(std::adjacent_find(reported.begin(), reported.end()), reported.end());
+        QCOMPARE(reported.last(), 100);
+
+        auto* thread = new Loading(request(path("file.txt")));
+        QSignalSpy progress(thread, &Loading::progress);
+        QSignalSpy finished(thread, &QThread::finished);
+        connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+        thread->start();
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(progress.size(), reported.size());
+        QCOMPARE(progress.last().at(0).toInt(), 100);
+    }
+
     void readFileWithoutThread()
     {
         appDir->write("file.txt", encoded("EUC-JP", japanese).repeated(100));
-        const FileLoadResult result = Loading::ReadFile(FileLoadRequest{path("file.txt"), std::nullopt});
+        const FileLoadResult result = Loading::ReadFile(request(path("file.txt")));
         QCOMPARE(result.status, FileLoadResult::Success);
         QCOMPARE(result.format, (TextFormat{Codeset::EucJp, LineBreak::CRLF}));
         QCOMPARE(result.text, japanese.repeated(100));

@@ -1,6 +1,5 @@
 #include "core/text/textformat.h"
-#include "core/settings/settings.h"
-#include "common/testenv.h"
+#include "core/text/detectionsettings.h"
 
 #include <QTextCodec>
 #include <QtTest>
@@ -101,15 +100,13 @@ private slots:
 
     void newFileValuesStayInTheTables()
     {
-        TestAppDir appDir;
         QFETCH(int, codesetSetting);
         QFETCH(int, lbSetting);
         QFETCH(TextFormat, format);
-        Settings::Instance()->newfile_codeset = codesetSetting;
-        Settings::Instance()->newfile_lb = lbSetting;
-        QCOMPARE(TextFormat::newFile(), format);
-        Settings::Instance()->newfile_codeset = 1;
-        Settings::Instance()->newfile_lb = 2;
+        DetectionSettings settings;
+        settings.newfileCodeset = codesetSetting;
+        settings.newfileLb = lbSetting;
+        QCOMPARE(settings.newFileFormat(), format);
     }
 };
 

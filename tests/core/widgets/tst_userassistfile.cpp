@@ -1,4 +1,5 @@
 #include "core/widgets/userassistfile.h"
+#include "common/fifoguard.h"
 #include "common/testenv.h"
 
 #include <QFile>
@@ -90,6 +91,22 @@ private slots:
             UserAssistFile::read(dir.path() + "help/none.help", kBorder, kBack, kText);
         QVERIFY(content.items.isEmpty());
         QVERIFY(!content.missingWindow);
+        QCOMPARE(content.refusal, QString());
+    }
+
+    // A help file that is no regular file is not read (a FIFO would hold
+    // the dialog that asked for help); the refusal names it.
+    void fifoHelpFileIsRefused()
+    {
+        TestAppDir dir;
+        QDir(dir.path()).mkdir("help");
+        const QString path = dir.path() + "help/t.help";
+        FifoGuard fifo(path, "[a]\nwindow=1,1,1,1\n");
+        QVERIFY(fifo.made());
+        const UserAssistFileContent content = UserAssistFile::read(path, kBorder, kBack, kText);
+        QVERIFY(!fifo.finish());
+        QVERIFY(content.items.isEmpty());
+        QVERIFY2(content.refusal.contains(path), qPrintable(content.refusal));
     }
 
     void geometry_data()
