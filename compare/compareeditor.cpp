@@ -109,6 +109,36 @@ void CompareEditor::SetLanguageBySuffix(const QString& suffix)
     highlighter->SetLanguage(suffix, QString());
 }
 
+PaneDocumentStyle CompareEditor::DocumentStyle() const
+{
+    const QTextDocument* own = document();
+    return PaneDocumentStyle{own->defaultFont(), own->defaultTextOption(), own->documentMargin()};
+}
+
+void CompareEditor::AdoptDocument(QTextDocument* next)
+{
+    QTextDocument* previous = document();
+    // The editor's first document belongs to the base class, which deletes
+    // it when another one takes its place; later ones belong to the editor.
+    const bool ownedHere = previous->parent() == this;
+    // The highlighter is a child of its document: it waits with the editor.
+    highlighter->setParent(this);
+    next->setParent(this);
+    setDocument(next);
+    // The old document goes before the highlighter moves on: leaving a
+    // document it still had would first clear the formats of all its lines.
+    if (ownedHere)
+        delete previous;
+    highlighter->Attach(next);
+    highlighter->setParent(next);
+}
+
+void CompareEditor::SetRowData(const QMap<int, int>& numbers, const QMap<int, QList<LineDiff>>& diffs)
+{
+    lineNumbers = numbers;
+    lineDiffs = diffs;
+}
+
 void CompareEditor::ClearDiffData()
 {
     lineNumbers.clear();

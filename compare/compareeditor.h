@@ -7,6 +7,7 @@
 
 #include "compare/comparefile.h"
 #include "compare/engine/linediff.h"
+#include "compare/panedocument.h"
 #include "core/text/textformat.h"
 
 #include <QList>
@@ -52,7 +53,15 @@ public:
     QString FileName() const { return fileName; }
     void SetLanguageBySuffix(const QString& suffix);
 
+    // What a document made for this editor must keep of its own.
+    PaneDocumentStyle DocumentStyle() const;
+    // Shows document, which the editor then owns, instead of its own, which
+    // goes; the highlighter follows.
+    void AdoptDocument(QTextDocument* document);
+
     void ClearDiffData();
+    // The line numbers and changed ranges of every row at once.
+    void SetRowData(const QMap<int, int>& numbers, const QMap<int, QList<LineDiff>>& diffs);
     void SetLineNumber(int block, int line);
     void AddLineDiff(int block, int start, int end, int kind);
     QList<LineDiff> LineDiffsAt(int block) const { return lineDiffs.value(block); }
