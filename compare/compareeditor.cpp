@@ -10,6 +10,7 @@
 
 #include <QAbstractSlider>
 #include <QMenu>
+#include <QPlainTextDocumentLayout>
 #include <QScrollBar>
 #include <QTextBlock>
 
@@ -106,13 +107,34 @@ bool CompareEditor::Save()
 
 void CompareEditor::SetLanguageBySuffix(const QString& suffix)
 {
+    languageSet = true;
+    languageSuffix = suffix;
     highlighter->SetLanguage(suffix, QString());
 }
 
-PaneDocumentStyle CompareEditor::DocumentStyle() const
+void CompareEditor::SetFindWord(const QRegExp& expression)
+{
+    findWord = expression;
+    highlighter->SetFindWord(expression);
+}
+
+QTextDocument* CompareEditor::NewDocument() const
 {
     const QTextDocument* own = document();
-    return PaneDocumentStyle{own->defaultFont(), own->defaultTextOption(), own->documentMargin()};
+    auto* next = new QTextDocument;
+    next->setDefaultFont(own->defaultFont());
+    next->setDefaultTextOption(own->defaultTextOption());
+    next->setDocumentMargin(own->documentMargin());
+    next->setDocumentLayout(new QPlainTextDocumentLayout(next));
+    // Set up while the document is empty, so that it highlights each piece
+    // of text as the worker adds it, not everything again afterwards.
+    auto* colours = new Highlighter(next);
+    if (languageSet)
+        colours->SetLanguage(languageSuffix, QString());
+    if (!findWord.isEmpty())
+        colours->SetFindWord(findWord);
+    next->moveToThread(nullptr);
+    return next;
 }
 
 void CompareEditor::AdoptDocument(QTextDocument* next)
@@ -121,16 +143,13 @@ void CompareEditor::AdoptDocument(QTextDocument* next)
     // The editor's first document belongs to the base class, which deletes
     // it when another one takes its place; later ones belong to the editor.
     const bool ownedHere = previous->parent() == this;
-    // The highlighter is a child of its document: it waits with the editor.
-    highlighter->setParent(this);
     next->setParent(this);
     setDocument(next);
-    // The old document goes before the highlighter moves on: leaving a
-    // document it still had would first clear the formats of all its lines.
+    // The old highlighter goes with its document.
     if (ownedHere)
         delete previous;
-    highlighter->Attach(next);
-    highlighter->setParent(next);
+    highlighter = next->findChild<Highlighter*>(QString(), Qt::FindDirectChildrenOnly);
+    Q_ASSERT(highlighter);
 }
 
 void CompareEditor::SetRowData(const QMap<int, int>& numbers, const QMap<int, QList<LineDiff>>& diffs)

@@ -7,12 +7,12 @@
 
 #include "compare/comparefile.h"
 #include "compare/engine/linediff.h"
-#include "compare/panedocument.h"
 #include "core/text/textformat.h"
 
 #include <QList>
 #include <QMap>
 #include <QPlainTextEdit>
+#include <QRegExp>
 
 class CompareEditor;
 class CompareLayoutEdit;
@@ -52,11 +52,16 @@ public:
     void SetFileName(const QString& name) { fileName = name; }
     QString FileName() const { return fileName; }
     void SetLanguageBySuffix(const QString& suffix);
+    // Highlights what the find looks for, in this document and those to come.
+    void SetFindWord(const QRegExp& expression);
 
-    // What a document made for this editor must keep of its own.
-    PaneDocumentStyle DocumentStyle() const;
-    // Shows document, which the editor then owns, instead of its own, which
-    // goes; the highlighter follows.
+    // A new, empty document for this editor: its font, tab width and
+    // highlighting (language and find word) as now. It belongs to no
+    // thread, so that a worker can take it and fill it (BuildPaneDocument)
+    // before the editor adopts it; the highlighting is done meanwhile.
+    QTextDocument* NewDocument() const;
+    // Shows document, made by NewDocument and filled since, instead of its
+    // own, which goes with its highlighter.
     void AdoptDocument(QTextDocument* document);
 
     void ClearDiffData();
@@ -130,6 +135,10 @@ private:
     void paintMarks(QPainter& painter, const QRect& area);
 
     Highlighter* highlighter = nullptr;
+    // What the highlighter was given, for the highlighters of new documents.
+    bool languageSet = false;
+    QString languageSuffix;
+    QRegExp findWord;
     QMap<int, QList<LineDiff>> lineDiffs;
     TextFormat format;  // the file's; the settings' new-file format before a load
     CompareLayoutEdit* smallView = nullptr;

@@ -138,8 +138,9 @@ void CompareLayoutEdit::UpdateScrollRange()
     const int lines = editor->document()->blockCount();
     const int visible = VisibleLines();
     QScrollBar* vertical = verticalScrollBar();
-    // The last line can be scrolled up to the middle of the view.
-    vertical->setRange(0, qMax(0, lines - (visible + 1) / 2));
+    // The view scrolls by lines, down to its last one, as a text view that
+    // centres its cursor does.
+    vertical->setRange(0, qMax(0, lines - 1));
     vertical->setPageStep(visible);
     QScrollBar* horizontal = horizontalScrollBar();
     horizontal->setRange(0, qMax(0, widest + 2 * LeftMargin - viewport()->width()));

@@ -47,8 +47,8 @@ void CompareWidget::RunCompare(int leftStart, int rightStart)
     emit DiffTextCount(total);
     emit DiffProgressValue(10);
     request.options.whitespace = whitespace;
-    request.leftStyle = leftEditor->DocumentStyle();
-    request.rightStyle = rightEditor->DocumentStyle();
+    request.leftDocument = leftEditor->NewDocument();
+    request.rightDocument = rightEditor->NewDocument();
     request.owner = thread();
     PaneBuild build(std::move(request));
     // Only what paints and the timers run meanwhile; keys and clicks wait

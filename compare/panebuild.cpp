@@ -26,16 +26,16 @@ PaneBuildResult PaneBuild::Run()
     paneLines.store(built.layout.headRows + built.layout.rows + 1);
     compared.store(true);
     // The two panes are independent: the right one is filled beside the left.
-    auto build = [this, &built](const PaneLayout& pane, const PaneDocumentStyle& style, std::atomic<int>* lines) {
-        PaneDocumentRequest document;
-        document.pane = &pane;
-        document.style = style;
-        document.owner = request.owner;
-        document.linesDone = lines;
-        return BuildPaneDocument(document);
+    auto build = [this](QTextDocument* document, const PaneLayout& pane, std::atomic<int>* lines) {
+        PaneDocumentRequest fill;
+        fill.document = document;
+        fill.pane = &pane;
+        fill.owner = request.owner;
+        fill.linesDone = lines;
+        return BuildPaneDocument(fill);
     };
-    auto right = std::async(std::launch::async, build, std::cref(built.layout.right), request.rightStyle, &rightLines);
-    built.left = build(built.layout.left, request.leftStyle, &leftLines);
+    auto right = std::async(std::launch::async, build, request.rightDocument, std::cref(built.layout.right), &rightLines);
+    built.left = build(request.leftDocument, built.layout.left, &leftLines);
     built.right = right.get();
     return built;
 }

@@ -17,7 +17,9 @@ class QThread;
 struct PaneBuildRequest {
     SplitText left, right;
     CompareOptions options;
-    PaneDocumentStyle leftStyle, rightStyle;
+    // Empty documents of no thread (CompareEditor::NewDocument), filled here.
+    QTextDocument* leftDocument = nullptr;
+    QTextDocument* rightDocument = nullptr;
     QThread* owner = nullptr;  // receives the documents
 };
 
@@ -31,7 +33,8 @@ class PaneBuild
 {
 public:
     explicit PaneBuild(PaneBuildRequest request);
-    // Waits for the workers; documents not taken are deleted.
+    // Takes the request's documents. Waits for the workers; documents not
+    // taken are deleted.
     ~PaneBuild();
     PaneBuild(const PaneBuild&) = delete;
     PaneBuild& operator=(const PaneBuild&) = delete;

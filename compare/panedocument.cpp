@@ -3,7 +3,6 @@
 #include "compare/comparelayout.h"
 #include "compare/realline.h"
 
-#include <QPlainTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QThread>
@@ -17,12 +16,9 @@ constexpr int PieceLines = 4096;
 
 QTextDocument* BuildPaneDocument(const PaneDocumentRequest& request)
 {
-    auto* document = new QTextDocument;
+    QTextDocument* document = request.document;
+    document->moveToThread(QThread::currentThread());
     document->setUndoRedoEnabled(false);
-    document->setDefaultFont(request.style.font);
-    document->setDefaultTextOption(request.style.option);
-    document->setDocumentMargin(request.style.margin);
-    document->setDocumentLayout(new QPlainTextDocumentLayout(document));
 
     // Every block of the pane's text ends in LF, so each piece ends where a
     // line ends and the next one starts a block of its own.

@@ -5,32 +5,21 @@
 // painting; the editor then takes the finished document in one step
 // (CompareEditor::AdoptDocument).
 
-#include <QFont>
-#include <QTextOption>
-
 #include <atomic>
 
 class QTextDocument;
 class QThread;
 struct PaneLayout;
 
-// What a pane's document keeps from its editor: the text font and the tab
-// and wrap options that the editor set on its own document.
-struct PaneDocumentStyle {
-    QFont font;
-    QTextOption option;
-    qreal margin = 4;
-};
-
 struct PaneDocumentRequest {
+    QTextDocument* document = nullptr;      // empty, of no thread (CompareEditor::NewDocument)
     const PaneLayout* pane = nullptr;
-    PaneDocumentStyle style;
     QThread* owner = nullptr;               // receives the finished document
     std::atomic<int>* linesDone = nullptr;  // optional: lines filled so far
 };
 
-// Builds the pane's document on the calling thread: its text laid out for a
-// plain-text view, its padding rows marked (see realline.h), no undo
-// history, not modified. The document has no parent and belongs to the
-// owner thread when it is returned.
+// Fills the pane's document on the calling thread, which takes it for the
+// time: its text (highlighted as it comes in), its padding rows marked (see
+// realline.h), no undo history, not modified. It belongs to the owner
+// thread when it is returned.
 QTextDocument* BuildPaneDocument(const PaneDocumentRequest& request);

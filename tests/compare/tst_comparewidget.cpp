@@ -311,26 +311,26 @@ private slots:
     }
 
     // Each run hands the editors new documents: they keep the editor's font
-    // and tab width, the highlighter goes along, and the old ones go.
+    // and tab width and what the highlighter shows, and the old ones go.
     void aNewRunKeepsTheEditorsSetUp()
     {
         CompareWidget w(file("l.txt", "a\tb\nfind me\n"), file("r.txt", "a\tB\nfind me\n"), true);
         w.RunCompare(0, 0);
         CompareEditor* editor = w.LeftEditor();
         const qreal tab = editor->tabStopDistance();
+        QVERIFY(tab > 0);
+        w.Form()->le_keyword->setEditText("find");
+        w.Findnext();
         QPointer<QTextDocument> first = editor->document();
         w.RunCompare(0, 0);
         QVERIFY(first.isNull());
-        QVERIFY(editor->document() != nullptr);
         QCOMPARE(editor->GetHighlighter()->document(), editor->document());
         QCOMPARE(editor->document()->defaultFont(), editor->font());
         QCOMPARE(editor->tabStopDistance(), tab);
-        QVERIFY(tab > 0);
-        // The highlighter still colours what the find looks for.
-        w.Form()->le_keyword->setEditText("find");
-        w.Findnext();
+        // The find word is still shown in the new document.
         const QTextBlock found = editor->document()->findBlockByNumber(1);
-        QTRY_VERIFY(!found.layout()->formats().isEmpty());
+        QVERIFY(!found.layout()->formats().isEmpty());
+        QVERIFY(editor->document()->findBlockByNumber(0).layout()->formats().isEmpty());
     }
 
     void whitespaceOptionRecompares()
