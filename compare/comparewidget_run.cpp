@@ -55,8 +55,8 @@ void CompareWidget::RunCompare(int leftStart, int rightStart)
     // for the result, as they would for a run on this thread.
     int shown = 10;
     do {
-        const int value = build.Progress(50, total);
-        if (value != shown) {
+        const int value = build.Progress(10, total);
+        if (value > shown) {
             shown = value;
             emit DiffProgressValue(value);
         }

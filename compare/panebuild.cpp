@@ -7,6 +7,8 @@
 PaneBuild::PaneBuild(PaneBuildRequest request_)
     : request(std::move(request_))
 {
+    for (const SplitText* split : {&request.left, &request.right})
+        fileLines += int(split->head.count(QLatin1Char('\n'))) + CountBodyLines(split->body);
     result = std::async(std::launch::async, [this] { return Run(); });
 }
 
@@ -22,20 +24,23 @@ PaneBuild::~PaneBuild()
 PaneBuildResult PaneBuild::Run()
 {
     PaneBuildResult built;
-    built.layout = LayoutComparison(request.left, request.right, request.options);
-    paneLines.store(built.layout.headRows + built.layout.rows + 1);
-    compared.store(true);
-    // The two panes are independent: the right one is filled beside the left.
-    auto build = [this](QTextDocument* document, const PaneLayout& pane, std::atomic<int>* lines) {
-        PaneDocumentRequest fill;
-        fill.document = document;
-        fill.pane = &pane;
-        fill.owner = request.owner;
-        fill.linesDone = lines;
-        return BuildPaneDocument(fill);
+    std::promise<void> comparison;
+    const std::shared_future<void> compared = comparison.get_future().share();
+    // Each pane takes its file's text at once and its padding rows once the
+    // comparison has placed them.
+    auto pane = [this, &built, compared](QTextDocument* document, const SplitText* split, const PaneLayout* layout,
+                    std::atomic<int>* lines) {
+        PaneDocumentBuilder builder(document, lines);
+        builder.FillWithFile(split->head + split->body);
+        compared.wait();
+        return builder.Finish(*layout, request.owner);
     };
-    auto right = std::async(std::launch::async, build, request.rightDocument, std::cref(built.layout.right), &rightLines);
-    built.left = build(request.leftDocument, built.layout.left, &leftLines);
+    auto left = std::async(std::launch::async, pane, request.leftDocument, &request.left, &built.layout.left, &leftLines);
+    auto right =
+        std::async(std::launch::async, pane, request.rightDocument, &request.right, &built.layout.right, &rightLines);
+    built.layout = LayoutComparison(request.left, request.right, request.options);
+    comparison.set_value();
+    built.left = left.get();
     built.right = right.get();
     return built;
 }
@@ -47,11 +52,8 @@ bool PaneBuild::Wait(int ms)
 
 int PaneBuild::Progress(int start, int total) const
 {
-    if (!compared.load())
-        return start;
-    const qint64 all = 2 * qint64(paneLines.load());
     const qint64 done = qint64(leftLines.load()) + rightLines.load();
-    const int value = start + int((total - start) * done / qMax<qint64>(1, all));
+    const int value = start + int((total - start) * done / fileLines);
     return qBound(start, value, total - 1);
 }
 

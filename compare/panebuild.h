@@ -1,8 +1,9 @@
 #pragma once
 
 // The long part of a compare run, off the GUI thread: the comparison and the
-// layout of its rows on one worker, then the two panes' documents on a
-// worker each. The GUI thread starts it, keeps painting while it runs (the
+// layout of its rows on one worker while each pane's document is filled with
+// its file on a worker of its own; the padding rows go into the documents
+// once the comparison is done. The GUI thread starts it, keeps painting while it runs (the
 // progress it reports included) and takes the result when it is done.
 
 #include "compare/comparelayout.h"
@@ -41,9 +42,8 @@ public:
 
     // Waits at most ms milliseconds; true once the result is ready.
     bool Wait(int ms);
-    // How far the work has come, scaled from 0 to total: the comparison up
-    // to start, the rows and the documents after it. Below total until the
-    // result is ready.
+    // How far the work has come, as the lines of both files in the panes,
+    // scaled from start to total; below total until the result is ready.
     int Progress(int start, int total) const;
     // The result; once, after Wait returned true.
     PaneBuildResult Take();
@@ -52,8 +52,7 @@ private:
     PaneBuildResult Run();
 
     PaneBuildRequest request;
-    std::atomic<bool> compared{false};
-    std::atomic<int> paneLines{0};  // blocks of each pane, known once compared
+    int fileLines = 1;  // lines of both files
     std::atomic<int> leftLines{0};
     std::atomic<int> rightLines{0};
     std::future<PaneBuildResult> result;

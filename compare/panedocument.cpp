@@ -14,18 +14,21 @@ constexpr int PieceLines = 4096;
 
 }  // namespace
 
-QTextDocument* BuildPaneDocument(const PaneDocumentRequest& request)
+PaneDocumentBuilder::PaneDocumentBuilder(QTextDocument* document_, std::atomic<int>* linesDone_)
+    : document(document_)
+    , linesDone(linesDone_)
 {
-    QTextDocument* document = request.document;
     document->moveToThread(QThread::currentThread());
     document->setUndoRedoEnabled(false);
+}
 
-    // Every block of the pane's text ends in LF, so each piece ends where a
-    // line ends and the next one starts a block of its own.
-    const QString& text = request.pane->text;
+void PaneDocumentBuilder::Append(const QString& text)
+{
     QTextCursor cursor(document);
+    cursor.movePosition(QTextCursor::End);
+    // Each piece but the last ends with a line, so every piece starts a
+    // block of its own.
     int from = 0;
-    int lines = 0;
     while (from < text.size()) {
         int to = from;
         for (int n = 0; n < PieceLines && to < text.size(); ++n) {
@@ -34,14 +37,50 @@ QTextDocument* BuildPaneDocument(const PaneDocumentRequest& request)
             ++lines;
         }
         cursor.insertText(text.mid(from, to - from));
-        if (request.linesDone)
-            request.linesDone->store(lines, std::memory_order_relaxed);
+        if (linesDone)
+            linesDone->store(lines, std::memory_order_relaxed);
         from = to;
+    }
+}
+
+void PaneDocumentBuilder::FillWithFile(const QString& text)
+{
+    filled = text;
+    Append(text);
+}
+
+bool PaneDocumentBuilder::AddRowsInPlace(int rows) const
+{
+    // Each place costs about as much as filling a few lines anew.
+    return rows <= qMax(PieceLines, document->blockCount() / 4);
+}
+
+QTextDocument* PaneDocumentBuilder::Finish(const PaneLayout& pane, QThread* owner)
+{
+    const std::optional<QVector<int>> breaks = LineBreaksToAdd(filled, pane.text);
+    if (breaks && AddRowsInPlace(breaks->size())) {
+        // From the end, so that the positions before stay where they were;
+        // the rows of one place go in together.
+        QTextCursor cursor(document);
+        for (int i = breaks->size() - 1; i >= 0;) {
+            const int at = breaks->at(i);
+            int count = 0;
+            for (; i >= 0 && breaks->at(i) == at; --i)
+                ++count;
+            cursor.setPosition(at);
+            cursor.insertText(QString(count, QLatin1Char('\n')));
+        }
+    } else {
+        QTextCursor all(document);
+        all.select(QTextCursor::Document);
+        all.removeSelectedText();
+        lines = 0;
+        Append(pane.text);
     }
 
     // Marked only now: a line inserted after a marked block would take its
     // mark.
-    for (int number : request.pane->padding) {
+    for (int number : pane.padding) {
         const QTextBlock block = document->findBlockByNumber(number);
         if (!block.isValid())
             continue;
@@ -50,6 +89,26 @@ QTextDocument* BuildPaneDocument(const PaneDocumentRequest& request)
     }
     document->setUndoRedoEnabled(true);
     document->setModified(false);
-    document->moveToThread(request.owner);
+    document->moveToThread(owner);
     return document;
+}
+
+std::optional<QVector<int>> LineBreaksToAdd(const QString& filled, const QString& wanted)
+{
+    QVector<int> breaks;
+    const QChar* have = filled.constData();
+    const int haveSize = filled.size();
+    int i = 0;
+    for (const QChar c : wanted) {
+        if (i < haveSize && have[i] == c) {
+            ++i;
+        } else if (c == QLatin1Char('\n')) {
+            breaks.append(i);
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (i != haveSize)
+        return std::nullopt;
+    return breaks;
 }
