@@ -57,7 +57,7 @@ public:
 
     // A new, empty document for this editor: its font, tab width and
     // highlighting (language and find word) as now. It belongs to no
-    // thread, so that a worker can take it and fill it (BuildPaneDocument)
+    // thread, so that a worker can take it and fill it (PaneDocumentBuilder)
     // before the editor adopts it; the highlighting is done meanwhile.
     QTextDocument* NewDocument() const;
     // Shows document, made by NewDocument and filled since, instead of its

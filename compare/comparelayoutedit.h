@@ -34,7 +34,6 @@ public:
     int BandLines() const { return bandLines; }
     // The view's own cursor, in the editor's document.
     QTextCursor textCursor() const { return cursor; }
-    int FirstVisibleLine() const;
 
     CompareEditor* otherEditor = nullptr;
     CompareLayoutEdit* partnerView = nullptr;
@@ -73,6 +72,7 @@ private:
     static constexpr int LeftMargin = 4;
 
     void zoomBy(int step);
+    int FirstVisibleLine() const;
     int LineHeight() const;
     int VisibleLines() const;
     int LineTop(int line) const;

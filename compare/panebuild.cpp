@@ -16,9 +16,9 @@ PaneBuild::~PaneBuild()
 {
     if (taken || !result.valid())
         return;
-    const PaneBuildResult left = result.get();
-    delete left.left;
-    delete left.right;
+    const PaneBuildResult unused = result.get();
+    delete unused.left;
+    delete unused.right;
 }
 
 PaneBuildResult PaneBuild::Run()
@@ -28,7 +28,7 @@ PaneBuildResult PaneBuild::Run()
     const std::shared_future<void> compared = comparison.get_future().share();
     // Each pane takes its file's text at once and its padding rows once the
     // comparison has placed them.
-    auto pane = [this, &built, compared](QTextDocument* document, const SplitText* split, const PaneLayout* layout,
+    auto pane = [this, compared](QTextDocument* document, const SplitText* split, const PaneLayout* layout,
                     std::atomic<int>* lines) {
         PaneDocumentBuilder builder(document, lines);
         builder.FillWithFile(split->head + split->body);

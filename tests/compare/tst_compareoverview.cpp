@@ -43,6 +43,18 @@ class TestCompareOverview : public QObject
         return 3 + line * height + height / 2;
     }
 
+    // Shows the widget, compares and waits for the overviews' first size;
+    // the right overview shows its first line.
+    static void showAndCompare(CompareWidget& w)
+    {
+        w.resize(900, 600);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.RunCompare(0, 0);
+        QTRY_COMPARE(w.RightSmallView()->Zoom(), 2);
+        w.RightSmallView()->verticalScrollBar()->setValue(0);
+    }
+
 private slots:
     void init()
     {
@@ -73,13 +85,8 @@ private slots:
     {
         CompareSettings::Instance()->cursorback = false;
         CompareWidget w(file("l.txt", lines(20, 5)), file("r.txt", lines(20, -1)), true);
-        w.resize(900, 600);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.RunCompare(0, 0);
+        showAndCompare(w);
         CompareLayoutEdit* view = w.RightSmallView();
-        QTRY_COMPARE(view->Zoom(), 2);
-        view->verticalScrollBar()->setValue(0);
         const QImage image = view->viewport()->grab().toImage();
         const int x = image.width() - 3;
         const QColor changed = image.pixelColor(x, middleOf(view, 5));
@@ -106,13 +113,8 @@ private slots:
     void aClickMovesTheEditorToTheLine()
     {
         CompareWidget w(file("l.txt", lines(40, 5)), file("r.txt", lines(40, -1)), true);
-        w.resize(900, 600);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.RunCompare(0, 0);
+        showAndCompare(w);
         CompareLayoutEdit* view = w.RightSmallView();
-        QTRY_COMPARE(view->Zoom(), 2);
-        view->verticalScrollBar()->setValue(0);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(10, middleOf(view, 12)));
         QCOMPARE(view->textCursor().blockNumber(), 12);
         QCOMPARE(w.RightEditor()->textCursor().blockNumber(), 12);
