@@ -10,6 +10,7 @@
 
 #include <QAbstractSlider>
 #include <QMenu>
+#include <QPlainTextDocumentLayout>
 #include <QScrollBar>
 #include <QTextBlock>
 
@@ -107,7 +108,55 @@ bool CompareEditor::Save()
 
 void CompareEditor::SetLanguageBySuffix(const QString& suffix)
 {
+    languageSet = true;
+    languageSuffix = suffix;
     highlighter->SetLanguage(suffix, QString());
+}
+
+void CompareEditor::SetFindWord(const QRegExp& expression)
+{
+    findWord = expression;
+    highlighter->SetFindWord(expression);
+}
+
+QTextDocument* CompareEditor::NewDocument() const
+{
+    const QTextDocument* own = document();
+    auto* next = new QTextDocument;
+    next->setDefaultFont(own->defaultFont());
+    next->setDefaultTextOption(own->defaultTextOption());
+    next->setDocumentMargin(own->documentMargin());
+    next->setDocumentLayout(new QPlainTextDocumentLayout(next));
+    // Set up while the document is empty, so that it highlights each piece
+    // of text as the worker adds it, not everything again afterwards.
+    auto* colours = new Highlighter(next);
+    if (languageSet)
+        colours->SetLanguage(languageSuffix, QString());
+    if (!findWord.isEmpty())
+        colours->SetFindWord(findWord);
+    next->moveToThread(nullptr);
+    return next;
+}
+
+void CompareEditor::AdoptDocument(QTextDocument* next)
+{
+    QTextDocument* previous = document();
+    // The editor's first document belongs to the base class, which deletes
+    // it when another one takes its place; later ones belong to the editor.
+    const bool ownedHere = previous->parent() == this;
+    next->setParent(this);
+    setDocument(next);
+    // The old highlighter goes with its document.
+    if (ownedHere)
+        delete previous;
+    highlighter = next->findChild<Highlighter*>(QString(), Qt::FindDirectChildrenOnly);
+    Q_ASSERT(highlighter);
+}
+
+void CompareEditor::SetRowData(const QMap<int, int>& numbers, const QMap<int, QList<LineDiff>>& diffs)
+{
+    lineNumbers = numbers;
+    lineDiffs = diffs;
 }
 
 void CompareEditor::ClearDiffData()

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QMap>
 #include <QPlainTextEdit>
+#include <QRegExp>
 
 class CompareEditor;
 class CompareLayoutEdit;
@@ -51,8 +52,21 @@ public:
     void SetFileName(const QString& name) { fileName = name; }
     QString FileName() const { return fileName; }
     void SetLanguageBySuffix(const QString& suffix);
+    // Highlights what the find looks for, in this document and those to come.
+    void SetFindWord(const QRegExp& expression);
+
+    // A new, empty document for this editor: its font, tab width and
+    // highlighting (language and find word) as now. It belongs to no
+    // thread, so that a worker can take it and fill it (PaneDocumentBuilder)
+    // before the editor adopts it; the highlighting is done meanwhile.
+    QTextDocument* NewDocument() const;
+    // Shows document, made by NewDocument and filled since, instead of its
+    // own, which goes with its highlighter.
+    void AdoptDocument(QTextDocument* document);
 
     void ClearDiffData();
+    // The line numbers and changed ranges of every row at once.
+    void SetRowData(const QMap<int, int>& numbers, const QMap<int, QList<LineDiff>>& diffs);
     void SetLineNumber(int block, int line);
     void AddLineDiff(int block, int start, int end, int kind);
     QList<LineDiff> LineDiffsAt(int block) const { return lineDiffs.value(block); }
@@ -121,6 +135,10 @@ private:
     void paintMarks(QPainter& painter, const QRect& area);
 
     Highlighter* highlighter = nullptr;
+    // What the highlighter was given, for the highlighters of new documents.
+    bool languageSet = false;
+    QString languageSuffix;
+    QRegExp findWord;
     QMap<int, QList<LineDiff>> lineDiffs;
     TextFormat format;  // the file's; the settings' new-file format before a load
     CompareLayoutEdit* smallView = nullptr;

@@ -2,21 +2,27 @@
 
 // The small overview of one compare side: the whole text of its editor in a
 // tiny font, changed rows and characters coloured, the rows the editor shows
-// marked by a band, and a click that moves the editor.
+// marked by a band, and a click that moves the editor. It draws the editor's
+// own document line by line, so a compare run fills no copy of it and an
+// edit shows at once.
 
+#include <QAbstractScrollArea>
 #include <QFont>
-#include <QPlainTextEdit>
+#include <QTextCursor>
 
 class CompareEditor;
+class QTextLayout;
 
-class CompareLayoutEdit : public QPlainTextEdit
+class CompareLayoutEdit : public QAbstractScrollArea
 {
     Q_OBJECT
 
 public:
     CompareLayoutEdit(CompareEditor* editor, QWidget* parent = nullptr);
 
-    void LoadText(const QTextDocument* document);
+    // Shows the editor's document from its first line; called when the
+    // editor has taken a new one.
+    void ShowEditorDocument();
     void SetScrollLinked(bool on) { scrollLinked = on; }
     void ApplyZoom(int size);
     int Zoom() const { return zoom; }
@@ -26,6 +32,8 @@ public:
     void ScrollLineUp();
     int BandTop() const { return bandTop; }
     int BandLines() const { return bandLines; }
+    // The view's own cursor, in the editor's document.
+    QTextCursor textCursor() const { return cursor; }
 
     CompareEditor* otherEditor = nullptr;
     CompareLayoutEdit* partnerView = nullptr;
@@ -55,15 +63,36 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
+    // Space above the first line while it is shown, and left of every line.
+    static constexpr int TopMargin = 3;
+    static constexpr int LeftMargin = 4;
+
     void zoomBy(int step);
+    int FirstVisibleLine() const;
+    int LineHeight() const;
+    int VisibleLines() const;
+    int LineTop(int line) const;
+    void LayOut(QTextLayout& layout) const;
+    QTextCursor CursorAt(const QPoint& pos) const;
+    // Moves the view's cursor as a click or a program does: the view scrolls
+    // to it, and a move reaches SlotCursorPositionChanged.
+    void MoveCursor(const QTextCursor& to);
+    void EnsureCursorVisible();
+    void UpdateScrollRange();
+    void KeepCursorInDocument();
 
     CompareEditor* editor;
+    QTextCursor cursor;
     int bandTop = -1;
     int bandLines = -1;
     int zoom;
     QFont zoomFont;
+    qreal tabDistance = 0;
+    int widest = 0;  // the widest line drawn so far, for the horizontal bar
     bool busy = false;
     int currentLine = -1;
     bool scrollLinked = true;

@@ -176,8 +176,8 @@ void CompareWidget::CreateSmallView()
     sideLayout->addWidget(leftSmallView, 1, 0);
     sideLayout->addWidget(rightSmallView, 1, 1);
 
-    leftSmallView->LoadText(leftEditor->document());
-    rightSmallView->LoadText(rightEditor->document());
+    leftSmallView->ShowEditorDocument();
+    rightSmallView->ShowEditorDocument();
     leftEditor->SetSmallView(leftSmallView);
     rightEditor->SetSmallView(rightSmallView);
 
@@ -246,8 +246,8 @@ void CompareWidget::RightUpdateModified()
 
 void CompareWidget::Refresh()
 {
-    leftSmallView->LoadText(leftEditor->document());
-    rightSmallView->LoadText(rightEditor->document());
+    leftSmallView->ShowEditorDocument();
+    rightSmallView->ShowEditorDocument();
 }
 
 void CompareWidget::DualLayoutScrollUp()

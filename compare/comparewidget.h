@@ -18,6 +18,7 @@ class CompareLayoutEdit;
 class QGridLayout;
 class QHBoxLayout;
 class QPushButton;
+class QTextDocument;
 class UserAssist;
 struct CompareLayout;
 struct PaneLayout;
@@ -32,6 +33,8 @@ public:
     ~CompareWidget() override;
 
     // Compares the files from the 0-based start lines (below 0 counts as 0).
+    // The comparison and the panes' documents are made on worker threads;
+    // the window goes on painting, its progress bar included.
     void RunCompare(int leftStart, int rightStart);
     void SetRightFile(const QString& path);
     // Stores the three options into the settings record and asks whether to
@@ -110,9 +113,12 @@ private slots:
     void on_btnRedoRight_clicked();
 
 private:
+    // How often a run's progress is shown.
+    static constexpr int ProgressIntervalMs = 15;
+
     void CreateSmallView();
     void SetupEditor(CompareEditor* editor, const QString& suffix, const QString& styleSheet);
-    void FillEditor(CompareEditor* editor, const QString& text, const PaneLayout& pane);
+    void FillEditor(CompareEditor* editor, QTextDocument* document, const PaneLayout& pane);
     void Find(bool backward);
     void Overwrite(CompareEditor* from, CompareEditor* to);
     void MoveCursorDown(CompareEditor* editor);
@@ -132,6 +138,7 @@ private:
     int leftStartLine = 0;
     int rightStartLine = 0;
     bool scrollLinked = true;
+    bool running = false;  // a compare run is under way
     QGridLayout* sideLayout = nullptr;
     QHBoxLayout* zoomLayout = nullptr;
     QPushButton* zoomInButton = nullptr;

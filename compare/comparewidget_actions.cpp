@@ -184,7 +184,7 @@ void CompareWidget::Find(bool backward)
             s->keywordHistory->FillComboBox(keywordCombo);
             keywordCombo->setCurrentText(keyword);
         }
-        currentEditor->GetHighlighter()->SetFindWord(currentEditor->MakeFindExpression(keyword));
+        currentEditor->SetFindWord(currentEditor->MakeFindExpression(keyword));
         lastKeyword = keyword;
     }
     QTextCursor cursor = currentEditor->textCursor();

@@ -9,17 +9,21 @@
 #include "compare/comparelayoutedit.h"
 #include "compare/comparesettings.h"
 #include "compare/comparewidgetform.h"
-#include "compare/realline.h"
+#include "compare/panebuild.h"
 #include "core/widgets/prompt.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QTextBlock>
 
 void CompareWidget::RunCompare(int leftStart, int rightStart)
 {
-    if (!StoreOptionsAndAskSave())
+    // The window keeps painting during a run; nothing it does may start
+    // another one meanwhile.
+    if (running || !StoreOptionsAndAskSave())
         return;
+    running = true;
     setEnabled(false);
     repaint();
 
@@ -27,47 +31,47 @@ void CompareWidget::RunCompare(int leftStart, int rightStart)
     rightEditor->ClearDiffData();
     const CompareFileText leftFile = leftEditor->LoadFile(leftFileName);
     const CompareFileText rightFile = rightEditor->LoadFile(rightFileName);
-    const SplitText left = SplitAtStartLine(leftFile.text, leftStart);
-    const SplitText right = SplitAtStartLine(rightFile.text, rightStart);
+    PaneBuildRequest request;
+    request.left = SplitAtStartLine(leftFile.text, leftStart);
+    request.right = SplitAtStartLine(rightFile.text, rightStart);
     ui->btnLeftSave->setEnabled(leftFile.saveable());
     ui->btnRightSave->setEnabled(rightFile.saveable());
-    leftStartLine = left.startLine;
-    rightStartLine = right.startLine;
-    leftHead = left.head;
-    leftBody = left.body;
-    rightHead = right.head;
-    rightBody = right.body;
+    leftStartLine = request.left.startLine;
+    rightStartLine = request.right.startLine;
+    leftHead = request.left.head;
+    leftBody = request.left.body;
+    rightHead = request.right.head;
+    rightBody = request.right.body;
 
-    // The rows are at most the lines of both bodies, so the values below
-    // never pass the total.
     const int total = CountBodyLines(leftBody) + CountBodyLines(rightBody) + 50;
     emit DiffTextCount(total);
     emit DiffProgressValue(10);
-    CompareOptions options;
-    options.whitespace = whitespace;
-    const int step = qMax(1, (total - 50) / 100);
-    const CompareLayout layout = LayoutComparison(left, right, options, [&](int row) {
-        if (row == 0) {
-            emit DiffProgressValue(30);
-            emit DiffProgressValue(40);
-            emit DiffProgressValue(50);
-        } else if (row % step == 0) {
-            emit DiffProgressValue(50 + row);
+    request.options.whitespace = whitespace;
+    request.leftDocument = leftEditor->NewDocument();
+    request.rightDocument = rightEditor->NewDocument();
+    request.owner = thread();
+    PaneBuild build(std::move(request));
+    // Only what paints and the timers run meanwhile; keys and clicks wait
+    // for the result, as they would for a run on this thread.
+    int shown = 10;
+    do {
+        const int value = build.Progress(10, total);
+        if (value > shown) {
+            shown = value;
+            emit DiffProgressValue(value);
         }
-    });
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    } while (!build.Wait(ProgressIntervalMs));
+    const PaneBuildResult built = build.Take();
+    const CompareLayout& layout = built.layout;
 
-    FillEditor(leftEditor, layout.left.text, layout.left);
-    FillEditor(rightEditor, layout.right.text, layout.right);
+    FillEditor(leftEditor, built.left, layout.left);
+    FillEditor(rightEditor, built.right, layout.right);
     emit DiffProgressValue(total);
     ShowSameLines(sameline);
 
-    for (CompareLayoutEdit* view : {leftSmallView, rightSmallView}) {
-        const bool blocked = view->blockSignals(true);
-        view->setUpdatesEnabled(false);
-        view->LoadText((view == leftSmallView ? leftEditor : rightEditor)->document());
-        view->setUpdatesEnabled(true);
-        view->blockSignals(blocked);
-    }
+    for (CompareLayoutEdit* view : {leftSmallView, rightSmallView})
+        view->ShowEditorDocument();
     for (CompareEditor* editor : {leftEditor, rightEditor}) {
         editor->ClearUndoRedo();
         editor->SetDocumentModified(false);
@@ -82,6 +86,7 @@ void CompareWidget::RunCompare(int leftStart, int rightStart)
     setEnabled(true);
     repaint();
     SetScrollLink(true);
+    running = false;
 
     // A file that was missing, refused or binary is compared all the same;
     // the user learns why its side looks as it does.
@@ -94,23 +99,12 @@ void CompareWidget::RunCompare(int leftStart, int rightStart)
         Prompt::warning(this, QStringLiteral("mekkel"), notices.join(QStringLiteral("\n\n")));
 }
 
-void CompareWidget::FillEditor(CompareEditor* editor, const QString& text, const PaneLayout& pane)
+void CompareWidget::FillEditor(CompareEditor* editor, QTextDocument* document, const PaneLayout& pane)
 {
     const bool blocked = editor->blockSignals(true);
     editor->setUpdatesEnabled(false);
-    editor->setPlainText(text);
-    // Padding rows carry the mark; every other block is a line of the file.
-    QTextDocument* document = editor->document();
-    for (int block : pane.padding) {
-        QTextCursor cursor(document->findBlockByNumber(block));
-        RealLine::setPadding(cursor, true);
-    }
-    for (auto it = pane.lineNumbers.constBegin(); it != pane.lineNumbers.constEnd(); ++it)
-        editor->SetLineNumber(it.key(), it.value());
-    for (auto it = pane.lineDiffs.constBegin(); it != pane.lineDiffs.constEnd(); ++it) {
-        for (const LineDiff& d : it.value())
-            editor->AddLineDiff(it.key(), d.start, d.end, d.kind);
-    }
+    editor->AdoptDocument(document);
+    editor->SetRowData(pane.lineNumbers, pane.lineDiffs);
     editor->setUpdatesEnabled(true);
     editor->blockSignals(blocked);
     editor->updateDiffLineNumberAreaWidth(0);

@@ -9,11 +9,16 @@
 #include "common/testenv.h"
 #include "core/editor/fixedpitchfont.h"
 #include "core/settings/settings.h"
+#include "core/syntax/highlighter.h"
+#include "core/widgets/combobox.h"
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTextBlock>
+#include <QTextLayout>
+#include <QTimer>
 #include <QtTest>
 
 #include <QScrollBar>
@@ -275,6 +280,58 @@ private slots:
             previous = v.first().toInt();
         }
         QCOMPARE(previous, n);
+    }
+
+    // The run works on other threads and the window goes on painting: an
+    // event waiting when the run starts is handled while it runs, not after.
+    void theWindowIsServedDuringTheRun()
+    {
+        CompareWidget w(file("l.txt", "a\nb\nc\n"), file("r.txt", "a\nB\nc\n"), true);
+        bool servedDuringTheRun = false;
+        QTimer::singleShot(0, &w, [&] { servedDuringTheRun = !w.isEnabled(); });
+        w.RunCompare(0, 0);
+        QVERIFY(servedDuringTheRun);
+        QVERIFY(w.isEnabled());
+    }
+
+    // What runs meanwhile cannot start a second run over the first one.
+    void aRunAskedForDuringARunIsIgnored()
+    {
+        CompareWidget w(file("l.txt", "a\nb\n"), file("r.txt", "a\nc\n"), true);
+        QSignalSpy runs(&w, &CompareWidget::DiffTextCount);
+        bool asked = false;
+        QTimer::singleShot(0, &w, [&] {
+            asked = true;
+            w.RunCompare(1, 1);
+        });
+        w.RunCompare(0, 0);
+        QVERIFY(asked);
+        QCOMPARE(runs.size(), 1);
+        QCOMPARE(w.LeftStartLine(), 0);
+        QCOMPARE(w.LeftEditor()->LineNumberOfBlock(0), 1);
+    }
+
+    // Each run hands the editors new documents: they keep the editor's font
+    // and tab width and what the highlighter shows, and the old ones go.
+    void aNewRunKeepsTheEditorsSetUp()
+    {
+        CompareWidget w(file("l.txt", "a\tb\nfind me\n"), file("r.txt", "a\tB\nfind me\n"), true);
+        w.RunCompare(0, 0);
+        CompareEditor* editor = w.LeftEditor();
+        const qreal tab = editor->tabStopDistance();
+        QVERIFY(tab > 0);
+        w.Form()->le_keyword->setEditText("find");
+        w.Findnext();
+        QPointer<QTextDocument> first = editor->document();
+        w.RunCompare(0, 0);
+        QVERIFY(first.isNull());
+        QCOMPARE(editor->GetHighlighter()->document(), editor->document());
+        QCOMPARE(editor->document()->defaultFont(), editor->font());
+        QCOMPARE(editor->tabStopDistance(), tab);
+        // The find word is still shown in the new document.
+        const QTextBlock found = editor->document()->findBlockByNumber(1);
+        QVERIFY(!found.layout()->formats().isEmpty());
+        QVERIFY(editor->document()->findBlockByNumber(0).layout()->formats().isEmpty());
     }
 
     void whitespaceOptionRecompares()
