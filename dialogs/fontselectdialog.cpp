@@ -47,11 +47,12 @@ FontSelectDialog::FontSelectDialog(QWidget* parent) : QDialog(parent), ui(new Ui
         ui->chk_linenumber->setChecked(s->chk_linenumber);
         ui->chk_cursorback->setChecked(s->cursorback);
         ui->font3->setFont(s->font_inp);
-        ui->font3->setCurrentFont(s->font_text);
         ui->chk_monospace->setChecked(s->monospacedFont);
         FontList::setMonospacedOnly(ui->font3, s->monospacedFont);
+        // The stored family, listed or not: a change of a switch or of the
+        // size must not carry another family to the window.
+        FontList::showFamily(ui->font3, s->font_text.family());
         ui->fontsize3->setValue(s->font_text.pointSize());
-        ui->font3->setCurrentFont(s->font_text);
         ui->font3->setFocus();
     }
     LoadMemos();
@@ -161,10 +162,8 @@ void FontSelectDialog::on_chk_linenumber_clicked(bool)
 
 void FontSelectDialog::on_chk_monospace_clicked(bool checked)
 {
-    // The refill passes through an empty list; only a font that really
-    // changed is applied.
-    if (FontList::setMonospacedOnly(ui->font3, checked))
-        ApplyChange();
+    // The list changes, the family shown does not: nothing to apply.
+    FontList::setMonospacedOnly(ui->font3, checked);
 }
 
 void FontSelectDialog::on_btnOK_clicked()

@@ -54,18 +54,17 @@ optionDialog::optionDialog(QList<CmdKeyRecord>* keyList, QWidget* parent)
     {
         const QSignalBlocker block1(ui->font1);
         const QSignalBlocker block3(ui->font3);
-        ui->font1->setCurrentFont(s->font_inp);
+        // The stored families are shown whether listed or not, so that OK
+        // stores them unless the user picks others.
+        FontList::showFamily(ui->font1, s->font_inp.family());
         ui->fontsize1->setValue(s->font_inp.pointSize());
         ui->ckbox1->setChecked(isBold(s->font_inp));
-        ui->font3->setCurrentFont(s->font_text);
         ui->chk_monospace->setChecked(s->monospacedFont);
         FontList::setMonospacedOnly(ui->font3, s->monospacedFont);
+        FontList::showFamily(ui->font3, s->font_text.family());
         ui->fontsize3->setValue(s->font_text.pointSize());
         ui->ckbox3->setChecked(isBold(s->font_text));
-        ui->font3->setCurrentFont(s->font_text);
     }
-    m_shownFamily1 = ui->font1->currentText();
-    m_shownFamily3 = ui->font3->currentText();
 
     UpdateColorLabels();
 
@@ -204,17 +203,13 @@ void optionDialog::StoreOptions()
 
     s->monospacedFont = ui->chk_monospace->isChecked();
 
-    // A family the font list could not show stays as stored unless the
-    // user chose another one.
     QFont font = s->font_inp;
-    if (ui->font1->currentText() != m_shownFamily1)
-        font.setFamily(ui->font1->currentText());
+    font.setFamily(ui->font1->currentText());
     font.setPointSize(ui->fontsize1->value());
     font.setWeight(ui->ckbox1->isChecked() ? 75 : 50);
     s->font_inp = font;
     font = s->font_text;
-    if (ui->font3->currentText() != m_shownFamily3)
-        font.setFamily(ui->font3->currentText());
+    font.setFamily(ui->font3->currentText());
     font.setPointSize(ui->fontsize3->value());
     font.setWeight(ui->ckbox3->isChecked() ? 75 : 50);
     s->font_text = font;

@@ -177,9 +177,5 @@ private:
     std::unique_ptr<CmdConfig> m_cmdcfg;
     QList<CmdKeyRecord>* m_keyList;
     CmdKeyTableModel* m_keyModel = nullptr;
-    // The font families as shown when the dialog opened: a family the
-    // toolkit could not show is kept on OK unless the user picks another.
-    QString m_shownFamily1;
-    QString m_shownFamily3;
     std::unique_ptr<Ui::optionDialog> ui;
 };

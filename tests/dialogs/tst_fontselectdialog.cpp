@@ -179,6 +179,66 @@ private slots:
         QCOMPARE(ini.value("Memo/point2").toInt(), 22);
     }
 
+    // The default editor font is dual-width, which the toolkit calls
+    // proportional: the monospaced list used to leave it out and show
+    // another family, which the next switch carried to the window.
+    void storedDualWidthFamilyStaysOnAccept_data()
+    {
+        QTest::addColumn<bool>("monospacedOnly");
+        QTest::newRow("monospaced list") << true;
+        QTest::newRow("all fonts") << false;
+    }
+    void storedDualWidthFamilyStaysOnAccept()
+    {
+        QFETCH(bool, monospacedOnly);
+        const QString ricty = QStringLiteral("Ricty Diminished");
+        if (!QFontDatabase().families().contains(ricty))
+            QSKIP("Ricty Diminished is not installed (scripts/install-deps.sh installs it)");
+        Settings* s = Settings::Instance();
+        s->monospacedFont = monospacedOnly;
+        s->font_text.setFamily(ricty);
+        MainWin win;
+        win.onFontSelect();
+        auto* dialog = win.findChild<FontSelectDialog*>();
+        QVERIFY(dialog);
+        // A switch applies the whole state, the family included.
+        dialog->findChild<QCheckBox*>("chk_cr")->click();
+        dialog->findChild<QCheckBox*>("chk_cr")->click();
+        dialog->findChild<QPushButton*>("btnOK")->click();
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(s->font_text.family(), ricty);
+        QSettings ini(appDir.path() + "tavrin.ini", QSettings::IniFormat);
+        ini.setIniCodec("UTF-8");
+        QCOMPARE(ini.value("font/text_family").toString(), ricty);
+        // Shown as an entry of the list, not only by its name.
+        auto* box = dialog->findChild<QFontComboBox*>("font3");
+        QCOMPARE(box->currentText(), ricty);
+        QCOMPARE(box->currentIndex(), box->findText(ricty));
+        QVERIFY(box->currentIndex() >= 0);
+    }
+
+    // A family the list does not hold (not installed) is shown by its name
+    // and kept, until the user picks another one.
+    void unlistedFamilyIsShownAndKept()
+    {
+        Settings* s = Settings::Instance();
+        s->monospacedFont = true;
+        s->font_text.setFamily(QStringLiteral("No Such Font Family"));
+        FontSelectDialog dialog;
+        FontSpy changed(&dialog);
+        auto* box = dialog.findChild<QFontComboBox*>("font3");
+        QCOMPARE(box->currentText(), QStringLiteral("No Such Font Family"));
+        dialog.findChild<QSpinBox*>("fontsize3")->setValue(16);
+        QCOMPARE(changed.fonts.last().family(), QStringLiteral("No Such Font Family"));
+        // Switching the filter keeps it too, and applies nothing.
+        dialog.findChild<QCheckBox*>("chk_monospace")->click();
+        QCOMPARE(box->currentText(), QStringLiteral("No Such Font Family"));
+        QCOMPARE(changed.count(), 1);
+        const QString other = anyListedFamily(box, QString());
+        box->setCurrentIndex(box->findText(other));
+        QCOMPARE(changed.fonts.last().family(), other);
+    }
+
     // The window stores the font with its weight and the line-number switch.
     void windowStoresFontKeys()
     {
