@@ -249,7 +249,11 @@ void LayoutEdit::PaintWhitespaceMarks(QPainter& painter)
     QFont smallFont = viewFont;
     smallFont.setPointSize(qMax(1, viewFont.pointSize() - 1));
     const int v = QFontMetrics(viewFont).height() / 5;
-    const QString tabMark = s->tabfont == 0 ? QString(QChar(0x2192)) : QStringLiteral(">");
+    // Tab marks stay in the tab's own cells: a tab may be one column wide.
+    // Style 2 is a dash with an arrowhead over its end.
+    const TabMark tabMark(s->tabfont == 0 ? QString(QChar(0x2192)) : QStringLiteral(">"), smallFont, 0);
+    const TabMark dash(QStringLiteral("-"), smallFont, 0);
+    const TabMark arrowhead(QStringLiteral(">"), smallFont, qMax(0, v - 1));
     const int width = viewport()->width();
     const int height = viewport()->height();
 
@@ -273,11 +277,13 @@ void LayoutEdit::PaintWhitespaceMarks(QPainter& painter)
             forEachBlankInView(block, line, origin.x(), width, s->tab, s->zenspc, [&](int i, bool tab) {
                 const qreal left = origin.x() + line.cursorToX(i);
                 if (tab) {
+                    const QRectF cell(QPointF(left, origin.y() + line.y()),
+                        QPointF(origin.x() + line.cursorToX(i + 1), origin.y() + line.y() + line.height()));
                     if (s->tabfont == 2) {
-                        painter.drawText(QPointF(left + v - 1, bottom - v), QStringLiteral(">"));
-                        painter.drawText(QPointF(left, bottom + v / 2 - v), QStringLiteral("-"));
+                        arrowhead.draw(painter, cell, bottom - v);
+                        dash.draw(painter, cell, bottom + v / 2 - v);
                     } else {
-                        painter.drawText(QPointF(left - 1, bottom - v), tabMark);
+                        tabMark.draw(painter, cell, bottom - v);
                     }
                 } else {
                     painter.setFont(viewFont);

@@ -1,4 +1,5 @@
 #include "common/editorfixture.h"
+#include "common/markprobe.h"
 
 #include "core/syntax/highlighter.h"
 #include "core/widgets/layoutedit.h"
@@ -381,6 +382,38 @@ private slots:
         QVERIFY(yellowRows(4) > 0);  // line 5
         QCOMPARE(yellowRows(3), 0);
         QCOMPARE(yellowRows(5), 0);
+    }
+
+    // At tab width 8 the tab after seven characters is one column wide; its
+    // mark stays in that column, in every mark style and size.
+    void tabMarkStaysInItsCell_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<int>("points");
+        QTest::newRow("arrow") << 0 << 8;
+        QTest::newRow("arrow, default size") << 0 << 3;
+        QTest::newRow("angle bracket") << 1 << 8;
+        QTest::newRow("dash and angle bracket") << 2 << 8;
+    }
+    void tabMarkStaysInItsCell()
+    {
+        QFETCH(int, style);
+        QFETCH(int, points);
+        Pair p([&](Settings* s) {
+            plainColours(s);
+            s->tabcolm = 8;
+            s->tabfont = style;
+            s->smallview_fontsize = points;
+        });
+        p.fill(QStringLiteral("xyz1234\tかきくけこ"));
+        p.show();
+        LayoutEdit* view = p.view.get();
+        const QRect tabCell = characterCell(view, 7);
+        QVERIFY2(tabCell.width() < 2 * characterCell(view, 0).width(), "the tab is one column wide");
+        const auto showTabMarks = [&](bool on) { Settings::Instance()->tab = on; };
+        QVERIFY(marksChange(view, tabCell, showTabMarks));
+        QVERIFY(!marksChange(view, characterCell(view, 6), showTabMarks));
+        QVERIFY(!marksChange(view, characterCell(view, 8), showTabMarks));
     }
 
     void endOfTextMark_data()
