@@ -5,7 +5,6 @@
 #include "compare/comparesettings.h"
 #include "compare/realline.h"
 #include "core/syntax/highlighter.h"
-#include "core/text/utilities.h"
 #include "core/widgets/prompt.h"
 
 #include <QAbstractSlider>
@@ -113,10 +112,10 @@ void CompareEditor::SetLanguageBySuffix(const QString& suffix)
     highlighter->SetLanguage(suffix, QString());
 }
 
-void CompareEditor::SetFindWord(const QRegExp& expression)
+void CompareEditor::SetFindWord(const FindPattern& pattern)
 {
-    findWord = expression;
-    highlighter->SetFindWord(expression);
+    findWord = pattern;
+    highlighter->SetFindWord(pattern);
 }
 
 QTextDocument* CompareEditor::NewDocument() const
@@ -132,7 +131,7 @@ QTextDocument* CompareEditor::NewDocument() const
     auto* colours = new Highlighter(next);
     if (languageSet)
         colours->SetLanguage(languageSuffix, QString());
-    if (!findWord.isEmpty())
+    if (findWord.isValid())
         colours->SetFindWord(findWord);
     next->moveToThread(nullptr);
     return next;
@@ -236,19 +235,9 @@ bool CompareEditor::MoveToDisplayColumn(QTextCursor& cursor, int column) const
     return CompareColumns::moveToColumn(cursor, column, CompareSettings::Instance()->tabcolm);
 }
 
-QRegExp CompareEditor::MakeFindExpression(const QString& keyword) const
+FindPattern CompareEditor::MakeFindExpression(const QString& keyword) const
 {
-    if (keyword.isEmpty())
-        return QRegExp(QString(), Qt::CaseSensitive, QRegExp::RegExp);
-    const CompareSettings* s = CompareSettings::Instance();
-    QString pattern = keyword;
-    if (s->replace_regexp)
-        pattern.replace(QLatin1Char('|'), QLatin1String("\\|"));
-    else
-        escapeRegExp(pattern);
-    if (s->replace_word)
-        pattern = QStringLiteral("\\b") + pattern + QStringLiteral("\\b");
-    return QRegExp(pattern, s->replace_case ? Qt::CaseInsensitive : Qt::CaseSensitive, QRegExp::RegExp);
+    return FindPattern(keyword, CompareSettings::Instance()->searchOptions());
 }
 
 void CompareEditor::SetDocumentModified(bool on)

@@ -7,12 +7,12 @@
 
 #include "compare/comparefile.h"
 #include "compare/engine/linediff.h"
+#include "core/text/findpattern.h"
 #include "core/text/textformat.h"
 
 #include <QList>
 #include <QMap>
 #include <QPlainTextEdit>
-#include <QRegExp>
 
 class CompareEditor;
 class CompareLayoutEdit;
@@ -53,7 +53,7 @@ public:
     QString FileName() const { return fileName; }
     void SetLanguageBySuffix(const QString& suffix);
     // Highlights what the find looks for, in this document and those to come.
-    void SetFindWord(const QRegExp& expression);
+    void SetFindWord(const FindPattern& pattern);
 
     // A new, empty document for this editor: its font, tab width and
     // highlighting (language and find word) as now. It belongs to no
@@ -81,7 +81,9 @@ public:
     void JumpLineCentered(int line, int column);
     int GetDisplayColumn(const QTextCursor& cursor) const;
     bool MoveToDisplayColumn(QTextCursor& cursor, int column) const;
-    QRegExp MakeFindExpression(const QString& keyword) const;
+    // The find word's highlight: the keyword as typed, with the options of
+    // the editor's last search.
+    FindPattern MakeFindExpression(const QString& keyword) const;
 
     void SetDocumentModified(bool modified);
     void ClearUndoRedo();
@@ -138,7 +140,7 @@ private:
     // What the highlighter was given, for the highlighters of new documents.
     bool languageSet = false;
     QString languageSuffix;
-    QRegExp findWord;
+    FindPattern findWord{QString(), FindOptions()};
     QMap<int, QList<LineDiff>> lineDiffs;
     TextFormat format;  // the file's; the settings' new-file format before a load
     CompareLayoutEdit* smallView = nullptr;

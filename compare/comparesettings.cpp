@@ -277,6 +277,16 @@ DetectionSettings CompareSettings::detection() const
     return d;
 }
 
+FindOptions CompareSettings::findOptions() const
+{
+    return FindOptions{find_case, find_word, find_regexp};
+}
+
+FindOptions CompareSettings::searchOptions() const
+{
+    return FindOptions{replace_case, replace_word, replace_regexp};
+}
+
 UserAssistStyle CompareSettings::assistStyle() const
 {
     UserAssistStyle style;

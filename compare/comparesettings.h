@@ -12,6 +12,7 @@
 #include "core/settings/inifile.h"
 #include "core/settings/keywordhistory.h"
 #include "core/text/detectionsettings.h"
+#include "core/text/findpattern.h"
 
 #include <QColor>
 #include <QFont>
@@ -53,6 +54,11 @@ public:
     UserAssistStyle assistStyle() const;
     // The values code detection takes.
     DetectionSettings detection() const;
+    // The options of the find ("find/case", "find/word", "find/regexp"), and
+    // those of the editor's last search ("replace/..."), which the highlight
+    // of the find word and the keyword history take.
+    FindOptions findOptions() const;
+    FindOptions searchOptions() const;
 
     // Resets every member to its default (what Load gives for an empty file).
     void SetDefaults();

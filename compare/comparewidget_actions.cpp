@@ -187,25 +187,25 @@ void CompareWidget::Find(bool backward)
         currentEditor->SetFindWord(currentEditor->MakeFindExpression(keyword));
         lastKeyword = keyword;
     }
-    QTextCursor cursor = currentEditor->textCursor();
-    if (!backward)
-        cursor.movePosition(QTextCursor::NextCharacter);
-    QString pattern = keyword;
-    if (!s->find_regexp)
-        escapeRegExp(pattern);
-    if (s->find_word)
-        pattern = QStringLiteral("\\b") + pattern + QStringLiteral("\\b");
-    pattern.replace(QLatin1String("\\n"), QLatin1String("$"));
-    const QRegExp expression(pattern, s->find_case ? Qt::CaseInsensitive : Qt::CaseSensitive);
-    const QTextCursor found = currentEditor->document()->find(expression, backward ? currentEditor->textCursor() : cursor,
-        backward ? QTextDocument::FindBackward : QTextDocument::FindFlags());
-    if (found.isNull()) {
+    // As the editor's find: forward from the end of a selection, else from
+    // the character after the cursor (a match at the cursor is skipped);
+    // backward from the start of the selection; never around the ends.
+    const QTextCursor cursor = currentEditor->textCursor();
+    const QTextDocument* document = currentEditor->document();
+    const int forwardFrom = cursor.hasSelection() ? cursor.selectionEnd() : cursor.position() + 1;
+    const FindPattern pattern(keyword, s->findOptions());
+    const FindMatch match = backward ? pattern.findBackward(document, cursor.selectionStart())
+                                     : pattern.findForward(document, forwardFrom);
+    if (!match.isValid()) {
         ui->statusLabel->setText(keyword + QStringLiteral("は見つかりませんでした"));
         return;
     }
     ui->statusLabel->clear();
+    QTextCursor selection(currentEditor->document());
+    selection.setPosition(match.start);
+    selection.setPosition(match.end, QTextCursor::KeepAnchor);
     currentEditor->setCenterOnScroll(true);
-    currentEditor->setTextCursor(found);
+    currentEditor->setTextCursor(selection);
     currentEditor->ensureCursorVisible();
     currentEditor->setCenterOnScroll(false);
 }

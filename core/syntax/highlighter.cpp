@@ -232,8 +232,7 @@ void Highlighter::ClearLanguage()
     RehighlightAll();
 }
 
-template <typename Pattern>
-void Highlighter::SetFindRules(const Pattern& first, const Pattern* second)
+void Highlighter::SetFindRules(const FindPattern& first, const FindPattern* second)
 {
     ++m_generation;
     m_scanner.SetRule(findRule1, first, HighlightScanner::FindWord1Slot);
@@ -242,19 +241,9 @@ void Highlighter::SetFindRules(const Pattern& first, const Pattern* second)
     RehighlightAll();
 }
 
-void Highlighter::SetFindWord(const QRegExp& pattern)
-{
-    SetFindRules(pattern, static_cast<const QRegExp*>(nullptr));
-}
-
-void Highlighter::SetFindWords(const QRegExp& first, const QRegExp& second)
-{
-    SetFindRules(first, &second);
-}
-
 void Highlighter::SetFindWord(const FindPattern& pattern)
 {
-    SetFindRules(pattern, static_cast<const FindPattern*>(nullptr));
+    SetFindRules(pattern, nullptr);
 }
 
 void Highlighter::SetFindWords(const FindPattern& first, const FindPattern& second)

@@ -61,13 +61,9 @@ public:
     // effect at the next highlighting.
     void SetColorMode(ColorMode mode);
 
-    // Find patterns (rules "zFind_1", "zFind_2"); an empty pattern removes
-    // its rule. The pattern is used as given: a caller that wants a plain
-    // keyword matched literally passes it escaped (or as a fixed string).
-    void SetFindWord(const QRegExp& pattern);
-    void SetFindWords(const QRegExp& first, const QRegExp& second);
-    // The same for find keywords: their matches are those the find commands
-    // find in a line. A pattern without a keyword removes its rule.
+    // Find keywords (rules "zFind_1", "zFind_2"): their matches are those
+    // the find commands find in a line. A pattern without a keyword (or an
+    // invalid expression) removes its rule.
     void SetFindWord(const FindPattern& pattern);
     void SetFindWords(const FindPattern& first, const FindPattern& second);
 
@@ -119,8 +115,7 @@ protected:
 
 private:
     // The find rules; without a second pattern the second rule stays.
-    template <typename Pattern>
-    void SetFindRules(const Pattern& first, const Pattern* second);
+    void SetFindRules(const FindPattern& first, const FindPattern* second);
     int FormatSlot(const QTextCharFormat& format);
     void ReportProblem(const QString& message);
     // The deadline of the pass that highlights the block, or false when the

@@ -27,6 +27,7 @@ inline void addTable()
                    const QString& found) { QTest::newRow(name) << text << keyword << options << found; };
 
     row("plain", "foo xfoo\nbar", "foo", "", "FFF..FFF\n...");
+    row("matches next to each other", "abab ab", "ab", "", "FFFF.FF");
     row("plain dot is literal", "a.b axb", "a.b", "", "FFF....");
     row("plain bar is literal", "a|b a b", "a|b", "", "FFF....");
     row("plain brackets are literal", "f(x) fx", "f(x)", "", "FFFF...");

@@ -3,7 +3,6 @@
 #include "core/syntax/languageconfig.h"
 #include "core/text/findpattern.h"
 #include "core/text/regularfile.h"
-#include "core/text/utilities.h"
 #include "common/testenv.h"
 #include "common/countinghighlighter.h"
 #include "common/highlightreadback.h"
@@ -72,6 +71,14 @@ private:
         Highlighter highlighter(&document);
         highlighter.SetLanguage(suffix, QString());
         return kinds(document, testColors());
+    }
+
+    // A find keyword with its options as letters: c case-sensitive (ignore
+    // case without it), w whole word, r regular expression.
+    static FindPattern keyword(const QString& text, const QString& options)
+    {
+        return FindPattern(text,
+            FindOptions{!options.contains('c'), options.contains('w'), options.contains('r')});
     }
 
 private slots:
@@ -350,7 +357,7 @@ private slots:
             if (++reports > 1)
                 return;
             if (changeRules)
-                highlighter.SetFindWord(QRegExp("a|if"));
+                highlighter.SetFindWord(keyword("a|if", "rc"));
             else
                 highlighter.RehighlightAll();
         });
@@ -427,45 +434,42 @@ private slots:
     void findWords_data()
     {
         QTest::addColumn<QString>("line");
-        QTest::addColumn<QRegExp>("first");
-        QTest::addColumn<QRegExp>("second");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("firstOptions");
+        QTest::addColumn<QString>("second");
         QTest::addColumn<QString>("expected");
 
         QTest::newRow("find overrides reserved word and keyword")
-            << "both int if" << QRegExp("both|int") << QRegExp() << "FFFF.FFF.RR";
-        QTest::newRow("string overrides find") << "if \"if\"" << QRegExp("if") << QRegExp() << "FF.SSSS";
-        QTest::newRow("comment pass overrides find") << "if // if" << QRegExp("if") << QRegExp() << "FF.CCCCC";
-        QTest::newRow("second find word") << "ab ab cd" << QRegExp("ab") << QRegExp("cd") << "FF.FF.ff";
-        QTest::newRow("second overrides first") << "abc" << QRegExp("abc") << QRegExp("b") << "FfF";
-        QTest::newRow("case-insensitive pattern") << "ABC abc" << QRegExp("abc", Qt::CaseInsensitive)
-                                                  << QRegExp() << "FFF.FFF";
-        QTest::newRow("fixed-string keyword is literal")
-            << "a.b axb" << QRegExp("a.b", Qt::CaseSensitive, QRegExp::FixedString) << QRegExp() << "FFF....";
-        QTest::newRow("escaped keyword is literal")
-            << "a.b axb f(x)" << QRegExp(QRegExp::escape("a.b") + "|" + QRegExp::escape("(")) << QRegExp()
-            << "FFF......F..";
-        QString backslashKeyword = "C:\\d";
-        escapeRegExp(backslashKeyword);
-        QTest::newRow("keyword escaped by the shared utility")
-            << "C:\\d C:1" << QRegExp(backslashKeyword) << QRegExp() << "FFFF...V";
-        QTest::newRow("regular expression keyword") << "a.b axb" << QRegExp("a.b") << QRegExp() << "FFF.FFF";
-        QTest::newRow("invalid pattern matches nothing") << "f(x)" << QRegExp("(") << QRegExp() << "....";
+            << "both int if" << "both|int" << "rc" << QString() << "FFFF.FFF.RR";
+        QTest::newRow("string overrides find") << "if \"if\"" << "if" << "c" << QString() << "FF.SSSS";
+        QTest::newRow("comment pass overrides find") << "if // if" << "if" << "c" << QString() << "FF.CCCCC";
+        QTest::newRow("second find word") << "ab ab cd" << "ab" << "c" << "cd" << "FF.FF.ff";
+        QTest::newRow("second overrides first") << "abc" << "abc" << "c" << "b" << "FfF";
+        QTest::newRow("keyword ignoring case") << "ABC abc" << "abc" << "" << QString() << "FFF.FFF";
+        QTest::newRow("plain keyword is literal") << "a.b axb" << "a.b" << "c" << QString() << "FFF....";
+        QTest::newRow("escaped expression is literal")
+            << "a.b axb f(x)" << "a\\.b|\\(" << "rc" << QString() << "FFF......F..";
+        QTest::newRow("plain keyword with a backslash is literal")
+            << "C:\\d C:1" << "C:\\d" << "c" << QString() << "FFFF...V";
+        QTest::newRow("regular expression keyword") << "a.b axb" << "a.b" << "rc" << QString() << "FFF.FFF";
+        QTest::newRow("invalid expression matches nothing") << "f(x)" << "(" << "rc" << QString() << "....";
     }
 
     void findWords()
     {
         QFETCH(QString, line);
-        QFETCH(QRegExp, first);
-        QFETCH(QRegExp, second);
+        QFETCH(QString, first);
+        QFETCH(QString, firstOptions);
+        QFETCH(QString, second);
         QFETCH(QString, expected);
         addLanguage(cLike, "c");
         PlainDocument document(line);
         Highlighter highlighter(&document);
         highlighter.SetLanguage("c", QString());
         if (second.isEmpty())
-            highlighter.SetFindWord(first);
+            highlighter.SetFindWord(keyword(first, firstOptions));
         else
-            highlighter.SetFindWords(first, second);
+            highlighter.SetFindWords(keyword(first, firstOptions), keyword(second, "c"));
         QCOMPARE(kinds(document.begin(), testColors()), expected);
     }
 
@@ -475,9 +479,9 @@ private slots:
         PlainDocument document("ab cd");
         Highlighter highlighter(&document);
         highlighter.SetLanguage("c", QString());
-        highlighter.SetFindWords(QRegExp("ab"), QRegExp("cd"));
+        highlighter.SetFindWords(keyword("ab", "c"), keyword("cd", "c"));
         QCOMPARE(kinds(document.begin(), testColors()), QString("FF.ff"));
-        highlighter.SetFindWord(QRegExp());
+        highlighter.SetFindWord(keyword(QString(), QString()));
         QCOMPARE(kinds(document.begin(), testColors()), QString("...ff"));
         QVERIFY(!highlighter.RuleNames().contains("zFind_1"));
     }
@@ -519,7 +523,7 @@ private slots:
         PlainDocument document("ab");
         Highlighter highlighter(&document);
         highlighter.SetLanguage("c", QString());
-        highlighter.SetFindWord(QRegExp("ab"));
+        highlighter.SetFindWord(keyword("ab", "c"));
         highlighter.SetLanguage("c", QString());
         QCOMPARE(kinds(document.begin(), testColors()), QString(".."));
     }
@@ -554,7 +558,7 @@ private slots:
         Highlighter highlighter(&document);
         highlighter.grepMode = true;
         highlighter.SetLanguage(QString(), QString());
-        highlighter.SetFindWord(QRegExp("main"));
+        highlighter.SetFindWord(keyword("main", "c"));
         QCOMPARE(kinds(document.begin(), testColors()), QString("GGGGGGGFFFFGG"));
         for (const QTextLayout::FormatRange& range : document.begin().layout()->formats()) {
             if (range.format.foreground().color() == testColors().fnamecolor)
@@ -593,7 +597,7 @@ private slots:
         PlainDocument document("int x = 1; // \"c\"\n\"s\" /* m */");
         Highlighter highlighter(&document);
         highlighter.SetLanguage("c", QString());
-        highlighter.SetFindWord(QRegExp("x"));
+        highlighter.SetFindWord(keyword("x", "c"));
         highlighter.SetColorMode(Highlighter::ColorMode(mode));
         highlighter.RehighlightAll();
         int ranges = 0;

@@ -1,0 +1,147 @@
+// The compare window's find and the highlight of its find word match what
+// the editor's find finds: each keyword of the shared table is searched in
+// a pane from the top to the last match and from the end back to the first,
+// and the matches are compared with the table and with the characters that
+// the highlight colours.
+
+#include "compare/compareeditor.h"
+#include "compare/comparesettings.h"
+#include "compare/comparewidget.h"
+#include "compare/comparewidgetform.h"
+#include "common/files.h"
+#include "common/keywordrows.h"
+#include "common/testenv.h"
+#include "core/widgets/combobox.h"
+
+#include <QLabel>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QtTest>
+
+class TestCompareFind : public QObject
+{
+    Q_OBJECT
+
+    TestAppDir* appDir = nullptr;
+
+    // A pane holding text, with an empty first line: a forward search starts
+    // after the cursor, so the first match may begin the text's first line.
+    std::unique_ptr<CompareWidget> paneWith(const QString& text)
+    {
+        const QByteArray bytes = ("\n" + text + "\n").toUtf8();
+        const QString left = appDir->path() + "l.txt";
+        const QString right = appDir->path() + "r.txt";
+        if (!writeFile(left, bytes) || !writeFile(right, bytes))
+            qFatal("cannot write the compared files");
+        auto widget = std::make_unique<CompareWidget>(left, right, true);
+        widget->RunCompare(0, 0);
+        return widget;
+    }
+
+    // The text of a pane with a letter for each character: "F" inside a
+    // match, "." elsewhere; line by line, the last empty row included.
+    static QString unmarked(const CompareEditor* editor)
+    {
+        QStringList lines;
+        for (QTextBlock block = editor->document()->begin(); block.isValid(); block = block.next())
+            lines << QString(block.length() - 1, '.');
+        return lines.join('\n');
+    }
+
+    // The characters that the first find colour marks.
+    static QString highlighted(const CompareEditor* editor)
+    {
+        const QColor findColor = CompareSettings::Instance()->color_findcolor1;
+        QStringList lines;
+        for (QTextBlock block = editor->document()->begin(); block.isValid(); block = block.next()) {
+            QString line(block.length() - 1, '.');
+            for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
+                if (range.format.foreground().color() != findColor)
+                    continue;
+                for (int i = range.start; i < range.start + range.length && i < line.size(); ++i)
+                    line[i] = 'F';
+            }
+            lines << line;
+        }
+        return lines.join('\n');
+    }
+
+    // The characters inside a selection of the find: each press goes on
+    // from the match before, until none is found. The highlight after the
+    // first press goes to firstHighlight.
+    static QString foundByFind(CompareWidget& w, bool backward, QString* firstHighlight)
+    {
+        CompareEditor* editor = w.LeftEditor();
+        QTextCursor start(editor->document());
+        start.movePosition(backward ? QTextCursor::End : QTextCursor::Start);
+        editor->setTextCursor(start);
+        QString marks = unmarked(editor);
+        int lastStart = -1;
+        int lastEnd = -1;
+        for (int step = 0; step < 1000; ++step) {
+            backward ? w.Findprev() : w.Findnext();
+            if (step == 0)
+                *firstHighlight = highlighted(editor);
+            const QTextCursor c = editor->textCursor();
+            if (!c.hasSelection() || (c.selectionStart() == lastStart && c.selectionEnd() == lastEnd))
+                break;
+            lastStart = c.selectionStart();
+            lastEnd = c.selectionEnd();
+            for (int i = lastStart; i < lastEnd; ++i)
+                marks[i] = 'F';
+        }
+        return marks;
+    }
+
+private slots:
+    void init()
+    {
+        appDir = new TestAppDir;
+        CompareSettings* s = CompareSettings::Instance();
+        s->SetDefaults();
+        s->autodifftop = false;
+        s->Install();
+    }
+
+    void cleanup()
+    {
+        delete appDir;
+        appDir = nullptr;
+    }
+
+    void findAndHighlightFollowTheFindCore_data()
+    {
+        KeywordRows::addTable();
+    }
+
+    void findAndHighlightFollowTheFindCore()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, keyword);
+        QFETCH(QString, options);
+        QFETCH(QString, found);
+        // The keyword box takes a keyword as typed: backslash-t and
+        // backslash-n of the editor's keyword lines are no escapes here.
+        if (!options.contains('r') && (keyword.contains("\\t") || keyword.contains("\\n")))
+            QSKIP("the keyword lines' escapes are the editor's own");
+        CompareSettings* s = CompareSettings::Instance();
+        // The find takes the find options, the highlight the editor's last
+        // search options.
+        s->find_case = s->replace_case = !options.contains('c');
+        s->find_word = s->replace_word = options.contains('w');
+        s->find_regexp = s->replace_regexp = options.contains('r');
+
+        const QString expected = "\n" + found + "\n";
+        for (const bool backward : {false, true}) {
+            const auto w = paneWith(text);
+            w->Form()->le_keyword->setEditText(keyword);
+            QString highlight;
+            QCOMPARE(foundByFind(*w, backward, &highlight), expected);
+            QCOMPARE(highlight, expected);
+            QCOMPARE(w->Form()->statusLabel->text(), keyword + QStringLiteral("は見つかりませんでした"));
+        }
+    }
+};
+
+QTEST_MAIN(TestCompareFind)
+#include "tst_comparefind.moc"
