@@ -7,6 +7,7 @@
 // (Later searches of the same keyword may move its escaped form into
 // keyword line 2, whose highlight then covers the first one.)
 
+#include "common/highlightreadback.h"
 #include "common/keywordrows.h"
 #include "common/mainwinfixture.h"
 #include "search/grepeditor.h"
@@ -16,7 +17,6 @@
 #include "search/lineinputwidget.h"
 
 #include <QTextBlock>
-#include <QTextLayout>
 
 class TestFindHighlight : public QObject
 {
@@ -28,19 +28,7 @@ private:
     // The characters the first find colour marks, line by line.
     static QString highlighted(const QPlainTextEdit* editor)
     {
-        const QColor findColor = Settings::Instance()->color_findcolor1;
-        QStringList lines;
-        for (QTextBlock block = editor->document()->begin(); block.isValid(); block = block.next()) {
-            QString line(block.length() - 1, '.');
-            for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
-                if (range.format.foreground().color() != findColor)
-                    continue;
-                for (int i = range.start; i < range.start + range.length && i < line.size(); ++i)
-                    line[i] = 'F';
-            }
-            lines << line;
-        }
-        return lines.join('\n');
+        return HighlightReadBack::coloured(*editor->document(), Settings::Instance()->color_findcolor1);
     }
 
     // The text's characters inside a selection of the find command: each

@@ -76,6 +76,24 @@ inline QString kinds(const QTextBlock& block, const HighlightSettings& colors)
     return line;
 }
 
+// The characters of a document that the highlighter gave one foreground
+// colour: "F" for each, "." for any other; the lines joined with "\n".
+inline QString coloured(const QTextDocument& document, const QColor& color)
+{
+    QStringList lines;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        QString line(block.length() - 1, '.');
+        for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
+            if (range.format.foreground().color() != color)
+                continue;
+            for (int i = range.start; i < range.start + range.length && i < line.length(); ++i)
+                line[i] = 'F';
+        }
+        lines << line;
+    }
+    return lines.join('\n');
+}
+
 inline QStringList kinds(const QTextDocument& document, const HighlightSettings& colors)
 {
     QStringList lines;

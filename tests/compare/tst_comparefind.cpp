@@ -9,13 +9,13 @@
 #include "compare/comparewidget.h"
 #include "compare/comparewidgetform.h"
 #include "common/files.h"
+#include "common/highlightreadback.h"
 #include "common/keywordrows.h"
 #include "common/testenv.h"
 #include "core/widgets/combobox.h"
 
 #include <QLabel>
 #include <QTextBlock>
-#include <QTextLayout>
 #include <QtTest>
 
 class TestCompareFind : public QObject
@@ -51,19 +51,7 @@ class TestCompareFind : public QObject
     // The characters that the first find colour marks.
     static QString highlighted(const CompareEditor* editor)
     {
-        const QColor findColor = CompareSettings::Instance()->color_findcolor1;
-        QStringList lines;
-        for (QTextBlock block = editor->document()->begin(); block.isValid(); block = block.next()) {
-            QString line(block.length() - 1, '.');
-            for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
-                if (range.format.foreground().color() != findColor)
-                    continue;
-                for (int i = range.start; i < range.start + range.length && i < line.size(); ++i)
-                    line[i] = 'F';
-            }
-            lines << line;
-        }
-        return lines.join('\n');
+        return HighlightReadBack::coloured(*editor->document(), CompareSettings::Instance()->color_findcolor1);
     }
 
     // The characters inside a selection of the find: each press goes on
