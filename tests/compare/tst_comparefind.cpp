@@ -8,10 +8,10 @@
 #include "compare/comparesettings.h"
 #include "compare/comparewidget.h"
 #include "compare/comparewidgetform.h"
+#include "comparetestenv.h"
 #include "common/files.h"
 #include "common/highlightreadback.h"
 #include "common/keywordrows.h"
-#include "common/testenv.h"
 #include "core/widgets/combobox.h"
 
 #include <QLabel>
@@ -22,15 +22,15 @@ class TestCompareFind : public QObject
 {
     Q_OBJECT
 
-    TestAppDir* appDir = nullptr;
+    std::unique_ptr<CompareTestEnv> env;
 
     // A pane holding text, with an empty first line: a forward search starts
     // after the cursor, so the first match may begin the text's first line.
     std::unique_ptr<CompareWidget> paneWith(const QString& text)
     {
         const QByteArray bytes = ("\n" + text + "\n").toUtf8();
-        const QString left = appDir->path() + "l.txt";
-        const QString right = appDir->path() + "r.txt";
+        const QString left = env->path() + "l.txt";
+        const QString right = env->path() + "r.txt";
         if (!writeFile(left, bytes) || !writeFile(right, bytes))
             qFatal("cannot write the compared files");
         auto widget = std::make_unique<CompareWidget>(left, right, true);
@@ -84,18 +84,10 @@ class TestCompareFind : public QObject
 private slots:
     void init()
     {
-        appDir = new TestAppDir;
-        CompareSettings* s = CompareSettings::Instance();
-        s->SetDefaults();
-        s->autodifftop = false;
-        s->Install();
+        env = std::make_unique<CompareTestEnv>();
     }
 
-    void cleanup()
-    {
-        delete appDir;
-        appDir = nullptr;
-    }
+    void cleanup() { env.reset(); }
 
     void findAndHighlightFollowTheFindCore_data()
     {

@@ -2,8 +2,8 @@
 #include "compare/comparelayoutedit.h"
 #include "compare/comparesettings.h"
 #include "compare/comparewidget.h"
+#include "comparetestenv.h"
 #include "common/files.h"
-#include "common/testenv.h"
 
 #include <QImage>
 #include <QScrollBar>
@@ -17,11 +17,11 @@ class TestCompareOverview : public QObject
 {
     Q_OBJECT
 
-    TestAppDir* appDir = nullptr;
+    std::unique_ptr<CompareTestEnv> env;
 
     QString file(const QString& name, const QByteArray& bytes)
     {
-        const QString path = appDir->path() + name;
+        const QString path = env->path() + name;
         if (!writeFile(path, bytes))
             qFatal("cannot write %s", qPrintable(path));
         return path;
@@ -58,18 +58,10 @@ class TestCompareOverview : public QObject
 private slots:
     void init()
     {
-        appDir = new TestAppDir;
-        CompareSettings* s = CompareSettings::Instance();
-        s->SetDefaults();
-        s->autodifftop = false;
-        s->Install();
+        env = std::make_unique<CompareTestEnv>();
     }
 
-    void cleanup()
-    {
-        delete appDir;
-        appDir = nullptr;
-    }
+    void cleanup() { env.reset(); }
 
     void drawsTheEditorsDocument()
     {

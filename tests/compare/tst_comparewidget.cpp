@@ -4,6 +4,7 @@
 #include "compare/comparesettings.h"
 #include "compare/comparewidget.h"
 #include "compare/comparewidgetform.h"
+#include "comparetestenv.h"
 #include "common/files.h"
 #include "common/markprobe.h"
 #include "common/testenv.h"
@@ -49,32 +50,25 @@ class TestCompareWidget : public QObject
 {
     Q_OBJECT
 
-    TestAppDir* appDir = nullptr;
+    std::unique_ptr<CompareTestEnv> env;
     QString folder;
 
     QString file(const QString& name, const QByteArray& bytes)
     {
         const QString path = folder + name;
-        writeFile(path, bytes);
+        if (!writeFile(path, bytes))
+            qFatal("cannot write %s", qPrintable(path));
         return path;
     }
 
 private slots:
     void init()
     {
-        appDir = new TestAppDir;
-        folder = appDir->path() + "files/";
-        CompareSettings* s = CompareSettings::Instance();
-        s->SetDefaults();
-        s->autodifftop = false;
-        s->Install();
+        env = std::make_unique<CompareTestEnv>();
+        folder = env->path() + "files/";
     }
 
-    void cleanup()
-    {
-        delete appDir;
-        appDir = nullptr;
-    }
+    void cleanup() { env.reset(); }
 
     void navigationVisitsEveryDifferenceInOrder()
     {
