@@ -101,10 +101,10 @@ void EditTools::Uniq(int uniqno, const QString& text)
 
 void EditTools::Finish(TextEdit* source, const QString& title, int kind, const LineTools::Outcome& outcome)
 {
-    // Filling the result tab takes longer than the run on a large text:
-    // the window stays busy until the tab is ready.
-    if (outcome.failure == LineTools::Failure::None)
+    if (outcome.failure == LineTools::Failure::None) {
         OpenResult(source, kind, outcome.text);
+        return;
+    }
     m_window->EndProcess();
     report(source, title, outcome.failure);
 }
@@ -122,9 +122,15 @@ void EditTools::OpenResult(TextEdit* source, int kind, const QString& text)
     OpenRequest request;
     request.path = path;
     request.format = source->GetEncoding();
-    m_window->LoadCompleted(text, request, -1);
-    if (TextEdit* result = m_window->GetCurrentTextEdit())
-        result->SetModified(true);
+    // Building the result's document takes longer than the run on a large
+    // text: the window stays busy until the tab is ready, and paints
+    // meanwhile.
+    MainWin* window = m_window;
+    window->OpenMadeText(text, request, [window](TabPage* result) {
+        // Not saved anywhere yet: closing it asks.
+        result->MainEditor()->SetModified(true);
+        window->EndProcess();
+    });
 }
 
 void EditTools::RegexpSelectDialogPopup()
