@@ -267,6 +267,37 @@ private slots:
         QVERIFY(!QApplication::overrideCursor());
     }
 
+    // A result holds its source's characters as they are saved: no-break
+    // spaces and line separators inside a line stay what they are.
+    void resultsKeepTheSourceCharacters_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("result");
+        const QString nbsp(QChar(0x00A0));
+        const QString separator(QChar(QChar::LineSeparator));
+        QTest::newRow("sort") << "sortAct" << "b" + nbsp + "x\na\n" << "a\nb" + nbsp + "x\n";
+        QTest::newRow("uniq") << "uniqAct" << "a" + nbsp + "\na" + nbsp + "\nb\n" << "a" + nbsp + "\nb\n";
+        QTest::newRow("not contain") << "notcontainAct" << "a" + separator + "b\nx\n" << "a" + separator + "b\n";
+    }
+    void resultsKeepTheSourceCharacters()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, source);
+        QFETCH(QString, result);
+        MainWin win;
+        tabWith(&win, source);
+        win.EnableActions(true);
+        Prompt::setDialogResponder([](QDialog* dialog) {
+            if (auto* input = dialog->findChild<QLineEdit*>("lineEdit"))
+                input->setText("x");
+            return int(QDialog::Accepted);
+        });
+        runLineTool(&win, command);
+        QCOMPARE(win.GetTabCount(), 2);
+        QCOMPARE(win.GetCurrentTextEdit()->DocumentText(), result);
+    }
+
     void keyMessagesStopTheRun()
     {
         MainWin win;
