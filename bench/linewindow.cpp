@@ -1,8 +1,9 @@
-// tavrin-bench linewindow FILE PATTERN
+// tavrin-bench linewindow FILE PATTERN [sort] [uniq] [notcontain]
 //
 // Opens FILE in a new tab of an offscreen main window as the open command
 // does, then runs the window's own Sort, Uniq and NotContain commands on it
-// as the tools menu triggers them: the option dialogs are accepted with
+// (those named, else all three, in this order) as the tools menu triggers
+// them: the option dialogs are accepted with
 // whole-line keys and case-sensitive, NotContain is given PATTERN. Each runs
 // from the source tab; its tab is then closed unsaved. Prints
 //   open_ms N                       opening FILE (as tavrin-bench winopen)
@@ -109,10 +110,18 @@ CommandTimes runCommand(MainWin* window, const char* action)
 int runLineWindow(const QStringList& args)
 {
     QTextStream err(stderr);
-    if (args.size() != 2) {
-        err << "usage: tavrin-bench linewindow FILE PATTERN\n";
+    const std::pair<const char*, const char*> commands[]
+        = {{"sort", "sortAct"}, {"uniq", "uniqAct"}, {"notcontain", "notcontainAct"}};
+    QStringList chosen = args.mid(2);
+    for (const auto& command : commands)
+        chosen.removeAll(QString::fromLatin1(command.first));
+    if (args.size() < 2 || !chosen.isEmpty()) {
+        err << "usage: tavrin-bench linewindow FILE PATTERN [sort] [uniq] [notcontain]\n";
         return 2;
     }
+    // A command runs in a window whose heap the earlier results have used:
+    // naming one alone measures it as the first.
+    chosen = args.size() > 2 ? args.mid(2) : QStringList{"sort", "uniq", "notcontain"};
     Settings* s = Settings::Instance();
     s->Load();
     // Whole lines, case-sensitive: the results compare with sort and uniq.
@@ -147,9 +156,9 @@ int runLineWindow(const QStringList& args)
 
     int status = 0;
     qint64 total = 0;
-    const std::pair<const char*, const char*> commands[]
-        = {{"sort", "sortAct"}, {"uniq", "uniqAct"}, {"notcontain", "notcontainAct"}};
     for (const auto& command : commands) {
+        if (!chosen.contains(QString::fromLatin1(command.first)))
+            continue;
         const CommandTimes times = runCommand(window, command.second);
         if (times.lines < 0) {
             err << command.first << ": no result tab\n";
@@ -168,6 +177,6 @@ int runLineWindow(const QStringList& args)
     return status;
 }
 
-const BenchCommand cmd("linewindow", "FILE PATTERN", runLineWindow, BenchCommand::Gui);
+const BenchCommand cmd("linewindow", "FILE PATTERN [sort] [uniq] [notcontain]", runLineWindow, BenchCommand::Gui);
 
 }  // namespace
