@@ -30,13 +30,6 @@ void report(TextEdit* editor, const QString& title, LineTools::Failure failure)
             QString::fromUtf8(failure == LineTools::Failure::Tab ? TabMessage : LengthMessage));
 }
 
-// The text a run works on: the lines as the document holds and saves them,
-// with no character replaced (a no-break space stays one).
-QString sourceText(const TextEdit* editor)
-{
-    return editor->DocumentText();
-}
-
 }  // namespace
 
 EditTools::EditTools(MainWin* window) : QObject(window), m_window(window)
@@ -85,7 +78,7 @@ void EditTools::Sort()
     options.ignoreCase = s->sort_sort_case;
     m_window->BeingProcess();
     m_window->SetProgressPercent(10);
-    const LineTools::Outcome outcome = LineTools::Sort(sourceText(editor), options,
+    const LineTools::Outcome outcome = LineTools::Sort(editor->DocumentText(), options,
         [this](int done, int total) { m_window->SetProgressCount(done, total); });
     Finish(editor, QStringLiteral("Sort"), int(LineTools::Kind::Sort), outcome);
 }
@@ -101,7 +94,7 @@ void EditTools::Uniq(int uniqno, const QString& text)
         {s->uniq_uniq_key3, s->uniq_uniq_len3}}};
     options.ignoreCase = s->uniq_uniq_case;
     m_window->BeingProcess();
-    const LineTools::Outcome outcome = LineTools::Uniq(sourceText(editor), LineTools::Kind(uniqno), options, text,
+    const LineTools::Outcome outcome = LineTools::Uniq(editor->DocumentText(), LineTools::Kind(uniqno), options, text,
         [this](int done, int total) { m_window->SetProgressCount(done, total); });
     Finish(editor, QStringLiteral("Uniq"), uniqno, outcome);
 }

@@ -66,12 +66,32 @@ private:
         return win->statusBar()->findChildren<QProgressBar*>().value(0);
     }
 
-    // Runs a line tool with its dialogs accepted; its result tab opens
-    // once its document is built, after the command has returned.
+    // Runs a line tool (the test answers its dialogs) and waits for its
+    // result tab, which opens once its document is built, after the
+    // command has returned.
     static void runLineTool(MainWin* win, const QString& id)
     {
         trigger(win, id);
         QVERIFY(waitLoaded(win));
+    }
+
+    // One row per line tool that opens a result tab.
+    static void lineToolRows()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("sort") << "sortAct";
+        QTest::newRow("uniq") << "uniqAct";
+        QTest::newRow("not contain") << "notcontainAct";
+    }
+
+    // Accepts the line tools' dialogs; NotContain is given the filter "x".
+    static void acceptLineToolDialogs()
+    {
+        Prompt::setDialogResponder([](QDialog* dialog) {
+            if (auto* input = dialog->findChild<QLineEdit*>("lineEdit"))
+                input->setText("x");
+            return int(QDialog::Accepted);
+        });
     }
 
     // Lines enough that building their document takes a while, each
@@ -183,10 +203,7 @@ private slots:
     // between the command and its result tab, which then opens in its turn.
     void theWindowRunsWhileTheResultIsBuilt_data()
     {
-        QTest::addColumn<QString>("command");
-        QTest::newRow("sort") << "sortAct";
-        QTest::newRow("uniq") << "uniqAct";
-        QTest::newRow("not contain") << "notcontainAct";
+        lineToolRows();
     }
     void theWindowRunsWhileTheResultIsBuilt()
     {
@@ -195,12 +212,7 @@ private slots:
         win.show();
         tabWith(&win, manyLines());
         win.EnableActions(true);
-        Prompt::setDialogResponder([](QDialog* dialog) {
-            // NotContain's filter: no line holds it.
-            if (auto* input = dialog->findChild<QLineEdit*>("lineEdit"))
-                input->setText("x");
-            return int(QDialog::Accepted);
-        });
+        acceptLineToolDialogs();
         bool filled = false;
         int ticksBeforeFilled = 0;
         QTimer ticker;
@@ -245,10 +257,7 @@ private slots:
     // stays until the tab is ready.
     void busyUntilTheResultTabIsReady_data()
     {
-        QTest::addColumn<QString>("command");
-        QTest::newRow("sort") << "sortAct";
-        QTest::newRow("uniq") << "uniqAct";
-        QTest::newRow("not contain") << "notcontainAct";
+        lineToolRows();
     }
     void busyUntilTheResultTabIsReady()
     {
@@ -288,11 +297,7 @@ private slots:
         MainWin win;
         tabWith(&win, source);
         win.EnableActions(true);
-        Prompt::setDialogResponder([](QDialog* dialog) {
-            if (auto* input = dialog->findChild<QLineEdit*>("lineEdit"))
-                input->setText("x");
-            return int(QDialog::Accepted);
-        });
+        acceptLineToolDialogs();
         runLineTool(&win, command);
         QCOMPARE(win.GetTabCount(), 2);
         QCOMPARE(win.GetCurrentTextEdit()->DocumentText(), result);
