@@ -78,7 +78,7 @@ void EditTools::Sort()
     options.ignoreCase = s->sort_sort_case;
     m_window->BeingProcess();
     m_window->SetProgressPercent(10);
-    const LineTools::Outcome outcome = LineTools::Sort(editor->toPlainText(), options,
+    const LineTools::Outcome outcome = LineTools::Sort(editor->DocumentText(), options,
         [this](int done, int total) { m_window->SetProgressCount(done, total); });
     Finish(editor, QStringLiteral("Sort"), int(LineTools::Kind::Sort), outcome);
 }
@@ -94,17 +94,17 @@ void EditTools::Uniq(int uniqno, const QString& text)
         {s->uniq_uniq_key3, s->uniq_uniq_len3}}};
     options.ignoreCase = s->uniq_uniq_case;
     m_window->BeingProcess();
-    const LineTools::Outcome outcome = LineTools::Uniq(editor->toPlainText(), LineTools::Kind(uniqno), options, text,
+    const LineTools::Outcome outcome = LineTools::Uniq(editor->DocumentText(), LineTools::Kind(uniqno), options, text,
         [this](int done, int total) { m_window->SetProgressCount(done, total); });
     Finish(editor, QStringLiteral("Uniq"), uniqno, outcome);
 }
 
 void EditTools::Finish(TextEdit* source, const QString& title, int kind, const LineTools::Outcome& outcome)
 {
-    // Filling the result tab takes longer than the run on a large text:
-    // the window stays busy until the tab is ready.
-    if (outcome.failure == LineTools::Failure::None)
+    if (outcome.failure == LineTools::Failure::None) {
         OpenResult(source, kind, outcome.text);
+        return;
+    }
     m_window->EndProcess();
     report(source, title, outcome.failure);
 }
@@ -122,9 +122,15 @@ void EditTools::OpenResult(TextEdit* source, int kind, const QString& text)
     OpenRequest request;
     request.path = path;
     request.format = source->GetEncoding();
-    m_window->LoadCompleted(text, request, -1);
-    if (TextEdit* result = m_window->GetCurrentTextEdit())
-        result->SetModified(true);
+    // Building the result's document takes longer than the run on a large
+    // text: the window stays busy until the tab is ready, and paints
+    // meanwhile.
+    MainWin* window = m_window;
+    window->OpenMadeText(text, request, [window](TabPage* result) {
+        // Not saved anywhere yet: closing it asks.
+        result->MainEditor()->SetModified(true);
+        window->EndProcess();
+    });
 }
 
 void EditTools::RegexpSelectDialogPopup()

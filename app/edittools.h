@@ -35,7 +35,8 @@ public:
 private:
     // Ends a run: its result in a new tab, or its failure's message.
     void Finish(TextEdit* source, const QString& title, int kind, const LineTools::Outcome& outcome);
-    // Opens a result text in a new, modified tab beside its source.
+    // Opens a result text in a new, modified tab beside its source; the
+    // run's busy state ends once the tab is ready.
     void OpenResult(TextEdit* source, int kind, const QString& text);
 
     MainWin* m_window;

@@ -15,6 +15,7 @@
 #include "core/editor/textedit.h"
 #include "ui_mainwin.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFontInfo>
@@ -103,6 +104,10 @@ MainWin::MainWin(QWidget* parent)
 MainWin::~MainWin()
 {
     WindowList::Remove(this);
+    // A run that ends when its result tab is filled never ends once the
+    // window goes: its wait cursor goes with the window.
+    for (; busyDepth > 0 && QApplication::overrideCursor(); --busyDepth)
+        QApplication::restoreOverrideCursor();
     // The panel stores its switches and splitters before the settings go.
     if (grepPanel)
         grepPanel->Shutdown();

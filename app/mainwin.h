@@ -46,6 +46,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class CmdConfig;
@@ -142,6 +143,12 @@ public:
     // The same for a page of this window, without asking about unsaved
     // changes (the caller has asked).
     void ReloadPage(TabPage* page, const OpenRequest& request);
+    // Opens a text that a command made in a new tab, in the format of the
+    // request, and returns at once: its document is built on a thread as a
+    // loaded file's is, and the tab opens in its turn after the loads
+    // started before it. filled gets the tab once it is filled; it does not
+    // run when the window goes first.
+    void OpenMadeText(const QString& text, const OpenRequest& request, std::function<void(TabPage*)> filled);
     // False from the start of a load until its completion was handled;
     // FinishedLoading is emitted when a document was put into a tab.
     bool IsLoadFinished() const { return loadFinished; }
@@ -717,6 +724,7 @@ private:
         int revision = 0;        // the document's revision when the load began
         QElapsedTimer clock;
         quint64 progressId = 0;  // the load in loadProgress
+        std::function<void(TabPage*)> filled;  // the requester's part, once a new tab is filled
     };
     // What fills a page: a text to set into its editor, or the document
     // built from it (the window's until the editor adopts it).
@@ -741,6 +749,9 @@ private:
 
     // ---- Loading into tabs ----
     void ConnectEditor(TextEdit* editor);
+    // A load of request into page (null for a new tab) begins: the status
+    // bar tells it until its completion is handled.
+    PendingLoad BeginLoad(const OpenRequest& request, TabPage* page);
     void StartLoad(const OpenRequest& request, TabPage* page);
     // Builds the document of a new tab's text on a thread, then hands the
     // load on in the order of new tabs.
@@ -801,6 +812,7 @@ private:
     bool closeCancelled = false;
     bool focusCheckRunning = false;
     bool loadFinished = true;  // see IsLoadFinished
+    int busyDepth = 0;         // BeingProcess calls not yet ended by EndProcess
 
     QProgressBar* progressBar = nullptr;
     QProgressBar* grepProgressBar = nullptr;

@@ -77,7 +77,7 @@ void MainWin::ReloadPage(TabPage* page, const OpenRequest& request)
         StartLoad(request, page);
 }
 
-void MainWin::StartLoad(const OpenRequest& request, TabPage* page)
+MainWin::PendingLoad MainWin::BeginLoad(const OpenRequest& request, TabPage* page)
 {
     PendingLoad pending;
     pending.request = request;
@@ -88,7 +88,13 @@ void MainWin::StartLoad(const OpenRequest& request, TabPage* page)
     pending.progressId = loadProgress.Start(
         request.path, page ? LoadProgress::Kind::ReadOnly : LoadProgress::Kind::ReadAndBuild);
     ShowLoadProgress();
+    loadFinished = false;
+    return pending;
+}
 
+void MainWin::StartLoad(const OpenRequest& request, TabPage* page)
+{
+    const PendingLoad pending = BeginLoad(request, page);
     // The tab to fill travels with the request, not through an index: tabs
     // may be closed or moved before the text arrives. New tabs open in the
     // order their loads started, whichever file is read first.
@@ -111,8 +117,21 @@ void MainWin::StartLoad(const OpenRequest& request, TabPage* page)
             handle();
     });
     connect(loading, &QThread::finished, loading, &QObject::deleteLater);
-    loadFinished = false;
     loading->start();
+}
+
+void MainWin::OpenMadeText(const QString& text, const OpenRequest& request, std::function<void(TabPage*)> filled)
+{
+    PendingLoad pending = BeginLoad(request, nullptr);
+    pending.filled = std::move(filled);
+    // The text is there: only its document is still to be built.
+    loadProgress.Reading(pending.progressId, 100);
+    FileLoadResult made;
+    made.status = FileLoadResult::Success;
+    made.path = request.path;
+    made.text = text;
+    made.format = request.format.value_or(LoadSettings::newFileFormat(*Settings::Instance()));
+    BuildDocument(pending, made, newTabOrder.start());
 }
 
 void MainWin::BuildDocument(const PendingLoad& pending, const FileLoadResult& result, quint64 ticket)
@@ -177,6 +196,8 @@ void MainWin::HandleLoadResult(const PendingLoad& pending, const FileLoadResult&
         FillPage(page, true, PageContent{result.text, built}, pending.request, result.format);
         statusBar()->showMessage(loadTime.arg(pending.clock.elapsed()));
         NoteUndecodedBytes(page, pending.request.path, result.undecoded);
+        if (pending.filled)
+            pending.filled(page);
         return;
     }
 

@@ -170,6 +170,7 @@ void MainWin::SetGrepProgressValue(int value)
 
 void MainWin::BeingProcess()
 {
+    ++busyDepth;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     progressBar->show();
     progressBar->setRange(1, 100);
@@ -182,6 +183,8 @@ void MainWin::EndProcess()
     statusBar()->showMessage(QStringLiteral("処理終了"), 2000);
     progressBar->setValue(100);
     progressBar->hide();
+    if (busyDepth > 0)
+        --busyDepth;
     if (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
 }

@@ -1,15 +1,18 @@
-// tavrin-bench linewindow FILE PATTERN
+// tavrin-bench linewindow FILE PATTERN [sort] [uniq] [notcontain]
 //
 // Opens FILE in a new tab of an offscreen main window as the open command
 // does, then runs the window's own Sort, Uniq and NotContain commands on it
-// as the tools menu triggers them: the option dialogs are accepted with
+// (those named, else all three, in this order) as the tools menu triggers
+// them: the option dialogs are accepted with
 // whole-line keys and case-sensitive, NotContain is given PATTERN. Each runs
 // from the source tab; its tab is then closed unsaved. Prints
 //   open_ms N                       opening FILE (as tavrin-bench winopen)
-//   sort_ms N shown_ms N lines N    the command until its result tab is
+//   sort_ms N shown_ms N lines N longest_stall_ms N
+//                                   the command until its result tab is
 //                                   filled (as winopen's load_ms), until
-//                                   the tab has been painted, and the lines
-//                                   of the result
+//                                   the tab has been painted, the lines of
+//                                   the result, and the longest time the
+//                                   event loop did not run meanwhile
 //   uniq_ms ...
 //   notcontain_ms ...
 // Each command should take no longer than its engine (tavrin-bench sort,
@@ -20,6 +23,7 @@
 
 #include "bench/benchcommand.h"
 #include "bench/paintwatch.h"
+#include "bench/stallwatch.h"
 
 #include "app/mainwin.h"
 #include "core/editor/textedit.h"
@@ -56,6 +60,7 @@ bool openSource(MainWin* window, const QString& path, qint64* ms)
 struct CommandTimes {
     qint64 readyMs = -1;  // until the result tab is filled
     qint64 shownMs = -1;  // until it has been painted
+    qint64 longestStallMs = 0;
     int lines = -1;       // lines of the result; -1: no result tab came
 };
 
@@ -70,10 +75,21 @@ CommandTimes runCommand(MainWin* window, const char* action)
     if (!command || !command->isEnabled())
         return times;
     QElapsedTimer clock;
-    const QMetaObject::Connection filled
-        = QObject::connect(window, &MainWin::FinishedLoading, [&] { times.readyMs = clock.elapsed(); });
+    StallWatch stalls(clock);
+    QEventLoop loop;
+    const QMetaObject::Connection filled = QObject::connect(window, &MainWin::FinishedLoading, [&] {
+        times.readyMs = clock.elapsed();
+        loop.quit();
+    });
     clock.start();
+    stalls.Start();
     command->trigger();
+    // The result tab is filled once its document is built, after the
+    // command has returned.
+    if (times.readyMs < 0 && !window->IsLoadFinished()) {
+        QTimer::singleShot(600000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
     QObject::disconnect(filled);
     TabPage* result = window->GetTabCount() == 2 ? window->GetCurrentTabPage() : nullptr;
     if (!result || window->GetCurrentTab() == 0)
@@ -82,6 +98,8 @@ CommandTimes runCommand(MainWin* window, const char* action)
     result->MainEditor()->viewport()->update();
     watch.Wait();
     times.shownMs = clock.elapsed();
+    stalls.Stop();
+    times.longestStallMs = stalls.LongestMs();
     times.lines = result->MainEditor()->blockCount() - 1;
     // Unsaved on purpose: the tab goes without the save question.
     result->MainEditor()->document()->setModified(false);
@@ -92,10 +110,18 @@ CommandTimes runCommand(MainWin* window, const char* action)
 int runLineWindow(const QStringList& args)
 {
     QTextStream err(stderr);
-    if (args.size() != 2) {
-        err << "usage: tavrin-bench linewindow FILE PATTERN\n";
+    const std::pair<const char*, const char*> commands[]
+        = {{"sort", "sortAct"}, {"uniq", "uniqAct"}, {"notcontain", "notcontainAct"}};
+    QStringList chosen = args.mid(2);
+    for (const auto& command : commands)
+        chosen.removeAll(QString::fromLatin1(command.first));
+    if (args.size() < 2 || !chosen.isEmpty()) {
+        err << "usage: tavrin-bench linewindow FILE PATTERN [sort] [uniq] [notcontain]\n";
         return 2;
     }
+    // A command runs in a window whose heap the earlier results have used:
+    // naming one alone measures it as the first.
+    chosen = args.size() > 2 ? args.mid(2) : QStringList{"sort", "uniq", "notcontain"};
     Settings* s = Settings::Instance();
     s->Load();
     // Whole lines, case-sensitive: the results compare with sort and uniq.
@@ -130,9 +156,9 @@ int runLineWindow(const QStringList& args)
 
     int status = 0;
     qint64 total = 0;
-    const std::pair<const char*, const char*> commands[]
-        = {{"sort", "sortAct"}, {"uniq", "uniqAct"}, {"notcontain", "notcontainAct"}};
     for (const auto& command : commands) {
+        if (!chosen.contains(QString::fromLatin1(command.first)))
+            continue;
         const CommandTimes times = runCommand(window, command.second);
         if (times.lines < 0) {
             err << command.first << ": no result tab\n";
@@ -141,7 +167,7 @@ int runLineWindow(const QStringList& args)
         }
         total += times.shownMs;
         out << command.first << "_ms " << times.readyMs << " shown_ms " << times.shownMs << " lines " << times.lines
-            << '\n';
+            << " longest_stall_ms " << times.longestStallMs << '\n';
         out.flush();
     }
     err << "ms: " << total << '\n';
@@ -151,6 +177,6 @@ int runLineWindow(const QStringList& args)
     return status;
 }
 
-const BenchCommand cmd("linewindow", "FILE PATTERN", runLineWindow, BenchCommand::Gui);
+const BenchCommand cmd("linewindow", "FILE PATTERN [sort] [uniq] [notcontain]", runLineWindow, BenchCommand::Gui);
 
 }  // namespace

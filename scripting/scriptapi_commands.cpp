@@ -35,6 +35,15 @@ void ScriptInterface::RunAction(const char* id)
         m_mainWin->ScriptAction(QString::fromLatin1(id));
 }
 
+void ScriptInterface::RunLineTool(const char* id)
+{
+    if (!CheckMainWin())
+        return;
+    ScriptHost* window = m_mainWin;
+    window->ScriptAction(QString::fromLatin1(id));
+    WaitForLoad(window);
+}
+
 void ScriptInterface::Cut()
 {
     RunCommand(ScriptHost::Command::Cut);
@@ -96,9 +105,9 @@ void ScriptInterface::ContainOptionDialogPopup(int uniqno)
         return;
     // The window's commands number the variants 3 contain, 4 not contain.
     if (uniqno == 3)
-        RunAction("containAct");
+        RunLineTool("containAct");
     else if (uniqno == 4)
-        RunAction("notcontainAct");
+        RunLineTool("notcontainAct");
 }
 
 void ScriptInterface::UniqOptionDialogPopup(int uniqno)
@@ -108,12 +117,12 @@ void ScriptInterface::UniqOptionDialogPopup(int uniqno)
     // 0 uniq, 1 ununiq, 2 only.
     static const char* const ids[] = {"uniqAct", "ununiqAct", "onlyAct"};
     if (uniqno >= 0 && uniqno < 3)
-        RunAction(ids[uniqno]);
+        RunLineTool(ids[uniqno]);
 }
 
 void ScriptInterface::SortOptionDialogPopup()
 {
-    RunAction("sortAct");
+    RunLineTool("sortAct");
 }
 
 void ScriptInterface::RegexpSelectDialogPopup()

@@ -372,13 +372,8 @@ ScriptInterface::RunResult ScriptInterface::RunDebugger(const ScriptSource::Expa
 
 // ---- The error jump ----
 
-ScriptWindows::Tab ScriptInterface::OpenInNewTab(ScriptHost* window, const QString& fileName, int line, int column)
+bool ScriptInterface::WaitForLoad(ScriptHost* window)
 {
-    window->ScriptOpenFile(fileName, line, column);
-    // A refused file (over the size limit) starts no load; the window has
-    // said why.
-    if (window->ScriptLoadFinished())
-        return ScriptWindows::Tab();
     QPointer<QMainWindow> guarded(window->ScriptWindow());
     QElapsedTimer clock;
     clock.start();
@@ -394,7 +389,15 @@ ScriptWindows::Tab ScriptInterface::OpenInNewTab(ScriptHost* window, const QStri
         tick.start(10);
         loop.exec();
     }
-    if (!guarded || !window->ScriptLoadFinished())
+    return guarded && window->ScriptLoadFinished();
+}
+
+ScriptWindows::Tab ScriptInterface::OpenInNewTab(ScriptHost* window, const QString& fileName, int line, int column)
+{
+    window->ScriptOpenFile(fileName, line, column);
+    // A refused file (over the size limit) starts no load; the window has
+    // said why.
+    if (window->ScriptLoadFinished() || !WaitForLoad(window))
         return ScriptWindows::Tab();
     // The loader refuses some files only once it has looked at them (no
     // regular file, gone): the load then ends without a tab, and the window

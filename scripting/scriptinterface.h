@@ -216,6 +216,9 @@ private:
     // runs it, after the window check.
     void RunCommand(ScriptHost::Command command);
     void RunAction(const char* id);
+    // The same for a line tool, whose result tab is filled after its
+    // action returns: the script goes on once the tab is there.
+    void RunLineTool(const char* id);
 
     // ---- Runs ----
     // A run, the outermost or nested through ExecuteScript (which inside
@@ -234,6 +237,9 @@ private:
     // waits for the load; false when the window refused or the load did not
     // end in time.
     bool OpenAtLine(const QString& fileName, int line, int column);
+    // Waits until the window's last started load has been handled; false
+    // when the window went or the time ran out first.
+    bool WaitForLoad(ScriptHost* window);
     // Opens a file in a new tab of window and waits for the load; the tab
     // that shows the file then, no tab when the window refused it or the
     // time ran out.

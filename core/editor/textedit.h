@@ -62,6 +62,9 @@ public:
     // editor's font and tab stops, its layout and undo, and belongs to the
     // editor from then on.
     void AdoptDocument(QTextDocument* document);
+    // The document's text with "\n" between lines (no character replaced,
+    // as QPlainTextEdit::toPlainText replaces a no-break space).
+    QString DocumentText() const;
     QString GetFileName() const;
     void SetFileName(const QString& name);
     QDateTime GetFileTime() const;
@@ -332,8 +335,6 @@ private:
     const QList<QAction*>& ColsFuncActions() const { return colsFuncActions; }
 
     // ---- Text and clipboard helpers ----
-    // The document's text with "\n" between lines (no character replaced).
-    QString DocumentText() const;
     // A selection's text with "\n" for the paragraph separators.
     static QString ClipboardText(const QTextCursor& cursor);
     // A cut's text to the clipboard and the clipboard stack.

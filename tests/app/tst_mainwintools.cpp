@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QTextCursor>
 #include <QTimer>
 
 Q_DECLARE_METATYPE(MacroEvent)
@@ -63,6 +64,45 @@ private:
     {
         // The first permanent widget of the status bar.
         return win->statusBar()->findChildren<QProgressBar*>().value(0);
+    }
+
+    // Runs a line tool (the test answers its dialogs) and waits for its
+    // result tab, which opens once its document is built, after the
+    // command has returned.
+    static void runLineTool(MainWin* win, const QString& id)
+    {
+        trigger(win, id);
+        QVERIFY(waitLoaded(win));
+    }
+
+    // One row per line tool that opens a result tab.
+    static void lineToolRows()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("sort") << "sortAct";
+        QTest::newRow("uniq") << "uniqAct";
+        QTest::newRow("not contain") << "notcontainAct";
+    }
+
+    // Accepts the line tools' dialogs; NotContain is given the filter "x".
+    static void acceptLineToolDialogs()
+    {
+        Prompt::setDialogResponder([](QDialog* dialog) {
+            if (auto* input = dialog->findChild<QLineEdit*>("lineEdit"))
+                input->setText("x");
+            return int(QDialog::Accepted);
+        });
+    }
+
+    // Lines enough that building their document takes a while, each
+    // different.
+    static constexpr int ManyLines = 200000;
+    static QString manyLines()
+    {
+        QString text;
+        for (int i = ManyLines; i > 0; --i)
+            text += QString::number(i) + QLatin1Char('\n');
+        return text;
     }
 
 private slots:
@@ -126,36 +166,98 @@ private slots:
     void sortOpensAModifiedTabBesideItsSource()
     {
         TestFiles files;
-        const QString path = files.make("data.txt", "b\nc\na");
+        const QString path = files.make("data.txt", "b\r\n\x82\xa0\r\na");
         MainWin win;
         QVERIFY(openAndWait(&win, path));
         TextEdit* source = win.GetCurrentTextEdit();
+        QCOMPARE(source->GetEncoding(), (TextFormat{Codeset::ShiftJis, LineBreak::CRLF}));
         win.EnableActions(true);
         Prompt::setDialogResponder([](QDialog*) { return int(QDialog::Accepted); });
         QSignalSpy switched(win.GetTabWidget(), SIGNAL(currentChanged(int)));
-        trigger(&win, "sortAct");
+        runLineTool(&win, "sortAct");
         QCOMPARE(win.GetTabCount(), 2);
         TextEdit* result = win.GetCurrentTextEdit();
-        QCOMPARE(result->toPlainText(), QString("a\nb\nc\n"));
+        QCOMPARE(result->toPlainText(), QString::fromUtf8("a\nb\nあ\n"));
         QCOMPARE(result->GetFileName(), files.file("data.Sort.txt"));
         QVERIFY(result->IsModified());
-        QCOMPARE(source->toPlainText(), QString("b\nc\na"));
+        QCOMPARE(win.GetTabWidget()->tabText(1), QString::fromUtf8("＊data.Sort.txt"));
+        QVERIFY(win.windowTitle().contains(QString::fromUtf8("[＊") + files.file("data.Sort.txt")));
+        // The result is saved as its source was.
+        QCOMPARE(result->GetEncoding(), (TextFormat{Codeset::ShiftJis, LineBreak::CRLF}));
+        QCOMPARE(source->toPlainText(), QString::fromUtf8("b\nあ\na"));
         // Naming the result looked at no other tab.
         QCOMPARE(switched.count(), 1);
+        // Its document is the editor's own: typing goes in and undoes.
+        result->moveCursor(QTextCursor::Start);
+        QTest::keyClick(result, Qt::Key_X);
+        QCOMPARE(result->toPlainText(), QString::fromUtf8("xa\nb\nあ\n"));
+        result->Undo();
+        QCOMPARE(result->toPlainText(), QString::fromUtf8("a\nb\nあ\n"));
 
         // Sorting the result again numbers the new one.
-        trigger(&win, "sortAct");
+        runLineTool(&win, "sortAct");
         QCOMPARE(win.GetCurrentTextEdit()->GetFileName(), files.file("data.Sort.2.txt"));
+    }
+
+    // The result's document is built while the window goes on: timers fire
+    // between the command and its result tab, which then opens in its turn.
+    void theWindowRunsWhileTheResultIsBuilt_data()
+    {
+        lineToolRows();
+    }
+    void theWindowRunsWhileTheResultIsBuilt()
+    {
+        QFETCH(QString, command);
+        MainWin win;
+        win.show();
+        tabWith(&win, manyLines());
+        win.EnableActions(true);
+        acceptLineToolDialogs();
+        bool filled = false;
+        int ticksBeforeFilled = 0;
+        QTimer ticker;
+        ticker.setInterval(1);
+        connect(&ticker, &QTimer::timeout, this, [&] {
+            if (!filled)
+                ++ticksBeforeFilled;
+        });
+        connect(&win, &MainWin::FinishedLoading, this, [&filled] { filled = true; });
+        ticker.start();
+        trigger(&win, command);
+        QVERIFY(!filled);
+        QCOMPARE(win.GetTabCount(), 1);
+        QVERIFY(!win.IsLoadFinished());
+        QVERIFY(QApplication::overrideCursor());
+        QVERIFY(waitLoaded(&win));
+        QVERIFY(filled);
+        QVERIFY(ticksBeforeFilled > 0);
+        QCOMPARE(win.GetTabCount(), 2);
+        // Every line differs from the others and lacks the filter.
+        QCOMPARE(win.GetCurrentTextEdit()->blockCount(), ManyLines + 1);
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // A window closed while a result's document is still being built gives
+    // back the run's wait cursor.
+    void closingTheWindowWhileTheResultIsBuilt()
+    {
+        QPointer<MainWin> win = new MainWin;
+        win->show();
+        tabWith(win, manyLines())->SetModified(false);
+        win->EnableActions(true);
+        Prompt::setDialogResponder([](QDialog*) { return int(QDialog::Accepted); });
+        trigger(win, "sortAct");
+        QVERIFY(QApplication::overrideCursor());
+        win->close();
+        QTRY_VERIFY(win.isNull());
+        QVERIFY(!QApplication::overrideCursor());
     }
 
     // Filling the result tab takes most of a large run: the wait cursor
     // stays until the tab is ready.
     void busyUntilTheResultTabIsReady_data()
     {
-        QTest::addColumn<QString>("command");
-        QTest::newRow("sort") << "sortAct";
-        QTest::newRow("uniq") << "uniqAct";
-        QTest::newRow("not contain") << "notcontainAct";
+        lineToolRows();
     }
     void busyUntilTheResultTabIsReady()
     {
@@ -168,10 +270,37 @@ private slots:
         bool busyWhileFilled = false;
         connect(&win, &MainWin::FinishedLoading, this,
             [&busyWhileFilled] { busyWhileFilled = QApplication::overrideCursor() != nullptr; });
-        trigger(&win, command);
+        runLineTool(&win, command);
         QCOMPARE(win.GetTabCount(), 2);
         QVERIFY(busyWhileFilled);
         QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // A result holds its source's characters as they are saved: no-break
+    // spaces and line separators inside a line stay what they are.
+    void resultsKeepTheSourceCharacters_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("result");
+        const QString nbsp(QChar(0x00A0));
+        const QString separator(QChar(QChar::LineSeparator));
+        QTest::newRow("sort") << "sortAct" << "b" + nbsp + "x\na\n" << "a\nb" + nbsp + "x\n";
+        QTest::newRow("uniq") << "uniqAct" << "a" + nbsp + "\na" + nbsp + "\nb\n" << "a" + nbsp + "\nb\n";
+        QTest::newRow("not contain") << "notcontainAct" << "a" + separator + "b\nx\n" << "a" + separator + "b\n";
+    }
+    void resultsKeepTheSourceCharacters()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, source);
+        QFETCH(QString, result);
+        MainWin win;
+        tabWith(&win, source);
+        win.EnableActions(true);
+        acceptLineToolDialogs();
+        runLineTool(&win, command);
+        QCOMPARE(win.GetTabCount(), 2);
+        QCOMPARE(win.GetCurrentTextEdit()->DocumentText(), result);
     }
 
     void keyMessagesStopTheRun()
@@ -206,7 +335,7 @@ private slots:
             input->setText("^#");
             return int(QDialog::Accepted);
         });
-        trigger(&win, "notcontainAct");
+        runLineTool(&win, "notcontainAct");
         QCOMPARE(title, QString::fromUtf8("文字列を含まない場合を抽出"));
         QCOMPARE(win.GetCurrentTextEdit()->toPlainText(), QString("b\n"));
         // An unnamed source gives an unnamed result.

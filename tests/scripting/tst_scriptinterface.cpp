@@ -409,6 +409,32 @@ private slots:
         QVERIFY2(logText().contains(QString("Error line %1").arg(line)), qPrintable(logText()));
     }
 
+    // A line tool's result tab opens after its command returns; a script
+    // that runs the tool goes on once the tab is there.
+    void lineToolResultIsThereForTheNextStatement_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QString>("resultName");
+        QTest::newRow("sort") << "editor.SortOptionDialogPopup();" << "data.Sort.txt";
+        QTest::newRow("uniq") << "editor.UniqOptionDialogPopup(0);" << "data.Uniq.txt";
+        QTest::newRow("not contain") << "editor.ContainOptionDialogPopup(4);" << "data.NotContain.txt";
+    }
+    void lineToolResultIsThereForTheNextStatement()
+    {
+        QFETCH(QString, call);
+        QFETCH(QString, resultName);
+        QVERIFY(openDocument("b\na\na\n", "data.txt"));
+        Prompt::setDialogResponder([](QDialog* dialog) {
+            if (auto* input = dialog->findChild<QLineEdit*>("lineEdit"))
+                input->setText("x");
+            return int(QDialog::Accepted);
+        });
+        const Result result = run(call + "print(editor.GetTabCount(), editor.GetFileName().split('/').pop());");
+        Prompt::setDialogResponder(nullptr);
+        QVERIFY2(result == Result::Completed, qPrintable(logText()));
+        QCOMPARE(log, QStringList{"2 " + resultName});
+    }
+
     // ---- The log ----
 
     void logShowsPlainText()
