@@ -44,8 +44,10 @@ QString LoadProgress::Message() const
 {
     if (m_loads.isEmpty())
         return QString();
-    // The load started first names the others.
-    QString message = QStringLiteral("読み込み中: %1").arg(m_loads.first().name);
+    // The load started first names the others; a text made by a command
+    // from an unnamed document has no name to show.
+    const QString& name = m_loads.first().name;
+    QString message = name.isEmpty() ? QStringLiteral("読み込み中") : QStringLiteral("読み込み中: %1").arg(name);
     if (m_loads.size() > 1)
         message += QStringLiteral(" ほか %1 件").arg(m_loads.size() - 1);
     return message;

@@ -70,6 +70,17 @@ private slots:
         progress.Reading(c, 80);
         QVERIFY(!progress.Active());
     }
+
+    void aTextWithoutAFileIsNotNamed()
+    {
+        LoadProgress progress;
+        const quint64 unnamed = progress.Start(QString(), Kind::ReadAndBuild);
+        QCOMPARE(progress.Message(), QStringLiteral("読み込み中"));
+        progress.Start("/x/a.txt", Kind::ReadOnly);
+        QCOMPARE(progress.Message(), QStringLiteral("読み込み中 ほか 1 件"));
+        progress.Finish(unnamed);
+        QCOMPARE(progress.Message(), QStringLiteral("読み込み中: a.txt"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLoadProgress)
