@@ -22,6 +22,7 @@
 // copy of the program folder.
 
 #include "bench/benchcommand.h"
+#include "bench/openinwindow.h"
 #include "bench/paintwatch.h"
 #include "bench/stallwatch.h"
 
@@ -41,21 +42,6 @@
 #include <QTimer>
 
 namespace {
-
-bool openSource(MainWin* window, const QString& path, qint64* ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    QEventLoop loop;
-    QObject::connect(window, &MainWin::FinishedLoading, &loop, &QEventLoop::quit);
-    window->OpenFileInNewTab(path, 1, 1, false);
-    if (window->GetTabCount() == 0 && window->IsLoadFinished())
-        return false;
-    QTimer::singleShot(600000, &loop, &QEventLoop::quit);
-    loop.exec();
-    *ms = clock.elapsed();
-    return window->GetTabCount() == 1;
-}
 
 struct CommandTimes {
     qint64 readyMs = -1;  // until the result tab is filled
@@ -145,7 +131,7 @@ int runLineWindow(const QStringList& args)
     window->show();
     QApplication::processEvents();
     qint64 openMs = 0;
-    if (!openSource(window, args.at(0), &openMs)) {
+    if (!OpenInWindow(window, args.at(0), &openMs)) {
         err << args.at(0) << ": not opened\n";
         delete window;
         return 1;

@@ -1,32 +1,35 @@
 // tavrin-bench open FILE [--keys N]
 //
-// Loads FILE as the editor does, puts it into a TextEdit (with the
-// highlighter its suffix selects) and, for comparison, into a plain
-// QPlainTextEdit, each in a process of its own so that the peak memory
-// figures are its own. Prints
+// Opens FILE in a main window as the open command does and, for comparison,
+// reads it as the editor does into a plain QPlainTextEdit, each in a process
+// of its own so that the peak memory figures are its own. Prints
 //   first_paint_ms tavrin=N bare=N
 //   key_ms tavrin=N bare=N
 //   peak_rss_kb tavrin=N bare=N
-// where key_ms is the mean time of one key (typing a character or moving the
-// cursor) in the middle of the document, painting included.
+// where first_paint_ms runs from the request until the text has been
+// painted, reading included, and key_ms is the mean time of one key (typing
+// a character or moving the cursor) in the middle of the document, painting
+// included.
 
 #include "bench/benchcommand.h"
+#include "bench/openinwindow.h"
 #include "bench/paintwatch.h"
 
 #include "core/text/loading.h"
 #include "core/settings/loadsettings.h"
 #include "core/settings/settings.h"
 #include "core/editor/textedit.h"
+#include "core/widgets/tabpage.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextStream>
 
 namespace {
@@ -52,39 +55,43 @@ void sendKey(QWidget* target, int key, const QString& text)
     QApplication::processEvents();
 }
 
+// The editor of a tab that FILE was opened in, or nothing.
+QPlainTextEdit* openInMainWindow(const QString& path)
+{
+    auto* window = new MainWin;
+    window->resize(1000, 700);
+    window->show();
+    QApplication::processEvents();
+    if (!OpenInWindow(window, path))
+        return nullptr;
+    return window->GetCurrentTabPage()->MainEditor();
+}
+
+QPlainTextEdit* openInBareWidget(const QString& path)
+{
+    const FileLoadResult loaded = Loading::ReadFile(LoadSettings::request(*Settings::Instance(), path));
+    if (!loaded.ok())
+        return nullptr;
+    auto* widget = new QPlainTextEdit;
+    widget->resize(1000, 700);
+    widget->setPlainText(loaded.text);
+    widget->show();
+    return widget;
+}
+
 // One variant in this process: prints "first_paint_ms key_ms peak_rss_kb".
 int runVariant(const QString& path, bool tavrin, int keys)
 {
     Settings::Instance()->Load();
-    const FileLoadResult loaded = Loading::ReadFile(LoadSettings::request(*Settings::Instance(), path));
-    if (!loaded.ok()) {
-        QTextStream(stderr) << "cannot load " << path << " (" << int(loaded.status) << ")\n";
-        return 1;
-    }
-    const QString& text = loaded.text;
-
-    TextEdit* editor = tavrin ? new TextEdit : nullptr;
-    QPlainTextEdit* widget = tavrin ? editor : new QPlainTextEdit;
-    widget->resize(1000, 700);
-    PaintWatch watch(widget->viewport());
-    widget->show();
-    watch.Wait();
-
     QElapsedTimer timer;
     timer.start();
-    widget->setPlainText(text);
-    if (editor) {
-        // What the main window does with a loaded file.
-        const Settings* s = Settings::Instance();
-        const QFileInfo info(path);
-        editor->SetEditMode(EditMode::Normal);
-        editor->SetFileName(info.absoluteFilePath());
-        editor->SetSuffix(info.suffix());
-        editor->SetEncoding(loaded.format);
-        if (info.size() < qint64(s->maxHighlightFileSize) * 1048576)
-            editor->SetLanguage(info.suffix(), QString());
-        editor->MoveToLineColumn(1, 1);
+    QPlainTextEdit* widget = tavrin ? openInMainWindow(path) : openInBareWidget(path);
+    if (!widget) {
+        QTextStream(stderr) << "cannot open " << path << '\n';
+        return 1;
     }
+    PaintWatch watch(widget->viewport());
+    widget->viewport()->update();
     watch.Wait();
     const qint64 firstPaint = timer.elapsed();
 
@@ -103,7 +110,9 @@ int runVariant(const QString& path, bool tavrin, int keys)
         keyMs = double(keyTimer.nsecsElapsed()) / 1e6 / (2.0 * keys);
     }
     QTextStream(stdout) << firstPaint << ' ' << QString::number(keyMs, 'f', 3) << ' ' << peakRssKb() << '\n';
-    delete widget;
+    // Typed into, but left without the save question.
+    widget->document()->setModified(false);
+    delete widget->window();
     return 0;
 }
 

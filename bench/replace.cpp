@@ -1,25 +1,28 @@
 // tavrin-bench replace FILE KEYWORD REPLACEMENT [--regexp]
 //
-// Loads FILE as the editor does into an editor and replaces every match of
-// KEYWORD after the top of the document as the replace-all command does
-// (escape rules, ignore case on, one edit block, screen updates off,
-// progress every 100 replacements with the window painted). Prints
-// "replaced: N", the longest time between two progress steps and whether
-// one undo restores the text; the whole time goes to standard error.
+// Opens FILE in a main window as the open command does, fills the replace
+// bar with KEYWORD and REPLACEMENT (ignore case on, as a new bar has it) and
+// runs the window's replace-all command from the top of the document.
+// Prints the status bar's message ("N個置換しました"), the longest time the
+// event loop did not run meanwhile (the status bar shows the progress) and
+// whether one undo restores the text; the command's time goes to standard
+// error. Replacing stores the replacement's history in the program folder,
+// as the command does: run it with TAVRIN_APPDIR set to a copy of the
+// program folder.
 
 #include "bench/benchcommand.h"
+#include "bench/openinwindow.h"
+#include "bench/stallwatch.h"
 
 #include "core/editor/textedit.h"
-#include "core/settings/loadsettings.h"
 #include "core/settings/settings.h"
-#include "core/text/loading.h"
 #include "core/text/findpattern.h"
-#include "search/keywordescape.h"
-#include "search/replaceengine.h"
+#include "core/widgets/tabpage.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFileInfo>
+#include <QStatusBar>
+#include <QTextDocument>
 #include <QTextStream>
 
 namespace {
@@ -35,49 +38,41 @@ int runReplace(const QStringList& args)
         return 2;
     }
     Settings::Instance()->Load();
-    const FileLoadResult loaded = Loading::ReadFile(LoadSettings::request(*Settings::Instance(), rest.at(0)));
-    if (!loaded.ok()) {
-        err << "cannot load " << rest.at(0) << '\n';
+    auto* window = new MainWin;
+    window->resize(1000, 700);
+    window->show();
+    QApplication::processEvents();
+    if (!OpenInWindow(window, rest.at(0))) {
+        err << "cannot open " << rest.at(0) << '\n';
+        delete window;
         return 1;
     }
-    TextEdit editor;
-    editor.resize(1000, 700);
-    editor.show();
-    editor.setPlainText(loaded.text);
-    editor.SetFileName(QFileInfo(rest.at(0)).absoluteFilePath());
-    editor.SetEncoding(loaded.format);
-    QApplication::processEvents();
-
+    TextEdit* editor = window->GetCurrentTabPage()->MainEditor();
+    const QString before = editor->toPlainText();
+    window->ReplacebarOnOff();
     FindOptions options;
     options.regexp = regexp;
-    const FindPattern pattern(regexp ? rest.at(1) : KeywordEscape::apply(rest.at(1)), options);
-    const QString replacement = KeywordEscape::apply(rest.at(2));
-
-    QElapsedTimer total;
-    QElapsedTimer step;
-    qint64 longestStep = 0;
-    int steps = 0;
-    total.start();
-    step.start();
-    editor.setUpdatesEnabled(false);
-    const ReplaceEngine::Result result = ReplaceEngine::replaceAll(
-        editor.document(), 0, pattern, replacement, [&](int, int position, int length) {
-            editor.ReportProgress(position, length);
-            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            longestStep = qMax(longestStep, step.elapsed());
-            step.start();
-            ++steps;
-        });
-    editor.setUpdatesEnabled(true);
+    window->SetReplaceBar(rest.at(1), rest.at(2), options.ignoreCase, options.wholeWord, options.regexp);
     QApplication::processEvents();
-    const qint64 ms = total.elapsed();
 
-    editor.document()->undo();
-    const bool oneUndo = editor.toPlainText() == loaded.text && !editor.document()->isUndoAvailable();
-    out << "replaced: " << result.count << '\n';
-    out << "progress_steps: " << steps << " longest_step_ms: " << longestStep << '\n';
+    QElapsedTimer clock;
+    StallWatch stalls(clock);
+    clock.start();
+    stalls.Start();
+    window->ReplaceAll();
+    QApplication::processEvents();
+    const qint64 ms = clock.elapsed();
+    stalls.Stop();
+
+    const QString said = window->statusBar()->currentMessage();
+    editor->document()->undo();
+    const bool oneUndo = editor->toPlainText() == before && !editor->document()->isUndoAvailable();
+    out << "status: " << said << '\n';
+    out << "longest_stall_ms: " << stalls.LongestMs() << '\n';
     out << "one_undo_restores: " << (oneUndo ? "yes" : "no") << '\n';
     err << "ms: " << ms << '\n';
+    editor->document()->setModified(false);
+    delete window;
     return 0;
 }
 

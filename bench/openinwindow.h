@@ -1,0 +1,30 @@
+#pragma once
+
+// Opens a file in a new tab of a main window, as the open command does, and
+// waits until the tab holds its text: the window commands of the bench start
+// from what a user has after opening a file.
+
+#include "app/mainwin.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+// False when the window refused the file or no tab came within ten minutes;
+// ms (when given) is the time from the request until the tab was filled.
+inline bool OpenInWindow(MainWin* window, const QString& path, qint64* ms = nullptr)
+{
+    const int tabsBefore = window->GetTabCount();
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
+    QObject::connect(window, &MainWin::FinishedLoading, &loop, &QEventLoop::quit);
+    window->OpenFileInNewTab(path, 1, 1, false);
+    if (window->GetTabCount() == tabsBefore && window->IsLoadFinished())
+        return false;
+    QTimer::singleShot(600000, &loop, &QEventLoop::quit);
+    loop.exec();
+    if (ms)
+        *ms = clock.elapsed();
+    return window->GetTabCount() == tabsBefore + 1;
+}
