@@ -6,6 +6,10 @@
 
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #ifdef Q_OS_LINUX
 #include <sys/mman.h>
 #endif
@@ -29,6 +33,33 @@ void adviseHugePages(void* data, qint64 bytes)
     Q_UNUSED(data);
     Q_UNUSED(bytes);
 #endif
+}
+
+// Widens the ASCII bytes from p[i] on into out, up to the first byte that is
+// not ASCII or the end. Sixteen bytes go at a time; all sixteen are written
+// even when a byte among them ends the run, so out must have room for as many
+// units as bytes are left (the units past the run are written over next).
+inline void widenAscii(const uchar* p, int& i, int length, ushort*& out)
+{
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    while (i + 16 <= length) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(bytes, zero));
+        const int high = _mm_movemask_epi8(bytes);
+        if (high) {
+            const int run = __builtin_ctz(unsigned(high));
+            out += run;
+            i += run;
+            return;
+        }
+        out += 16;
+        i += 16;
+    }
+#endif
+    while (i < length && p[i] < 0x80)
+        *out++ = p[i++];
 }
 
 }  // namespace
@@ -173,23 +204,9 @@ int TextDecoder::decodeUtf8(const uchar* p, int length, bool last, ushort*& out)
 {
     int i = 0;
     while (i < length) {
-        // Runs of ASCII, eight bytes at a time.
-        while (i + 8 <= length) {
-            quint64 word;
-            std::memcpy(&word, p + i, 8);
-            if (word & 0x8080808080808080ULL)
-                break;
-            for (int k = 0; k < 8; ++k)
-                out[k] = p[i + k];
-            out += 8;
-            i += 8;
-        }
-        if (i >= length)
-            break;
         const uchar b = p[i];
         if (b < 0x80) {
-            *out++ = b;
-            ++i;
+            widenAscii(p, i, length, out);
             continue;
         }
         // Most of Japanese text: three bytes whose continuation bytes have

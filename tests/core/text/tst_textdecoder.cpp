@@ -9,6 +9,17 @@ namespace {
 
 const QString sample = QString::fromUtf8("日本語とASCII、半角ｶﾅ。\r\n二行目\r\n");
 
+// ASCII runs of lengths around the sixteen bytes the decoder widens at a
+// time, no two neighbours alike, each ended by the character given.
+QString asciiRunsEndedBy(const QString& end)
+{
+    const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    QString text;
+    for (int run : {1, 7, 15, 16, 17, 31, 32, 33, 47})
+        text += letters.left(run) + end;
+    return text;
+}
+
 }  // namespace
 
 class TestTextDecoder : public QObject
@@ -47,6 +58,13 @@ private slots:
                                                 << Codeset::Utf8
                                                 << QString(QChar(0x0800)) + QChar(0x1000) + QChar(0xCFFF) + QChar(0xD7FF)
                                                        + QChar(0xE000) + QChar(0xFFFF);
+        QTest::newRow("UTF-8 ASCII runs ended by a three-byte character")
+            << asciiRunsEndedBy("日").toUtf8() << Codeset::Utf8 << asciiRunsEndedBy("日");
+        QTest::newRow("UTF-8 ASCII runs ended by a four-byte character")
+            << asciiRunsEndedBy("𠮷").toUtf8() << Codeset::Utf8 << asciiRunsEndedBy("𠮷");
+        QTest::newRow("UTF-8 ASCII runs ended by a stray byte")
+            << asciiRunsEndedBy("\x7f").toUtf8().replace('\x7f', '\xff') << Codeset::Utf8
+            << asciiRunsEndedBy(QString(QChar::ReplacementCharacter));
     }
 
     void decodeAll()
