@@ -1,0 +1,104 @@
+// Reading a file for a tab, apart from the thread class that runs it: a
+// program that only reads (tavrin-bench) links this without the meta
+// objects of the library, which would bring in every widget.
+
+#include "core/text/loading.h"
+
+#include "core/text/codesetdetection.h"
+#include "core/text/regularfile.h"
+#include "core/text/textdecoder.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+// Files are decoded chunk by chunk as they are read: no second copy of a
+// large file in memory.
+constexpr int ChunkSize = 256 * 1024;
+
+}  // namespace
+
+qint64 Loading::SizeLimit(int maxFileSize)
+{
+    return std::min(qint64(std::max(0, maxFileSize)) * 1048576, LoadableFileSize);
+}
+
+FileLoadResult Loading::ReadFile(const FileLoadRequest& request, const Progress& progress)
+{
+    FileLoadResult result;
+    result.path = request.path;
+    const QFileInfo info(request.path);
+    if (!info.exists()) {
+        result.status = FileLoadResult::Missing;
+        return result;
+    }
+    const qint64 limit = std::min(request.sizeLimit, LoadableFileSize);
+    if (info.size() > limit) {
+        result.status = FileLoadResult::TooLarge;
+        return result;
+    }
+    if (!info.isDir() && RegularFile::refused(request.path)) {
+        result.status = FileLoadResult::NotRegular;
+        return result;
+    }
+
+    if (request.format) {
+        result.format = *request.format;
+    } else {
+        const DetectionResult detection = CodesetDetection::DetectFile(request.path, request.detection);
+        result.format = detection.format;
+        result.undecided = detection.status == DetectionResult::Undecided;
+        // A binary file is read in the new-file code with CRLF.
+        if (detection.status == DetectionResult::Binary)
+            result.format.lineBreak = LineBreak::CRLF;
+    }
+
+    QFile file;
+    switch (RegularFile::open(file, request.path)) {
+    case RegularFile::OpenResult::Opened:
+        break;
+    case RegularFile::OpenResult::Missing:
+        result.status = FileLoadResult::Missing;
+        return result;
+    case RegularFile::OpenResult::NotRegular:
+        // A folder stays a file that cannot be opened.
+        result.status = info.isDir() ? FileLoadResult::OpenError : FileLoadResult::NotRegular;
+        return result;
+    case RegularFile::OpenResult::Failed:
+        result.status = FileLoadResult::OpenError;
+        return result;
+    }
+    TextDecoder decoder(result.format.codeset);
+    decoder.reserve(info.size());
+    QByteArray chunk(ChunkSize, Qt::Uninitialized);
+    qint64 total = 0;
+    int reported = -1;
+    for (;;) {
+        const qint64 n = file.read(chunk.data(), ChunkSize);
+        if (n < 0) {
+            result.status = FileLoadResult::ReadError;
+            return result;
+        }
+        if (n == 0)
+            break;
+        // The file may have grown since its size was taken.
+        total += n;
+        if (total > limit) {
+            result.status = FileLoadResult::TooLarge;
+            return result;
+        }
+        decoder.add(chunk.constData(), int(n));
+        const int percent = int(qMin<qint64>(100, total * 100 / qMax<qint64>(1, info.size())));
+        if (progress && percent != reported) {
+            reported = percent;
+            progress(percent);
+        }
+    }
+    result.text = decoder.finish();
+    result.undecoded = decoder.undecodedBytes();
+    result.status = FileLoadResult::Success;
+    return result;
+}
