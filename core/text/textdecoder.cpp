@@ -4,8 +4,6 @@
 
 #include <QTextCodec>
 
-#include <cstring>
-
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
