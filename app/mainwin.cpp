@@ -104,6 +104,10 @@ MainWin::MainWin(QWidget* parent)
 MainWin::~MainWin()
 {
     WindowList::Remove(this);
+    // A replay still running ends while the window is whole: it would
+    // otherwise report its end to a window half torn down.
+    delete macroReplay;
+    macroReplay = nullptr;
     // A run that ends when its result tab is filled never ends once the
     // window goes: its wait cursor goes with the window.
     for (; busyDepth > 0 && QApplication::overrideCursor(); --busyDepth)

@@ -708,6 +708,23 @@ private slots:
         QTRY_VERIFY(win.isNull());
     }
 
+    // Destroyed without being closed first, the window ends a running
+    // replay while its parts are still there.
+    void destroyingTheWindowEndsALongReplay()
+    {
+        auto* win = new MainWin;
+        win->show();
+        tabWith(win, "|");
+        win->EnableActions(true);
+        setMacro(QVector<MacroEvent>(20000, key(Qt::Key_X, "x")).toList());
+        QProgressBar* bar = progressBar(win);
+        win->KeymacroRepeat();
+        QVERIFY(QTest::qWaitFor([bar] { return !bar->isHidden(); }, 10000));
+        delete win;
+        QVERIFY(!MacroReplay::AnyRunning());
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
     // While a replay runs, the user's keys in its window are dropped: they
     // never mix with the replayed ones.
     void userKeysDoNotMixWithAReplay()
