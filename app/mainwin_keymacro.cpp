@@ -85,7 +85,9 @@ void MainWin::KeymacroRepeat()
                 return;
             }
             BeingProcess();
-            statusBar()->showMessage(QStringLiteral("キーマクロ実行中 (Esc で中止)"));
+            // Short enough for the room beside the busy bar in a window of
+            // its first size.
+            statusBar()->showMessage(QStringLiteral("Escで中止"));
         });
         connect(macroReplay, &MacroReplay::Progress, this, &MainWin::SetProgressCount);
         connect(macroReplay, &MacroReplay::Finished, this, [this](MacroReplay::End end) {

@@ -11,6 +11,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSizeGrip>
+#include <QStatusBar>
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -92,4 +94,22 @@ inline QStringList cutTexts(QWidget* root)
         }
     }
     return cut;
+}
+
+// The status bar's message with the room it has and the room it needs, when
+// the bar cuts it; else nothing. The bar draws its message left of the first
+// shown permanent widget, with margins of 6 and 2 pixels.
+inline QString cutStatusMessage(QStatusBar* bar)
+{
+    const QString message = bar->currentMessage();
+    int right = bar->width() - 12;
+    for (QWidget* w : bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (w->isVisible() && !qobject_cast<QSizeGrip*>(w))
+            right = qMin(right, w->x() - 2);
+    }
+    const int room = right - 6;
+    const int needs = bar->fontMetrics().horizontalAdvance(message);
+    if (needs <= room)
+        return QString();
+    return QStringLiteral("\"%1\": %2 of %3").arg(message).arg(room).arg(needs);
 }

@@ -10,6 +10,9 @@
 #include "core/editor/colsnumberdialog.h"
 #include "core/editor/colsselectdialog.h"
 #include "core/editor/colsswapdialog.h"
+#include "core/editor/keymacro.h"
+#include "core/editor/processbuffers.h"
+#include "core/editor/textedit.h"
 #include "core/settings/applook.h"
 #include "core/settings/settings.h"
 #include "dialogs/cmdkeydialog.h"
@@ -27,6 +30,8 @@
 #include "tools/uniqoptiondialog.h"
 
 #include <QAction>
+#include <QProgressBar>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -107,6 +112,42 @@ private slots:
         QTest::qWait(200);
         const QStringList cut = cutTexts(&win);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    }
+
+    // A long key-macro replay says how to stop it, beside the busy bar, and
+    // then that it was stopped: both fit the room the status bar leaves its
+    // message at the window's first size, with the cursor labels of a new
+    // Shift-JIS document.
+    void replayMessagesAreWhole()
+    {
+        MainWin win;
+        win.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&win));
+        win.Action(QStringLiteral("newAct"))->trigger();
+        QTest::qWait(200);
+        MacroEvent x;
+        x.SetReceiverName("textEdit");
+        x.SetValue(0, QStringLiteral("x"));
+        x.SetValue(1, int(QEvent::KeyRelease));
+        x.SetValue(2, int(Qt::NoModifier));
+        x.SetValue(3, int(Qt::Key_X));
+        x.SetValue(4, false);
+        x.SetValue(5, 1);
+        Keymacro* macro = ProcessBuffers::Instance()->keymacro();
+        macro->Clear();
+        for (int i = 0; i < 20000; ++i)
+            macro->Append(x);
+        auto* busy = win.statusBar()->findChild<QProgressBar*>(QStringLiteral("progressBar"));
+        QVERIFY(busy);
+        win.Action(QStringLiteral("keymacroRepeatAct"))->trigger();
+        QVERIFY(QTest::qWaitFor([busy] { return busy->isVisible(); }, 10000));
+        QString cut = cutStatusMessage(win.statusBar());
+        QVERIFY2(cut.isEmpty(), qPrintable(cut));
+        QTest::keyClick(win.GetCurrentTextEdit(), Qt::Key_Escape);
+        QVERIFY(busy->isHidden());
+        cut = cutStatusMessage(win.statusBar());
+        QVERIFY2(cut.isEmpty(), qPrintable(cut));
+        macro->Clear();
     }
 
     // The colour preview shows all its rows, each whole: the line-end mark
