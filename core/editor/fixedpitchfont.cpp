@@ -58,19 +58,7 @@ bool cellsLineUp(const QFont& font)
     return true;
 }
 
-}  // namespace
-
-bool fontCellsLineUp(const QFont& font)
-{
-    return cellsLineUp(font);
-}
-
-bool fontIsFixedPitch(const QFont& font)
-{
-    return halfWidthFixed(font);
-}
-
-QFont fixedPitchFont(const QFont& font)
+QFont chooseFixedPitchFont(const QFont& font)
 {
     if (cellsLineUp(font))
         return font;
@@ -108,4 +96,26 @@ QFont fixedPitchFont(const QFont& font)
             return candidate;
     }
     return withSizeAndWeight(systemFixed, font);
+}
+
+}  // namespace
+
+bool fontCellsLineUp(const QFont& font)
+{
+    return cellsLineUp(font);
+}
+
+bool fontIsFixedPitch(const QFont& font)
+{
+    return halfWidthFixed(font);
+}
+
+QFont fixedPitchFont(const QFont& font)
+{
+    // Laid out without shaping, every character takes its own advance, as
+    // the columns count it: shaping draws a character that a font classes
+    // as a mark (Ricty Diminished's backtick) over the one before it.
+    QFont shown = chooseFixedPitchFont(font);
+    shown.setStyleStrategy(QFont::StyleStrategy(shown.styleStrategy() | QFont::PreferNoShaping));
+    return shown;
 }

@@ -5,11 +5,13 @@
 #include "core/editor/fixedpitchfont.h"
 
 #include "common/testenv.h"
+#include "core/text/chartype.h"
 #include "core/settings/settings.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QTextLayout>
 #include <QtTest>
 
 class TestFixedPitchFont : public QObject
@@ -36,6 +38,38 @@ private slots:
         for (const QChar c : QStringLiteral("あア漢　Ａ"))
             QCOMPARE(m.horizontalAdvance(c), 2 * cell);
         QCOMPARE(m.horizontalAdvance(QLatin1Char('W')), cell);
+    }
+
+    // Laid out in the shown default font, a line ends where its columns
+    // say: no character is drawn over its neighbour.
+    void linesEndWhereTheirColumnsSay_data()
+    {
+        QTest::addColumn<QString>("text");
+        QString ascii;
+        for (char c = 0x20; c < 0x7F; ++c)
+            ascii += QLatin1Char(c);
+        QTest::newRow("every printable ASCII character") << ascii;
+        QTest::newRow("backticks around a word") << QStringLiteral("- `tavrin`, ```sh");
+        QTest::newRow("Japanese and half-width kana") << QStringLiteral("漢字かなｶﾅ ﾊﾟﾋﾟ　全角");
+    }
+
+    void linesEndWhereTheirColumnsSay()
+    {
+        QFETCH(QString, text);
+        TestAppDir dir;
+        Settings::Instance()->Load();
+        const QFont shown = fixedPitchFont(Settings::Instance()->font_text);
+        if (!fontCellsLineUp(shown))
+            QSKIP("no font of two-cell full-width characters is installed");
+        const qreal cell = QFontMetricsF(shown).horizontalAdvance(QLatin1Char('a'));
+        int columns = 0;
+        for (const QChar c : text)
+            columns = CharType::NextColumn(c.unicode(), columns + 1, 8) - 1;
+        QTextLayout layout(text, shown);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        QCOMPARE(qRound(line.cursorToX(text.size()) / cell), columns);
     }
 
     // Column mode is offered for the shown font: the default's dual-width
