@@ -1,6 +1,7 @@
 #include "compare/comparesettings.h"
 
 #include "core/editor/fixedpitchfont.h"
+#include "core/settings/applook.h"
 #include "core/settings/backups.h"
 #include "core/syntax/highlightsettings.h"
 #include "core/text/detectionsettings.h"
@@ -39,7 +40,9 @@ QFont readFont(const Source& ini, const char* family, const char* size, const ch
     const int points = s.isValid() ? s.toInt() : defSize;
     font.setPointSize(points > 0 ? points : defSize);
     font.setWeight(b.isValid() && b.toBool() ? QFont::Bold : QFont::Normal);
-    return font;
+    // The style hint fixes a strategy, so the font does not take the
+    // application's unshaped text by itself.
+    return AppLook::unshaped(font);
 }
 
 template <typename T>

@@ -1,5 +1,6 @@
 #include "print/printsetup.h"
 
+#include "core/settings/applook.h"
 #include "core/settings/settings.h"
 #include "print/printtemplate.h"
 
@@ -31,7 +32,7 @@ PageSpec fromSettings(const Settings& s, const QString& filePath)
     spec.lineNumberSpaces = s.print_linenozero;
     spec.columns = s.print_columnlayout ? 2 : 1;
     spec.tabWidth = s.tabcolm;
-    spec.font = s.font_print;
+    spec.font = AppLook::unshaped(s.font_print);
     return spec;
 }
 

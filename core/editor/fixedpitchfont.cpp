@@ -1,5 +1,7 @@
 #include "core/editor/fixedpitchfont.h"
 
+#include "core/settings/applook.h"
+
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -112,10 +114,6 @@ bool fontIsFixedPitch(const QFont& font)
 
 QFont fixedPitchFont(const QFont& font)
 {
-    // Laid out without shaping, every character takes its own advance, as
-    // the columns count it: shaping draws a character that a font classes
-    // as a mark (Ricty Diminished's backtick) over the one before it.
-    QFont shown = chooseFixedPitchFont(font);
-    shown.setStyleStrategy(QFont::StyleStrategy(shown.styleStrategy() | QFont::PreferNoShaping));
-    return shown;
+    // A cell for every character, as the columns count them.
+    return AppLook::unshaped(chooseFixedPitchFont(font));
 }

@@ -70,9 +70,18 @@ QString apply(const Settings& settings, const QString& folder)
     return apply(palette(settings), folder);
 }
 
+QFont unshaped(QFont font)
+{
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+    return font;
+}
+
 QString apply(const QPalette& palette, const QString& folder)
 {
     QApplication::setStyle(QStringLiteral("Fusion"));
+    // Widgets given a font of the settings take this from the application
+    // font too.
+    QApplication::setFont(unshaped(QApplication::font()));
     QApplication::setPalette(palette);
     const RegularFile::ReadResult sheet = RegularFile::read(folder + QStringLiteral("harlund.qss"));
     if (sheet.ok())

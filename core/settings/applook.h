@@ -1,9 +1,11 @@
 #pragma once
 
 // The look that tavrin and mekkel share: the "Fusion" style, the palette of
-// the settings file and the style sheet "harlund.qss" of the program folder.
+// the settings file, the style sheet "harlund.qss" of the program folder and
+// text laid out without shaping.
 
 #include <QByteArray>
+#include <QFont>
 #include <QPalette>
 #include <QString>
 
@@ -23,6 +25,13 @@ QPalette palette(const Settings& settings);
 // WindowText, Base, AlternateBase, ToolTipBase, ToolTipText, Text, Button,
 // ButtonText, BrightText, Link, Highlight, HighlightedText.
 QPalette palette(const std::array<QColor, 13>& colours);
+
+// font laid out without shaping: every character takes its own advance.
+// Shaping draws a character that a font classes as a mark over the one
+// before it, as the default fonts do with the backtick (Ricty Diminished),
+// while the editor's columns, the print layout and the user count it as a
+// character of its own. Scripts that need shaping are shaped all the same.
+QFont unshaped(QFont font);
 
 // The colour of disabled text on background: the text colour dimmed
 // towards the background, far enough apart from it to read.

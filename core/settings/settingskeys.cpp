@@ -1,5 +1,6 @@
 #include "core/settings/settingskeys.h"
 
+#include "core/settings/applook.h"
 #include "core/settings/settings.h"
 
 #include <QSettings>
@@ -106,7 +107,9 @@ Key font(QFont Settings::*member, const char* familyKey, const char* sizeKey, co
             const int points = p.isValid() ? p.toInt() : defSize;
             result.setPointSize(points > 0 ? points : defSize);
             result.setWeight(b.isValid() && b.toBool() ? QFont::Bold : QFont::Normal);
-            s.*member = result;
+            // The style hint fixes a strategy, so the font does not take the
+            // application's unshaped text by itself.
+            s.*member = AppLook::unshaped(result);
         },
         [=](const Settings& s, QSettings& ini) {
             const QFont& f = s.*member;

@@ -3,10 +3,12 @@
 // Reading back where a plain-text view drew its whitespace marks: the cell
 // of a character, and what the view shows there with a kind of mark switched
 // on and off. The comparison needs no knowledge of the font or the colours.
+// And the room a character takes when a line is laid out in a font.
 
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextLayout>
 #include <QTextCursor>
 
 #include <functional>
@@ -21,6 +23,17 @@ inline QRect characterCell(const QPlainTextEdit* view, int position)
     c.setPosition(position + 1);
     const QRect right = view->cursorRect(c);
     return QRect(left.left(), left.top(), right.left() - left.left(), left.height());
+}
+
+// The room the character at position takes when text is laid out on one
+// line in font: zero for a character drawn over its neighbour.
+inline qreal laidOutRoom(const QString& text, int position, const QFont& font)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return line.cursorToX(position + 1) - line.cursorToX(position);
 }
 
 // The view's pixels in area, painted afresh.

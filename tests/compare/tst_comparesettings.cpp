@@ -1,5 +1,6 @@
 #include "compare/comparesettings.h"
 #include "common/files.h"
+#include "common/markprobe.h"
 #include "common/testenv.h"
 #include "core/settings/backups.h"
 #include "core/syntax/highlightsettings.h"
@@ -121,6 +122,19 @@ private slots:
         QCOMPARE(box.count(), 2);
         QCOMPARE(box.itemText(0), QString("first"));
         QCOMPARE(box.itemText(1), QString("third"));
+    }
+
+    // The keyword field's font, stored as the default text font, gives the
+    // backtick (a mark to that font) its own room.
+    void storedFontsGiveABacktickItsRoom()
+    {
+        TestAppDir dir;
+        dir.write("tavrin.ini", "[General]\nfont/inp_family=Ricty Diminished\n");
+        CompareSettings* s = CompareSettings::Instance();
+        s->Load();
+        const QString text = QStringLiteral("a`b");
+        QVERIFY(laidOutRoom(text, 0, s->font_inp) > 0);
+        QCOMPARE(laidOutRoom(text, 1, s->font_inp), laidOutRoom(text, 0, s->font_inp));
     }
 
     void fileSizeLimitIsTheEditors()

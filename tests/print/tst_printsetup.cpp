@@ -1,5 +1,6 @@
 // The print commands' page description and the rules of a print run.
 
+#include "common/markprobe.h"
 #include "common/testenv.h"
 #include "core/settings/settings.h"
 #include "print/printsetup.h"
@@ -32,6 +33,21 @@ private slots:
         QVERIFY(spec.headerText.contains(QStringLiteral(">&fullpath;</td>")));
         QVERIFY(spec.footerText.contains(QStringLiteral(">&page;/&allpage;</td>")));
         QCOMPARE(spec.columns, 2);
+    }
+
+    // The print font gives every character room of its own, also as the
+    // print settings dialog stores it: the default font classes the backtick
+    // as a mark, which shaping would draw over the character before it.
+    void printFontGivesABacktickItsRoom()
+    {
+        Settings& s = *Settings::Instance();
+        const QFont stored = s.font_print;
+        s.font_print = QFont(stored.family(), 8);
+        const PageSpec spec = PrintSetup::fromSettings(s, QString());
+        s.font_print = stored;
+        const QString text = QStringLiteral("a`b");
+        QVERIFY(laidOutRoom(text, 0, spec.font) > 0);
+        QCOMPARE(laidOutRoom(text, 1, spec.font), laidOutRoom(text, 0, spec.font));
     }
 
     void fromSettingsSwitches()

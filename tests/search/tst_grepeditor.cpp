@@ -18,6 +18,7 @@ private slots:
     void resultTextFollowsChangesMadeInTheView_data();
     void resultTextFollowsChangesMadeInTheView();
     void tabMarkStaysInItsCell();
+    void aBacktickTakesItsCell();
 };
 
 void TestGrepEditor::resultTextIsTheShownText_data()
@@ -101,6 +102,25 @@ void TestGrepEditor::tabMarkStaysInItsCell()
     const auto showTabMarks = [s](bool on) { s->tab = on; };
     QVERIFY(marksChange(&view, tabCell, showTabMarks));
     QVERIFY(!marksChange(&view, characterCell(&view, 16), showTabMarks));
+}
+
+// The default font classes the backtick as a mark; the view still gives it
+// a cell of its own.
+void TestGrepEditor::aBacktickTakesItsCell()
+{
+    TestAppDir appDir;
+    Settings* s = Settings::Instance();
+    s->Load();
+    GrepEditor view(true);
+    view.SetViewFont(s->font_grep, true);
+    view.resize(500, 200);
+    view.setPlainText(QStringLiteral("a`b"));
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    // Cells fall on whole pixels: one may be a pixel wider than the next.
+    const int letter = characterCell(&view, 0).width();
+    QVERIFY(letter > 0);
+    QVERIFY(qAbs(characterCell(&view, 1).width() - letter) <= 1);
 }
 
 QTEST_MAIN(TestGrepEditor)

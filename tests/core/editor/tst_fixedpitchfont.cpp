@@ -58,18 +58,22 @@ private slots:
         QFETCH(QString, text);
         TestAppDir dir;
         Settings::Instance()->Load();
-        const QFont shown = fixedPitchFont(Settings::Instance()->font_text);
-        if (!fontCellsLineUp(shown))
-            QSKIP("no font of two-cell full-width characters is installed");
-        const qreal cell = QFontMetricsF(shown).horizontalAdvance(QLatin1Char('a'));
         int columns = 0;
         for (const QChar c : text)
             columns = CharType::NextColumn(c.unicode(), columns + 1, 8) - 1;
-        QTextLayout layout(text, shown);
-        layout.beginLayout();
-        const QTextLine line = layout.createLine();
-        layout.endLayout();
-        QCOMPARE(qRound(line.cursorToX(text.size()) / cell), columns);
+        // The settings' font, and the font that stands in for a
+        // proportional one.
+        for (const QFont& asked : {Settings::Instance()->font_text, QFont(QStringLiteral("DejaVu Sans"), 14)}) {
+            const QFont shown = fixedPitchFont(asked);
+            if (!fontCellsLineUp(shown))
+                QSKIP("no font of two-cell full-width characters is installed");
+            const qreal cell = QFontMetricsF(shown).horizontalAdvance(QLatin1Char('a'));
+            QTextLayout layout(text, shown);
+            layout.beginLayout();
+            const QTextLine line = layout.createLine();
+            layout.endLayout();
+            QCOMPARE(qRound(line.cursorToX(text.size()) / cell), columns);
+        }
     }
 
     // Column mode is offered for the shown font: the default's dual-width

@@ -6,9 +6,12 @@
 #include "core/text/regularfile.h"
 
 #include "common/fifoguard.h"
+#include "common/markprobe.h"
 #include "common/testenv.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QLineEdit>
 #include <QStyle>
 #include <QtTest>
 
@@ -27,6 +30,8 @@ private slots:
     void toolTipTextReadsOnItsBase_data();
     void toolTipTextReadsOnItsBase();
     void applySetsLook();
+    void widgetsGiveABacktickItsRoom_data();
+    void widgetsGiveABacktickItsRoom();
     void fifoStyleSheetLeavesTheDefaultLook();
     void oversizedStyleSheetIsRefused();
 };
@@ -157,6 +162,38 @@ void TestAppLook::toolTipTextReadsOnItsBase()
     // Far apart in lightness, as dark text on a light tip.
     QVERIFY2(qAbs(text.lightness() - base.lightness()) >= 128,
         qPrintable(text.name() + " on " + base.name()));
+}
+
+// A widget gives the backtick, which the default font classes as a mark,
+// its own room: with a font read from the settings, and with one a font
+// dialog makes, which takes the look's unshaped text from the application.
+void TestAppLook::widgetsGiveABacktickItsRoom_data()
+{
+    QTest::addColumn<bool>("fromDialog");
+    QTest::newRow("read from the settings") << false;
+    QTest::newRow("made by a font dialog") << true;
+}
+
+void TestAppLook::widgetsGiveABacktickItsRoom()
+{
+    QFETCH(bool, fromDialog);
+    Settings* s = Settings::Instance();
+    TestAppDir empty;
+    s->Load();
+    if (!QFontDatabase().families().contains(s->font_inp.family()))
+        QSKIP("the default font is not installed");
+    AppLook::apply(*s, empty.path());
+    QFont font = s->font_inp;
+    if (fromDialog) {
+        font = QFont();
+        font.setFamily(s->font_inp.family());
+        font.setPointSize(12);
+    }
+    QLineEdit keyword;
+    keyword.setFont(font);
+    const QString text = QStringLiteral("a`b");
+    QVERIFY(laidOutRoom(text, 0, keyword.font()) > 0);
+    QCOMPARE(laidOutRoom(text, 1, keyword.font()), laidOutRoom(text, 0, keyword.font()));
 }
 
 void TestAppLook::applySetsLook()
