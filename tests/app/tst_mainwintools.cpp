@@ -66,6 +66,18 @@ private:
         return win->statusBar()->findChildren<QProgressBar*>().value(0);
     }
 
+    // Replays 20,000 keys into a new tab of win until the replay shows the
+    // busy bar.
+    static bool startLongReplay(MainWin* win)
+    {
+        tabWith(win, "|");
+        win->EnableActions(true);
+        setMacro(QVector<MacroEvent>(20000, key(Qt::Key_X, "x")).toList());
+        QProgressBar* bar = progressBar(win);
+        win->KeymacroRepeat();
+        return bar && QTest::qWaitFor([bar] { return !bar->isHidden(); }, 10000);
+    }
+
     // Runs a line tool (the test answers its dialogs) and waits for its
     // result tab, which opens once its document is built, after the
     // command has returned.
@@ -693,12 +705,7 @@ private slots:
     {
         QPointer<MainWin> win = new MainWin;
         win->show();
-        tabWith(win, "|");
-        win->EnableActions(true);
-        setMacro(QVector<MacroEvent>(20000, key(Qt::Key_X, "x")).toList());
-        QProgressBar* bar = progressBar(win);
-        win->KeymacroRepeat();
-        QVERIFY(QTest::qWaitFor([bar] { return !bar->isHidden(); }, 10000));
+        QVERIFY(startLongReplay(win));
         QVERIFY(QApplication::overrideCursor());
         // The typed text is thrown away.
         Prompt::setMessageResponder([](const Prompt::Message&) { return QMessageBox::No; });
@@ -714,12 +721,7 @@ private slots:
     {
         auto* win = new MainWin;
         win->show();
-        tabWith(win, "|");
-        win->EnableActions(true);
-        setMacro(QVector<MacroEvent>(20000, key(Qt::Key_X, "x")).toList());
-        QProgressBar* bar = progressBar(win);
-        win->KeymacroRepeat();
-        QVERIFY(QTest::qWaitFor([bar] { return !bar->isHidden(); }, 10000));
+        QVERIFY(startLongReplay(win));
         delete win;
         QVERIFY(!MacroReplay::AnyRunning());
         QVERIFY(!QApplication::overrideCursor());
