@@ -101,7 +101,12 @@ FindMatch FindPattern::matchInLine(const QString& line, int from) const
     // A search cannot start between the two halves of a surrogate pair.
     if (from > 0 && from < line.size() && line.at(from).isLowSurrogate() && line.at(from - 1).isHighSurrogate())
         ++from;
-    const QRegularExpressionMatch m = m_expression.match(line, from);
+    return toFindMatch(m_expression.match(line, from));
+}
+
+FindMatch FindPattern::toFindMatch(const QRegularExpressionMatch& m) const
+{
+    FindMatch found;
     if (!m.hasMatch())
         return found;
     found.start = m.capturedStart();
@@ -114,6 +119,34 @@ FindMatch FindPattern::matchInLine(const QString& line, int from) const
             found.captures.append(QString());
     }
     return found;
+}
+
+FindPattern::Scan FindPattern::scan(const QString& text) const
+{
+    return Scan(*this, text);
+}
+
+FindPattern::Scan::Scan(const FindPattern& pattern, const QString& text)
+    : m_pattern(pattern)
+    , m_text(text)
+{
+    if (!pattern.m_valid || pattern.spansLines())
+        return;
+    // The iterator checks the text at its first match only.
+    m_matches = pattern.m_expression.globalMatch(text);
+    if (m_matches.hasNext())
+        m_current = m_matches.next();
+}
+
+FindMatch FindPattern::Scan::next(int from)
+{
+    while (m_current.hasMatch() && m_current.capturedStart() < from) {
+        // A match reaching past from may cover one that starts there.
+        if (m_current.capturedEnd() > from)
+            return m_pattern.matchInLine(m_text, from);
+        m_current = m_matches.hasNext() ? m_matches.next() : QRegularExpressionMatch();
+    }
+    return m_pattern.toFindMatch(m_current);
 }
 
 int FindPattern::nextSearchStart(const FindMatch& match)

@@ -56,6 +56,28 @@ public:
     // the text before from is seen by word boundaries and lookbehind. A
     // plain keyword with a line break never matches a single line.
     FindMatch matchInLine(const QString& line, int from) const;
+    // The matches in one text for a caller that asks, again and again, for
+    // the first match at or after a position that only moves forward (grep's
+    // walk over a whole file). next(from) is matchInLine(text, from), but
+    // the text is checked once: a check of the text from the position to its
+    // end at every call made a long text with many matches quadratic.
+    class Scan
+    {
+    public:
+        FindMatch next(int from);
+
+    private:
+        friend class FindPattern;
+        Scan(const FindPattern& pattern, const QString& text);
+
+        const FindPattern& m_pattern;
+        const QString& m_text;
+        QRegularExpressionMatchIterator m_matches;
+        QRegularExpressionMatch m_current;
+    };
+    // text must outlive the scan.
+    Scan scan(const QString& text) const;
+
     // Where the next search of a line goes on after a match, so that a
     // walk over the matches of a line always ends: the match's end, or for
     // an empty match the next character.
@@ -73,6 +95,7 @@ public:
 
 private:
     bool spansLines() const { return !m_last.pattern().isEmpty(); }
+    FindMatch toFindMatch(const QRegularExpressionMatch& m) const;
     FindMatch matchLines(const QTextDocument* document, int blockNumber, int offset, int limit) const;
 
     FindOptions m_options;

@@ -93,9 +93,10 @@ QStringList GrepMatcher::hitLines(const QString& text) const
         return hits;
     const int size = text.size();
     if (m_wholeText) {
+        FindPattern::Scan matches = m_pattern.scan(text);
         forEachLineWithOccurrence(
             reinterpret_cast<const ushort*>(text.constData()), size,
-            [&](int from) { return m_pattern.matchInLine(text, from).start; },
+            [&](int from) { return matches.next(from).start; },
             [&](int lineNumber, int start, int end, int pos) {
                 const QStringView line = QStringView(text).mid(start, end - start);
                 hits.append(hitLine(lineNumber, DisplayColumn::At(text, start, pos, m_tabWidth), line));

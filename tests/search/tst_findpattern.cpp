@@ -26,6 +26,8 @@ private slots:
     void expand();
     void groupsThatTookNoPartAreEmpty();
     void lineMatchesNeverStartInsideASurrogatePair();
+    void scanFindsWhatMatchInLineFinds_data();
+    void scanFindsWhatMatchInLineFinds();
     void lineEndsAsAnchors_data();
     void lineEndsAsAnchors();
 };
@@ -199,6 +201,43 @@ void TestFindPattern::lineMatchesNeverStartInsideASurrogatePair()
     QCOMPARE(pattern.matchInLine(line, 2).start, 3);
     const FindPattern any(".", FindOptions{true, false, true});
     QCOMPARE(any.matchInLine(line, 2).start, 3);
+}
+
+void TestFindPattern::scanFindsWhatMatchInLineFinds_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<bool>("wholeWord");
+    QTest::addColumn<bool>("regexp");
+    QTest::newRow("plain, several lines") << "foo x\nxfoo\n\nfoo" << "foo" << false << false;
+    QTest::newRow("occurrences that overlap") << "aaaa aa" << "aa" << false << false;
+    QTest::newRow("whole word") << "foo foobar foo_ foo" << "foo" << true << false;
+    QTest::newRow("after surrogate pairs") << QString::fromUtf8("𠮷a𠮷a𠮷") << "a" << false << false;
+    QTest::newRow("lookbehind") << "abab b ab" << "(?<=a)b" << false << true;
+    QTest::newRow("no match") << "xyz" << "q" << false << false;
+}
+
+// Asked with positions that move forward, as grep asks, a scan answers as
+// matchInLine does at each position.
+void TestFindPattern::scanFindsWhatMatchInLineFinds()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, keyword);
+    QFETCH(bool, wholeWord);
+    QFETCH(bool, regexp);
+    const FindPattern pattern(keyword, FindOptions{true, wholeWord, regexp});
+    FindPattern::Scan scan = pattern.scan(text);
+    for (int from = 0; from <= text.size() + 1; ++from) {
+        const FindMatch expected = pattern.matchInLine(text, from);
+        const FindMatch found = scan.next(from);
+        QVERIFY2(found.start == expected.start && found.end == expected.end,
+            qPrintable(QStringLiteral("from %1: %2-%3 instead of %4-%5")
+                           .arg(from)
+                           .arg(found.start)
+                           .arg(found.end)
+                           .arg(expected.start)
+                           .arg(expected.end)));
+    }
 }
 
 void TestFindPattern::lineEndsAsAnchors_data()
