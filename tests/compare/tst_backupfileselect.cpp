@@ -73,7 +73,7 @@ private slots:
         QFETCH(bool, subfolderExists);
         QFETCH(QString, expected);
         const QString base = appDir->path();
-        writeFile(base + "w/a.txt", "x");
+        QVERIFY(writeFile(base + "w/a.txt", "x"));
         if (subfolderExists)
             QDir().mkpath(base + "w/" + subfolder);
         BackupSettings settings;
@@ -84,15 +84,15 @@ private slots:
     void listsTheBackupsTheEditorMakes()
     {
         const QString base = appDir->path() + "w/";
-        writeFile(base + "a.txt", "one\ntwo\nthree\n");
+        QVERIFY(writeFile(base + "a.txt", "one\ntwo\nthree\n"));
         // Backups made the way the editor's save makes them.
         Backups backups;
-        writeFile(base + "keep", "one\nTWO\nthree\n");
+        QVERIFY(writeFile(base + "keep", "one\nTWO\nthree\n"));
         QVERIFY(QFile::rename(base + "keep", base + "a.txt.bak.1"));
-        writeFile(base + "a.txt.bak", "plain\n");
-        writeFile(base + "a.txt.bak.2", "one\ntwo\nthree\nfour\n");
-        writeFile(base + "ba.txt.bak.1", "other file\n");
-        writeFile(base + "a.txt.orig", "not a backup\n");
+        QVERIFY(writeFile(base + "a.txt.bak", "plain\n"));
+        QVERIFY(writeFile(base + "a.txt.bak.2", "one\ntwo\nthree\nfour\n"));
+        QVERIFY(writeFile(base + "ba.txt.bak.1", "other file\n"));
+        QVERIFY(writeFile(base + "a.txt.orig", "not a backup\n"));
         age(base + "a.txt.bak", 300);
         age(base + "a.txt.bak.1", 200);
         age(base + "a.txt.bak.2", 100);
@@ -132,7 +132,7 @@ private slots:
     void closingStoresTheJumpOption()
     {
         const QString base = appDir->path() + "w/";
-        writeFile(base + "a.txt", "x\n");
+        QVERIFY(writeFile(base + "a.txt", "x\n"));
         BackupFileSelectDialog dialog(base, base + "a.txt", 1);
         dialog.show();
         dialog.findChild<QCheckBox*>("chk_Jumpline")->setChecked(true);
@@ -144,7 +144,7 @@ private slots:
     void grepMaskIsTheWholeName()
     {
         const QString base = appDir->path() + "w/";
-        writeFile(base + "archive.tar.gz", "x");
+        QVERIFY(writeFile(base + "archive.tar.gz", "x"));
         BackupFileSelectDialog dialog(base, base + "archive.tar.gz", 1);
         PromptRecorder prompts;
         dialog.GrepPathExec("key", QString());

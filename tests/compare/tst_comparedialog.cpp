@@ -70,8 +70,8 @@ private slots:
     void comparesFromTheStartLines()
     {
         CompareSettings::Instance()->autodifftop = false;
-        writeFile(appDir->path() + "l.txt", "x1\nx2\nsame\nleft\n");
-        writeFile(appDir->path() + "r.txt", "y1\nsame\nright\n");
+        QVERIFY(writeFile(appDir->path() + "l.txt", "x1\nx2\nsame\nleft\n"));
+        QVERIFY(writeFile(appDir->path() + "r.txt", "y1\nsame\nright\n"));
         CompareDialog dialog(appDir->path() + "l.txt", appDir->path() + "r.txt", 3, 2);
         dialog.show();
         QTRY_VERIFY(dialog.Widget());
@@ -85,8 +85,8 @@ private slots:
 
     void cancelKeepsTheWindowAndTheSettings()
     {
-        writeFile(appDir->path() + "l.txt", "a\n");
-        writeFile(appDir->path() + "r.txt", "b\n");
+        QVERIFY(writeFile(appDir->path() + "l.txt", "a\n"));
+        QVERIFY(writeFile(appDir->path() + "r.txt", "b\n"));
         CompareDialog dialog(appDir->path() + "l.txt", appDir->path() + "r.txt", 1, 1);
         dialog.show();
         QTRY_VERIFY(dialog.Widget());

@@ -50,7 +50,7 @@ private slots:
         QFETCH(std::optional<Codeset>, codeset);
         QFETCH(LineBreak, lineBreak);
         const QString path = appDir->path() + "f.txt";
-        writeFile(path, bytes);
+        QVERIFY(writeFile(path, bytes));
         const CompareFileText read = ReadCompareFile({path, TextFormat{Codeset::ShiftJis, LineBreak::CRLF}, Limit});
         QCOMPARE(read.status, CompareFileText::Read);
         QVERIFY(read.message.isEmpty());
@@ -145,7 +145,7 @@ private slots:
     void charactersTheCodeCannotHoldAreNotLostSilently()
     {
         const QString path = appDir->path() + "s.txt";
-        writeFile(path, "abc\r\n");
+        QVERIFY(writeFile(path, "abc\r\n"));
         CompareSaveRequest request;
         request.path = path;
         request.lines = QStringList{QString::fromUtf8("😀")};
