@@ -1,35 +1,27 @@
 #include "bench/benchcommand.h"
 
+#include "compare/comparefile.h"
+#include "compare/comparelayout.h"
+#include "compare/comparesettings.h"
 #include "compare/engine/textcomparison.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTextStream>
-
-#include <climits>
 
 namespace {
 
-bool readUtf8(const QString& path, QString* text)
+// Reads a pane's file as the compare window does (its code detected, the
+// settings' size limit) and takes the part the window compares: from the
+// first line on.
+bool readPane(const QString& path, SplitText* split)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        QTextStream(stderr) << "cannot read " << path << ": " << file.errorString() << '\n';
+    const CompareSettings* s = CompareSettings::Instance();
+    const CompareFileText read = ReadCompareFile({path, TextFormat(), s->FileSizeLimit(), s->detection()});
+    if (read.status != CompareFileText::Read) {
+        QTextStream(stderr) << read.message << '\n';
         return false;
     }
-    // Decoded straight from the mapped file: no second copy of the bytes.
-    const qint64 size = file.size();
-    if (size > INT_MAX) {
-        QTextStream(stderr) << "too large: " << path << '\n';
-        return false;
-    }
-    if (size == 0) {
-        text->clear();
-        return true;
-    }
-    const uchar* bytes = file.map(0, size);
-    *text = NormalizeLineBreaks(bytes ? QString::fromUtf8(reinterpret_cast<const char*>(bytes), int(size))
-                                      : QString::fromUtf8(file.readAll()));
+    *split = SplitAtStartLine(read.text, 0);
     return true;
 }
 
@@ -59,12 +51,15 @@ int runDiff(QStringList args)
     }
     QElapsedTimer timer;
     timer.start();
-    QString left, right;
-    if (!readUtf8(args.at(0), &left) || !readUtf8(args.at(1), &right))
+    CompareSettings::Instance()->Load();
+    SplitText left, right;
+    if (!readPane(args.at(0), &left) || !readPane(args.at(1), &right))
         return 1;
+    CompareOptions options;
+    options.whitespace = CompareSettings::Instance()->whitespace;
     // The rows stay until the process ends, as they stay in the compare
     // window: taking them down again is not part of a comparison.
-    const TextComparison& result = *new TextComparison(CompareTexts(left, right, CompareOptions()));
+    const TextComparison& result = *new TextComparison(CompareTexts(left.body, right.body, options));
     int changed = 0;
     for (const AlignedLine& row : result.rows)
         changed += rowChanged(row) ? 1 : 0;
@@ -85,4 +80,4 @@ int runDiff(QStringList args)
 
 }  // namespace
 
-static BenchCommand cmd("diff", "LEFT RIGHT [--rows]  (UTF-8 files; rows, changed rows; --rows: every row)", runDiff);
+static BenchCommand cmd("diff", "LEFT RIGHT [--rows]  (rows, changed rows; --rows: every row)", runDiff);

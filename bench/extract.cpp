@@ -1,19 +1,21 @@
 // tavrin-bench extract FILE KEYWORD
 //
-// Loads FILE (UTF-8) into an editor, shows only the lines that hold KEYWORD
-// (the extraction view) and then all lines again. Prints the lines shown,
-// the longest time between two progress reports of the extraction and the
-// time of leaving the view.
+// Opens FILE in a main window as the open command does, puts KEYWORD into
+// the first find bar and runs the window's extraction command (only the
+// lines that hold KEYWORD shown), then its command that shows all lines
+// again. Prints the lines shown, the longest time between two progress
+// reports of the extraction and the time of leaving the view.
 
 #include "bench/benchcommand.h"
+#include "bench/openinwindow.h"
 #include "bench/stepwatch.h"
 
-#include "core/settings/settings.h"
 #include "core/editor/textedit.h"
-#include "search/currentsearch.h"
+#include "core/settings/settings.h"
+#include "core/widgets/tabpage.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTextBlock>
 #include <QTextStream>
 
@@ -27,32 +29,37 @@ int runExtract(const QStringList& args)
         err << "usage: tavrin-bench extract FILE KEYWORD\n";
         return 2;
     }
-    QFile file(args.at(0));
-    if (!file.open(QIODevice::ReadOnly)) {
-        err << "cannot read " << args.at(0) << '\n';
+    Settings::Instance()->Load();
+    auto* window = new MainWin;
+    window->resize(1000, 700);
+    window->show();
+    QApplication::processEvents();
+    if (!OpenInWindow(window, args.at(0))) {
+        err << "cannot open " << args.at(0) << '\n';
+        delete window;
         return 1;
     }
-    Settings::Instance()->Load();
-    TextEdit editor;
-    editor.resize(1000, 700);
-    editor.show();
-    editor.setPlainText(QString::fromUtf8(file.readAll()));
+    TextEdit* editor = window->GetCurrentTabPage()->MainEditor();
+    // The keyword in the first bar, ignore case on as a new bar has it.
+    window->SetFindBar(args.at(1), true, false, false);
+    QApplication::processEvents();
 
-    StepWatch watch(&editor);
+    StepWatch watch(editor);
     watch.Start();
-    editor.Extraction(FindPattern(args.at(1), CurrentSearch::options()));
+    window->Extraction();
     watch.Stop();
     int shown = 0;
-    for (QTextBlock block = editor.document()->begin(); block.isValid(); block = block.next())
+    for (QTextBlock block = editor->document()->begin(); block.isValid(); block = block.next())
         shown += block.isVisible() ? 1 : 0;
 
     QElapsedTimer leave;
     leave.start();
-    editor.UnExtraction();
+    window->UnExtraction();
     const qint64 leaveMs = leave.elapsed();
-    out << "lines " << editor.blockCount() << " shown " << shown << " progress_reports " << watch.Steps() - 1
+    out << "lines " << editor->blockCount() << " shown " << shown << " progress_reports " << watch.Steps() - 1
         << " longest_step_ms " << watch.LongestStepMs() << " unextraction_ms " << leaveMs << '\n';
     err << "ms: " << watch.TotalMs() << '\n';
+    delete window;
     return 0;
 }
 

@@ -1,18 +1,19 @@
 // tavrin-bench highlight FILE [--suffix S] [--edits N]
 //
-// Highlights FILE (read as UTF-8) with the language of its suffix from the
-// program folder's settings and language files, on a document laid out as
-// the editor lays it out. Prints the block count, the blocks that end
+// Highlights FILE (read as a tab reads it) with the language of its suffix
+// from the program folder's settings and language files, on a document laid
+// out as the editor lays it out. Prints the block count, the blocks that end
 // inside a comment and the comment count; with --edits, types N characters
 // into lines spread over the document and reports how many blocks each
 // keystroke highlighted.
 
 #include "bench/benchcommand.h"
 #include "core/syntax/highlighter.h"
+#include "core/settings/loadsettings.h"
 #include "core/settings/settings.h"
+#include "core/text/loading.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QPlainTextDocumentLayout>
 #include <QTextBlock>
@@ -52,16 +53,17 @@ int runHighlight(const QStringList& args)
         else
             path = args.at(i);
     }
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+    Settings::Instance()->Load();
+    // Read as a tab's file is read: its code detected.
+    const FileLoadResult loaded = Loading::ReadFile(LoadSettings::request(*Settings::Instance(), path));
+    if (path.isEmpty() || !loaded.ok()) {
         err << "cannot read " << path << '\n';
         return 1;
     }
     if (suffix.isEmpty())
         suffix = QFileInfo(path).suffix();
-    const QString text = QString::fromUtf8(file.readAll());
+    const QString& text = loaded.text;
 
-    Settings::Instance()->Load();
     QTextDocument document;
     document.setDocumentLayout(new QPlainTextDocumentLayout(&document));
     document.setPlainText(text);

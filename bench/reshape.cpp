@@ -1,19 +1,27 @@
 // tavrin-bench reshape FILE WIDTH [--rules] [--all]
 //
-// Loads FILE (UTF-8) into an editor and folds the whole text at WIDTH as
-// the fold command does (ByReturn). --rules turns the reshaping rules on,
-// --all also switches on every rule of the settings (paragraph and
-// continuation indents, kinsoku, line merge, Latin runs and spacing).
-// Prints the line counts before and after and the longest time between two
-// progress reports, the time the window waits at most.
+// Opens FILE in a main window as the open command does and runs the
+// window's fold command on it, its dialog answered with WIDTH. --rules
+// turns the reshaping rules on, --all also switches on every rule of the
+// settings (paragraph and continuation indents, kinsoku, line merge, Latin
+// runs and spacing). Prints the line counts before and after and the
+// longest time between two progress reports, the time the window waits at
+// most. The fold width is stored in the settings, as the command does: run
+// it with TAVRIN_APPDIR set to a copy of the program folder.
 
 #include "bench/benchcommand.h"
+#include "bench/openinwindow.h"
 #include "bench/stepwatch.h"
 
-#include "core/settings/settings.h"
 #include "core/editor/textedit.h"
+#include "core/settings/settings.h"
+#include "core/widgets/prompt.h"
+#include "core/widgets/tabpage.h"
 
-#include <QFile>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
 #include <QTextStream>
 
 namespace {
@@ -37,30 +45,47 @@ int runReshape(const QStringList& args)
         err << "usage: tavrin-bench reshape FILE WIDTH [--rules] [--all]\n";
         return 2;
     }
-    QFile file(plain.at(0));
-    if (!file.open(QIODevice::ReadOnly)) {
-        err << "cannot read " << plain.at(0) << '\n';
-        return 1;
-    }
     Settings* s = Settings::Instance();
     s->Load();
+    s->grp_format = rules;
     if (all) {
         s->chk_blocktop = s->chk_format = s->grp_kinsoku = s->grp_linemerge = true;
         s->chk_alphabet = s->chk_alphaspc = true;
     }
-    TextEdit editor;
-    editor.resize(1000, 700);
-    editor.show();
-    editor.setPlainText(QString::fromUtf8(file.readAll()));
-    const int before = editor.blockCount();
+    auto* window = new MainWin;
+    window->resize(1000, 700);
+    window->show();
+    QApplication::processEvents();
+    if (!OpenInWindow(window, plain.at(0))) {
+        err << "cannot open " << plain.at(0) << '\n';
+        delete window;
+        return 1;
+    }
+    TextEdit* editor = window->GetCurrentTabPage()->MainEditor();
+    const int before = editor->blockCount();
+    const QString width = plain.at(1);
+    Prompt::setDialogResponder([&width](QDialog* dialog) {
+        if (auto* input = dialog->findChild<QLineEdit*>(QStringLiteral("lineEdit")))
+            input->setText(width);
+        return int(QDialog::Accepted);
+    });
 
-    StepWatch watch(&editor);
+    QAction* fold = window->Action(QStringLiteral("byreturnAct"));
+    if (!fold || !fold->isEnabled()) {
+        err << "the fold command is not available\n";
+        delete window;
+        return 1;
+    }
+    StepWatch watch(editor);
     watch.Start();
-    editor.ByReturn(plain.at(1).toInt(), rules);
+    fold->trigger();
     watch.Stop();
-    out << "lines " << before << " -> " << editor.blockCount() << " progress_reports " << watch.Steps() - 1
+    Prompt::setDialogResponder(nullptr);
+    out << "lines " << before << " -> " << editor->blockCount() << " progress_reports " << watch.Steps() - 1
         << " longest_step_ms " << watch.LongestStepMs() << '\n';
     err << "ms: " << watch.TotalMs() << '\n';
+    editor->document()->setModified(false);
+    delete window;
     return 0;
 }
 
