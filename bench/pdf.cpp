@@ -1,20 +1,37 @@
-// tavrin-bench pdf FILE OUT.pdf [--columns 2] [--linenumbers]: lays FILE out
-// with the print settings' defaults as the PDF export command does and
-// writes OUT.pdf. Standard error gets the page count, the time of the whole
-// export ("ms") and of its pagination ("layout ms").
+// tavrin-bench pdf FILE OUT.pdf [--columns 1|2] [--linenumbers]
+//
+// Opens FILE in a main window as the open command does and runs the
+// window's PDF export on it, its file dialog answered with OUT.pdf, with the
+// print settings of the program folder (--columns and --linenumbers change
+// them for this run). Standard error gets the page count of the written
+// file, the time of the whole export ("ms") and of its pagination ("layout
+// ms": until the progress passes half way).
 
 #include "bench/benchcommand.h"
-#include "core/settings/loadsettings.h"
-#include "core/settings/settings.h"
-#include "core/text/loading.h"
-#include "print/printsetup.h"
-#include "print/textprinter.h"
+#include "bench/openinwindow.h"
 
+#include "core/settings/settings.h"
+#include "core/widgets/prompt.h"
+
+#include <QAction>
+#include <QApplication>
 #include <QElapsedTimer>
-#include <QFileInfo>
+#include <QFile>
+#include <QProgressBar>
+#include <QStatusBar>
 #include <QTextStream>
 
 namespace {
+
+// The pages of a PDF file: its page objects.
+int pdfPages(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray bytes = file.readAll();
+    return bytes.count("/Type /Page") - bytes.count("/Type /Pages");
+}
 
 int runPdf(const QStringList& args)
 {
@@ -31,49 +48,60 @@ int runPdf(const QStringList& args)
             files.append(args.at(i));
         }
     }
-    if (files.size() != 2 || (columns != 0 && columns != 1 && columns != 2)) {
-        err << "usage: tavrin-bench pdf FILE OUT.pdf [--columns 2] [--linenumbers]\n";
+    if (files.size() != 2 || !files.at(1).endsWith(QLatin1String(".pdf")) || (columns != 0 && columns != 1 && columns != 2)) {
+        err << "usage: tavrin-bench pdf FILE OUT.pdf [--columns 1|2] [--linenumbers]\n";
         return 2;
     }
     Settings* s = Settings::Instance();
     s->Load();
+    if (columns)
+        s->print_columnlayout = columns == 2;
+    if (lineNumbers)
+        s->print_lineno = true;
+    auto* window = new MainWin;
+    window->resize(1000, 700);
+    window->show();
+    QApplication::processEvents();
+    if (!OpenInWindow(window, files.at(0))) {
+        err << files.at(0) << ": cannot be opened\n";
+        delete window;
+        return 1;
+    }
+    const QString out = files.at(1);
+    QFile::remove(out);
+    Prompt::setFileResponder([&out](const Prompt::FileRequest&) { return QStringList{out}; });
+    Prompt::setMessageResponder([&err](const Prompt::Message& m) {
+        err << "message: " << m.text << '\n';
+        return QMessageBox::Ok;
+    });
 
     QElapsedTimer timer;
-    timer.start();
-    FileLoadResult loaded = Loading::ReadFile(LoadSettings::request(*Settings::Instance(), files.at(0)));
-    if (!loaded.ok()) {
-        err << files.at(0) << ": cannot be read\n";
-        return 1;
-    }
-    const qint64 loadMs = timer.elapsed();
-
-    PageSpec spec = PrintSetup::fromSettings(*s, QFileInfo(files.at(0)).absoluteFilePath());
-    if (columns)
-        spec.columns = columns;
-    if (lineNumbers)
-        spec.lineNumbers = true;
-    TextPrinter printer;
-    printer.setPageSpec(spec);
-    const PrintText printText(std::move(loaded.text));
     qint64 layoutMs = -1;
-    printer.setProgress([&layoutMs, &timer](int percent) {
-        if (percent >= 50 && layoutMs < 0)
-            layoutMs = timer.elapsed();
-    });
-    timer.restart();
-    const TextPrinter::Result result = printer.writePdf(printText, files.at(1));
+    auto* progress = window->statusBar()->findChild<QProgressBar*>(QStringLiteral("progressBar"));
+    if (progress) {
+        QObject::connect(progress, &QProgressBar::valueChanged, [&layoutMs, &timer](int percent) {
+            if (percent >= 50 && layoutMs < 0)
+                layoutMs = timer.elapsed();
+        });
+    }
+    timer.start();
+    window->Action(QStringLiteral("expPdfAct"))->trigger();
     const qint64 ms = timer.elapsed();
-    if (result.status != TextPrinter::Result::Done) {
-        err << result.message << '\n';
+    Prompt::setFileResponder(nullptr);
+    Prompt::setMessageResponder(nullptr);
+    // The file is complete once the window's printer is gone.
+    delete window;
+    const int pages = pdfPages(out);
+    if (pages <= 0) {
+        err << out << ": not written\n";
         return 1;
     }
-    err << "load ms: " << loadMs << '\n';
     err << "layout ms: " << layoutMs << '\n';
-    err << "pages: " << result.pages << '\n';
+    err << "pages: " << pages << '\n';
     err << "ms: " << ms << '\n';
     return 0;
 }
 
-const BenchCommand cmd("pdf", "FILE OUT.pdf [--columns 2] [--linenumbers]", runPdf, BenchCommand::Gui);
+const BenchCommand cmd("pdf", "FILE OUT.pdf [--columns 1|2] [--linenumbers]", runPdf, BenchCommand::Gui);
 
 }  // namespace
