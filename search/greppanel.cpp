@@ -56,9 +56,11 @@ GrepPanel::GrepPanel(GrepPanelHost* host, GrepCache* cache, const QString& logFo
     connect(m_logWriter, &GrepLogWriter::written, this, &GrepPanel::LogWritten);
 
     const Settings* s = Settings::Instance();
-    m_regexp = s->replace_regexp;
-    m_word = s->replace_word;
-    m_case = s->replace_case;
+    // A new panel starts from the current search options.
+    const FindOptions start = CurrentSearch::options();
+    m_regexp = start.regexp;
+    m_word = start.wholeWord;
+    m_case = start.ignoreCase;
 
     m_form->btn_case->setIconSize(QSize(24, 16));
     m_form->btn_word->setIconSize(QSize(32, 16));

@@ -4,6 +4,8 @@
 #include "print/pagelayout.h"
 #include "print/printtext.h"
 
+#include "common/inked.h"
+
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
@@ -37,17 +39,6 @@ PageSpec plainSpec()
 }
 
 // Whether anything but white was painted inside r.
-bool inked(const QImage& image, const QRect& r)
-{
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-        for (int x = r.left(); x <= r.right(); ++x) {
-            if (image.pixel(x, y) != qRgb(255, 255, 255))
-                return true;
-        }
-    }
-    return false;
-}
-
 QString numberedLines(int count, const QString& stem = QStringLiteral("行"))
 {
     QStringList lines;

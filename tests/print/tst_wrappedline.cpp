@@ -3,6 +3,8 @@
 
 #include "print/wrappedline.h"
 
+#include "common/inked.h"
+
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
@@ -78,17 +80,6 @@ QVector<Row> wholeLayoutRows(const QString& text, const QFont& font, QPaintDevic
     }
     layout.endLayout();
     return rows;
-}
-
-bool inked(const QImage& image)
-{
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (image.pixel(x, y) != qRgb(255, 255, 255))
-                return true;
-        }
-    }
-    return false;
 }
 
 }  // namespace
