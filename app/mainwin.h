@@ -151,7 +151,7 @@ public:
     void OpenMadeText(const QString& text, const OpenRequest& request, std::function<void(TabPage*)> filled);
     // False from the start of a load until its completion was handled;
     // FinishedLoading is emitted when a document was put into a tab.
-    bool IsLoadFinished() const { return loadFinished; }
+    bool IsLoadFinished() const { return !loadProgress.Active(); }
     // Tab text for a file path: its file name, with the parent folder in
     // front while another tab shows a file of the same name.
     void SetTabTitle(int index, const QString& path);
@@ -811,7 +811,6 @@ private:
     bool monospaceFont = false;
     bool closeCancelled = false;
     bool focusCheckRunning = false;
-    bool loadFinished = true;  // see IsLoadFinished
     int busyDepth = 0;         // BeingProcess calls not yet ended by EndProcess
 
     QProgressBar* progressBar = nullptr;

@@ -88,7 +88,6 @@ MainWin::PendingLoad MainWin::BeginLoad(const OpenRequest& request, TabPage* pag
     pending.progressId = loadProgress.Start(
         request.path, page ? LoadProgress::Kind::ReadOnly : LoadProgress::Kind::ReadAndBuild);
     ShowLoadProgress();
-    loadFinished = false;
     return pending;
 }
 
@@ -169,7 +168,6 @@ void MainWin::LoadCompleted(const QString& text, const OpenRequest& request, int
 
 void MainWin::HandleLoadResult(const PendingLoad& pending, const FileLoadResult& result, QTextDocument* built)
 {
-    loadFinished = true;
     loadProgress.Finish(pending.progressId);
     ShowLoadProgress();
     if (pending.reload && !pending.page) {
@@ -312,7 +310,6 @@ void MainWin::FillPage(TabPage* page, bool isNew, const PageContent& content, co
     if (isNew)
         Platform::forceForegroundWindow(this);
     emit FinishedLoading();
-    loadFinished = true;
     setUpdatesEnabled(true);
     if (page == GetCurrentTabPage()) {
         if (request.focusEditor)

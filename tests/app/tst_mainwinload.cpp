@@ -113,6 +113,23 @@ private slots:
         QCOMPARE(win.GetCurrentTextEdit()->document()->blockCount(), bytes.count('\n') + 1);
     }
 
+    // Loads started one after another count until the last has its tab,
+    // whichever ends first: a script or a replay waiting for them goes on
+    // with every tab there.
+    void loadsCountUntilTheLastIsHandled()
+    {
+        QByteArray bytes;
+        while (bytes.size() < 6 * 1024 * 1024)
+            bytes += "日本語のテキストです。ABC 123\r\n";
+        const QString large = files.make("large.txt", bytes);
+        const QString small = files.make("small.txt", "text\n");
+        MainWin win;
+        win.OpenFileInNewTab(small, 1, 1, false);
+        win.OpenFileInNewTab(large, 1, 1, false);
+        QVERIFY(waitLoaded(&win));
+        QCOMPARE(win.GetTabCount(), 2);
+    }
+
     void opensWithItsCodeDetected()
     {
         const QString path = files.make("sjis.txt", QByteArray("\x82\xa0\x82\xa2\r\nabc\r\n"));

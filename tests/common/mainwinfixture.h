@@ -79,7 +79,7 @@ inline TabPage* openAndWait(MainWin* win, const QString& path, int line = 1, int
     return win->GetCurrentTabPage();
 }
 
-// Waits until the window's last started load has been handled.
+// Waits until every load the window started has been handled.
 inline bool waitLoaded(MainWin* win)
 {
     return QTest::qWaitFor([&] { return win->IsLoadFinished(); }, 10000);
