@@ -9,15 +9,16 @@ namespace {
 // How long the events of one slice may run before the window gets its turn:
 // short enough that the window repaints smoothly and Escape works at once.
 constexpr int SliceMs = 40;
-// How often a replay looks whether a dialog in its way has been closed.
+// How often a replay looks whether a dialog or a command's work in its way
+// has ended.
 constexpr int DialogPollMs = 50;
 
 bool anyReplayRunning = false;
 
 }  // namespace
 
-MacroReplay::MacroReplay(QWidget* window, StepFunction step)
-    : QObject(window), m_window(window), m_step(std::move(step))
+MacroReplay::MacroReplay(QWidget* window, StepFunction step, ReadyFunction ready)
+    : QObject(window), m_window(window), m_step(std::move(step)), m_ready(std::move(ready))
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &MacroReplay::RunSlice);
@@ -54,8 +55,9 @@ void MacroReplay::RunSlice()
     if (!m_running)
         return;
     // A dialog that the user has open meanwhile (the save question of a
-    // window being closed, say) is answered before more keys go anywhere.
-    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+    // window being closed, say) is answered, and the work of the command
+    // before is done, before more keys go anywhere.
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget() || (m_ready && !m_ready())) {
         m_timer.start(DialogPollMs);
         return;
     }

@@ -42,10 +42,14 @@ public:
         Cancelled,  // the user pressed Escape
     };
     using StepFunction = std::function<Step(const MacroEvent&)>;
+    // Whether the window takes the next event now: a command may end its
+    // work after it returned (a result tab built on a thread).
+    using ReadyFunction = std::function<bool()>;
 
     // window: the window whose input the replay holds off; step replays one
-    // event. The replay is a child of the window.
-    MacroReplay(QWidget* window, StepFunction step);
+    // event; the replay waits while ready says no. The replay is a child of
+    // the window.
+    MacroReplay(QWidget* window, StepFunction step, ReadyFunction ready);
     ~MacroReplay() override;
 
     // True while any replay of the process runs.
@@ -74,6 +78,7 @@ private:
 
     QPointer<QWidget> m_window;
     StepFunction m_step;
+    ReadyFunction m_ready;
     QList<MacroEvent> m_events;
     int m_next = 0;
     bool m_running = false;

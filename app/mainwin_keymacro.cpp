@@ -78,7 +78,11 @@ void MainWin::KeymacroRepeat()
     if (!HasMacroEditor() || editor->isReadOnly() || store()->Count() == 0 || MacroReplay::AnyRunning())
         return;
     if (!macroReplay) {
-        macroReplay = new MacroReplay(this, [this](const MacroEvent& event) { return MacroExecuteEvent(event); });
+        // A line tool opens its result tab once the text is built: the
+        // keys after it go there, not into the source.
+        macroReplay = new MacroReplay(
+            this, [this](const MacroEvent& event) { return MacroExecuteEvent(event); },
+            [this] { return IsLoadFinished(); });
         connect(macroReplay, &MacroReplay::Busy, this, [this](bool on) {
             if (!on) {
                 EndProcess();

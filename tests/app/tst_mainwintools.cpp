@@ -122,7 +122,7 @@ private slots:
     {
         appDir.write("tavrin.key",
             "[shortcuts]\ncloseAct=Ctrl+W\ncvtupperAct=Ctrl+Shift+U\nkeymacroRepeatAct=F12\n"
-            "keymacroStartAct=Shift+F12\nkeymacroLoadAct=Ctrl+Shift+M\n");
+            "keymacroStartAct=Shift+F12\nkeymacroLoadAct=Ctrl+Shift+M\nsortAct=Ctrl+Shift+K\n");
         loadTestSettings();
         // Column mode needs a fixed-pitch editor font.
         Settings::Instance()->font_text = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -713,6 +713,32 @@ private slots:
         QVERIFY(!MacroReplay::AnyRunning());
         QVERIFY(!QApplication::overrideCursor());
         QTRY_VERIFY(win.isNull());
+    }
+
+    // A line tool opens its result tab once the text is built, after the
+    // command returned: the keys replayed after it go into the result, never
+    // into the source.
+    void replayedKeysAfterALineToolGoIntoItsResult_data()
+    {
+        QTest::addColumn<bool>("many");
+        QTest::newRow("a few lines") << false;
+        QTest::newRow("many lines") << true;
+    }
+
+    void replayedKeysAfterALineToolGoIntoItsResult()
+    {
+        QFETCH(bool, many);
+        MainWin win;
+        const QString text = many ? manyLines() : QStringLiteral("3\n2\n1\n");
+        TextEdit* source = tabWith(&win, "|" + text);
+        win.EnableActions(true);
+        Prompt::setDialogResponder([](QDialog*) { return int(QDialog::Accepted); });
+        setMacro({key(Qt::Key_K, "", Qt::ControlModifier | Qt::ShiftModifier), key(Qt::Key_X, "x")});
+        win.KeymacroRepeat();
+        QVERIFY(replayEnded());
+        QCOMPARE(win.GetTabCount(), 2);
+        QCOMPARE(source->toPlainText(), text);
+        QVERIFY(win.GetCurrentTextEdit()->toPlainText().startsWith(QStringLiteral("x1\n")));
     }
 
     // Destroyed without being closed first, the window ends a running
