@@ -30,7 +30,7 @@ CompareFileText ReadCompareFile(const CompareReadRequest& request)
     const QByteArray& bytes = read.bytes;
     result.status = CompareFileText::Read;
 
-    const DetectionResult detected = CodesetDetection::DetectFile(request.path, request.detection);
+    const DetectionResult detected = CodesetDetection::DetectContent(bytes.constData(), bytes.size(), request.detection);
     QTextCodec* codec = nullptr;
     if (detected.status == DetectionResult::Binary) {
         result.status = CompareFileText::Binary;

@@ -342,13 +342,19 @@ DetectionResult CodesetDetection::DetectFile(const QString& path, const Detectio
     }
     file.close();
     sample.truncate(int(got));
+    return DetectContent(sample.constData(), sample.size(), settings);
+}
 
-    if (LooksBinary(sample.constData(), quint32(sample.size()))) {
+DetectionResult CodesetDetection::DetectContent(const char* data, qint64 size, const DetectionSettings& settings)
+{
+    DetectionResult result;
+    const quint32 length = quint32(std::min<qint64>(size, std::max(0, settings.codechksize)));
+    if (LooksBinary(data, length)) {
         result.status = DetectionResult::Binary;
         result.format = settings.newFileFormat();
         return result;
     }
-    result.format = Detect(sample.constData(), quint32(sample.size()), settings);
+    result.format = Detect(data, length, settings);
     if (result.format.codeset == Codeset::Default) {
         result.status = DetectionResult::Undecided;
         result.format = settings.newFileFormat();

@@ -34,6 +34,8 @@ public:
 
     // Detects the first codechksize bytes of a file.
     static DetectionResult DetectFile(const QString& path, const DetectionSettings& settings);
+    // The same for a file's content that the caller has read already.
+    static DetectionResult DetectContent(const char* data, qint64 size, const DetectionSettings& settings);
 
     // True for a value outside the code-point ranges a text is expected to use.
     static bool IsUnknownCodePoint(quint32 value);
