@@ -37,7 +37,7 @@ QString runReplacement(int run, int firstColumn, int tabWidth)
 
 int CellWidth(QChar c)
 {
-    return CharType::CellWidth(c.unicode(), CharType::WidthRule::KeyColumns);
+    return CharType::CellWidth(c.unicode(), CharType::WidthRule::HalfKana);
 }
 
 QString SpcToTabLine(const QString& line, int tabWidth)

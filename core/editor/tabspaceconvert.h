@@ -15,7 +15,7 @@ namespace TabSpace {
 
 enum class Direction { SpacesToTabs, TabsToSpaces };
 
-// Cells of one UTF-16 unit for these conversions (CharType's KeyColumns
+// Cells of one UTF-16 unit for these conversions (CharType's HalfKana
 // rule): U+0080..U+FF65 and U+FFA0..U+FFFF take two, everything else one
 // (tabs are handled apart).
 int CellWidth(QChar c);

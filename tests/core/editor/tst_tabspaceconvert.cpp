@@ -31,6 +31,7 @@ private slots:
         QTest::newRow("leading run of eight") << "........x" << 4 << ">>x";
         QTest::newRow("tab ends a run") << "a....>b" << 4 << "a>.>b";
         QTest::newRow("wide character counts two cells") << "あ.....b" << 4 << "あ>...b";
+        QTest::newRow("half-width wo counts one cell") << "ｦ.....b" << 4 << "ｦ>..b";
         QTest::newRow("empty line") << "" << 4 << "";
         QTest::newRow("tab width 0 leaves the line") << "a........" << 0 << "a........";
     }
@@ -50,6 +51,7 @@ private slots:
         QTest::newRow("tab after a letter") << "a>b" << 4 << "a...b";
         QTest::newRow("tab at line start") << ">x" << 4 << "....x";
         QTest::newRow("tab after a wide character") << "あ>x" << 4 << "あ..x";
+        QTest::newRow("tab after half-width wo") << "ｦ>x" << 4 << "ｦ...x";
         QTest::newRow("tab inside quotes stays") << "\"a>b\">c" << 4 << "\"a>b\"..c";
         QTest::newRow("two tabs") << ">>x" << 4 << "........x";
         QTest::newRow("tab on a stop") << "abcd>x" << 4 << "abcd....x";
