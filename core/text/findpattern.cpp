@@ -65,12 +65,12 @@ FindPattern::FindPattern(const QString& keyword, const FindOptions& options)
         return;
     const auto po = patternOptions(options.ignoreCase);
     if (options.regexp) {
-        QString k = keyword;
-        if (options.wholeWord)
-            k = QLatin1String("\\b") + k + QLatin1String("\\b");
-        k = lineEndsAsAnchors(k, &m_lineEnd);
-        m_searched = k;
-        m_expression = QRegularExpression(k, po);
+        const QString k = lineEndsAsAnchors(keyword, &m_lineEnd);
+        // Shown as the user wrote it; searched with the word boundaries
+        // around all of it, alternatives included ("foo|bar").
+        m_searched = options.wholeWord ? QLatin1String("\\b") + k + QLatin1String("\\b") : k;
+        m_expression = QRegularExpression(
+            options.wholeWord ? QLatin1String("\\b(?:") + k + QLatin1String(")\\b") : k, po);
     } else {
         m_searched = keyword;
         const QStringList parts = keyword.split(LineBreak);
@@ -154,22 +154,22 @@ int FindPattern::nextSearchStart(const FindMatch& match)
     return match.isEmpty() ? match.end + 1 : match.end;
 }
 
-// A match whose first line is blockNumber, beginning at or after offset and
+// A match whose first line is block, beginning at or after offset and
 // before limit in that line.
-FindMatch FindPattern::matchLines(const QTextDocument* document, int blockNumber, int offset, int limit) const
+FindMatch FindPattern::matchLines(const QTextBlock& block, int offset, int limit) const
 {
-    const QTextBlock block = document->findBlockByNumber(blockNumber);
     const QString text = block.text();
     if (!spansLines()) {
-        // One line: the first match from offset, or the last before limit.
-        FindMatch found = matchInLine(text, offset);
-        if (limit != INT_MAX) {
-            FindMatch last;
-            while (found.isValid() && found.start < limit) {
-                last = found;
-                found = matchInLine(text, nextSearchStart(found));
-            }
-            found = last;
+        // One line: the first match from offset, or the last before limit,
+        // walked with one scan of the line.
+        FindMatch found;
+        if (limit == INT_MAX) {
+            found = matchInLine(text, offset);
+        } else {
+            Scan matches = scan(text);
+            for (FindMatch m = matches.next(offset); m.isValid() && m.start < limit;
+                 m = matches.next(nextSearchStart(m)))
+                found = m;
         }
         if (found.isValid()) {
             found.start += block.position();
@@ -211,7 +211,7 @@ FindMatch FindPattern::findForward(const QTextDocument* document, int from) cons
         return FindMatch();
     int offset = from - block.position();
     for (; block.isValid(); block = block.next()) {
-        const FindMatch m = matchLines(document, block.blockNumber(), offset, INT_MAX);
+        const FindMatch m = matchLines(block, offset, INT_MAX);
         if (m.isValid())
             return m;
         offset = 0;
@@ -228,7 +228,7 @@ FindMatch FindPattern::findBackward(const QTextDocument* document, int before) c
         block = document->lastBlock();
     int limit = before - block.position();
     for (; block.isValid(); block = block.previous()) {
-        const FindMatch m = matchLines(document, block.blockNumber(), 0, limit);
+        const FindMatch m = matchLines(block, 0, limit);
         if (m.isValid())
             return m;
         limit = block.previous().isValid() ? block.previous().length() : 0;

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVector>
 
+class QTextBlock;
 class QTextDocument;
 
 struct FindOptions {
@@ -96,7 +97,7 @@ public:
 private:
     bool spansLines() const { return !m_last.pattern().isEmpty(); }
     FindMatch toFindMatch(const QRegularExpressionMatch& m) const;
-    FindMatch matchLines(const QTextDocument* document, int blockNumber, int offset, int limit) const;
+    FindMatch matchLines(const QTextBlock& block, int offset, int limit) const;
 
     FindOptions m_options;
     QString m_searched;

@@ -44,6 +44,7 @@ inline void addTable()
     row("expression, case-sensitive", "B22 b3", "b\\d", "rc", "....FF");
     row("expression alternatives", "a b c", "a|c", "r", "F...F");
     row("expression whole word", "foo foobar", "fo+", "rw", "FFF.......");
+    row("expression alternatives, whole word", "foox foo bar xbar", "foo|bar", "rw", ".....FFF.FFF.....");
     row("expression lookbehind", "ab cb", "(?<=a)b", "r", ".F...");
     row("expression lookahead", "ab ac", "a(?=c)", "r", "...F.");
     row("expression lazy repeat", "<a> <b>", "<.+?>", "r", "FFF.FFF");

@@ -17,6 +17,8 @@ private slots:
     void forward_data();
     void forward();
     void backwardFindsThePreviousMatch();
+    void backwardFindsTheLastForwardMatchBefore_data();
+    void backwardFindsTheLastForwardMatchBefore();
     void noWrapAround();
     void acrossLines_data();
     void acrossLines();
@@ -101,6 +103,47 @@ void TestFindPattern::backwardFindsThePreviousMatch()
     QCOMPARE(pattern.findBackward(&doc, 13).start, 8);
     QCOMPARE(pattern.findBackward(&doc, 4).start, 0);
     QVERIFY(!pattern.findBackward(&doc, 0).isValid());
+}
+
+void TestFindPattern::backwardFindsTheLastForwardMatchBefore_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<bool>("regexp");
+    QTest::newRow("plain, several lines") << "ab ab\nxab\n\nab" << "ab" << false;
+    QTest::newRow("occurrences that overlap") << "aaaa\naa" << "aa" << false;
+    QTest::newRow("empty matches") << "ab\n\nb" << "a*" << true;
+    QTest::newRow("lookbehind") << "abab\nb ab" << "(?<=a)b" << true;
+}
+
+// Backward from any position, the match found is the last one that a walk
+// forward from the start finds beginning before that position.
+void TestFindPattern::backwardFindsTheLastForwardMatchBefore()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, keyword);
+    QFETCH(bool, regexp);
+    QTextDocument doc(text);
+    const FindPattern pattern(keyword, FindOptions{true, false, regexp});
+    QVector<FindMatch> forward;
+    for (FindMatch m = pattern.findForward(&doc, 0); m.isValid(); m = pattern.findForward(&doc, FindPattern::nextSearchStart(m)))
+        forward.append(m);
+    const int end = doc.characterCount();
+    for (int before = 0; before <= end; ++before) {
+        FindMatch expected;
+        for (const FindMatch& m : forward) {
+            if (m.start < before)
+                expected = m;
+        }
+        const FindMatch found = pattern.findBackward(&doc, before);
+        QVERIFY2(found.start == expected.start && found.end == expected.end,
+            qPrintable(QStringLiteral("before %1: %2-%3 instead of %4-%5")
+                           .arg(before)
+                           .arg(found.start)
+                           .arg(found.end)
+                           .arg(expected.start)
+                           .arg(expected.end)));
+    }
 }
 
 void TestFindPattern::noWrapAround()
