@@ -2,7 +2,8 @@
 // tavrin-bench uniq FILE [--ununiq | --only | --contain PATTERN | --notcontain PATTERN]
 //
 // Reads FILE as the loading thread reads a file for a tab (its code
-// detected) and runs on that text the engine of the tools menu's command,
+// detected; its lines must end in LF, as a tab's document ends them) and
+// runs on that text the engine of the tools menu's command,
 // LineTools::Sort or LineTools::Uniq, with the options' defaults (whole
 // lines, case-sensitive). The result goes to standard output in UTF-8, the
 // engine's time to standard error.
@@ -62,6 +63,12 @@ int runLineTool(const Run& run)
     if (!loaded.ok()) {
         err << "cannot load " << run.path << '\n';
         return 1;
+    }
+    // A tab's document ends its lines with LF whatever the file's line
+    // breaks are: only then is the loaded text the text the command gets.
+    if (loaded.text.contains(QLatin1Char('\r')) || loaded.text.contains(QChar::ParagraphSeparator)) {
+        err << run.path << ": line breaks other than LF; the window's text would differ\n";
+        return 2;
     }
     QElapsedTimer clock;
     clock.start();

@@ -55,27 +55,22 @@ void sendKey(QWidget* target, int key, const QString& text)
     QApplication::processEvents();
 }
 
-// The editor of a tab that FILE was opened in, or nothing.
-QPlainTextEdit* openInMainWindow(const QString& path)
+// Opens path in window's new tab as the open command does; the tab's
+// editor, or nothing.
+QPlainTextEdit* openInMainWindow(MainWin* window, const QString& path)
 {
-    auto* window = new MainWin;
-    window->resize(1000, 700);
-    window->show();
-    QApplication::processEvents();
     if (!OpenInWindow(window, path))
         return nullptr;
     return window->GetCurrentTabPage()->MainEditor();
 }
 
-QPlainTextEdit* openInBareWidget(const QString& path)
+// Reads path as the editor does and gives the text to a bare widget.
+QPlainTextEdit* openInBareWidget(QPlainTextEdit* widget, const QString& path)
 {
     const FileLoadResult loaded = Loading::ReadFile(LoadSettings::request(*Settings::Instance(), path));
     if (!loaded.ok())
         return nullptr;
-    auto* widget = new QPlainTextEdit;
-    widget->resize(1000, 700);
     widget->setPlainText(loaded.text);
-    widget->show();
     return widget;
 }
 
@@ -83,11 +78,20 @@ QPlainTextEdit* openInBareWidget(const QString& path)
 int runVariant(const QString& path, bool tavrin, int keys)
 {
     Settings::Instance()->Load();
+    // The window is up before the clock starts: the figure is the open,
+    // from the request until the text has been painted.
+    MainWin* window = tavrin ? new MainWin : nullptr;
+    QWidget* shown = window ? static_cast<QWidget*>(window) : new QPlainTextEdit;
+    shown->resize(1000, 700);
+    shown->show();
+    QApplication::processEvents();
     QElapsedTimer timer;
     timer.start();
-    QPlainTextEdit* widget = tavrin ? openInMainWindow(path) : openInBareWidget(path);
+    QPlainTextEdit* widget = window ? openInMainWindow(window, path)
+                                    : openInBareWidget(static_cast<QPlainTextEdit*>(shown), path);
     if (!widget) {
         QTextStream(stderr) << "cannot open " << path << '\n';
+        delete shown;
         return 1;
     }
     PaintWatch watch(widget->viewport());
@@ -112,7 +116,7 @@ int runVariant(const QString& path, bool tavrin, int keys)
     QTextStream(stdout) << firstPaint << ' ' << QString::number(keyMs, 'f', 3) << ' ' << peakRssKb() << '\n';
     // Typed into, but left without the save question.
     widget->document()->setModified(false);
-    delete widget->window();
+    delete shown;
     return 0;
 }
 
