@@ -66,8 +66,7 @@ void addRow(PaneLayout& pane, const AlignedLineSide& side, int block, int* count
 
 }  // namespace
 
-CompareLayout LayoutComparison(const SplitText& left, const SplitText& right, const CompareOptions& options,
-    const RowProgress& progress)
+CompareLayout LayoutComparison(const SplitText& left, const SplitText& right, const CompareOptions& options)
 {
     CompareLayout layout;
     const TextComparison comparison = CompareTexts(left.body, right.body, options);
@@ -84,8 +83,6 @@ CompareLayout LayoutComparison(const SplitText& left, const SplitText& right, co
     const int leftPhantom = phantomOf(left);
     const int rightPhantom = phantomOf(right);
     for (int i = 0; i < comparison.rows.size(); ++i) {
-        if (progress)
-            progress(i);
         const AlignedLine& row = comparison.rows.at(i);
         const int block = layout.headRows + i;
         addRow(layout.left, row.left, block, &leftCounter, leftPhantom, 0);

@@ -14,8 +14,6 @@
 #include <QSet>
 #include <QString>
 
-#include <functional>
-
 // A file cut at its 0-based start line. Line breaks are LF only.
 struct SplitText {
     QString head;       // the lines before the start line, each ending in LF
@@ -44,8 +42,4 @@ struct CompareLayout {
 // Lines of a body as the progress counts them (parts split at LF).
 int CountBodyLines(const QString& body);
 
-// Progress: called with a rising row index while the rows are laid out.
-using RowProgress = std::function<void(int row)>;
-
-CompareLayout LayoutComparison(const SplitText& left, const SplitText& right, const CompareOptions& options,
-    const RowProgress& progress = RowProgress());
+CompareLayout LayoutComparison(const SplitText& left, const SplitText& right, const CompareOptions& options);

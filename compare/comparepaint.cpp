@@ -1,7 +1,5 @@
 #include "compare/comparepaint.h"
 
-#include "core/editor/markglyph.h"
-
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -22,6 +20,14 @@ QRect cellAt(const QPlainTextEdit* view, const QTextBlock& block, int index)
         ? right.left() - left.left()
         : view->fontMetrics().horizontalAdvance(block.text().at(index));
     return QRect(left.left(), left.top(), width, left.height());
+}
+
+// The font of the marks: two points below the text's.
+QFont markFont(const QFont& font)
+{
+    QFont small(font);
+    small.setPointSize(qMax(1, font.pointSize() - 2));
+    return small;
 }
 
 }  // namespace
@@ -58,13 +64,14 @@ void fillRanges(QPainter& painter, const QPlainTextEdit* view, const QTextBlock&
 
 Marks::Marks(const QFont& font, const QColor& foreColour, const QColor& ctrlColour, bool tab, bool zenspc)
     : m_font(font)
-    , m_small(font)
+    , m_small(markFont(font))
+    // U+FFEB, or its plain arrow where the font has no glyph for it.
+    , m_tabMarks(QString(visibleMark(0xFFEB, QFontMetrics(m_small))), m_small, 6)
     , m_fore(foreColour)
     , m_ctrl(ctrlColour)
     , m_tab(tab)
     , m_zenspc(zenspc)
 {
-    m_small.setPointSize(qMax(1, font.pointSize() - 2));
     const QFontMetrics metrics(font);
     m_lift = qMax(metrics.descent() - 1, 0);
     m_tabLift = metrics.height() / 5;
@@ -75,8 +82,6 @@ void Marks::paintBlock(QPainter& painter, const QPlainTextEdit* view, const QTex
 {
     const QString text = block.text();
     const int width = view->viewport()->width();
-    // U+FFEB, or its plain arrow where the font has no glyph for it.
-    const TabMark tabMarks(QString(visibleMark(0xFFEB, QFontMetrics(m_small))), m_small, 6);
     QTextCursor cursor(block);
     for (int i = 0; i < text.size(); ++i) {
         const ushort u = text.at(i).unicode();
@@ -90,7 +95,7 @@ void Marks::paintBlock(QPainter& painter, const QPlainTextEdit* view, const QTex
             break;
         if (tab) {
             painter.setPen(m_fore);
-            tabMarks.draw(painter, cellAt(view, block, i), r.bottom() - m_tabLift);
+            m_tabMarks.draw(painter, cellAt(view, block, i), r.bottom() - m_tabLift);
         } else {
             painter.setFont(m_font);
             painter.setPen(m_ctrl);

@@ -5,6 +5,7 @@
 // of the file over it.
 
 #include "compare/engine/linediff.h"
+#include "core/editor/markglyph.h"
 
 #include <QColor>
 #include <QFont>
@@ -42,6 +43,7 @@ public:
 private:
     QFont m_font;
     QFont m_small;
+    TabMark m_tabMarks;
     QColor m_fore;
     QColor m_ctrl;
     bool m_tab;

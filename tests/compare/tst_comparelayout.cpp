@@ -124,22 +124,6 @@ private slots:
         QCOMPARE(layout.right.lineDiffs.size(), 6);
         QCOMPARE(layout.left.lineNumbers.value(299), 300);
     }
-
-    void progressRowsStayBelowTheTotal()
-    {
-        const QString left = "a\nb\nc\nd\n";
-        const QString right = "w\nx\ny\nz\n";
-        int last = -1;
-        int calls = 0;
-        const CompareLayout layout = LayoutComparison(SplitAtStartLine(left, 2), SplitAtStartLine(right, 0),
-            CompareOptions(), [&](int row) {
-                last = row;
-                ++calls;
-            });
-        QCOMPARE(calls, layout.rows);
-        const int total = CountBodyLines(SplitAtStartLine(left, 2).body) + CountBodyLines(right) + 50;
-        QVERIFY(50 + last < total);
-    }
 };
 
 QTEST_GUILESS_MAIN(TestCompareLayout)
