@@ -172,7 +172,7 @@ void CompareSettings::ReadKeys(const Source& ini)
 bool CompareSettings::Readable(const QString& path)
 {
     const RegularFile::ReadResult checked = RegularFile::check(path);
-    if (checked.ok() || checked.status == RegularFile::ReadResult::Missing)
+    if (!checked.refused())
         return true;
     refusedFiles.append(checked.message());
     return false;
@@ -224,12 +224,8 @@ IniWriteResult CompareSettings::Save()
     options.rotate = true;
     options.backupCount = backupcnt;
     options.normalize = true;
-    const QString path = appDir + QStringLiteral("tavrin.ini");
-    // Rewriting reads the file first: a FIFO there would block for good.
-    if (RegularFile::refused(path))
-        return IniWriteResult::failure(IniWriteResult::WriteFailed, path,
-            QStringLiteral("通常のファイルではないため、書き換えません。"));
-    return IniFile::write(path, options, [this](QSettings& ini) {
+    // A FIFO or device in place of the file is refused by the rewrite.
+    return IniFile::write(appDir + QStringLiteral("tavrin.ini"), options, [this](QSettings& ini) {
         ini.setValue(QStringLiteral("color/diffbackcolor"), color_diffbackcolor.name());
         ini.setValue(QStringLiteral("color/diffdeletecolor"), color_diffdeletecolor.name());
         ini.setValue(QStringLiteral("color/diffinsertcolor"), color_diffinsertcolor.name());
