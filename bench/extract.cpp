@@ -30,15 +30,9 @@ int runExtract(const QStringList& args)
         return 2;
     }
     Settings::Instance()->Load();
-    auto* window = new MainWin;
-    window->resize(1000, 700);
-    window->show();
-    QApplication::processEvents();
-    if (!OpenInWindow(window, args.at(0))) {
-        err << "cannot open " << args.at(0) << '\n';
-        delete window;
+    MainWin* window = WindowWithFile(args.at(0));
+    if (!window)
         return 1;
-    }
     TextEdit* editor = window->GetCurrentTabPage()->MainEditor();
     // The keyword in the first bar, ignore case on as a new bar has it.
     window->SetFindBar(args.at(1), true, false, false);

@@ -121,21 +121,11 @@ int runLineWindow(const QStringList& args)
             input->setText(pattern);
         return int(QDialog::Accepted);
     });
-    Prompt::setMessageResponder([&err](const Prompt::Message& m) {
-        err << "message: " << m.title << ": " << m.text << '\n';
-        return QMessageBox::Ok;
-    });
 
-    auto* window = new MainWin;
-    window->resize(1000, 700);
-    window->show();
-    QApplication::processEvents();
     qint64 openMs = 0;
-    if (!OpenInWindow(window, args.at(0), &openMs)) {
-        err << args.at(0) << ": not opened\n";
-        delete window;
+    MainWin* window = WindowWithFile(args.at(0), &openMs);
+    if (!window)
         return 1;
-    }
     QTextStream out(stdout);
     out << "open_ms " << openMs << '\n';
     out.flush();
@@ -159,7 +149,6 @@ int runLineWindow(const QStringList& args)
     err << "ms: " << total << '\n';
     delete window;
     Prompt::setDialogResponder(nullptr);
-    Prompt::setMessageResponder(nullptr);
     return status;
 }
 

@@ -6,8 +6,10 @@
 
 #include "app/mainwin.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QTextStream>
 #include <QTimer>
 
 // False when the window refused the file or no tab came within ten minutes;
@@ -27,4 +29,20 @@ inline bool OpenInWindow(MainWin* window, const QString& path, qint64* ms = null
     if (ms)
         *ms = clock.elapsed();
     return window->GetTabCount() == tabsBefore + 1;
+}
+
+// A shown main window with path open in a new tab, or nothing (said on
+// standard error); ms as for OpenInWindow.
+inline MainWin* WindowWithFile(const QString& path, qint64* ms = nullptr)
+{
+    auto* window = new MainWin;
+    window->resize(1000, 700);
+    window->show();
+    QApplication::processEvents();
+    if (!OpenInWindow(window, path, ms)) {
+        QTextStream(stderr) << path << ": cannot be opened\n";
+        delete window;
+        return nullptr;
+    }
+    return window;
 }

@@ -58,22 +58,12 @@ int runPdf(const QStringList& args)
         s->print_columnlayout = columns == 2;
     if (lineNumbers)
         s->print_lineno = true;
-    auto* window = new MainWin;
-    window->resize(1000, 700);
-    window->show();
-    QApplication::processEvents();
-    if (!OpenInWindow(window, files.at(0))) {
-        err << files.at(0) << ": cannot be opened\n";
-        delete window;
+    MainWin* window = WindowWithFile(files.at(0));
+    if (!window)
         return 1;
-    }
     const QString out = files.at(1);
     QFile::remove(out);
     Prompt::setFileResponder([&out](const Prompt::FileRequest&) { return QStringList{out}; });
-    Prompt::setMessageResponder([&err](const Prompt::Message& m) {
-        err << "message: " << m.text << '\n';
-        return QMessageBox::Ok;
-    });
 
     QElapsedTimer timer;
     qint64 layoutMs = -1;
@@ -88,7 +78,6 @@ int runPdf(const QStringList& args)
     window->Action(QStringLiteral("expPdfAct"))->trigger();
     const qint64 ms = timer.elapsed();
     Prompt::setFileResponder(nullptr);
-    Prompt::setMessageResponder(nullptr);
     // The file is complete once the window's printer is gone.
     delete window;
     const int pages = pdfPages(out);

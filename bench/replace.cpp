@@ -38,15 +38,9 @@ int runReplace(const QStringList& args)
         return 2;
     }
     Settings::Instance()->Load();
-    auto* window = new MainWin;
-    window->resize(1000, 700);
-    window->show();
-    QApplication::processEvents();
-    if (!OpenInWindow(window, rest.at(0))) {
-        err << "cannot open " << rest.at(0) << '\n';
-        delete window;
+    MainWin* window = WindowWithFile(rest.at(0));
+    if (!window)
         return 1;
-    }
     TextEdit* editor = window->GetCurrentTabPage()->MainEditor();
     const QString before = editor->toPlainText();
     window->ReplacebarOnOff();

@@ -52,15 +52,9 @@ int runReshape(const QStringList& args)
         s->chk_blocktop = s->chk_format = s->grp_kinsoku = s->grp_linemerge = true;
         s->chk_alphabet = s->chk_alphaspc = true;
     }
-    auto* window = new MainWin;
-    window->resize(1000, 700);
-    window->show();
-    QApplication::processEvents();
-    if (!OpenInWindow(window, plain.at(0))) {
-        err << "cannot open " << plain.at(0) << '\n';
-        delete window;
+    MainWin* window = WindowWithFile(plain.at(0));
+    if (!window)
         return 1;
-    }
     TextEdit* editor = window->GetCurrentTabPage()->MainEditor();
     const int before = editor->blockCount();
     const QString width = plain.at(1);

@@ -12,7 +12,6 @@
 #include "app/mainwin.h"
 #include "core/editor/textedit.h"
 #include "core/settings/settings.h"
-#include "core/widgets/prompt.h"
 #include "scripting/scriptinterface.h"
 
 #include <QApplication>
@@ -53,18 +52,6 @@ int runScript(const QStringList& args)
     const QString script = QFileInfo(args.at(0)).absoluteFilePath();
     const QString file = QFileInfo(args.at(1)).absoluteFilePath();
     Settings::Instance()->Load();
-    // No one is there to answer a box: each takes its default button.
-    Prompt::setMessageResponder([&err](const Prompt::Message& m) {
-        err << "message: " << m.title << ": " << m.text << '\n';
-        if (m.defaultButton != QMessageBox::NoButton)
-            return m.defaultButton;
-        for (uint b = QMessageBox::FirstButton; b <= QMessageBox::LastButton; b <<= 1) {
-            if (m.buttons & b)
-                return QMessageBox::StandardButton(b);
-        }
-        return QMessageBox::NoButton;
-    });
-
     int status = 1;
     {
         ScriptInterface scripts(nullptr);
@@ -106,7 +93,6 @@ int runScript(const QStringList& args)
         window->hide();
         delete window;
     }
-    Prompt::setMessageResponder(nullptr);
     return status;
 }
 
