@@ -6,8 +6,6 @@
 #include <QTextStream>
 
 #ifdef TAVRIN_BENCH_GUI
-#include "core/widgets/prompt.h"
-
 #include <QApplication>
 #else
 #include <unistd.h>
@@ -93,21 +91,6 @@ int main(int argc, char* argv[])
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QApplication>(argc, argv);
-        // No one is there to answer a message box: each is printed and takes
-        // its default button, so that a refused file ends the command
-        // instead of waiting for ever. A command may answer its own.
-        Prompt::setMessageResponder([](const Prompt::Message& m) {
-            QTextStream err(stderr);
-            err.setCodec("UTF-8");
-            err << "message: " << m.title << ": " << m.text << '\n';
-            if (m.defaultButton != QMessageBox::NoButton)
-                return m.defaultButton;
-            for (uint b = QMessageBox::FirstButton; b <= QMessageBox::LastButton; b <<= 1) {
-                if (m.buttons & b)
-                    return QMessageBox::StandardButton(b);
-            }
-            return QMessageBox::NoButton;
-        });
     }
 #endif
     if (!app)

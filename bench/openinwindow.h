@@ -10,22 +10,19 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTextStream>
-#include <QTimer>
 
-// False when the window refused the file or no tab came within ten minutes;
-// ms (when given) is the time from the request until the tab was filled.
+// False when the window refused the file (it said why in a message, which
+// nobody answers here) or no tab came within ten minutes; ms (when given) is
+// the time from the request until the tab was filled.
 inline bool OpenInWindow(MainWin* window, const QString& path, qint64* ms = nullptr)
 {
     const int tabsBefore = window->GetTabCount();
     QElapsedTimer clock;
     clock.start();
-    QEventLoop loop;
-    QObject::connect(window, &MainWin::FinishedLoading, &loop, &QEventLoop::quit);
     window->OpenFileInNewTab(path, 1, 1, false);
-    if (window->GetTabCount() == tabsBefore && window->IsLoadFinished())
-        return false;
-    QTimer::singleShot(600000, &loop, &QEventLoop::quit);
-    loop.exec();
+    // Every load ends, filled or refused.
+    while (!window->IsLoadFinished() && clock.elapsed() < 600000)
+        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
     if (ms)
         *ms = clock.elapsed();
     return window->GetTabCount() == tabsBefore + 1;

@@ -40,17 +40,6 @@ bool headless()
         || QGuiApplication::platformName() == QLatin1String("minimal");
 }
 
-QMessageBox::StandardButton firstButton(QMessageBox::StandardButtons buttons, QMessageBox::StandardButton def)
-{
-    if (def != QMessageBox::NoButton)
-        return def;
-    for (uint b = QMessageBox::FirstButton; b <= QMessageBox::LastButton; b <<= 1) {
-        if (buttons & b)
-            return QMessageBox::StandardButton(b);
-    }
-    return QMessageBox::NoButton;
-}
-
 // A window shown a moment ago (a start that refuses its file at once) has
 // no place on the screen yet: the window manager places it after the map,
 // and a box centred on it would go to the screen's corner. Wait briefly
@@ -70,11 +59,12 @@ void waitUntilPlaced(QWidget* parent)
 QMessageBox::StandardButton show(Prompt::Kind kind, QWidget* parent, const QString& title, const QString& text,
     QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
 {
+    const Prompt::Message message{kind, title, text, buttons, defaultButton};
     if (messageResponder())
-        return messageResponder()({kind, title, text, buttons, defaultButton});
+        return messageResponder()(message);
     if (headless()) {
         qCWarning(tavrinLog).noquote() << "unanswered message:" << title << text;
-        return firstButton(buttons, defaultButton);
+        return message.unanswered();
     }
     waitUntilPlaced(parent);
     switch (kind) {
@@ -178,6 +168,17 @@ QString Prompt::saveFileName(QWidget* parent, const QString& caption, const QStr
 QString Prompt::existingFolder(QWidget* parent, const QString& caption, const QString& folder)
 {
     return firstOf(askFiles({ExistingFolder, caption, folder, QString()}, parent));
+}
+
+QMessageBox::StandardButton Prompt::Message::unanswered() const
+{
+    if (defaultButton != QMessageBox::NoButton)
+        return defaultButton;
+    for (uint b = QMessageBox::FirstButton; b <= QMessageBox::LastButton; b <<= 1) {
+        if (buttons & b)
+            return QMessageBox::StandardButton(b);
+    }
+    return QMessageBox::NoButton;
 }
 
 void Prompt::setMessageResponder(MessageResponder responder)

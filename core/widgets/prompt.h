@@ -23,6 +23,10 @@ public:
         QString text;
         QMessageBox::StandardButtons buttons;
         QMessageBox::StandardButton defaultButton;
+
+        // The answer of a box that no one answers: its default button, else
+        // its first one.
+        QMessageBox::StandardButton unanswered() const;
     };
 
     enum FileKind { OpenFile, OpenFiles, SaveFile, ExistingFolder };

@@ -51,15 +51,7 @@ public:
     {
         Prompt::setMessageResponder([this](const Prompt::Message& m) {
             messages.append(m);
-            if (!answers.isEmpty())
-                return answers.takeFirst();
-            if (m.defaultButton != QMessageBox::NoButton)
-                return m.defaultButton;
-            for (uint b = QMessageBox::FirstButton; b <= QMessageBox::LastButton; b <<= 1) {
-                if (m.buttons & b)
-                    return QMessageBox::StandardButton(b);
-            }
-            return QMessageBox::NoButton;
+            return answers.isEmpty() ? m.unanswered() : answers.takeFirst();
         });
         Prompt::setFileResponder([this](const Prompt::FileRequest& r) {
             fileRequests.append(r);
