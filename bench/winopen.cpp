@@ -23,7 +23,6 @@
 #include <QEventLoop>
 #include <QTextDocument>
 #include <QTextStream>
-#include <QTimer>
 
 namespace {
 
@@ -44,8 +43,6 @@ int runWinOpen(const QStringList& args)
     qint64 fillStart = -1;
     qint64 fillMs = 0;
     QObject::connect(window, &MainWin::FinishedLoading, [&] { fillMs = clock.elapsed() - fillStart; });
-    QEventLoop loop;
-    QObject::connect(window, &MainWin::FinishedLoading, &loop, &QEventLoop::quit);
     // The fill starts when the new tab is made.
     QObject::connect(window->GetTabWidget(), &QTabWidget::currentChanged, [&] {
         if (fillStart < 0)
@@ -55,18 +52,16 @@ int runWinOpen(const QStringList& args)
     clock.start();
     stalls.Start();
     window->OpenFileInNewTab(args.first(), 1, 1, false);
-    if (window->GetTabCount() == 0 && window->IsLoadFinished()) {
-        QTextStream(stderr) << args.first() << ": refused\n";
-        return 1;
-    }
-    QTimer::singleShot(600000, &loop, &QEventLoop::quit);
-    loop.exec();
+    // The load ends filled or refused.
+    while (!window->IsLoadFinished())
+        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
     const qint64 total = clock.elapsed();
     stalls.Stop();
 
     TabPage* page = window->GetCurrentTabPage();
     if (!page) {
-        QTextStream(stderr) << args.first() << ": no tab\n";
+        QTextStream(stderr) << args.first() << ": refused\n";
+        delete window;
         return 1;
     }
     QTextStream out(stdout);
