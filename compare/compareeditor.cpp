@@ -53,13 +53,16 @@ CompareEditor::CompareEditor(QWidget* parent)
 
 CompareEditor::~CompareEditor() = default;
 
-CompareFileText CompareEditor::LoadFile(const QString& name)
+CompareReadRequest CompareEditor::ReadRequest(const QString& name) const
 {
     const CompareSettings* s = CompareSettings::Instance();
-    const CompareFileText read = ReadCompareFile({name, format, s->FileSizeLimit(), s->detection()});
+    return {name, format, s->FileSizeLimit(), s->detection()};
+}
+
+void CompareEditor::TakeFile(const CompareFileText& read)
+{
     format = read.format;
     saveable = read.saveable();
-    return read;
 }
 
 QStringList CompareEditor::FileLines() const

@@ -39,9 +39,12 @@ public:
     explicit CompareEditor(QWidget* parent = nullptr);
     ~CompareEditor() override;
 
-    // Reads the file in its detected code and line break (Format). An
-    // empty text, with a message, when it cannot be read.
-    CompareFileText LoadFile(const QString& fileName);
+    // How the pane reads fileName: in its detected code and line break, the
+    // pane's format kept for a file that gives none. Read apart from the
+    // window (ReadCompareFile); the pane then takes what was read (TakeFile).
+    CompareReadRequest ReadRequest(const QString& fileName) const;
+    // The read file's format (Format) and whether a save may write it.
+    void TakeFile(const CompareFileText& read);
     // Writes the lines of the file (see realline.h) back to fileName. False
     // when the file was not saved; the user has been told why.
     bool Save();

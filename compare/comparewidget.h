@@ -113,8 +113,11 @@ private slots:
     void on_btnRedoRight_clicked();
 
 private:
-    // How often a run's progress is shown.
+    // How often a run's progress is shown, and on what scale: the files'
+    // sizes are known only once the run has read them.
     static constexpr int ProgressIntervalMs = 15;
+    static constexpr int ProgressStart = 10;
+    static constexpr int ProgressTotal = 1000;
 
     void CreateSmallView();
     void SetupEditor(CompareEditor* editor, const QString& suffix, const QString& styleSheet);
@@ -132,8 +135,6 @@ private:
     QString lastKeyword;
     bool whitespace;
     bool sameline;
-    QString leftHead, rightHead;
-    QString leftBody, rightBody;
     QString leftFileName, rightFileName;
     int leftStartLine = 0;
     int rightStartLine = 0;

@@ -29,23 +29,11 @@ void CompareWidget::RunCompare(int leftStart, int rightStart)
 
     leftEditor->ClearDiffData();
     rightEditor->ClearDiffData();
-    const CompareFileText leftFile = leftEditor->LoadFile(leftFileName);
-    const CompareFileText rightFile = rightEditor->LoadFile(rightFileName);
+    emit DiffTextCount(ProgressTotal);
+    emit DiffProgressValue(ProgressStart);
     PaneBuildRequest request;
-    request.left = SplitAtStartLine(leftFile.text, leftStart);
-    request.right = SplitAtStartLine(rightFile.text, rightStart);
-    ui->btnLeftSave->setEnabled(leftFile.saveable());
-    ui->btnRightSave->setEnabled(rightFile.saveable());
-    leftStartLine = request.left.startLine;
-    rightStartLine = request.right.startLine;
-    leftHead = request.left.head;
-    leftBody = request.left.body;
-    rightHead = request.right.head;
-    rightBody = request.right.body;
-
-    const int total = CountBodyLines(leftBody) + CountBodyLines(rightBody) + 50;
-    emit DiffTextCount(total);
-    emit DiffProgressValue(10);
+    request.left = {leftEditor->ReadRequest(leftFileName), leftStart};
+    request.right = {rightEditor->ReadRequest(rightFileName), rightStart};
     request.options.whitespace = whitespace;
     request.leftDocument = leftEditor->NewDocument();
     request.rightDocument = rightEditor->NewDocument();
@@ -53,9 +41,9 @@ void CompareWidget::RunCompare(int leftStart, int rightStart)
     PaneBuild build(std::move(request));
     // Only what paints and the timers run meanwhile; keys and clicks wait
     // for the result, as they would for a run on this thread.
-    int shown = 10;
+    int shown = ProgressStart;
     do {
-        const int value = build.Progress(10, total);
+        const int value = build.Progress(ProgressStart, ProgressTotal);
         if (value > shown) {
             shown = value;
             emit DiffProgressValue(value);
@@ -63,11 +51,19 @@ void CompareWidget::RunCompare(int leftStart, int rightStart)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     } while (!build.Wait(ProgressIntervalMs));
     const PaneBuildResult built = build.Take();
+    const CompareFileText& leftFile = built.leftFile;
+    const CompareFileText& rightFile = built.rightFile;
+    leftEditor->TakeFile(leftFile);
+    rightEditor->TakeFile(rightFile);
+    ui->btnLeftSave->setEnabled(leftFile.saveable());
+    ui->btnRightSave->setEnabled(rightFile.saveable());
+    leftStartLine = built.leftText.startLine;
+    rightStartLine = built.rightText.startLine;
     const CompareLayout& layout = built.layout;
 
     FillEditor(leftEditor, built.left, layout.left);
     FillEditor(rightEditor, built.right, layout.right);
-    emit DiffProgressValue(total);
+    emit DiffProgressValue(ProgressTotal);
     ShowSameLines(sameline);
 
     for (CompareLayoutEdit* view : {leftSmallView, rightSmallView})

@@ -4,11 +4,27 @@
 
 #include <chrono>
 
+namespace {
+
+// Reads a pane's file and cuts it at the start line; the text lives on in
+// the split alone.
+void ReadPane(const PaneSource& source, CompareFileText* file, SplitText* split)
+{
+    *file = ReadCompareFile(source.file);
+    *split = SplitAtStartLine(file->text, source.startLine);
+    file->text.clear();
+}
+
+int LinesOf(const SplitText& split)
+{
+    return int(split.head.count(QLatin1Char('\n'))) + CountBodyLines(split.body);
+}
+
+}  // namespace
+
 PaneBuild::PaneBuild(PaneBuildRequest request_)
     : request(std::move(request_))
 {
-    for (const SplitText* split : {&request.left, &request.right})
-        fileLines += int(split->head.count(QLatin1Char('\n'))) + CountBodyLines(split->body);
     result = std::async(std::launch::async, [this] { return Run(); });
 }
 
@@ -24,21 +40,28 @@ PaneBuild::~PaneBuild()
 PaneBuildResult PaneBuild::Run()
 {
     PaneBuildResult built;
-    std::promise<void> comparison;
+    std::promise<void> leftRead, rightRead, comparison;
     const std::shared_future<void> compared = comparison.get_future().share();
-    // Each pane takes its file's text at once and its padding rows once the
-    // comparison has placed them.
-    auto pane = [this, compared](QTextDocument* document, const SplitText* split, const PaneLayout* layout,
+    // Each pane reads its file, takes its text at once and its padding rows
+    // once the comparison has placed them.
+    auto pane = [this, compared](const PaneSource* source, CompareFileText* file, SplitText* split,
+                    std::promise<void>* read, QTextDocument* document, const PaneLayout* layout,
                     std::atomic<int>* lines) {
+        ReadPane(*source, file, split);
+        read->set_value();
         PaneDocumentBuilder builder(document, lines);
         builder.FillWithFile(split->head + split->body);
         compared.wait();
         return builder.Finish(*layout, request.owner);
     };
-    auto left = std::async(std::launch::async, pane, request.leftDocument, &request.left, &built.layout.left, &leftLines);
-    auto right =
-        std::async(std::launch::async, pane, request.rightDocument, &request.right, &built.layout.right, &rightLines);
-    built.layout = LayoutComparison(request.left, request.right, request.options);
+    auto left = std::async(std::launch::async, pane, &request.left, &built.leftFile, &built.leftText, &leftRead,
+        request.leftDocument, &built.layout.left, &leftLines);
+    auto right = std::async(std::launch::async, pane, &request.right, &built.rightFile, &built.rightText, &rightRead,
+        request.rightDocument, &built.layout.right, &rightLines);
+    leftRead.get_future().wait();
+    rightRead.get_future().wait();
+    fileLines.store(1 + LinesOf(built.leftText) + LinesOf(built.rightText));
+    built.layout = LayoutComparison(built.leftText, built.rightText, request.options);
     comparison.set_value();
     built.left = left.get();
     built.right = right.get();
@@ -52,8 +75,11 @@ bool PaneBuild::Wait(int ms)
 
 int PaneBuild::Progress(int start, int total) const
 {
+    const int lines = fileLines.load();
+    if (lines == 0)
+        return start;
     const qint64 done = qint64(leftLines.load()) + rightLines.load();
-    const int value = start + int((total - start) * done / fileLines);
+    const int value = start + int((total - start) * done / lines);
     return qBound(start, value, total - 1);
 }
 

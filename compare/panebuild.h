@@ -1,11 +1,13 @@
 #pragma once
 
-// The long part of a compare run, off the GUI thread: the comparison and the
-// layout of its rows on one worker while each pane's document is filled with
-// its file on a worker of its own; the padding rows go into the documents
-// once the comparison is done. The GUI thread starts it, keeps painting while it runs (the
-// progress it reports included) and takes the result when it is done.
+// The long part of a compare run, off the GUI thread: each pane's file is
+// read and its document filled on a worker of its own while the comparison
+// and the layout of its rows run on another, once both files are read; the
+// padding rows go into the documents once the comparison is done. The GUI
+// thread starts it, keeps painting while it runs (the progress it reports
+// included) and takes the result when it is done.
 
+#include "compare/comparefile.h"
 #include "compare/comparelayout.h"
 #include "compare/panedocument.h"
 
@@ -15,8 +17,14 @@
 class QTextDocument;
 class QThread;
 
+// One pane's file and the line the comparison starts at.
+struct PaneSource {
+    CompareReadRequest file;
+    int startLine = 0;
+};
+
 struct PaneBuildRequest {
-    SplitText left, right;
+    PaneSource left, right;
     CompareOptions options;
     // Empty documents of no thread (CompareEditor::NewDocument), filled here.
     QTextDocument* leftDocument = nullptr;
@@ -25,6 +33,9 @@ struct PaneBuildRequest {
 };
 
 struct PaneBuildResult {
+    // What was read; the text itself is in the split text.
+    CompareFileText leftFile, rightFile;
+    SplitText leftText, rightText;
     CompareLayout layout;
     QTextDocument* left = nullptr;   // owned by the caller from Take() on
     QTextDocument* right = nullptr;
@@ -43,7 +54,8 @@ public:
     // Waits at most ms milliseconds; true once the result is ready.
     bool Wait(int ms);
     // How far the work has come, as the lines of both files in the panes,
-    // scaled from start to total; below total until the result is ready.
+    // scaled from start to total (start while the files are read); below
+    // total until the result is ready.
     int Progress(int start, int total) const;
     // The result; once, after Wait returned true.
     PaneBuildResult Take();
@@ -52,7 +64,7 @@ private:
     PaneBuildResult Run();
 
     PaneBuildRequest request;
-    int fileLines = 1;  // lines of both files
+    std::atomic<int> fileLines{0};  // lines of both files, once both are read
     std::atomic<int> leftLines{0};
     std::atomic<int> rightLines{0};
     std::future<PaneBuildResult> result;
