@@ -48,6 +48,7 @@ void CompareLayoutEdit::ShowEditorDocument()
 {
     cursor = QTextCursor(editor->document());
     widest = 0;
+    laidOut.clear();
     UpdateScrollRange();
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
@@ -93,6 +94,7 @@ void CompareLayoutEdit::ApplyZoom(int size)
     const QFontMetricsF metrics(zoomFont);
     tabDistance = metrics.horizontalAdvance(QLatin1Char(' ')) * s->tabcolm;
     widest = 0;
+    laidOut.clear();
     UpdateScrollRange();
     viewport()->update();
     emit SetSmallviewWidth(int(metrics.horizontalAdvance(QLatin1Char('9')) * s->cmpsmallview_char));
@@ -119,18 +121,25 @@ int CompareLayoutEdit::LineTop(int line) const
     return (first == 0 ? TopMargin : 0) + (line - first) * LineHeight();
 }
 
-void CompareLayoutEdit::LayOut(QTextLayout& layout) const
+std::shared_ptr<const QTextLayout> CompareLayoutEdit::LaidOut(int number, const QString& text) const
 {
+    const auto kept = laidOut.constFind(number);
+    if (kept != laidOut.cend() && kept->text == text)
+        return kept->layout;
+    auto layout = std::make_shared<QTextLayout>(text, zoomFont);
+    // Else the glyphs are made again at each draw.
+    layout->setCacheEnabled(true);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     option.setTabStopDistance(tabDistance);
-    layout.setFont(zoomFont);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
+    layout->setTextOption(option);
+    layout->beginLayout();
+    QTextLine line = layout->createLine();
     if (line.isValid())
         line.setLineWidth(UnwrappedWidth);
-    layout.endLayout();
+    layout->endLayout();
+    laidOut.insert(number, {text, layout});
+    return layout;
 }
 
 void CompareLayoutEdit::UpdateScrollRange()
@@ -155,9 +164,8 @@ void CompareLayoutEdit::EnsureCursorVisible()
     const int visible = VisibleLines();
     if (line < first || line >= first + visible)
         verticalScrollBar()->setValue(line - visible / 2);
-    QTextLayout layout(cursor.block().text());
-    LayOut(layout);
-    const int x = LeftMargin + int(layout.lineAt(0).cursorToX(cursor.positionInBlock()));
+    const auto layout = LaidOut(line, cursor.block().text());
+    const int x = LeftMargin + int(layout->lineAt(0).cursorToX(cursor.positionInBlock()));
     QScrollBar* horizontal = horizontalScrollBar();
     if (x < horizontal->value() || x >= horizontal->value() + viewport()->width())
         horizontal->setValue(x - viewport()->width() / 2);
@@ -179,11 +187,10 @@ QTextCursor CompareLayoutEdit::CursorAt(const QPoint& pos) const
     const int offset = pos.y() - LineTop(first);
     const int line = qBound(0, first + (offset < 0 ? -1 : offset / LineHeight()), document->blockCount() - 1);
     const QTextBlock block = document->findBlockByNumber(line);
-    QTextLayout layout(block.text());
-    LayOut(layout);
+    const auto layout = LaidOut(line, block.text());
     const int x = pos.x() - LeftMargin + horizontalScrollBar()->value();
     QTextCursor at(block);
-    at.setPosition(block.position() + layout.lineAt(0).xToCursor(x));
+    at.setPosition(block.position() + layout->lineAt(0).xToCursor(x));
     return at;
 }
 
@@ -345,13 +352,15 @@ void CompareLayoutEdit::paintEvent(QPaintEvent*)
     painter.fillRect(viewport()->rect(), s->color_backcolor);
     painter.setPen(s->color_forecolor);
     const int widestBefore = widest;
+    // Only the lines drawn now are kept for the next paint.
+    QHash<int, LaidOutLine> drawn;
     QTextBlock block = editor->document()->findBlockByNumber(first);
     for (int line = first, top = LineTop(first); block.isValid() && top < height;
          block = block.next(), ++line, top += lineHeight) {
         const QString text = block.text();
-        QTextLayout layout(text);
-        LayOut(layout);
-        const QTextLine textLine = layout.lineAt(0);
+        const std::shared_ptr<const QTextLayout> layout = LaidOut(line, text);
+        drawn.insert(line, {text, layout});
+        const QTextLine textLine = layout->lineAt(0);
         widest = qMax(widest, int(textLine.naturalTextWidth()));
         const QList<LineDiff> own = ownDiffs ? editor->LineDiffsAt(line) : QList<LineDiff>();
         if (!own.isEmpty() || (otherDiffs && !otherEditor->LineDiffsAt(line).isEmpty())) {
@@ -367,8 +376,9 @@ void CompareLayoutEdit::paintEvent(QPaintEvent*)
                 }
             }
         }
-        layout.draw(&painter, QPointF(left, top));
+        layout->draw(&painter, QPointF(left, top));
     }
+    laidOut.swap(drawn);
 
     if (bandTop >= 0) {
         QColor band = s->color_valuecolor;

@@ -8,7 +8,10 @@
 
 #include <QAbstractScrollArea>
 #include <QFont>
+#include <QHash>
 #include <QTextCursor>
+
+#include <memory>
 
 class CompareEditor;
 class QTextLayout;
@@ -76,7 +79,11 @@ private:
     int LineHeight() const;
     int VisibleLines() const;
     int LineTop(int line) const;
-    void LayOut(QTextLayout& layout) const;
+    // Line number's text laid out in the view's font. The lines the last
+    // paint drew are kept, so that a repaint lays out only the lines it did
+    // not draw before: one line of a million characters takes a tenth of a
+    // second.
+    std::shared_ptr<const QTextLayout> LaidOut(int number, const QString& text) const;
     QTextCursor CursorAt(const QPoint& pos) const;
     // Moves the view's cursor as a click or a program does: the view scrolls
     // to it, and a move reaches SlotCursorPositionChanged.
@@ -93,6 +100,11 @@ private:
     QFont zoomFont;
     qreal tabDistance = 0;
     int widest = 0;  // the widest line drawn so far, for the horizontal bar
+    struct LaidOutLine {
+        QString text;
+        std::shared_ptr<const QTextLayout> layout;
+    };
+    mutable QHash<int, LaidOutLine> laidOut;  // by line number
     bool busy = false;
     int currentLine = -1;
     bool scrollLinked = true;

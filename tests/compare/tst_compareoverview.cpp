@@ -114,6 +114,34 @@ private slots:
         QTest::mouseClick(view->viewport(), Qt::RightButton, {}, QPoint(10, middleOf(view, 3)));
         QCOMPARE(w.RightEditor()->textCursor().blockNumber(), 12);
     }
+
+    // The view keeps the lines it drew for the next paint: an edit of a
+    // line it shows must show all the same.
+    void anEditedLineIsDrawnAnew_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("same length") << QStringLiteral("LINE");
+        QTest::newRow("longer") << QString(60, QLatin1Char('W'));
+    }
+
+    void anEditedLineIsDrawnAnew()
+    {
+        QFETCH(QString, typed);
+        CompareWidget w(file("l.txt", lines(20, 5)), file("r.txt", lines(20, -1)), true);
+        showAndCompare(w);
+        CompareLayoutEdit* view = w.RightSmallView();
+        const int height = QFontMetrics(view->font()).height();
+        auto row = [&](int line) {
+            return view->viewport()->grab().toImage().copy(0, middleOf(view, line) - height / 2, view->viewport()->width(),
+                height);
+        };
+        const QImage before = row(8);
+        QTextCursor edit(w.RightEditor()->document()->findBlockByNumber(8));
+        edit.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor, 4);
+        edit.insertText(typed);
+        QVERIFY(row(8) != before);
+        QCOMPARE(w.RightEditor()->document()->findBlockByNumber(8).text(), typed + QStringLiteral(" 8"));
+    }
 };
 
 QTEST_MAIN(TestCompareOverview)
