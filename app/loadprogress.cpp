@@ -2,9 +2,9 @@
 
 #include <QFileInfo>
 
-quint64 LoadProgress::Start(const QString& path, Kind kind)
+quint64 LoadProgress::Start(const QString& path)
 {
-    m_loads.insert(++m_next, Load{QFileInfo(path).fileName(), kind, 0});
+    m_loads.insert(++m_next, Load{QFileInfo(path).fileName(), 0});
     return m_next;
 }
 
@@ -13,14 +13,13 @@ void LoadProgress::Reading(quint64 id, int percent)
     auto it = m_loads.find(id);
     if (it == m_loads.end())
         return;
-    const int share = it->kind == Kind::ReadAndBuild ? ReadingShare : 100;
-    it->percent = qBound(0, percent, 100) * share / 100;
+    it->percent = qBound(0, percent, 100) * ReadingShare / 100;
 }
 
 void LoadProgress::Building(quint64 id, int percent)
 {
     auto it = m_loads.find(id);
-    if (it == m_loads.end() || it->kind != Kind::ReadAndBuild)
+    if (it == m_loads.end())
         return;
     it->percent = ReadingShare + qBound(0, percent, 100) * (100 - ReadingShare) / 100;
 }

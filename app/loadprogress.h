@@ -1,9 +1,8 @@
 #pragma once
 
 // The loads a window has in flight, as its status bar tells them: which
-// file is being loaded and how far the loads are. A load that fills a new
-// tab has two parts, reading and decoding the file, then building its
-// document; a reload only reads.
+// file is being loaded and how far the loads are. A load has two parts,
+// reading and decoding the file, then building its document.
 
 #include <QMap>
 #include <QString>
@@ -11,13 +10,8 @@
 class LoadProgress
 {
 public:
-    enum class Kind {
-        ReadOnly,       // the text is set into an existing tab
-        ReadAndBuild,   // the text's document is built before its tab opens
-    };
-
     // A load of path begins; the id names it in the calls below.
-    quint64 Start(const QString& path, Kind kind);
+    quint64 Start(const QString& path);
     // Percent (0 to 100) of the file read and decoded.
     void Reading(quint64 id, int percent);
     // Percent (0 to 100) of the text built into its document.
@@ -33,12 +27,11 @@ public:
 private:
     struct Load {
         QString name;
-        Kind kind;
         int percent = 0;
     };
 
-    // The share of a load's progress that reading takes when a document is
-    // built after it: building a document takes several times as long.
+    // The share of a load's progress that reading takes: building the
+    // document takes several times as long.
     static constexpr int ReadingShare = 20;
 
     quint64 m_next = 0;

@@ -753,9 +753,12 @@ private:
     // bar tells it until its completion is handled.
     PendingLoad BeginLoad(const OpenRequest& request, TabPage* page);
     void StartLoad(const OpenRequest& request, TabPage* page);
-    // Builds the document of a new tab's text on a thread, then hands the
-    // load on in the order of new tabs.
+    // Builds the document of a read text on a thread, then hands the load
+    // on (a new tab's in the order of new tabs).
     void BuildDocument(const PendingLoad& pending, const FileLoadResult& result, quint64 ticket);
+    // Runs handle at once for a reload (ticket 0), else in the order of new tabs.
+    void InTabOrder(quint64 ticket, const std::function<void()>& handle);
+    // Takes built (the window's): a tab that is filled adopts it, else it goes.
     void HandleLoadResult(const PendingLoad& pending, const FileLoadResult& result, QTextDocument* built);
     // The status-bar message and progress bar of the loads in flight.
     void ShowLoadProgress();

@@ -22,6 +22,8 @@
 #include <QStatusBar>
 #include <QTextDocument>
 
+#include <memory>
+
 namespace {
 
 const QString LoadErrorTitle = QStringLiteral("ファイル読込エラー");
@@ -85,8 +87,7 @@ MainWin::PendingLoad MainWin::BeginLoad(const OpenRequest& request, TabPage* pag
     pending.reload = page != nullptr;
     pending.revision = page ? page->MainEditor()->document()->revision() : 0;
     pending.clock.start();
-    pending.progressId = loadProgress.Start(
-        request.path, page ? LoadProgress::Kind::ReadOnly : LoadProgress::Kind::ReadAndBuild);
+    pending.progressId = loadProgress.Start(request.path);
     ShowLoadProgress();
     return pending;
 }
@@ -105,15 +106,10 @@ void MainWin::StartLoad(const OpenRequest& request, TabPage* page)
         ShowLoadProgress();
     });
     connect(loading, &Loading::completed, this, [this, pending, ticket](const FileLoadResult& result) {
-        if (ticket && result.ok()) {
+        if (result.ok())
             BuildDocument(pending, result, ticket);
-            return;
-        }
-        const auto handle = [=] { HandleLoadResult(pending, result, nullptr); };
-        if (ticket)
-            newTabOrder.finish(ticket, handle);
         else
-            handle();
+            InTabOrder(ticket, [=] { HandleLoadResult(pending, result, nullptr); });
     });
     connect(loading, &QThread::finished, loading, &QObject::deleteLater);
     loading->start();
@@ -145,11 +141,19 @@ void MainWin::BuildDocument(const PendingLoad& pending, const FileLoadResult& re
         // Owned by the window until its tab's editor adopts it.
         QTextDocument* built = builder->TakeDocument();
         built->setParent(this);
-        newTabOrder.finish(ticket, [=] { HandleLoadResult(pending, result, built); });
+        InTabOrder(ticket, [=] { HandleLoadResult(pending, result, built); });
     });
     // After the handler above, which is connected first.
     connect(builder, &QThread::finished, builder, &QObject::deleteLater);
     builder->start();
+}
+
+void MainWin::InTabOrder(quint64 ticket, const std::function<void()>& handle)
+{
+    if (ticket)
+        newTabOrder.finish(ticket, handle);
+    else
+        handle();
 }
 
 void MainWin::LoadCompleted(const QString& text, const OpenRequest& request, int reload)
@@ -166,8 +170,10 @@ void MainWin::LoadCompleted(const QString& text, const OpenRequest& request, int
         request.format.value_or(LoadSettings::newFileFormat(*Settings::Instance())));
 }
 
-void MainWin::HandleLoadResult(const PendingLoad& pending, const FileLoadResult& result, QTextDocument* built)
+void MainWin::HandleLoadResult(const PendingLoad& pending, const FileLoadResult& result, QTextDocument* builtText)
 {
+    // Deleted unless a tab takes it.
+    std::unique_ptr<QTextDocument> built(builtText);
     loadProgress.Finish(pending.progressId);
     ShowLoadProgress();
     if (pending.reload && !pending.page) {
@@ -191,7 +197,7 @@ void MainWin::HandleLoadResult(const PendingLoad& pending, const FileLoadResult&
     const QString loadTime = QStringLiteral("Loading time %1 msec");
     if (!pending.reload) {
         TabPage* page = AddTab(true);
-        FillPage(page, true, PageContent{result.text, built}, pending.request, result.format);
+        FillPage(page, true, PageContent{result.text, built.release()}, pending.request, result.format);
         statusBar()->showMessage(loadTime.arg(pending.clock.elapsed()));
         NoteUndecodedBytes(page, pending.request.path, result.undecoded);
         if (pending.filled)
@@ -216,7 +222,7 @@ void MainWin::HandleLoadResult(const PendingLoad& pending, const FileLoadResult&
     WindowList::FindPage(page, &owner);
     if (!owner)
         return;
-    owner->FillPage(page, false, PageContent{result.text}, pending.request, result.format);
+    owner->FillPage(page, false, PageContent{result.text, built.release()}, pending.request, result.format);
     owner->statusBar()->showMessage(loadTime.arg(pending.clock.elapsed()));
     owner->NoteUndecodedBytes(page, pending.request.path, result.undecoded);
 }

@@ -126,21 +126,36 @@ void TextEdit::ShareDocument(QTextDocument* document)
 
 void TextEdit::AdoptDocument(QTextDocument* built)
 {
-    QTextDocument* own = document();
+    QTextDocument* old = document();
+    DocumentRecord* record = Record();
+    const QList<TextEdit*> views = record->Views();
     // Set before the layout exists, so that the text is laid out once.
-    built->setDefaultFont(own->defaultFont());
-    built->setDefaultTextOption(own->defaultTextOption());
+    built->setDefaultFont(old->defaultFont());
+    built->setDefaultTextOption(old->defaultTextOption());
     built->setDocumentLayout(new QPlainTextDocumentLayout(built));
     built->setUndoRedoEnabled(true);
     built->setParent(this);
-    // The own highlighter lives on the own document, which setDocument
-    // deletes: the editor keeps it and attaches it again when a language is set.
-    if (!sharedHighlighter) {
-        AttachHighlighter(false);
-        highlighter->setParent(nullptr);
+    // An own highlighter lives on the old document: the editor keeps it and
+    // attaches it again when a language is set.
+    for (TextEdit* view : views) {
+        if (!view->sharedHighlighter) {
+            view->AttachHighlighter(false);
+            view->highlighter->setParent(nullptr);
+        }
     }
+    // This view first, so that its width lays out the wrapped lines; the
+    // old document goes once no view shows it.
+    old->setParent(nullptr);
+    record->setParent(built);
     ShareDocument(built);
     updateLineNumberAreaWidth(0);
+    for (TextEdit* view : views) {
+        if (view == this)
+            continue;
+        view->ShareDocument(built);
+        view->updateLineNumberAreaWidth(0);
+    }
+    delete old;
 }
 
 QString TextEdit::GetFileName() const

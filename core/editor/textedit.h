@@ -57,10 +57,11 @@ public:
     // takes that document's record and its read-only state and colours.
     void ShareDocument(QTextDocument* document);
     // Shows a document built away from the GUI thread (DocumentBuilder) in
-    // place of its own, which no other view may show and which goes with
-    // its record: a new tab takes a file's text so. The document gets the
-    // editor's font and tab stops, its layout and undo, and belongs to the
-    // editor from then on.
+    // place of its own, and so do the other views of its own: a new tab
+    // takes a file's text so, and a reload takes it again. The document
+    // gets the editor's font and tab stops, its layout and undo and the
+    // record of the old one, which goes; it belongs to the editor from then
+    // on.
     void AdoptDocument(QTextDocument* document);
     // The document's text with "\n" between lines (no character replaced,
     // as QPlainTextEdit::toPlainText replaces a no-break space).

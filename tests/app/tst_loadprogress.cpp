@@ -5,8 +5,6 @@
 
 #include <QtTest>
 
-using Kind = LoadProgress::Kind;
-
 class TestLoadProgress : public QObject
 {
     Q_OBJECT
@@ -14,29 +12,24 @@ class TestLoadProgress : public QObject
 private slots:
     void percentOfOneLoad_data()
     {
-        QTest::addColumn<int>("kind");
         QTest::addColumn<int>("reading");   // -1: no report
         QTest::addColumn<int>("building");  // -1: no report
         QTest::addColumn<int>("percent");
-        QTest::newRow("just started") << int(Kind::ReadAndBuild) << -1 << -1 << 0;
-        QTest::newRow("reload half read") << int(Kind::ReadOnly) << 50 << -1 << 50;
-        QTest::newRow("reload read") << int(Kind::ReadOnly) << 100 << -1 << 100;
-        QTest::newRow("new tab half read") << int(Kind::ReadAndBuild) << 50 << -1 << 10;
-        QTest::newRow("new tab read") << int(Kind::ReadAndBuild) << 100 << -1 << 20;
-        QTest::newRow("new tab half built") << int(Kind::ReadAndBuild) << 100 << 50 << 60;
-        QTest::newRow("new tab built") << int(Kind::ReadAndBuild) << 100 << 100 << 100;
-        QTest::newRow("a reload builds nothing") << int(Kind::ReadOnly) << 40 << 90 << 40;
-        QTest::newRow("out of range is bounded") << int(Kind::ReadAndBuild) << 250 << 130 << 100;
+        QTest::newRow("just started") << -1 << -1 << 0;
+        QTest::newRow("half read") << 50 << -1 << 10;
+        QTest::newRow("read") << 100 << -1 << 20;
+        QTest::newRow("half built") << 100 << 50 << 60;
+        QTest::newRow("built") << 100 << 100 << 100;
+        QTest::newRow("out of range is bounded") << 250 << 130 << 100;
     }
 
     void percentOfOneLoad()
     {
-        QFETCH(int, kind);
         QFETCH(int, reading);
         QFETCH(int, building);
         QFETCH(int, percent);
         LoadProgress progress;
-        const quint64 id = progress.Start("/some/where/a.txt", Kind(kind));
+        const quint64 id = progress.Start("/some/where/a.txt");
         if (reading >= 0)
             progress.Reading(id, reading);
         if (building >= 0)
@@ -50,17 +43,18 @@ private slots:
         LoadProgress progress;
         QVERIFY(!progress.Active());
         QCOMPARE(progress.Message(), QString());
-        const quint64 a = progress.Start("/x/a.txt", Kind::ReadOnly);
+        const quint64 a = progress.Start("/x/a.txt");
         QCOMPARE(progress.Message(), QStringLiteral("読み込み中: a.txt"));
-        const quint64 b = progress.Start("/y/b.txt", Kind::ReadOnly);
-        const quint64 c = progress.Start("/y/c.txt", Kind::ReadOnly);
+        const quint64 b = progress.Start("/y/b.txt");
+        const quint64 c = progress.Start("/y/c.txt");
         QCOMPARE(progress.Message(), QStringLiteral("読み込み中: a.txt ほか 2 件"));
-        progress.Reading(a, 90);
-        progress.Reading(b, 30);
-        QCOMPARE(progress.Percent(), 40);
+        progress.Reading(a, 100);
+        progress.Building(a, 50);
+        progress.Reading(b, 50);
+        QCOMPARE(progress.Percent(), (60 + 10 + 0) / 3);
         progress.Finish(a);
         QCOMPARE(progress.Message(), QStringLiteral("読み込み中: b.txt ほか 1 件"));
-        QCOMPARE(progress.Percent(), 15);
+        QCOMPARE(progress.Percent(), (10 + 0) / 2);
         progress.Finish(b);
         progress.Finish(c);
         QVERIFY(!progress.Active());
@@ -74,9 +68,9 @@ private slots:
     void aTextWithoutAFileIsNotNamed()
     {
         LoadProgress progress;
-        const quint64 unnamed = progress.Start(QString(), Kind::ReadAndBuild);
+        const quint64 unnamed = progress.Start(QString());
         QCOMPARE(progress.Message(), QStringLiteral("読み込み中"));
-        progress.Start("/x/a.txt", Kind::ReadOnly);
+        progress.Start("/x/a.txt");
         QCOMPARE(progress.Message(), QStringLiteral("読み込み中 ほか 1 件"));
         progress.Finish(unnamed);
         QCOMPARE(progress.Message(), QStringLiteral("読み込み中: a.txt"));

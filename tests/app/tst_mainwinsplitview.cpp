@@ -4,6 +4,7 @@
 
 #include "common/mainwinfixture.h"
 #include "core/editor/documentrecord.h"
+#include "core/syntax/highlighter.h"
 #include "core/widgets/tabwidget.h"
 
 #include <QAction>
@@ -166,6 +167,40 @@ private slots:
         QCOMPARE(documentText(page), QStringLiteral("three\n"));
         QCOMPARE(page->SplitOrMainEditor()->GetFileTime(), QFileInfo(path).lastModified());
         sameRecord(page);
+    }
+
+    // A reload's text comes as a document built away from the window, in
+    // place of the old one: both views show it and edit it together, with
+    // the highlighter on it and no undo back to the old text.
+    void aReloadReachesBothViews()
+    {
+        const QString path = files.make("both.cpp", "int old;\n");
+        MainWin win;
+        TabPage* page = openSplit(&win, path);
+        QVERIFY(page);
+        TextEdit* main = page->MainEditor();
+        TextEdit* second = page->SplitOrMainEditor();
+        const QPointer<QTextDocument> before = main->document();
+        page->MainEditor()->SetSiori(0, 1, 2);
+
+        QVERIFY(writeFile(path, "int fresh;\nint more;\n"));
+        trigger(&win, "reloadUTF8");
+        QVERIFY(waitLoaded(&win));
+        QVERIFY(!before);
+        QCOMPARE(second->document(), main->document());
+        QCOMPARE(second->toPlainText(), QStringLiteral("int fresh;\nint more;\n"));
+        sameRecord(page);
+        QCOMPARE(main->GetHighlighter()->document(), main->document());
+        QVERIFY(!main->document()->isUndoAvailable());
+        int line = 0;
+        int column = 0;
+        QVERIFY(main->GetSiori(0, line, column));
+        QCOMPARE(line, 1);
+
+        QTest::keyClicks(second, QStringLiteral("x"));
+        QCOMPARE(main->document()->firstBlock().text().count(QLatin1Char('x')), 1);
+        QVERIFY(main->IsModified());
+        QVERIFY(win.GetTabWidget()->tabText(win.IndexOfPage(page)).startsWith(QChar(0xFF0A)));
     }
 
     // Closing the split view leaves the record with the tab.
