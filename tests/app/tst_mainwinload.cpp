@@ -4,6 +4,7 @@
 #include "common/mainwinfixture.h"
 #include "app/filehistory.h"
 #include "app/warningbar.h"
+#include "core/widgets/layoutedit.h"
 #include "core/widgets/tabwidget.h"
 
 #include <QDir>
@@ -331,6 +332,24 @@ private slots:
         QVERIFY(waitLoaded(&win));
         QCOMPARE(documentText(page), QString());
         QVERIFY(!page->MainEditor()->IsModified());
+    }
+
+    // The small view takes its tab's text again when it is refreshed: a
+    // reloaded text too, though the document is not modified.
+    void aReloadReachesTheSmallView()
+    {
+        const QString path = files.make("small.txt", "before\n");
+        MainWin win;
+        TabPage* page = openAndWait(&win, path);
+        QVERIFY(page);
+        page->smallviewVisible();
+        QVERIFY(page->HasSmallView());
+        QTRY_COMPARE(page->SmallView()->toPlainText(), QStringLiteral("before\n"));
+        QVERIFY(writeFile(path, "after\n"));
+        win.ReloadFileInTab(win.IndexOfPage(page), OpenRequest{path, TextFormat{Codeset::Utf8, LineBreak::LF}, 1, 1, false});
+        QVERIFY(waitLoaded(&win));
+        page->SmallView()->Refresh();
+        QCOMPARE(page->SmallView()->toPlainText(), QStringLiteral("after\n"));
     }
 
     void reloadOfADeletedFileKeepsTheText()
