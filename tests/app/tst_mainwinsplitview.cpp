@@ -181,7 +181,7 @@ private slots:
         TextEdit* main = page->MainEditor();
         TextEdit* second = page->SplitOrMainEditor();
         const QPointer<QTextDocument> before = main->document();
-        page->MainEditor()->SetSiori(0, 1, 2);
+        main->SetSiori(0, 1, 2);
 
         QVERIFY(writeFile(path, "int fresh;\nint more;\n"));
         trigger(&win, "reloadUTF8");
