@@ -147,7 +147,12 @@ void CompareEditor::AdoptDocument(QTextDocument* next)
     // it when another one takes its place; later ones belong to the editor.
     const bool ownedHere = previous->parent() == this;
     next->setParent(this);
+    // The margin for the new line numbers first: a wider viewport lays out
+    // the whole document it shows again, and the one shown so far is empty
+    // before the first run and as long as the new one on a run again.
+    setViewportMargins(DiffLineNumberAreaWidth(next->blockCount()), 0, 0, 0);
     setDocument(next);
+    PlaceLineNumberArea();
     // The old highlighter goes with its document.
     if (ownedHere)
         delete previous;
@@ -265,13 +270,18 @@ void CompareEditor::ScrollLineUp()
     verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
 }
 
-int CompareEditor::DiffLineNumberAreaWidth()
+int CompareEditor::DiffLineNumberAreaWidth() const
+{
+    return DiffLineNumberAreaWidth(blockCount());
+}
+
+int CompareEditor::DiffLineNumberAreaWidth(int blocks)
 {
     const CompareSettings* s = CompareSettings::Instance();
     if (!s->chk_linenumber)
         return 0;
     int digits = 1;
-    for (int max = qMax(1, blockCount()); max >= 10; max /= 10)
+    for (int max = qMax(1, blocks); max >= 10; max /= 10)
         ++digits;
     return digits * QFontMetrics(s->ShownTextFont()).horizontalAdvance(QLatin1Char('9')) + 4;
 }
@@ -294,6 +304,11 @@ void CompareEditor::updateDiffLineNumberArea(const QRect& rect, int dy)
 void CompareEditor::resizeEvent(QResizeEvent* event)
 {
     QPlainTextEdit::resizeEvent(event);
+    PlaceLineNumberArea();
+}
+
+void CompareEditor::PlaceLineNumberArea()
+{
     const QRect cr = contentsRect();
     lineNumberArea->setGeometry(QRect(cr.left(), cr.top(), DiffLineNumberAreaWidth(), cr.height()));
 }

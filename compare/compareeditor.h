@@ -98,7 +98,9 @@ public:
     void ScrollLineDown();
     void ScrollLineUp();
 
-    int DiffLineNumberAreaWidth();
+    // The line-number margin for the document shown, and for one of blocks.
+    int DiffLineNumberAreaWidth() const;
+    static int DiffLineNumberAreaWidth(int blocks);
     void DiffLineNumberAreaPaintEvent(QPaintEvent* event);
 
     bool IsModified() const { return modified; }
@@ -136,6 +138,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void PlaceLineNumberArea();
     void paintDifferences(QPainter& painter, const QRect& area);
     void paintMarks(QPainter& painter, const QRect& area);
 

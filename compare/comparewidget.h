@@ -140,6 +140,7 @@ private:
     int rightStartLine = 0;
     bool scrollLinked = true;
     bool running = false;  // a compare run is under way
+    bool sameLinesHidden = false;  // rows the sides share may be hidden
     QGridLayout* sideLayout = nullptr;
     QHBoxLayout* zoomLayout = nullptr;
     QPushButton* zoomInButton = nullptr;

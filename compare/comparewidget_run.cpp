@@ -63,6 +63,7 @@ void CompareWidget::RunCompare(int leftStart, int rightStart)
 
     FillEditor(leftEditor, built.left, layout.left);
     FillEditor(rightEditor, built.right, layout.right);
+    sameLinesHidden = false;
     emit DiffProgressValue(ProgressTotal);
     ShowSameLines(sameline);
 
@@ -103,7 +104,6 @@ void CompareWidget::FillEditor(CompareEditor* editor, QTextDocument* document, c
     editor->SetRowData(pane.lineNumbers, pane.lineDiffs);
     editor->setUpdatesEnabled(true);
     editor->blockSignals(blocked);
-    editor->updateDiffLineNumberAreaWidth(0);
 }
 
 void CompareWidget::SetRightFile(const QString& path)
@@ -176,6 +176,10 @@ void CompareWidget::on_chk_sameline_clicked(bool checked)
 
 void CompareWidget::ShowSameLines(bool show)
 {
+    // Rows are hidden only here; a run's new documents show them all.
+    if (show && !sameLinesHidden)
+        return;
+    sameLinesHidden = !show;
     const bool identical = !leftEditor->HasLineDiffs() && !rightEditor->HasLineDiffs();
     bool changed = false;
     QTextBlock left = leftEditor->document()->begin();

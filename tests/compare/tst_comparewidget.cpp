@@ -102,6 +102,54 @@ private slots:
         CompareSettings::Instance()->sameline = true;
     }
 
+    // Rows both sides share hide and show again, on each change of the box.
+    void sameLinesShowAndHideAgain()
+    {
+        CompareSettings::Instance()->sameline = false;
+        CompareWidget w(file("l.txt", "a\nb\nc\nd\n"), file("r.txt", "a\nB\nc\nd\n"), true);
+        w.RunCompare(0, 0);
+        CompareSettings::Instance()->sameline = true;
+        auto shown = [&w] {
+            QString rows;
+            for (QTextBlock b = w.RightEditor()->document()->begin(); b.isValid(); b = b.next())
+                rows += b.isVisible() ? QLatin1Char('+') : QLatin1Char('-');
+            return rows;
+        };
+        QCOMPARE(shown(), QStringLiteral("-+---"));
+        w.Form()->chk_sameline->click();
+        QCOMPARE(shown(), QStringLiteral("+++++"));
+        w.Form()->chk_sameline->click();
+        QCOMPARE(shown(), QStringLiteral("-+---"));
+        w.Form()->chk_sameline->click();
+        QCOMPARE(shown(), QStringLiteral("+++++"));
+    }
+
+    // The line numbers get the room their digits need, beside the text.
+    void lineNumbersHaveTheirRoom()
+    {
+        QByteArray text;
+        for (int i = 0; i < 12000; ++i)
+            text += "line\n";
+        CompareWidget w(file("l.txt", text), file("r.txt", text + "more\n"), true);
+        w.resize(900, 600);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        for (int run = 0; run < 2; ++run) {
+            w.RunCompare(0, 0);
+            CompareEditor* editor = w.RightEditor();
+            const int width = editor->DiffLineNumberAreaWidth();
+            QCOMPARE(width, CompareEditor::DiffLineNumberAreaWidth(99999));
+            const DiffLineNumberArea* area = nullptr;
+            for (const QObject* child : editor->children()) {
+                if (!area)
+                    area = dynamic_cast<const DiffLineNumberArea*>(child);
+            }
+            QVERIFY(area);
+            QCOMPARE(area->width(), width);
+            QCOMPARE(editor->viewport()->x(), area->x() + width);
+        }
+    }
+
     void copyBothWaysThenSave()
     {
         const QString left = file("l.txt", "one\r\ntwo\r\nthree\r\n");
