@@ -8,6 +8,7 @@
 // Exit code 0 when the script completed, 1 otherwise, 2 on bad arguments.
 
 #include "bench/benchcommand.h"
+#include "bench/openinwindow.h"
 
 #include "app/mainwin.h"
 #include "core/editor/textedit.h"
@@ -63,11 +64,9 @@ int runScript(const QStringList& args)
         scripts.SetMainWin(window);
         QApplication::processEvents();
 
-        window->OpenFileInNewTab(file, 1, 1, false);
-        while (!window->IsLoadFinished())
-            QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+        const bool opened = OpenInWindow(window, file);
         const QPointer<TextEdit> document = window->GetCurrentTextEdit();
-        if (!document) {
+        if (!opened || !document) {
             err << "cannot open " << file << '\n';
             delete window;
             return 1;

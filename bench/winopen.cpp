@@ -10,6 +10,7 @@
 // may stall only while the text is set into the widget (fill_ms).
 
 #include "bench/benchcommand.h"
+#include "bench/openinwindow.h"
 #include "bench/stallwatch.h"
 
 #include "app/mainwin.h"
@@ -20,7 +21,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QTextDocument>
 #include <QTextStream>
 
@@ -51,15 +51,12 @@ int runWinOpen(const QStringList& args)
 
     clock.start();
     stalls.Start();
-    window->OpenFileInNewTab(args.first(), 1, 1, false);
-    // The load ends filled or refused.
-    while (!window->IsLoadFinished())
-        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-    const qint64 total = clock.elapsed();
+    qint64 total = 0;
+    const bool opened = OpenInWindow(window, args.first(), &total);
     stalls.Stop();
 
     TabPage* page = window->GetCurrentTabPage();
-    if (!page) {
+    if (!opened || !page) {
         QTextStream(stderr) << args.first() << ": refused\n";
         delete window;
         return 1;
