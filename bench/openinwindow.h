@@ -5,6 +5,7 @@
 // from what a user has after opening a file.
 
 #include "app/mainwin.h"
+#include "bench/eventwait.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -21,8 +22,7 @@ inline bool OpenInWindow(MainWin* window, const QString& path, qint64* ms = null
     clock.start();
     window->OpenFileInNewTab(path, 1, 1, false);
     // Every load ends, filled or refused.
-    while (!window->IsLoadFinished() && clock.elapsed() < 600000)
-        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    WaitUntil([window] { return window->IsLoadFinished(); }, 600000);
     if (ms)
         *ms = clock.elapsed();
     return window->GetTabCount() == tabsBefore + 1;

@@ -3,6 +3,8 @@
 // Tells when a widget has been painted: the window commands count until
 // their result is on the screen.
 
+#include "bench/eventwait.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QObject>
@@ -17,8 +19,7 @@ public:
     void Wait()
     {
         m_painted = false;
-        while (!m_painted)
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        WaitUntil([this] { return m_painted; }, 600000);
         // Let the paint itself finish.
         QApplication::processEvents();
     }
