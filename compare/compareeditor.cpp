@@ -113,12 +113,22 @@ void CompareEditor::SetLanguageBySuffix(const QString& suffix)
     languageSet = true;
     languageSuffix = suffix;
     highlighter->SetLanguage(suffix, QString());
+    ColourWhenNeeded();
 }
 
 void CompareEditor::SetFindWord(const FindPattern& pattern)
 {
     findWord = pattern;
     highlighter->SetFindWord(pattern);
+    ColourWhenNeeded();
+}
+
+void CompareEditor::ColourWhenNeeded()
+{
+    if (highlighter->document() || !highlighter->HasRules())
+        return;
+    highlighter->Attach(document());
+    highlighter->RehighlightAll();
 }
 
 QTextDocument* CompareEditor::NewDocument() const
@@ -136,6 +146,8 @@ QTextDocument* CompareEditor::NewDocument() const
         colours->SetLanguage(languageSuffix, QString());
     if (findWord.isValid())
         colours->SetFindWord(findWord);
+    if (!colours->HasRules())
+        colours->Attach(nullptr);
     next->moveToThread(nullptr);
     return next;
 }

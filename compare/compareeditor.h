@@ -61,7 +61,10 @@ public:
     // A new, empty document for this editor: its font, tab width and
     // highlighting (language and find word) as now. It belongs to no
     // thread, so that a worker can take it and fill it (PaneDocumentBuilder)
-    // before the editor adopts it; the highlighting is done meanwhile.
+    // before the editor adopts it; the highlighting is done meanwhile. A
+    // highlighter with nothing to colour (a file of no language, no find
+    // word) stays off the document until it has: it would lay out every
+    // line as it goes in and keep the layout.
     QTextDocument* NewDocument() const;
     // Shows document, made by NewDocument and filled since, instead of its
     // own, which goes with its highlighter.
@@ -139,6 +142,8 @@ protected:
 
 private:
     void PlaceLineNumberArea();
+    // Puts the highlighter on the document once it has something to colour.
+    void ColourWhenNeeded();
     void paintDifferences(QPainter& painter, const QRect& area);
     void paintMarks(QPainter& painter, const QRect& area);
 

@@ -100,6 +100,9 @@ public:
 
     // Names of the rules in the order they are applied.
     QStringList RuleNames() const { return m_scanner.RuleNames(); }
+    // Whether any rule is set (a language's, the grep header's, a find
+    // keyword's): without one the highlighter colours nothing.
+    bool HasRules() const { return !m_scanner.RuleNames().isEmpty(); }
 
     // The state of a highlighted block: 1 when it ends inside an open
     // multi-line comment, else -1.

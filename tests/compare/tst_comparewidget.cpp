@@ -376,6 +376,27 @@ private slots:
         QVERIFY(editor->document()->findBlockByNumber(0).layout()->formats().isEmpty());
     }
 
+    // A pane of a file of no language colours nothing until a find word
+    // comes; then the word is coloured where it stands and where it is typed.
+    void aFindWordIsColouredInAPlainTextPane()
+    {
+        CompareWidget w(file("l.txt", "a\nfind me\n"), file("r.txt", "a\nfind you\n"), true);
+        w.RunCompare(0, 0);
+        CompareEditor* editor = w.LeftEditor();
+        auto coloured = [editor](int block) {
+            return !editor->document()->findBlockByNumber(block).layout()->formats().isEmpty();
+        };
+        QVERIFY(!coloured(1));
+        w.Form()->le_keyword->setEditText("find");
+        w.Findnext();
+        QVERIFY(coloured(1));
+        QVERIFY(!coloured(0));
+        QTextCursor typed(editor->document()->findBlockByNumber(0));
+        typed.movePosition(QTextCursor::EndOfBlock);
+        typed.insertText(" find");
+        QVERIFY(coloured(0));
+    }
+
     void whitespaceOptionRecompares()
     {
         const QString left = file("l.txt", "a  b\n");
