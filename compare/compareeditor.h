@@ -63,8 +63,8 @@ public:
     // thread, so that a worker can take it and fill it (PaneDocumentBuilder)
     // before the editor adopts it; the highlighting is done meanwhile. A
     // highlighter with nothing to colour (a file of no language, no find
-    // word) stays off the document until it has: it would lay out every
-    // line as it goes in and keep the layout.
+    // word) stays off the document until it has: it would make a text
+    // layout for every line as it goes in, only to colour nothing.
     QTextDocument* NewDocument() const;
     // Shows document, made by NewDocument and filled since, instead of its
     // own, which goes with its highlighter.
