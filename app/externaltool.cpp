@@ -38,8 +38,10 @@ QString ExternalTool::workFolderFor(const QString& documentPath) const
     return documentPath.isEmpty() ? QStringLiteral(".") : QFileInfo(documentPath).path();
 }
 
-Platform::Placeholders ExternalTool::fileMacros(const QString& documentPath)
+Platform::Placeholders ExternalTool::fileMacros(const QString& documentPath) const
 {
-    const QString name = documentPath.isEmpty() ? QString() : QFileInfo(documentPath).fileName();
+    QString name = documentPath.isEmpty() ? QString() : QFileInfo(documentPath).fileName();
+    if (name.startsWith(QLatin1Char('-')))
+        name = folder.isEmpty() ? QStringLiteral("./") + name : QFileInfo(documentPath).absoluteFilePath();
     return {{QStringLiteral("%n"), name}, {QStringLiteral("%f"), documentPath}};
 }

@@ -27,6 +27,9 @@ struct ExternalTool {
     // The working folder for a document (its folder, "." for an unnamed one)
     // unless the tool names its own.
     QString workFolderFor(const QString& documentPath) const;
-    // "%n" and "%f" of a document ("" for an unnamed one).
-    static Platform::Placeholders fileMacros(const QString& documentPath);
+    // "%n" and "%f" of a document ("" for an unnamed one). A name that
+    // begins with "-" would be taken for an option by the tool, so "%n"
+    // then gives it as "./-..." when the tool runs in the document's
+    // folder, and as its full path when it runs elsewhere.
+    Platform::Placeholders fileMacros(const QString& documentPath) const;
 };

@@ -41,7 +41,7 @@ void MainWin::ToolExec(const ExternalTool& tool)
         return;
     const QString document = GetCurrentTextEdit()->GetFileName();
     const Platform::LaunchResult result = Platform::shellExecuteOpen(
-        tool.program, tool.parameters, tool.workFolderFor(document), ExternalTool::fileMacros(document));
+        tool.program, tool.parameters, tool.workFolderFor(document), tool.fileMacros(document));
     if (result.failed()) {
         statusBar()->showMessage(result.message, 5000);
         QApplication::beep();

@@ -64,21 +64,30 @@ private slots:
     {
         QTest::addColumn<QString>("parameters");
         QTest::addColumn<QString>("document");
+        QTest::addColumn<QString>("toolFolder");
         QTest::addColumn<QStringList>("arguments");
-        QTest::newRow("blank in name") << "-x %f" << "/w/a b.txt" << QStringList{"-x", "/w/a b.txt"};
-        QTest::newRow("quotes and shell") << "%n" << "/w/a\" ;rm -rf $(x).txt"
+        QTest::newRow("blank in name") << "-x %f" << "/w/a b.txt" << QString() << QStringList{"-x", "/w/a b.txt"};
+        QTest::newRow("quotes and shell") << "%n" << "/w/a\" ;rm -rf $(x).txt" << QString()
                                           << QStringList{"a\" ;rm -rf $(x).txt"};
-        QTest::newRow("macro inside argument") << "--file=%f" << "/w/x y" << QStringList{"--file=/w/x y"};
-        QTest::newRow("name holding a macro") << "%f" << "/w/%n.txt" << QStringList{"/w/%n.txt"};
-        QTest::newRow("unnamed") << "-R %n" << "" << QStringList{"-R", ""};
+        QTest::newRow("macro inside argument") << "--file=%f" << "/w/x y" << QString() << QStringList{"--file=/w/x y"};
+        QTest::newRow("name holding a macro") << "%f" << "/w/%n.txt" << QString() << QStringList{"/w/%n.txt"};
+        QTest::newRow("unnamed") << "-R %n" << "" << QString() << QStringList{"-R", ""};
+        QTest::newRow("option-like name in its folder")
+            << "%n" << "/w/--output=pwned.txt" << QString() << QStringList{"./--output=pwned.txt"};
+        QTest::newRow("option-like name elsewhere")
+            << "x %n" << "/w/-r" << "/elsewhere" << QStringList{"x", "/w/-r"};
+        QTest::newRow("dash inside name") << "%n" << "/w/a-b.txt" << QString() << QStringList{"a-b.txt"};
     }
 
     void toolArgumentsKeepFileNamesWhole()
     {
         QFETCH(QString, parameters);
         QFETCH(QString, document);
+        QFETCH(QString, toolFolder);
         QFETCH(QStringList, arguments);
-        QCOMPARE(Platform::buildArguments(parameters, ExternalTool::fileMacros(document)), arguments);
+        ExternalTool tool;
+        tool.folder = toolFolder;
+        QCOMPARE(Platform::buildArguments(parameters, tool.fileMacros(document)), arguments);
     }
 
     void workFolder()
