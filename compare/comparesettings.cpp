@@ -80,7 +80,7 @@ void CompareSettings::ReadKeys(const Source& ini)
     // The display-column rule divides by the tab width.
     tabcolm = std::max(1, readValue(ini, "tabcolm", 4));
     codechksize = readValue(ini, "codechksize", 8192);
-    maxFileSize = readValue(ini, "maxFileSize", 50);
+    maxFileSize = Loading::BoundedMaxFileSize(readValue(ini, "maxFileSize", 50));
 
     color_backcolor = readColor(ini, "color/backcolor", QColor(0x0a, 0x1b, 0x34));
     color_forecolor = readColor(ini, "color/forecolor", QColor(0xff, 0xff, 0xff));

@@ -2,6 +2,7 @@
 
 #include "core/text/textformat.h"
 #include "core/settings/settingskeys.h"
+#include "core/text/loading.h"
 #include "core/text/regularfile.h"
 #include "platform/programfolder.h"
 
@@ -133,8 +134,7 @@ void Settings::ClampValues()
     tabcolm = qBound(1, tabcolm, 256);
     cursorPix = qBound(1, cursorPix, 64);
     codechksize = qBound(1, codechksize, 64 * 1024 * 1024);
-    // Megabytes; the bounds keep "size x 1 MiB" inside an int.
-    maxFileSize = qBound(1, maxFileSize, 1024);
+    maxFileSize = Loading::BoundedMaxFileSize(maxFileSize);
     maxHighlightFileSize = qBound(0, maxHighlightFileSize, 1024);
     bigsize = qBound(0, bigsize, 1024);
     compression = qBound(-1, compression, 9);

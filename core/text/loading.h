@@ -74,6 +74,10 @@ public:
     // The size limit in bytes for a limit of maxFileSize megabytes: never
     // more than a text that Qt's strings can hold.
     static qint64 SizeLimit(int maxFileSize);
+    // A "maxFileSize" setting as both programs use it: 1 to 1024 megabytes,
+    // so a 0 or a typo never refuses every file and "size x 1 MiB" stays
+    // inside an int.
+    static int BoundedMaxFileSize(int maxFileSize);
 
 signals:
     // Emitted on the loading thread as the file is read (queued into the

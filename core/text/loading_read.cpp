@@ -26,6 +26,11 @@ qint64 Loading::SizeLimit(int maxFileSize)
     return std::min(qint64(std::max(0, maxFileSize)) * 1048576, LoadableFileSize);
 }
 
+int Loading::BoundedMaxFileSize(int maxFileSize)
+{
+    return std::clamp(maxFileSize, 1, 1024);
+}
+
 FileLoadResult Loading::ReadFile(const FileLoadRequest& request, const Progress& progress)
 {
     FileLoadResult result;

@@ -3,7 +3,9 @@
 #include "common/markprobe.h"
 #include "common/testenv.h"
 #include "core/settings/backups.h"
+#include "core/settings/settings.h"
 #include "core/syntax/highlightsettings.h"
+#include "core/text/loading.h"
 #include "core/text/detectionsettings.h"
 
 #include <QComboBox>
@@ -137,15 +139,33 @@ private slots:
         QCOMPARE(laidOutRoom(text, 1, s->font_inp), laidOutRoom(text, 0, s->font_inp));
     }
 
+    void fileSizeLimitIsTheEditors_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<int>("megabytes");
+        QTest::newRow("absent") << QByteArray() << 50;
+        QTest::newRow("three") << QByteArray("maxFileSize=3\n") << 3;
+        // Before, mekkel took 0 as it stood and refused every file.
+        QTest::newRow("zero") << QByteArray("maxFileSize=0\n") << 1;
+        QTest::newRow("letters") << QByteArray("maxFileSize=many\n") << 1;
+        QTest::newRow("negative") << QByteArray("maxFileSize=-5\n") << 1;
+        QTest::newRow("huge") << QByteArray("maxFileSize=99999\n") << 1024;
+    }
+
+    // The compare program reads the editor's open limit by the editor's own
+    // rule, so one value never means two limits.
     void fileSizeLimitIsTheEditors()
     {
+        QFETCH(QByteArray, ini);
+        QFETCH(int, megabytes);
         TestAppDir dir;
+        dir.write("tavrin.ini", "[General]\n" + ini);
+        Settings::Instance()->Load();
+        QCOMPARE(Settings::Instance()->maxFileSize, megabytes);
         CompareSettings* s = CompareSettings::Instance();
         s->Load();
-        QCOMPARE(s->FileSizeLimit(), qint64(50) * 1048576);
-        dir.write("tavrin.ini", "[General]\nmaxFileSize=3\n");
-        s->Load();
-        QCOMPARE(s->FileSizeLimit(), qint64(3) * 1048576);
+        QCOMPARE(s->maxFileSize, megabytes);
+        QCOMPARE(s->FileSizeLimit(), Loading::SizeLimit(Settings::Instance()->maxFileSize));
     }
 
     void settingsFilesThatAreNoRegularFilesAreRefused_data()
