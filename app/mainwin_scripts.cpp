@@ -16,6 +16,7 @@
 #include "platform/debuglog.h"
 #include "scripting/custommenu.h"
 #include "scripting/scriptinterface.h"
+#include "scripting/scriptsource.h"
 #include "scripting/userscriptdialog.h"
 #include "search/lineinputwidget.h"
 
@@ -77,9 +78,10 @@ void MainWin::SlotScriptUser()
     const QString file = Settings::Instance()->scriptFile[size_t(n - 1)];
     if (file == Settings::NotDefined || file.isEmpty())
         return;
-    // A file chosen outside the program folder is kept with its full path.
-    const QString path = QFileInfo(file).isAbsolute() ? file : appDir + file;
-    ScriptInterface::Instance()->RunScript(path);
+    // A file chosen outside the program folder is kept with its full path,
+    // one inside it relative to it; a bare name is one of the script folder.
+    ScriptInterface::Instance()->RunScript(
+        ScriptSource::programFolderPath(file, appDir + QStringLiteral("script")));
 }
 
 void MainWin::RunScriptFile(bool debug)

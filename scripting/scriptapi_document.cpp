@@ -6,8 +6,8 @@
 #include "core/editor/textedit.h"
 #include "core/text/textformat.h"
 #include "platform/debuglog.h"
+#include "scripting/scriptsource.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QScriptEngine>
 #include <QTextDocument>
@@ -16,12 +16,7 @@
 
 bool ScriptInterface::Open(QString openName)
 {
-    QString name = openName;
-    const QFileInfo info(openName);
-    if (info.path() == QLatin1String("."))
-        name = ScriptDir() + QLatin1Char('/') + openName;
-    else if (info.isRelative())
-        name = QDir::cleanPath(ScriptDir() + QStringLiteral("/../") + openName);
+    const QString name = ScriptSource::programFolderPath(openName, ScriptDir());
     qCDebug(tavrinLog) << "Open" << name;
 
     ScriptWindows::Tab tab = ScriptWindows::findFile(Windows(), name);

@@ -147,6 +147,16 @@ QString resolveScript(const QString& name, const QString& scriptDir)
     return QFileInfo::exists(path) ? path : QString();
 }
 
+QString programFolderPath(const QString& name, const QString& scriptDir)
+{
+    const QFileInfo info(name);
+    if (info.isAbsolute())
+        return name;
+    if (info.path() == QLatin1String("."))
+        return scriptDir + QLatin1Char('/') + name;
+    return QDir::cleanPath(scriptDir + QStringLiteral("/../") + name);
+}
+
 QString resolveInclude(const QString& name, const QString& scriptDir, QString* error)
 {
     QString relative = name;

@@ -22,6 +22,12 @@ struct Origin {
 // folder), never in the current folder. Empty when nothing stands there.
 QString resolveScript(const QString& name, const QString& scriptDir);
 
+// Where a file named in the program's script settings or by a script lies:
+// a name without a folder in scriptDir (the program folder's "script"
+// folder), any other relative name in the program folder, an absolute path
+// as it is.
+QString programFolderPath(const QString& name, const QString& scriptDir);
+
 // The file an include statement names: inside scriptDir only (a name that
 // leads out of it, also through a link, gives an empty result with error
 // set). Leading slashes are dropped, so "/lib.js" is the script folder's.

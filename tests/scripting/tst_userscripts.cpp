@@ -185,18 +185,33 @@ private slots:
         Prompt::setDialogResponder(nullptr);
     }
 
-    void anAbsoluteScriptFileRunsFromWhereItIs()
+    void aScriptFileRunsFromWhereItsNameSays_data()
     {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("inserted");
+        QTest::newRow("absolute path") << "outside" << "out ";
+        // A bare name is the script folder's, as a script's own names are,
+        // even when the program folder holds a file of that name.
+        QTest::newRow("bare name") << "bare.js" << "script ";
+        QTest::newRow("relative to the program folder") << "script/bare.js" << "script ";
+    }
+
+    void aScriptFileRunsFromWhereItsNameSays()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, inserted);
+        QVERIFY(writeFile(appDir.path() + "script/bare.js", "editor.InsertText('script ');"));
+        QVERIFY(writeFile(appDir.path() + "bare.js", "editor.InsertText('root ');"));
         const QString outside = files.make("outside.js", "editor.InsertText('out ');");
         MainWin win;
         win.show();
         scripts->SetMainWin(&win);
         TabPage* page = openAndWait(&win, files.make("doc2.txt", "abc"));
         QVERIFY(page);
-        answerDialog("外", outside, "");
+        answerDialog("外", stored == "outside" ? outside : stored, "");
         win.Action("scriptAddAct")->trigger();
         win.Action("userScriptAct01")->trigger();
-        QCOMPARE(page->MainEditor()->toPlainText(), QString("out abc"));
+        QCOMPARE(page->MainEditor()->toPlainText(), inserted + "abc");
         page->MainEditor()->SetModified(false);
         Prompt::setDialogResponder(nullptr);
     }
