@@ -80,11 +80,15 @@ bool MainWin::SaveWorkgroup()
     }
 
     const QString name = QFileInfo(path).baseName();
-    if (Prompt::question(this, QStringLiteral("tavrin"),
-            QStringLiteral("dorvick Parlo にワークグループのショートカットを作りますか？"),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
-        == QMessageBox::Yes)
-        CreateWorkgroupShortcut(appDir + QStringLiteral("Parlo"), name, path);
+    // The file manager's launcher folder is its own to make: without it a
+    // Yes could write nothing, so the question is not asked.
+    const QString launcherFolder = appDir + QStringLiteral("Parlo");
+    if (QFileInfo(launcherFolder).isDir()
+        && Prompt::question(this, QStringLiteral("tavrin"),
+               QStringLiteral("dorvick Parlo にワークグループのショートカットを作りますか？"),
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+            == QMessageBox::Yes)
+        CreateWorkgroupShortcut(launcherFolder, name, path);
     if (Prompt::question(this, QStringLiteral("tavrin"),
             QStringLiteral("デスクトップにワークグループのショートカットを作りますか？"),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)

@@ -65,7 +65,7 @@ private slots:
         {
             PromptRecorder prompts;
             prompts.files << QStringList{ini};
-            prompts.answers << QMessageBox::No << QMessageBox::No;
+            prompts.answers << QMessageBox::No;
             MainWin win;
             QVERIFY(openAndWait(&win, a));
             win.NewTab();
@@ -73,8 +73,8 @@ private slots:
             QCOMPARE(win.GetTabCount(), 3);
             QVERIFY(win.SaveWorkgroup());
             QCOMPARE(prompts.fileRequests.first().caption, QStringLiteral("ワークグループに名前を付けてください"));
-            QCOMPARE(prompts.messages.size(), 2);
-            QVERIFY(prompts.messages.at(1).text.contains(QStringLiteral("デスクトップ")));
+            QCOMPARE(prompts.messages.size(), 1);
+            QVERIFY(prompts.messages.at(0).text.contains(QStringLiteral("デスクトップ")));
         }
         QSettings raw(ini, QSettings::IniFormat);
         QCOMPARE(raw.value("count").toInt(), 3);
@@ -137,12 +137,47 @@ private slots:
         QCOMPARE(win.GetTabCount(), 0);
     }
 
+    void launcherShortcutIsOfferedOnlyWhereItsFolderIs_data()
+    {
+        QTest::addColumn<bool>("folderExists");
+        QTest::newRow("launcher folder present") << true;
+        QTest::newRow("no launcher folder") << false;
+    }
+
+    // Before, the question came without the folder too, and its Yes wrote
+    // nothing.
+    void launcherShortcutIsOfferedOnlyWhereItsFolderIs()
+    {
+        QFETCH(bool, folderExists);
+        const QString launcherFolder = appDir.path() + "Parlo";
+        QDir(launcherFolder).removeRecursively();
+        if (folderExists)
+            QVERIFY(QDir().mkpath(launcherFolder));
+        const QString a = files.make("wg3/a.txt", "alpha\n");
+        PromptRecorder prompts;
+        prompts.files << QStringList{files.file("wg3/launch.ini")};
+        if (folderExists)
+            prompts.answers << QMessageBox::Yes;
+        prompts.answers << QMessageBox::No;
+        MainWin win;
+        QVERIFY(openAndWait(&win, a));
+        QVERIFY(win.SaveWorkgroup());
+        QStringList asked;
+        for (const auto& message : prompts.messages)
+            asked << message.text;
+        QCOMPARE(asked.size(), folderExists ? 2 : 1);
+        QCOMPARE(asked.first().contains(QStringLiteral("Parlo")), folderExists);
+        QVERIFY(asked.last().contains(QStringLiteral("デスクトップ")));
+        QCOMPARE(QDir(launcherFolder).entryList(QDir::Files).size(), folderExists ? 1 : 0);
+        QDir(launcherFolder).removeRecursively();
+    }
+
     void modifiedTabIsSavedWithTheWorkgroup()
     {
         const QString a = files.make("wg2/a.txt", "old line\nsecond line\n");
         PromptRecorder prompts;
         prompts.files << QStringList{files.file("wg2/set.ini")};
-        prompts.answers << QMessageBox::No << QMessageBox::No;
+        prompts.answers << QMessageBox::No;
         MainWin win;
         TabPage* page = openAndWait(&win, a);
         QVERIFY(page);
