@@ -635,6 +635,9 @@ private slots:
     void slotIdle();
 
 private:
+    // "＊", in front of a modified document's tab text.
+    static constexpr QChar ModifiedMark = QChar(0xFF0A);
+
     // ---- Small view, tab moves between windows and dropped files ----
     // Takes the tab at index of source into this window at targetIndex and
     // makes it current.

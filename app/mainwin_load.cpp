@@ -27,7 +27,6 @@
 namespace {
 
 const QString LoadErrorTitle = QStringLiteral("ファイル読込エラー");
-const QChar ModifiedMark(0xFF0A);  // "＊"
 
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <QClipboard>
 #include <QFileInfo>
 #include <QMenu>
+#include <QSet>
 
 TabWidget* MainWin::GetTabWidget() const
 {
@@ -105,7 +106,15 @@ TabPage* MainWin::AddTab(bool activate)
     // Right after the current tab, so that files opened one after another
     // line up in that order.
     const int index = current < 0 ? count : current + 1;
-    const QString title = QStringLiteral("notitle %1").arg(count);
+    // Numbered by the tab count, skipping a number an open tab still shows
+    // after tabs before it were closed.
+    QSet<QString> shown;
+    for (int i = 0; i < count; ++i)
+        shown.insert(tabs->tabText(i).remove(ModifiedMark));
+    int number = count;
+    while (shown.contains(QStringLiteral("notitle %1").arg(number)))
+        ++number;
+    const QString title = QStringLiteral("notitle %1").arg(number);
     tabs->insertTab(index, page, title);
     tabs->setTabToolTip(index, title);
     if (activate) {

@@ -90,6 +90,26 @@ private slots:
         QCOMPARE(win.GetCurrentTab(), 2);
     }
 
+    // The number is the tab count, unless a tab left open after others
+    // were closed already shows it.
+    void aNewTabTakesANumberNoOpenTabShows()
+    {
+        MainWin win;
+        win.NewTab();
+        win.NewTab();
+        win.NewTab();  // notitle 0, 1 and 2
+        win.SetCurrentTab(0);
+        win.CloseTab();
+        win.NewTab();  // two tabs open, the count's number still shown
+        QStringList texts;
+        for (int i = 0; i < win.GetTabWidget()->count(); ++i)
+            texts << win.GetTabWidget()->tabText(i);
+        texts.sort();
+        QCOMPARE(texts, (QStringList{"notitle 1", "notitle 2", "notitle 3"}));
+        for (int i = 0; i < win.GetTabWidget()->count(); ++i)
+            win.GetTabPage(i)->MainEditor()->SetModified(false);
+    }
+
     void newDocumentTakesTheNewFileCode()
     {
         Settings* s = Settings::Instance();
