@@ -226,6 +226,11 @@ void MainWin::OnLangFileEdit()
     const QToolButton* button = FindStatusButton(LanguageButtonName);
     if (!button)
         return;
+    // "off" names no language, so there is no file to open.
+    if (button->text() == tr("off")) {
+        ShowStatusMessage(QStringLiteral("この文書には言語が設定されていません。"), 5000);
+        return;
+    }
     const QString path = appDir + QStringLiteral("list/") + button->text() + QStringLiteral(".lst");
     qCDebug(tavrinLog) << "OnLangFileEdit" << path;
     OpenPath(path);

@@ -532,6 +532,15 @@ private slots:
         QVERIFY(waitLoaded(&win));
         QCOMPARE(win.GetTabCount(), 2);
         QCOMPARE(win.GetCurrentTextEdit()->GetFileName(), appDir.path() + QStringLiteral("list/INI.lst"));
+
+        // A document without a language has no language file to open: no
+        // tab of a missing "off.lst", a word in the status bar instead.
+        win.SetCurrentTab(win.GetTabWidget()->indexOf(page));
+        choose(QStringLiteral("off"));
+        win.statusBar()->findChild<QToolButton*>(QStringLiteral("langFileEditButton"))->click();
+        QVERIFY(waitLoaded(&win));
+        QCOMPARE(win.GetTabCount(), 2);
+        QCOMPARE(win.statusBar()->currentMessage(), QStringLiteral("この文書には言語が設定されていません。"));
         s->langlistNames = names;
         s->langlistValues = values;
     }
