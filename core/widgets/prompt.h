@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QDialog;
 class QWidget;
@@ -54,6 +55,10 @@ public:
     static QMessageBox::StandardButton question(QWidget* parent, const QString& title, const QString& text,
         QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No,
         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+
+    // The box that shows a message. Its text is shown as it stands: messages
+    // carry file names, keywords and script strings.
+    static std::unique_ptr<QMessageBox> messageBox(const Message& message, QWidget* parent);
 
     // Runs a modal dialog (QDialog::exec) and returns its result code.
     static int exec(QDialog* dialog);
