@@ -1,5 +1,6 @@
 #include "core/widgets/prompt.h"
 
+#include "core/widgets/filecolumns.h"
 #include "platform/debuglog.h"
 
 #include <QDialog>
@@ -82,23 +83,10 @@ QStringList askFiles(const Prompt::FileRequest& request, QWidget* parent)
         qCWarning(tavrinLog).noquote() << "unanswered file chooser:" << request.caption;
         return {};
     }
-    switch (request.kind) {
-    case Prompt::OpenFile: {
-        const QString f = QFileDialog::getOpenFileName(parent, request.caption, request.folder, request.filter);
-        return f.isEmpty() ? QStringList() : QStringList{f};
-    }
-    case Prompt::OpenFiles:
-        return QFileDialog::getOpenFileNames(parent, request.caption, request.folder, request.filter);
-    case Prompt::SaveFile: {
-        const QString f = QFileDialog::getSaveFileName(parent, request.caption, request.folder, request.filter);
-        return f.isEmpty() ? QStringList() : QStringList{f};
-    }
-    case Prompt::ExistingFolder: {
-        const QString f = QFileDialog::getExistingDirectory(parent, request.caption, request.folder);
-        return f.isEmpty() ? QStringList() : QStringList{f};
-    }
-    }
-    return {};
+    const std::unique_ptr<QFileDialog> dialog = Prompt::fileChooser(request, parent);
+    if (dialog->exec() != QDialog::Accepted)
+        return {};
+    return dialog->selectedFiles();
 }
 
 QString firstOf(const QStringList& list)
@@ -165,6 +153,28 @@ std::unique_ptr<QMessageBox> Prompt::messageBox(const Message& message, QWidget*
         }
     }
     return box;
+}
+
+std::unique_ptr<QFileDialog> Prompt::fileChooser(const FileRequest& request, QWidget* parent)
+{
+    auto dialog = std::make_unique<QFileDialog>(parent, request.caption, request.folder, request.filter);
+    switch (request.kind) {
+    case OpenFile:
+        dialog->setFileMode(QFileDialog::ExistingFile);
+        break;
+    case OpenFiles:
+        dialog->setFileMode(QFileDialog::ExistingFiles);
+        break;
+    case SaveFile:
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        break;
+    case ExistingFolder:
+        dialog->setFileMode(QFileDialog::Directory);
+        dialog->setOption(QFileDialog::ShowDirsOnly);
+        break;
+    }
+    FileColumns::fitToContents(dialog.get());
+    return dialog;
 }
 
 int Prompt::exec(QDialog* dialog)

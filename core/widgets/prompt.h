@@ -8,6 +8,7 @@
 #include <memory>
 
 class QDialog;
+class QFileDialog;
 class QWidget;
 
 // The one seam through which message boxes, modal dialogs and file choosers
@@ -62,6 +63,9 @@ public:
 
     // Runs a modal dialog (QDialog::exec) and returns its result code.
     static int exec(QDialog* dialog);
+
+    // The chooser that answers a file request.
+    static std::unique_ptr<QFileDialog> fileChooser(const FileRequest& request, QWidget* parent);
 
     // File choosers; an empty result means cancelled.
     static QString openFileName(QWidget* parent, const QString& caption, const QString& folder = QString(),
