@@ -36,8 +36,9 @@ BackupFileSelectDialog::BackupFileSelectDialog(const QString& folder, const QStr
     buildForm();
     const CompareSettings* s = CompareSettings::Instance();
     chk_Jumpline->setChecked(s->backupJumpline);
+    lblFilename->setTextFormat(Qt::RichText);
     lblFilename->setText(
-        QStringLiteral("<strong>ファイルマスク：%1</strong>").arg(QFileInfo(sourceFile).fileName()));
+        QStringLiteral("<strong>ファイルマスク：%1</strong>").arg(QFileInfo(sourceFile).fileName().toHtmlEscaped()));
     spnLineNo->setValue(jumpLine);
     appDir = Platform::programFolder();
 

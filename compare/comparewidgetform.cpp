@@ -3,6 +3,7 @@
 #include "compare/compareeditor.h"
 #include "compare/comparelineeditor.h"
 #include "core/widgets/combobox.h"
+#include "core/widgets/plaintext.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -199,6 +200,8 @@ void CompareWidgetForm::setupUi(QWidget* w)
     gridLayout->addWidget(leftLineView, 2, 0, 1, 4);
     gridLayout->addWidget(rightLineView, 3, 0, 1, 4);
     statusLabel = named(new QLabel(w), "statusLabel");
+    // It names the keyword that was not found.
+    PlainText::keep(statusLabel);
     gridLayout->addWidget(statusLabel, 4, 0, 1, 4);
 
     QWidget::setTabOrder(le_keyword, btnFindNext);

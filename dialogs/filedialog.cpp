@@ -5,18 +5,22 @@
 #include "core/settings/settings.h"
 #include "core/text/codesetdetection.h"
 #include "core/text/regularfile.h"
+#include "core/widgets/filecolumns.h"
 #include "core/widgets/prompt.h"
 #include "platform/programfolder.h"
 #include "ui_filedialog.h"
 #include "platform/debuglog.h"
 
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QFileSystemModel>
 #include <QPointer>
 #include <QSettings>
 #include <QTextCodec>
 #include <QTextDecoder>
+#include <QTimer>
 
 namespace {
 
@@ -49,6 +53,7 @@ fileDialog::fileDialog(const QString& folder, QWidget* parent)
         ui->treeView->setCurrentIndex(folderIndex);
         ui->treeView->expand(folderIndex);
         ui->treeView->scrollTo(folderIndex);
+        ShowFolderInTree(folder);
     }
 
     m_fileModel->setFilter(QDir::Files | QDir::AllDirs | QDir::NoDotAndDotDot);
@@ -56,12 +61,7 @@ fileDialog::fileDialog(const QString& folder, QWidget* parent)
     ui->fileView->resizeColumnToContents(0);
     ui->fileView->setColumnWidth(0, 200);
     ui->fileView->setRootIsDecorated(false);
-    // Size, type and date take the width of what they show, each time a
-    // folder has been read.
-    connect(m_fileModel, &QFileSystemModel::directoryLoaded, this, [this] {
-        for (int column = 1; column <= 3; ++column)
-            ui->fileView->resizeColumnToContents(column);
-    });
+    FileColumns::fitToContents(ui->fileView, m_fileModel);
     ui->fileView->setRootIndex(m_fileModel->setRootPath(folder));
 
     connect(ui->fileView->selectionModel(), &QItemSelectionModel::currentChanged, this, &fileDialog::currentChanged);
@@ -78,6 +78,28 @@ fileDialog::fileDialog(const QString& folder, QWidget* parent)
 }
 
 fileDialog::~fileDialog() = default;
+
+void fileDialog::ShowFolderInTree(const QString& folder)
+{
+    // The tree is read in the background: the folders above the chosen one
+    // fill in after this first scroll and push it out of sight. Until the
+    // user takes the tree over, it keeps the folder in view once the window
+    // has its size and each time a folder above it has been read.
+    const QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    const auto show = [this, path] {
+        const QModelIndex index = m_dirModel->index(path);
+        if (index.isValid())
+            ui->treeView->scrollTo(index, QAbstractItemView::PositionAtCenter);
+    };
+    const QMetaObject::Connection loads =
+        connect(m_dirModel, &QFileSystemModel::directoryLoaded, this, [path, show](const QString& loaded) {
+            const QString above = QDir::cleanPath(loaded);
+            if (path == above || path.startsWith(above.endsWith(QLatin1Char('/')) ? above : above + QLatin1Char('/')))
+                show();
+        });
+    connect(ui->treeView, &QTreeView::pressed, this, [this, loads] { disconnect(loads); });
+    QTimer::singleShot(0, this, show);
+}
 
 QString fileDialog::IniPath() const
 {
@@ -144,13 +166,24 @@ void fileDialog::on_fileView_doubleClicked(const QModelIndex& index)
 void fileDialog::RestoreGeometry()
 {
     const QSize defaultSize(800, 700);
+    // At the first size the list has the room to show size, type and date
+    // beside the names: two thirds of the width.
+    // The splitter has its width once the window is shown.
+    const auto firstSplit = [this] {
+        QTimer::singleShot(0, this, [this] {
+            const int width = ui->splitterV->width();
+            ui->splitterV->setSizes({width / 3, width - width / 3});
+        });
+    };
     if (!IniFile::mayRead(IniPath())) {
         resize(defaultSize);
+        firstSplit();
         return;
     }
     QSettings ini(IniPath(), QSettings::IniFormat);
     resize(ini.value(QStringLiteral("size"), defaultSize).toSize());
-    ui->splitterV->restoreState(ini.value(QStringLiteral("splitterV")).toByteArray());
+    if (!ui->splitterV->restoreState(ini.value(QStringLiteral("splitterV")).toByteArray()))
+        firstSplit();
     ui->splitterH->restoreState(ini.value(QStringLiteral("splitterH")).toByteArray());
 }
 

@@ -47,6 +47,7 @@ private slots:
 
 private:
     QString IniPath() const;
+    void ShowFolderInTree(const QString& folder);
 
     QString m_appDir;
     std::unique_ptr<Ui::fileDialog> ui;

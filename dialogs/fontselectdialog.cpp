@@ -2,6 +2,7 @@
 
 #include "core/settings/inifile.h"
 #include "core/settings/settings.h"
+#include "core/widgets/plaintext.h"
 #include "core/widgets/userassist.h"
 #include "dialogs/fontlist.h"
 #include "platform/programfolder.h"
@@ -55,6 +56,9 @@ FontSelectDialog::FontSelectDialog(QWidget* parent) : QDialog(parent), ui(new Ui
         ui->fontsize3->setValue(s->font_text.pointSize());
         ui->font3->setFocus();
     }
+    // The memos show names from the memo file.
+    for (QLabel* label : {ui->lblMemo1, ui->lblMemo2, ui->lblMemo3, ui->lblMemo4, ui->lblMemo5})
+        PlainText::keep(label);
     LoadMemos();
 }
 

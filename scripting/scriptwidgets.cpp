@@ -1,6 +1,7 @@
 #include "scripting/scriptwidgets.h"
 
 #include "core/settings/settings.h"
+#include "core/widgets/plaintext.h"
 
 #include <QScriptEngine>
 
@@ -11,9 +12,12 @@ namespace {
 // contents.
 const int ContentsMargin = 9;
 
+// Script strings (file names, contents) are shown as they stand, in tool
+// tips as well.
 void applyInputFont(QWidget* widget)
 {
     widget->setFont(Settings::Instance()->font_inp);
+    PlainText::keepToolTip(widget);
 }
 
 void applyMargins(QWidget* widget)
@@ -30,13 +34,6 @@ SDialog::SDialog(QWidget* parent)
     applyMargins(this);
 }
 
-STextEdit::STextEdit(QWidget* parent)
-    : QTextEdit(parent)
-{
-    applyInputFont(this);
-    applyMargins(this);
-}
-
 SPlainTextEdit::SPlainTextEdit(QWidget* parent)
     : QPlainTextEdit(parent)
 {
@@ -44,10 +41,30 @@ SPlainTextEdit::SPlainTextEdit(QWidget* parent)
     applyMargins(this);
 }
 
+SPushButton::SPushButton(QWidget* parent)
+    : QPushButton(parent)
+{
+    PlainText::keepToolTip(this);
+}
+
+STextEdit::STextEdit(QWidget* parent)
+    : QTextEdit(parent)
+{
+    applyInputFont(this);
+    applyMargins(this);
+    setAcceptRichText(false);
+}
+
+void STextEdit::setText(const QString& text)
+{
+    setPlainText(text);
+}
+
 SLabel::SLabel(QWidget* parent)
     : QLabel(parent)
 {
     applyInputFont(this);
+    PlainText::keep(this);
 }
 
 SCheckBox::SCheckBox(QWidget* parent)

@@ -44,7 +44,7 @@ class SPushButton : public QPushButton
 {
     Q_OBJECT
 public:
-    explicit SPushButton(QWidget* parent = nullptr) : QPushButton(parent) {}
+    explicit SPushButton(QWidget* parent = nullptr);
 public slots:
     void SetSize(int w, int h) { resize(w, h); }
     void SetPosition(int x, int y, int w, int h) { setGeometry(x, y, w, h); }
@@ -59,6 +59,9 @@ public slots:
     void SetSize(int w, int h) { resize(w, h); }
     void SetPosition(int x, int y, int w, int h) { setGeometry(x, y, w, h); }
     void SetPlainText(QString text) { setPlainText(text); }
+    // Plain, where QTextEdit's own would take a text that looks like markup
+    // for rich text.
+    void setText(const QString& text);
     QScriptValue text() { return QScriptValue(toPlainText()); }
 };
 

@@ -1,9 +1,11 @@
 #include "core/widgets/prompt.h"
 
+#include "core/widgets/filecolumns.h"
 #include "platform/debuglog.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QFileDialog>
 #include <QApplication>
 #include <QGuiApplication>
@@ -67,17 +69,10 @@ QMessageBox::StandardButton show(Prompt::Kind kind, QWidget* parent, const QStri
         return message.unanswered();
     }
     waitUntilPlaced(parent);
-    switch (kind) {
-    case Prompt::Critical:
-        return QMessageBox::critical(parent, title, text, buttons, defaultButton);
-    case Prompt::Warning:
-        return QMessageBox::warning(parent, title, text, buttons, defaultButton);
-    case Prompt::Information:
-        return QMessageBox::information(parent, title, text, buttons, defaultButton);
-    case Prompt::Question:
-        return QMessageBox::question(parent, title, text, buttons, defaultButton);
-    }
-    return QMessageBox::NoButton;
+    const std::unique_ptr<QMessageBox> box = Prompt::messageBox(message, parent);
+    if (box->exec() == -1)
+        return QMessageBox::Cancel;
+    return box->standardButton(box->clickedButton());
 }
 
 QStringList askFiles(const Prompt::FileRequest& request, QWidget* parent)
@@ -88,23 +83,10 @@ QStringList askFiles(const Prompt::FileRequest& request, QWidget* parent)
         qCWarning(tavrinLog).noquote() << "unanswered file chooser:" << request.caption;
         return {};
     }
-    switch (request.kind) {
-    case Prompt::OpenFile: {
-        const QString f = QFileDialog::getOpenFileName(parent, request.caption, request.folder, request.filter);
-        return f.isEmpty() ? QStringList() : QStringList{f};
-    }
-    case Prompt::OpenFiles:
-        return QFileDialog::getOpenFileNames(parent, request.caption, request.folder, request.filter);
-    case Prompt::SaveFile: {
-        const QString f = QFileDialog::getSaveFileName(parent, request.caption, request.folder, request.filter);
-        return f.isEmpty() ? QStringList() : QStringList{f};
-    }
-    case Prompt::ExistingFolder: {
-        const QString f = QFileDialog::getExistingDirectory(parent, request.caption, request.folder);
-        return f.isEmpty() ? QStringList() : QStringList{f};
-    }
-    }
-    return {};
+    const std::unique_ptr<QFileDialog> dialog = Prompt::fileChooser(request, parent);
+    if (dialog->exec() != QDialog::Accepted)
+        return {};
+    return dialog->selectedFiles();
 }
 
 QString firstOf(const QStringList& list)
@@ -136,6 +118,63 @@ QMessageBox::StandardButton Prompt::question(QWidget* parent, const QString& tit
     QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
 {
     return show(Question, parent, title, text, buttons, defaultButton);
+}
+
+std::unique_ptr<QMessageBox> Prompt::messageBox(const Message& message, QWidget* parent)
+{
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    switch (message.kind) {
+    case Critical:
+        icon = QMessageBox::Critical;
+        break;
+    case Warning:
+        icon = QMessageBox::Warning;
+        break;
+    case Information:
+        icon = QMessageBox::Information;
+        break;
+    case Question:
+        icon = QMessageBox::Question;
+        break;
+    }
+    // The text is set only once the box takes it as plain text.
+    auto box = std::make_unique<QMessageBox>(icon, message.title, QString(), message.buttons, parent);
+    box->setTextFormat(Qt::PlainText);
+    box->setText(message.text);
+    if (message.defaultButton != QMessageBox::NoButton) {
+        box->setDefaultButton(message.defaultButton);
+    } else {
+        // As Qt's own boxes: the first button that accepts.
+        for (QAbstractButton* button : box->buttons()) {
+            if (box->buttonRole(button) == QMessageBox::AcceptRole) {
+                box->setDefaultButton(qobject_cast<QPushButton*>(button));
+                break;
+            }
+        }
+    }
+    return box;
+}
+
+std::unique_ptr<QFileDialog> Prompt::fileChooser(const FileRequest& request, QWidget* parent)
+{
+    auto dialog = std::make_unique<QFileDialog>(parent, request.caption, request.folder, request.filter);
+    switch (request.kind) {
+    case OpenFile:
+        dialog->setFileMode(QFileDialog::ExistingFile);
+        break;
+    case OpenFiles:
+        dialog->setFileMode(QFileDialog::ExistingFiles);
+        break;
+    case SaveFile:
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        break;
+    case ExistingFolder:
+        dialog->setFileMode(QFileDialog::Directory);
+        dialog->setOption(QFileDialog::ShowDirsOnly);
+        break;
+    }
+    FileColumns::fitToContents(dialog.get());
+    return dialog;
 }
 
 int Prompt::exec(QDialog* dialog)

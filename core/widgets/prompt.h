@@ -5,8 +5,10 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QDialog;
+class QFileDialog;
 class QWidget;
 
 // The one seam through which message boxes, modal dialogs and file choosers
@@ -55,8 +57,15 @@ public:
         QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No,
         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
+    // The box that shows a message. Its text is shown as it stands: messages
+    // carry file names, keywords and script strings.
+    static std::unique_ptr<QMessageBox> messageBox(const Message& message, QWidget* parent);
+
     // Runs a modal dialog (QDialog::exec) and returns its result code.
     static int exec(QDialog* dialog);
+
+    // The chooser that answers a file request.
+    static std::unique_ptr<QFileDialog> fileChooser(const FileRequest& request, QWidget* parent);
 
     // File choosers; an empty result means cancelled.
     static QString openFileName(QWidget* parent, const QString& caption, const QString& folder = QString(),

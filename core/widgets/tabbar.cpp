@@ -1,6 +1,7 @@
 #include "core/widgets/tabbar.h"
 
 #include "core/settings/settings.h"
+#include "core/widgets/plaintext.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -106,7 +107,7 @@ void TabBar::mouseMoveEvent(QMouseEvent* event)
     QTabBar::mouseMoveEvent(event);
     const int index = tabAt(event->pos());
     if (index >= 0)
-        QToolTip::showText(event->globalPos(), tabToolTip(index), this);
+        QToolTip::showText(event->globalPos(), PlainText::toolTip(tabToolTip(index)), this);
     else
         QToolTip::hideText();
 }

@@ -1,6 +1,7 @@
 #include "dialogs/filedialog.h"
 
 #include "common/fifoguard.h"
+#include "common/filecolumnscheck.h"
 #include "common/testenv.h"
 #include "core/settings/settings.h"
 
@@ -140,22 +141,50 @@ private slots:
         QCOMPARE(dialog.windowTitle(), QStringLiteral("ファイルを選択してください"));
     }
 
-    // The size, type and date of a file show whole, also where the type
-    // is long and the size has many digits.
+    // The size, type and date of a file show whole, also where the type is
+    // long and the size has many digits; an ordinary file's details show
+    // within the list at the first size.
+    void detailColumnsShowWhole_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("withinWidth");
+        QTest::newRow("long type") << "report.verylongsuffixname" << false;
+        QTest::newRow("text file") << "report.txt" << true;
+    }
+
     void detailColumnsShowWhole()
     {
-        const QString path = make(QStringLiteral("columns/report.verylongsuffixname"), QByteArray(123456, 'x'));
+        QFETCH(QString, name);
+        QFETCH(bool, withinWidth);
+        QFile::remove(appDir.path() + "fileDialog.ini");
+        const QString path = make(QStringLiteral("columns-%1/%2").arg(withinWidth).arg(name), QByteArray(1234567, 'x'));
         fileDialog dialog(QFileInfo(path).path());
         dialog.show();
         QVERIFY(waitForItem(&dialog, path).isValid());
         auto* view = dialog.findChild<QTreeView*>("fileView");
-        // What the cells of a column need (the view's own measure).
-        auto needs = [view](int column) { return static_cast<QAbstractItemView*>(view)->sizeHintForColumn(column); };
-        QVERIFY(QTest::qWaitFor([&] { return view->columnWidth(2) >= needs(2); }, 5000));
-        for (int column = 1; column <= 3; ++column) {
-            QVERIFY2(view->columnWidth(column) >= needs(column), qPrintable(QString::number(column)));
-            QVERIFY(view->columnWidth(column) >= view->header()->sectionSizeHint(column));
-        }
+        QTest::qWaitFor([&] { return unreadableFileColumn(view, withinWidth).isEmpty(); }, 5000);
+        const QString unreadable = unreadableFileColumn(view, withinWidth);
+        QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable));
+    }
+
+    // The folder tree opens at the folder, not at the top of the disk.
+    void treeShowsTheFolder()
+    {
+        QFile::remove(appDir.path() + "fileDialog.ini");
+        const QString path = make(QStringLiteral("a/b/snippets/x.txt"), "x");
+        const QString folder = QFileInfo(path).path();
+        fileDialog dialog(folder + '/');
+        dialog.show();
+        QVERIFY(waitForItem(&dialog, path).isValid());
+        auto* tree = dialog.findChild<QTreeView*>("treeView");
+        auto* model = qobject_cast<QFileSystemModel*>(tree->model());
+        QCOMPARE(model->filePath(tree->currentIndex()), folder);
+        const auto inSight = [&] {
+            const QRect row = tree->visualRect(model->index(folder));
+            return row.isValid() && row.top() >= 0 && row.bottom() < tree->viewport()->height();
+        };
+        QTest::qWaitFor(inSight, 5000);
+        QVERIFY(inSight());
     }
 
     void doubleClickOnFolderEntersIt()

@@ -2,6 +2,7 @@
 
 #include "common/mainwinfixture.h"
 #include "common/fifoguard.h"
+#include "common/showntext.h"
 #include "common/testenv.h"
 #include "core/settings/settings.h"
 
@@ -122,6 +123,28 @@ private slots:
         dialog.findChild<QPushButton*>("btnSet2")->click();
         QCOMPARE(changed.count(), 0);
         QCOMPARE(dialog.findChild<QFontComboBox*>("font3")->currentText(), before);
+    }
+
+    // A memo name of the memo file is shown as it stands.
+    void memoNameShowsAsItStands_data() { addOutsideNameRows(); }
+
+    void memoNameShowsAsItStands()
+    {
+        QFETCH(QString, name);
+        OutsideNameFolder folder;
+        QVERIFY(folder.fifoMade());
+        {
+            QSettings ini(memoFile(), QSettings::IniFormat);
+            ini.setValue("Memo/name1", name);
+        }
+        {
+            FontSelectDialog dialog;
+            auto* label = dialog.findChild<QLabel*>("lblMemo1");
+            dialog.show();
+            dialog.grab();
+            QCOMPARE(shownText(label), name);
+        }
+        QVERIFY2(!folder.fifoRead(), "the memo read the file its name points at");
     }
 
     // A FIFO in place of the memo file leaves the memos unset.
