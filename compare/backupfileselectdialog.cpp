@@ -7,6 +7,7 @@
 #include "compare/grephandoff.h"
 #include "core/settings/backups.h"
 #include "core/widgets/prompt.h"
+#include "core/widgets/screenfit.h"
 #include "platform/programfolder.h"
 
 #include <QCheckBox>
@@ -175,7 +176,7 @@ void BackupFileSelectDialog::readGeometry()
         splitterV->restoreState(ini.value(QStringLiteral("splitterV")).toByteArray());
         splitterH->restoreState(ini.value(QStringLiteral("splitterH")).toByteArray());
     }
-    resize(size);
+    resize(ScreenFit::boundedSize(this, size));
 }
 
 void BackupFileSelectDialog::selectFirstBackup()
@@ -192,6 +193,8 @@ void BackupFileSelectDialog::selectFirstBackup()
 
 void BackupFileSelectDialog::slotIdle()
 {
+    // Shown and framed by now: its minimum size may run it off the screen.
+    ScreenFit::keepOnScreen(this);
     fileView->setFocus(Qt::OtherFocusReason);
     selectFirstBackup();
     if (!QFileInfo(backupFolder).isDir()) {

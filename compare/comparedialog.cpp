@@ -5,6 +5,7 @@
 #include "compare/comparewidget.h"
 #include "compare/comparewindowframe.h"
 #include "compare/grephandoff.h"
+#include "core/widgets/screenfit.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -49,7 +50,7 @@ CompareDialog::CompareDialog(const QString& left, const QString& right, int left
     QMetaObject::connectSlotsByName(this);
 
     setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) | Qt::WindowMaximizeButtonHint);
-    resize(CompareSettings::Instance()->mekkelsize);
+    resize(ScreenFit::boundedSize(this, CompareSettings::Instance()->mekkelsize));
     QTimer::singleShot(100, this, &CompareDialog::slotIdle);
 }
 
@@ -64,6 +65,9 @@ void CompareDialog::slotIdle()
     progressBar->hide();
     stackWidget->insertWidget(0, compareWidget);
     stackWidget->setCurrentIndex(0);
+    // The compare widget widens the window to what its bars need; where the
+    // window manager put it, that may run off the screen.
+    ScreenFit::keepOnScreen(this);
     progressBar->show();
     progressBar->setValue(0);
     compareWidget->RunCompare(leftLine - 1, rightLine - 1);

@@ -164,6 +164,7 @@ void CompareEditor::AdoptDocument(QTextDocument* next)
     // before the first run and as long as the new one on a run again.
     setViewportMargins(DiffLineNumberAreaWidth(next->blockCount()), 0, 0, 0);
     setDocument(next);
+    reportedLine = -1;
     PlaceLineNumberArea();
     // The old highlighter goes with its document.
     if (ownedHere)
@@ -193,6 +194,31 @@ void CompareEditor::SetLineNumber(int block, int line)
 void CompareEditor::AddLineDiff(int block, int start, int end, int kind)
 {
     lineDiffs[block].append(LineDiff{kind, start, end});
+}
+
+QList<LineDiff> CompareEditor::LineDiffsAt(int block) const
+{
+    const auto found = lineDiffs.constFind(block);
+    if (found == lineDiffs.constEnd() || RowSettled(block))
+        return {};
+    return found.value();
+}
+
+bool CompareEditor::RowSettled(int block) const
+{
+    if (!partnerEditor)
+        return false;
+    const QTextBlock own = document()->findBlockByNumber(block);
+    const QTextBlock other = partnerEditor->document()->findBlockByNumber(block);
+    return own.isValid() && other.isValid() && RealLine::isPadding(own) == RealLine::isPadding(other)
+        && own.text() == other.text();
+}
+
+void CompareEditor::ReportCurrentLine()
+{
+    const QTextBlock block = textCursor().block();
+    reportedLine = block.blockNumber() + 1;
+    emit CurrentLineData(block.text(), LineDiffsAt(block.blockNumber()));
 }
 
 int CompareEditor::LineNumberOfBlock(int block) const
@@ -361,13 +387,11 @@ void CompareEditor::SlotCursorPositionChanged()
         return;
     busy = true;
     const int line = textCursor().blockNumber() + 1;
-    if (line != currentLine) {
+    if (line != reportedLine) {
         if (scrollLinked && partnerEditor)
             partnerEditor->SetCurrentLine(verticalScrollBar()->value(), line, GetDisplayColumn(textCursor()));
         viewport()->update();
-        const QTextBlock block = document()->findBlockByNumber(line - 1);
-        if (block.isValid())
-            emit CurrentLineData(block.text(), LineDiffsAt(line - 1));
+        ReportCurrentLine();
     }
     NotifyLayoutEditScrollPosition();
     currentLine = line;
@@ -376,7 +400,8 @@ void CompareEditor::SlotCursorPositionChanged()
 
 void CompareEditor::SetCurrentLine(int top, int lineno, int column)
 {
-    if (busy || lineno >= blockCount())
+    // The last block (the empty one after the last row) follows too.
+    if (busy || lineno > blockCount())
         return;
     busy = true;
     if (top != verticalScrollBar()->value())
@@ -387,7 +412,7 @@ void CompareEditor::SetCurrentLine(int top, int lineno, int column)
         cursor.setPosition(block.position());
         MoveToDisplayColumn(cursor, column);
         setTextCursor(cursor);
-        emit CurrentLineData(block.text(), LineDiffsAt(lineno - 1));
+        ReportCurrentLine();
     }
     viewport()->update();
     busy = false;

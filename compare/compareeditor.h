@@ -75,13 +75,19 @@ public:
     void SetRowData(const QMap<int, int>& numbers, const QMap<int, QList<LineDiff>>& diffs);
     void SetLineNumber(int block, int line);
     void AddLineDiff(int block, int start, int end, int kind);
-    QList<LineDiff> LineDiffsAt(int block) const { return lineDiffs.value(block); }
+    // The ranges the run found in block; none while the row's two sides
+    // hold the same line (one was copied over the other), so the marks
+    // follow the edit and come back with its undo.
+    QList<LineDiff> LineDiffsAt(int block) const;
     bool HasLineDiffs() const { return !lineDiffs.isEmpty(); }
     int LineNumberOfBlock(int block) const;
     // The block that shows line (1-based) of the file; -1 when none does.
     int BlockOfLine(int line) const;
     // The lines of the file in document order, as a save writes them.
     QStringList FileLines() const;
+
+    // Hands the cursor's line with its ranges to the current-line view.
+    void ReportCurrentLine();
 
     void JumpLine(int line, int column);
     void JumpLineCentered(int line, int column);
@@ -146,6 +152,7 @@ private:
     void ColourWhenNeeded();
     void paintDifferences(QPainter& painter, const QRect& area);
     void paintMarks(QPainter& painter, const QRect& area);
+    bool RowSettled(int block) const;
 
     Highlighter* highlighter = nullptr;
     // What the highlighter was given, for the highlighters of new documents.
@@ -158,6 +165,10 @@ private:
     DiffLineNumberArea* lineNumberArea = nullptr;
     QString fileName;
     int currentLine = -1;
+    // The cursor line last handed to the partner and the current-line view.
+    // Apart from currentLine, which a scroll also sets: a key that moves the
+    // cursor out of view scrolls before it reports the move.
+    int reportedLine = -1;
     QMap<int, int> lineNumbers;
     bool busy = false;
     bool scrollLinked = true;

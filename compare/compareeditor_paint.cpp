@@ -69,7 +69,7 @@ void CompareEditor::paintDifferences(QPainter& painter, const QRect& area)
         if (!block.isVisible())
             continue;
         const int number = block.blockNumber();
-        const QList<LineDiff> own = ownDiffs ? lineDiffs.value(number) : QList<LineDiff>();
+        const QList<LineDiff> own = ownDiffs ? LineDiffsAt(number) : QList<LineDiff>();
         const bool changed = !own.isEmpty() || (otherDiffs && !partnerEditor->LineDiffsAt(number).isEmpty());
         if (!changed)
             continue;

@@ -79,6 +79,10 @@ CompareWidget::CompareWidget(const QString& leftFile, const QString& rightFile, 
     connect(rightEditor, &CompareEditor::FocusInEditor, this, [this] { currentEditor = rightEditor; });
     connect(leftEditor, &CompareEditor::CurrentLineData, this, &CompareWidget::LeftLineView);
     connect(rightEditor, &CompareEditor::CurrentLineData, this, &CompareWidget::RightLineView);
+    // A row's marks depend on both of its sides: an edit of either (a line
+    // copied across, its undo) repaints both and reports both cursor lines.
+    connect(leftEditor, &QPlainTextEdit::textChanged, this, &CompareWidget::FollowEdit);
+    connect(rightEditor, &QPlainTextEdit::textChanged, this, &CompareWidget::FollowEdit);
 
     connect(leftEditor->verticalScrollBar(), &QScrollBar::valueChanged, this,
         &CompareWidget::VerticalScrollBarValueChanged2);
@@ -106,6 +110,16 @@ CompareWidget::~CompareWidget()
 {
     onAssistClose();
     delete ui;
+}
+
+void CompareWidget::FollowEdit()
+{
+    for (CompareEditor* editor : {leftEditor, rightEditor}) {
+        editor->viewport()->update();
+        editor->ReportCurrentLine();
+    }
+    for (CompareLayoutEdit* view : {leftSmallView, rightSmallView})
+        view->viewport()->update();
 }
 
 QString CompareWidget::LanguageSuffix(const QString& fileName, bool backupRule)

@@ -34,8 +34,9 @@ public:
 
     // Compares the files from the 0-based start lines (below 0 counts as 0).
     // The comparison and the panes' documents are made on worker threads;
-    // the window goes on painting, its progress bar included.
-    void RunCompare(int leftStart, int rightStart);
+    // the window goes on painting, its progress bar included. False when
+    // no run took place (the user cancelled the save question).
+    bool RunCompare(int leftStart, int rightStart);
     void SetRightFile(const QString& path);
     // Stores the three options into the settings record and asks whether to
     // save each modified side; false when the user cancelled.
@@ -123,6 +124,11 @@ private:
     void SetupEditor(CompareEditor* editor, const QString& suffix, const QString& styleSheet);
     void FillEditor(CompareEditor* editor, QTextDocument* document, const PaneLayout& pane);
     void Find(bool backward);
+    void FollowEdit();
+    // Either side of the row has changed ranges.
+    bool RowDiffers(int block) const;
+    // A run started from inside the widget, followed by the start jump.
+    void RunAndJump(int leftStart, int rightStart);
     void Overwrite(CompareEditor* from, CompareEditor* to);
     void MoveCursorDown(CompareEditor* editor);
     void SetCrossCoupling(bool on);

@@ -21,11 +21,16 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+bool CompareWidget::RowDiffers(int block) const
+{
+    return !leftEditor->LineDiffsAt(block).isEmpty() || !rightEditor->LineDiffsAt(block).isEmpty();
+}
+
 bool CompareWidget::DiffNext()
 {
     const int count = leftEditor->blockCount();
     for (int b = leftEditor->textCursor().blockNumber() + 1; b < count; ++b) {
-        if (!leftEditor->LineDiffsAt(b).isEmpty() || !rightEditor->LineDiffsAt(b).isEmpty()) {
+        if (RowDiffers(b)) {
             leftEditor->JumpLineCentered(b + 1, 0);
             ui->statusLabel->clear();
             return true;
@@ -38,7 +43,7 @@ bool CompareWidget::DiffNext()
 bool CompareWidget::DiffPrev()
 {
     for (int b = leftEditor->textCursor().blockNumber() - 1; b >= 0; --b) {
-        if (!leftEditor->LineDiffsAt(b).isEmpty() || !rightEditor->LineDiffsAt(b).isEmpty()) {
+        if (RowDiffers(b)) {
             QTextCursor cursor(leftEditor->document()->findBlockByNumber(b));
             leftEditor->setTextCursor(cursor);
             leftEditor->ensureCursorVisible();
@@ -72,6 +77,13 @@ void CompareWidget::JumpToStart(int line, bool force)
         return;
     }
     leftEditor->moveCursor(QTextCursor::Start);
+    // The search goes below the cursor's row; the first row may be the
+    // first difference itself.
+    if (RowDiffers(0)) {
+        leftEditor->JumpLineCentered(1, 0);
+        ui->statusLabel->clear();
+        return;
+    }
     DiffNext();
 }
 

@@ -17,12 +17,12 @@
 #include <QFileInfo>
 #include <QTextBlock>
 
-void CompareWidget::RunCompare(int leftStart, int rightStart)
+bool CompareWidget::RunCompare(int leftStart, int rightStart)
 {
     // The window keeps painting during a run; nothing it does may start
     // another one meanwhile.
     if (running || !StoreOptionsAndAskSave())
-        return;
+        return false;
     running = true;
     setEnabled(false);
     repaint();
@@ -94,6 +94,15 @@ void CompareWidget::RunCompare(int leftStart, int rightStart)
     }
     if (!notices.isEmpty())
         Prompt::warning(this, QStringLiteral("mekkel"), notices.join(QStringLiteral("\n\n")));
+    return true;
+}
+
+void CompareWidget::RunAndJump(int leftStart, int rightStart)
+{
+    // As after the window's first run: the first difference when the
+    // auto-jump box is ticked, else the left start line.
+    if (RunCompare(leftStart, rightStart))
+        JumpToStart(leftStartLine + 1, false);
 }
 
 void CompareWidget::FillEditor(CompareEditor* editor, QTextDocument* document, const PaneLayout& pane)
@@ -146,12 +155,12 @@ void CompareWidget::RecompareAtCursors()
         const int block = editor->textCursor().blockNumber();
         return block < startLine ? block : editor->LineNumberOfBlock(block) - 1;
     };
-    RunCompare(startOf(leftEditor, leftStartLine), startOf(rightEditor, rightStartLine));
+    RunAndJump(startOf(leftEditor, leftStartLine), startOf(rightEditor, rightStartLine));
 }
 
 void CompareWidget::on_btnReLoad_clicked()
 {
-    RunCompare(0, 0);
+    RunAndJump(0, 0);
 }
 
 void CompareWidget::on_btnUpdate_clicked()

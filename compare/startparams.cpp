@@ -28,12 +28,23 @@ StartParams StartParams::fromCommandLine(const QStringList& arguments)
     return p;
 }
 
+namespace {
+
+QString unquoted(const QString& name)
+{
+    if (name.size() >= 2 && name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"')))
+        return name.mid(1, name.size() - 2);
+    return name;
+}
+
+}  // namespace
+
 StartParams StartParams::fromParaFile(const QString& path)
 {
     QSettings ini(path, QSettings::IniFormat);
     StartParams p;
-    p.left = ini.value(QStringLiteral("fname1")).toString();
-    p.right = ini.value(QStringLiteral("fname2")).toString();
+    p.left = unquoted(ini.value(QStringLiteral("fname1")).toString());
+    p.right = unquoted(ini.value(QStringLiteral("fname2")).toString());
     p.leftLine = ini.value(QStringLiteral("line1"), 1).toInt();
     p.rightLine = ini.value(QStringLiteral("line2"), 1).toInt();
     return p;
@@ -42,10 +53,14 @@ StartParams StartParams::fromParaFile(const QString& path)
 StartParams StartParams::read(const QString& folder, const QStringList& arguments, const QString& currentFolder)
 {
     const QString para = folder + QStringLiteral("mekkelpara.ini");
-    const RegularFile::ReadResult checked = RegularFile::check(para);
-    StartParams p = checked.ok() ? fromParaFile(para) : fromCommandLine(arguments);
-    if (!checked.ok() && checked.status != RegularFile::ReadResult::Missing)
-        p.refusedParaFile = checked.message();
+    StartParams p = fromCommandLine(arguments);
+    if (p.left.isEmpty()) {
+        const RegularFile::ReadResult checked = RegularFile::check(para);
+        if (checked.ok())
+            p = fromParaFile(para);
+        else if (checked.status != RegularFile::ReadResult::Missing)
+            p.refusedParaFile = checked.message();
+    }
     // The file carries the parameters of exactly one start.
     QFile::remove(para);
     p.normalize(currentFolder);
@@ -56,7 +71,6 @@ void StartParams::normalize(const QString& currentFolder)
 {
     const QDir base(currentFolder);
     for (QString* name : {&left, &right}) {
-        name->remove(QLatin1Char('"'));
         if (!name->isEmpty())
             *name = QDir::cleanPath(base.absoluteFilePath(*name));
     }

@@ -1,9 +1,11 @@
 #pragma once
 
 // What mekkel is started with: two files and their start lines (the compare
-// window) or one file and the line to jump to (the backup chooser). They
-// come from "mekkelpara.ini", which the editor leaves in the program folder,
-// or, when that file is missing, from the command line.
+// window) or one file and the line to jump to (the backup chooser). The
+// editor starts mekkel without arguments after leaving "mekkelpara.ini" in
+// the program folder; a start that names files on its command line is not
+// the editor's, and a parameter file lying there (from an earlier start
+// that never read it) is removed unread.
 
 #include <QString>
 #include <QStringList>
@@ -24,17 +26,18 @@ struct StartParams {
     // three characters of the option count) set the start lines; of the
     // other arguments the first is the left file, the last the right one.
     static StartParams fromCommandLine(const QStringList& arguments);
-    // Keys fname1, fname2, line1, line2 at top level, no codec.
+    // Keys fname1, fname2, line1, line2 at top level, no codec. A name
+    // written in double quotes loses that one pair of quotes.
     static StartParams fromParaFile(const QString& path);
 
-    // Reads the parameter file of folder when there is one, else the
-    // command line, then deletes the parameter file, and makes the result
-    // ready for use (normalized). A FIFO, device or folder in the file's
-    // place is never opened.
+    // The command line when it names a file, else the parameter file of
+    // folder when there is one; the parameter file is deleted in any case.
+    // The result is made ready for use (normalized). A FIFO, device or
+    // folder in the parameter file's place is never opened.
     static StartParams read(const QString& folder, const QStringList& arguments, const QString& currentFolder);
 
-    // Removes double quotes from the names, makes them absolute against
-    // currentFolder (a later save or reload must not depend on the process's
-    // folder) and raises start lines below 1 (a line that was no number) to 1.
+    // Makes the names absolute against currentFolder (a later save or
+    // reload must not depend on the process's folder), otherwise as given,
+    // and raises start lines below 1 (a line that was no number) to 1.
     void normalize(const QString& currentFolder);
 };

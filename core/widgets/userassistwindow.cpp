@@ -1,6 +1,7 @@
 #include "core/widgets/userassistwindow.h"
 
 #include "core/widgets/assisttextedit.h"
+#include "core/widgets/screenfit.h"
 #include "core/widgets/userassistconnector.h"
 #include "platform/debuglog.h"
 
@@ -61,11 +62,16 @@ UserAssistWindow::UserAssistWindow(const QString& helpFile, const UserAssistItem
         }
     }
 
+    // The file may hold any numbers: the window goes where they say as far
+    // as the screen allows.
     const UserAssistGeometry g = UserAssistGeometry::fromWindowValues(item.window);
-    m_x = g.x + m_anchor.left();
-    m_y = g.y + m_anchor.top();
-    m_width = g.width;
-    m_height = g.height;
+    const QRect placed = ScreenFit::fit(
+        {qint64(g.x) + m_anchor.left(), qint64(g.y) + m_anchor.top(), g.width, g.height},
+        ScreenFit::availableArea(owner));
+    m_x = placed.x();
+    m_y = placed.y();
+    m_width = placed.width();
+    m_height = placed.height();
     UpdateConnector();
     m_frame->resize(m_width, m_height);
 

@@ -6,6 +6,7 @@
 #include "common/files.h"
 #include "common/testenv.h"
 #include "core/settings/backups.h"
+#include "core/widgets/screenfit.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -123,7 +124,8 @@ private slots:
         QVERIFY(writeFile(appDir->path() + "w/a.txt", "x\n"));
         PromptRecorder prompts;  // the chooser may tell of an empty list
         BackupFileSelectDialog dialog(appDir->path() + "w", appDir->path() + "w/a.txt", 1);
-        QCOMPARE(dialog.size(), QSize(800, 700));
+        // The default size, as far as the screen and the window's minimum allow.
+        QCOMPARE(dialog.size(), ScreenFit::boundedSize(&dialog, QSize(800, 700)).expandedTo(dialog.minimumSize()));
         const QStringList refused = CompareSettings::Instance()->refusedFiles;
         QCOMPARE(refused.size(), 1);
         QVERIFY2(refused.first().contains(path), qPrintable(refused.first()));

@@ -8,6 +8,8 @@
 
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include "core/widgets/screenfit.h"
 #include <QSettings>
 #include <QTextBlock>
 #include <QtTest>
@@ -65,6 +67,40 @@ private slots:
         QVERIFY(dialog.isVisible());
         // The key went into the left pane.
         QVERIFY(dialog.Widget()->LeftEditor()->document()->isModified());
+    }
+
+    void storedSizeIsKeptOnTheScreen_data()
+    {
+        QTest::addColumn<QSize>("stored");
+        QTest::newRow("default") << QSize(980, 500);
+        QTest::newRow("larger than the screen") << QSize(5000, 4000);
+    }
+
+    // Before, the window took the stored size as it stood, and the compare
+    // widget then widened it from where the window manager had put it: its
+    // right edge, with a Save button, ran off the screen.
+    void storedSizeIsKeptOnTheScreen()
+    {
+        QFETCH(QSize, stored);
+        CompareSettings::Instance()->mekkelsize = stored;
+        QVERIFY(writeFile(appDir->path() + "l.txt", "a\nb\n"));
+        QVERIFY(writeFile(appDir->path() + "r.txt", "a\nc\n"));
+        CompareDialog dialog(appDir->path() + "l.txt", appDir->path() + "r.txt", 1, 1);
+        const QRect area = dialog.screen()->availableGeometry();
+        // No larger than the screen, unless the window cannot be smaller.
+        QVERIFY(dialog.width() <= qMax(area.width(), dialog.minimumWidth()));
+        QVERIFY(dialog.height() <= qMax(area.height(), dialog.minimumHeight()));
+        dialog.move(area.right() - 200, area.top() + 20);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTRY_VERIFY(dialog.Widget());
+        const QRect frame = dialog.frameGeometry();
+        QVERIFY(frame.left() >= area.left());
+        QVERIFY(frame.top() >= area.top());
+        // A window that cannot be narrower than the screen starts at its left.
+        QVERIFY2(frame.right() <= area.right() || frame.left() == area.left(),
+            qPrintable(QString("x %1 width %2").arg(frame.x()).arg(frame.width())));
+        QVERIFY(frame.bottom() <= area.bottom() || frame.top() == area.top());
     }
 
     void comparesFromTheStartLines()

@@ -467,6 +467,141 @@ private slots:
         QCOMPARE(other->verticalScrollBar()->value(), typedIn->verticalScrollBar()->value());
     }
 
+    void currentLineViewsFollowKeyboardJumps_data()
+    {
+        QTest::addColumn<bool>("fromRight");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("startBlock");
+        QTest::newRow("Ctrl+End in the left pane") << false << int(Qt::Key_End) << 8;
+        QTest::newRow("Ctrl+End in the right pane") << true << int(Qt::Key_End) << 8;
+        QTest::newRow("Ctrl+Home in the left pane") << false << int(Qt::Key_Home) << 60;
+        QTest::newRow("Ctrl+Home in the right pane") << true << int(Qt::Key_Home) << 60;
+    }
+
+    // Before, a key that took the cursor out of view scrolled first, and the
+    // scroll counted as the line being handled: the lines below the panes
+    // kept showing the line the cursor had left, and the other pane's cursor
+    // stayed there too.
+    void currentLineViewsFollowKeyboardJumps()
+    {
+        QFETCH(bool, fromRight);
+        QFETCH(int, key);
+        QFETCH(int, startBlock);
+        QByteArray a, b;
+        for (int i = 1; i <= 69; ++i) {
+            const QByteArray line = QString("%1行目 の内容").arg(i, 2, 10, QChar('0')).toUtf8();
+            a += line + "\n";
+            b += (i == 30 ? QByteArray("変更") : line) + "\n";
+        }
+        CompareWidget w(file("l.txt", a), file("r.txt", b), true);
+        w.resize(900, 500);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.RunCompare(0, 0);
+        CompareEditor* typedIn = fromRight ? w.RightEditor() : w.LeftEditor();
+        CompareEditor* other = fromRight ? w.LeftEditor() : w.RightEditor();
+        typedIn->setFocus();
+        putCursor(typedIn, startBlock);
+        QCOMPARE(w.Form()->leftLineView->toPlainText(), w.LeftEditor()->textCursor().block().text());
+        const QString before = w.Form()->leftLineView->toPlainText();
+        QTest::keyClick(typedIn, Qt::Key(key), Qt::ControlModifier);
+        const int block = typedIn->textCursor().blockNumber();
+        QVERIFY(block != startBlock);
+        QCOMPARE(other->textCursor().blockNumber(), block);
+        QCOMPARE(w.Form()->leftLineView->toPlainText(), w.LeftEditor()->document()->findBlockByNumber(block).text());
+        QCOMPARE(w.Form()->rightLineView->toPlainText(), w.RightEditor()->document()->findBlockByNumber(block).text());
+        QVERIFY(w.Form()->leftLineView->toPlainText() != before);
+    }
+
+    void overwrittenRowsLoseTheirMarks_data()
+    {
+        QTest::addColumn<int>("block");
+        QTest::addColumn<bool>("intoLeft");
+        // Rows: 0 same, 1 changed, 2 only right, 3 same, 4 only left, 5 same.
+        QTest::newRow("changed line, right over left") << 1 << true;
+        QTest::newRow("changed line, left over right") << 1 << false;
+        QTest::newRow("right-only line into the left padding") << 2 << true;
+        QTest::newRow("left padding over the right-only line") << 2 << false;
+        QTest::newRow("left-only line into the right padding") << 4 << false;
+        QTest::newRow("right padding over the left-only line") << 4 << true;
+    }
+
+    // Before, the marks of a row stayed after its two sides had been made
+    // the same, until the next run; navigation still stopped there.
+    void overwrittenRowsLoseTheirMarks()
+    {
+        QFETCH(int, block);
+        QFETCH(bool, intoLeft);
+        CompareWidget w(file("l.txt", "first line\nchanged\nthe line both have\n@@@@\nlast line\n"),
+            file("r.txt", "first line\nCHANGED\n####\nthe line both have\nlast line\n"), true);
+        w.RunCompare(0, 0);
+        auto marks = [&w](int b) {
+            return QList<QList<LineDiff>>{w.LeftEditor()->LineDiffsAt(b), w.RightEditor()->LineDiffsAt(b)};
+        };
+        auto rows = [&w] {
+            QStringList r;
+            for (QTextBlock l = w.LeftEditor()->document()->begin(), rb = w.RightEditor()->document()->begin();
+                 l.isValid() && rb.isValid(); l = l.next(), rb = rb.next())
+                r << l.text() + "|" + rb.text();
+            return r;
+        };
+        // The layout the rows above describe.
+        QCOMPARE(rows(), (QStringList{"first line|first line", "changed|CHANGED", "|####",
+                             "the line both have|the line both have", "@@@@|", "last line|last line", "|"}));
+        const QList<QList<LineDiff>> atRun = marks(block);
+        QVERIFY(!atRun[0].isEmpty() || !atRun[1].isEmpty());
+
+        putCursor(w.LeftEditor(), block);
+        putCursor(w.RightEditor(), block);
+        if (intoLeft)
+            w.OverwriteLeftLine();
+        else
+            w.OverwriteRightLine();
+        QCOMPARE(marks(block), (QList<QList<LineDiff>>{{}, {}}));
+        // The lines below the panes show the row as it is now.
+        CompareEditor* target = intoLeft ? w.LeftEditor() : w.RightEditor();
+        CompareLineEditor* view = intoLeft ? w.Form()->leftLineView : w.Form()->rightLineView;
+        QCOMPARE(view->toPlainText(), target->textCursor().block().text());
+        QVERIFY(view->difflist.isEmpty());
+        // Navigation passes the row by.
+        putCursor(w.LeftEditor(), block - 1);
+        QVERIFY(!w.DiffNext() || w.LeftEditor()->textCursor().blockNumber() != block);
+
+        // Undo brings the row and its marks back.
+        target->Undo();
+        QCOMPARE(marks(block), atRun);
+        putCursor(w.LeftEditor(), block - 1);
+        QVERIFY(w.DiffNext());
+        QCOMPARE(w.LeftEditor()->textCursor().blockNumber(), block);
+    }
+
+    void reloadFollowsTheAutoJump_data()
+    {
+        QTest::addColumn<bool>("autoJump");
+        QTest::addColumn<QByteArray>("right");
+        QTest::addColumn<int>("block");
+        const QByteArray left = "a\nb\nc\nd\ne\n";
+        QTest::newRow("ticked") << true << QByteArray("a\nb\nc\nD\ne\n") << 3;
+        QTest::newRow("ticked, first line differs") << true << QByteArray("A\nb\nc\nD\ne\n") << 0;
+        QTest::newRow("ticked, no difference") << true << left << 0;
+        QTest::newRow("not ticked") << false << QByteArray("a\nb\nc\nD\ne\n") << 0;
+    }
+
+    // Before, a reload always put the cursor on the first row, whatever the
+    // auto-jump box said.
+    void reloadFollowsTheAutoJump()
+    {
+        QFETCH(bool, autoJump);
+        QFETCH(QByteArray, right);
+        QFETCH(int, block);
+        CompareWidget w(file("l.txt", "a\nb\nc\nd\ne\n"), file("r.txt", right), true);
+        w.RunCompare(0, 0);
+        w.Form()->chk_autodifftop->setChecked(autoJump);
+        putCursor(w.LeftEditor(), 4);
+        w.Form()->btnReLoad->click();
+        QCOMPARE(w.LeftEditor()->textCursor().blockNumber(), block);
+    }
+
     void externalCompareButtonNamesNoWindowsProgram()
     {
         CompareWidget w(file("l.txt", "a\n"), file("r.txt", "a\n"), true);

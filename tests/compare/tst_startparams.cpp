@@ -31,8 +31,13 @@ private slots:
                                            << "/w/b.txt" << 1 << 1;
         QTest::newRow("three names") << QStringList{"a.txt", "b.txt", "c.txt"} << "/w/a.txt" << "/w/c.txt" << 1 << 1;
         QTest::newRow("one name") << QStringList{"a.txt"} << "/w/a.txt" << "" << 1 << 1;
-        QTest::newRow("quoted, absolute") << QStringList{"\"/x/a b.txt\"", "../b.txt"} << "/x/a b.txt" << "/b.txt"
+        QTest::newRow("absolute, parent") << QStringList{"/x/a b.txt", "../b.txt"} << "/x/a b.txt" << "/b.txt"
                                           << 1 << 1;
+        // A name is the file the system passed: a quote is part of it.
+        QTest::newRow("quote inside a name") << QStringList{"q\"x.txt", "r.txt"} << "/w/q\"x.txt" << "/w/r.txt"
+                                             << 1 << 1;
+        QTest::newRow("quotes around a name") << QStringList{"\"a.txt\"", "b.txt"} << "/w/\"a.txt\""
+                                              << "/w/b.txt" << 1 << 1;
         QTest::newRow("nothing") << QStringList{} << "" << "" << 1 << 1;
     }
 
@@ -47,7 +52,7 @@ private slots:
         QTEST(p.rightLine, "rightLine");
     }
 
-    void paramFileWinsAndIsDeleted()
+    void paramFileOfAStartWithoutNamesIsReadAndDeleted()
     {
         QTemporaryDir dir;
         const QString folder = dir.path() + '/';
@@ -58,12 +63,69 @@ private slots:
             ini.setValue("line1", 12);
             ini.setValue("line2", 40);
         }
-        const StartParams p = StartParams::read(folder, {"x.txt", "y.txt"}, "/w");
+        const StartParams p = StartParams::read(folder, {}, "/w");
         QCOMPARE(p.left, QString("/data/左.txt"));
         QCOMPARE(p.right, QString("/data/right.txt"));
         QCOMPARE(p.leftLine, 12);
         QCOMPARE(p.rightLine, 40);
         QVERIFY(!QFileInfo::exists(folder + "mekkelpara.ini"));
+    }
+
+    // A parameter file left from an earlier start that never read it is no
+    // part of a start that names its files: they are compared, and the file
+    // is removed unread.
+    void namesOnTheCommandLineWinOverALeftoverParamFile_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<int>("leftLine");
+        QTest::newRow("two names") << QStringList{"p1.txt", "p2.txt"} << "/w/p1.txt" << "/w/p2.txt" << 1;
+        QTest::newRow("names and a line") << QStringList{"-l1", "7", "p1.txt", "p2.txt"} << "/w/p1.txt"
+                                          << "/w/p2.txt" << 7;
+        QTest::newRow("one name") << QStringList{"p1.txt"} << "/w/p1.txt" << "" << 1;
+    }
+
+    void namesOnTheCommandLineWinOverALeftoverParamFile()
+    {
+        QFETCH(QStringList, arguments);
+        QTemporaryDir dir;
+        const QString folder = dir.path() + '/';
+        QVERIFY(writeFile(folder + "mekkelpara.ini",
+            "[General]\nfname1=/etc/hostname\nfname2=/etc/os-release\nline1=3\n"));
+        const StartParams p = StartParams::read(folder, arguments, "/w");
+        QTEST(p.left, "left");
+        QTEST(p.right, "right");
+        QTEST(p.leftLine, "leftLine");
+        QVERIFY(p.refusedParaFile.isEmpty());
+        QVERIFY(!QFileInfo::exists(folder + "mekkelpara.ini"));
+    }
+
+    // The file's own quoting, as the parameter file's values may carry it,
+    // is undone; a quote inside a name stays.
+    void paramFileNames_data()
+    {
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("left");
+        QTest::newRow("plain") << "/data/a b.txt" << "/data/a b.txt";
+        QTest::newRow("quoted") << "\"/data/a b.txt\"" << "/data/a b.txt";
+        QTest::newRow("quote inside") << "/data/q\"x.txt" << "/data/q\"x.txt";
+        QTest::newRow("one quote") << "\"" << "/w/\"";
+    }
+
+    void paramFileNames()
+    {
+        QFETCH(QString, written);
+        QTemporaryDir dir;
+        const QString folder = dir.path() + '/';
+        {
+            QSettings ini(folder + "mekkelpara.ini", QSettings::IniFormat);
+            ini.setValue("fname1", written);
+            ini.setValue("fname2", "/data/r.txt");
+        }
+        const StartParams p = StartParams::read(folder, {}, "/w");
+        QTEST(p.left, "left");
+        QCOMPARE(p.right, QString("/data/r.txt"));
     }
 
     void paramFileWithOneNameChoosesBackups()
@@ -88,17 +150,25 @@ private slots:
     }
 
     // Before, a FIFO in the parameter file's place blocked the start for
-    // good; now it is refused by name and the command line is used.
+    // good; now it is refused by name (or not looked at, when the command
+    // line names the files) and removed.
     void paramFileThatIsNoRegularFileIsRefused()
     {
         QTemporaryDir dir;
         const QString folder = dir.path() + '/';
         const QString para = folder + "mekkelpara.ini";
         QVERIFY(::mkfifo(QFile::encodeName(para).constData(), 0600) == 0);
-        const StartParams p = StartParams::read(folder, {"a", "b"}, "/w");
-        QCOMPARE(p.left, QString("/w/a"));
-        QCOMPARE(p.right, QString("/w/b"));
+        const StartParams p = StartParams::read(folder, {"-l1", "4"}, "/w");
+        QVERIFY(p.left.isEmpty());
+        QCOMPARE(p.leftLine, 4);
         QVERIFY2(p.refusedParaFile.contains(para), qPrintable(p.refusedParaFile));
+        QVERIFY(!QFileInfo::exists(para));
+
+        QVERIFY(::mkfifo(QFile::encodeName(para).constData(), 0600) == 0);
+        const StartParams named = StartParams::read(folder, {"a", "b"}, "/w");
+        QCOMPARE(named.left, QString("/w/a"));
+        QCOMPARE(named.right, QString("/w/b"));
+        QVERIFY(named.refusedParaFile.isEmpty());
         QVERIFY(!QFileInfo::exists(para));
     }
 };

@@ -4,9 +4,13 @@
 #include "core/widgets/userassistconnector.h"
 #include "core/widgets/userassistfile.h"
 #include "core/widgets/userassistwindow.h"
+#include "common/fifoguard.h"
 #include "common/testenv.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDialog>
+#include <QImage>
+#include <QScreen>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
@@ -396,6 +400,83 @@ private slots:
         QVERIFY(!assist);
         settle();
         QVERIFY(!w);
+    }
+
+    void storedGeometryIsKeptOnTheScreen_data()
+    {
+        QTest::addColumn<QByteArray>("window");
+        QTest::newRow("extreme numbers") << QByteArray("-2147483648, 2147483647, 2147483647, 2147483647");
+        QTest::newRow("far right and down") << QByteArray("100000, 100000, 300, 200");
+        QTest::newRow("far left and up") << QByteArray("-100000, -100000, 300, 200");
+        QTest::newRow("larger than the screen") << QByteArray("0, 0, 90000, 70000");
+    }
+
+    // Before, the numbers were taken as they stood: a window and a line to
+    // it of billions of pixels, whose picture took all memory.
+    void storedGeometryIsKeptOnTheScreen()
+    {
+        QFETCH(QByteArray, window);
+        TestAppDir dir;
+        Owner owner;
+        open(dir, owner, "[lineEdit]\nwindow=" + window + "\nt1=\"text\"\n");
+        UserAssistWindow* w = shown(owner);
+        QVERIFY(w);
+        const QRect screen = owner.screen()->availableGeometry();
+        QVERIFY2(screen.contains(w->geometry()), qPrintable(QString("%1,%2 %3x%4")
+                                                              .arg(w->x())
+                                                              .arg(w->y())
+                                                              .arg(w->width())
+                                                              .arg(w->height())));
+        if (w->connector()) {
+            QVERIFY(w->connector()->width() <= screen.width());
+            QVERIFY(w->connector()->height() <= screen.height());
+        }
+    }
+
+    void helpTextReadsNoFileItNames_data()
+    {
+        QTest::addColumn<QByteArray>("html");
+        QTest::newRow("image") << QByteArray("<img src='%1'>");
+        QTest::newRow("image as file address") << QByteArray("<img src='file://%1'>");
+        QTest::newRow("page background") << QByteArray("<body background='%1'>x</body>");
+        QTest::newRow("table background") << QByteArray("<table background='%1'><tr><td>x</td></tr></table>");
+        QTest::newRow("style background") << QByteArray("<p style='background-image: url(%1)'>x</p>");
+        QTest::newRow("style sheet") << QByteArray("<link rel='stylesheet' type='text/css' href='%1'>x");
+    }
+
+    // Before, a help text naming a FIFO as its picture hung the program for
+    // good: the text edit read every file the HTML named.
+    void helpTextReadsNoFileItNames()
+    {
+        QFETCH(QByteArray, html);
+        TestAppDir dir;
+        const QString fifo = dir.path() + "pipe";
+        FifoGuard guard(fifo);
+        QVERIFY(guard.made());
+        Owner owner;
+        const QByteArray text = QString::fromUtf8(html).arg(fifo).toUtf8();
+        open(dir, owner, "[lineEdit]\nwindow=0, 0, 300, 120\nt1=\"" + text + "\"\n");
+        UserAssistWindow* w = shown(owner);
+        QVERIFY(w);
+        w->textEdit()->document()->documentLayout()->documentSize();
+        w->grab();
+        QVERIFY2(!guard.finish(), "the help text read the file it named");
+    }
+
+    // A picture the help text names is not shown, not even a readable one.
+    void helpTextShowsNoPictureFromOutside()
+    {
+        TestAppDir dir;
+        const QString picture = dir.path() + "big.png";
+        QImage big(600, 400, QImage::Format_RGB32);
+        big.fill(Qt::red);
+        QVERIFY(big.save(picture));
+        Owner owner;
+        open(dir, owner, "[lineEdit]\nwindow=0, 0, 300, 120\nt1=\"<img src='" + picture.toUtf8() + "'>\"\n");
+        UserAssistWindow* w = shown(owner);
+        QVERIFY(w);
+        const QSizeF laidOut = w->textEdit()->document()->documentLayout()->documentSize();
+        QVERIFY2(laidOut.height() < 400, qPrintable(QString::number(laidOut.height())));
     }
 
     void setIsNeverShownWithItsDialog()
