@@ -3,6 +3,7 @@
 #include "core/editor/fixedpitchfont.h"
 #include "core/settings/applook.h"
 #include "core/settings/backups.h"
+#include "core/settings/storedcolour.h"
 #include "core/syntax/highlightsettings.h"
 #include "core/text/detectionsettings.h"
 #include "core/text/loading.h"
@@ -18,14 +19,14 @@ namespace {
 
 using Source = std::function<QVariant(const QString&)>;
 
-QColor readColor(const Source& ini, const char* key, const QColor& def)
+// A text that names no colour gives the default and is noted.
+QColor readColor(const Source& ini, const char* key, const QColor& def, QStringList& problems)
 {
-    const QVariant v = ini(QString::fromLatin1(key));
-    if (!v.isValid())
-        return def;
-    QColor c;
-    c.setNamedColor(v.toString());
-    return c;
+    const QString name = QString::fromLatin1(key);
+    const StoredColour read = StoredColour::read(name, ini(name), def);
+    if (!read.problem.isEmpty())
+        problems.append(read.problem);
+    return read.colour;
 }
 
 QFont readFont(const Source& ini, const char* family, const char* size, const char* bold, const QString& defFamily,
@@ -68,6 +69,7 @@ CompareSettings::CompareSettings()
 void CompareSettings::SetDefaults()
 {
     ReadKeys([](const QString&) { return QVariant(); });
+    m_shared.remember(Stored());
 }
 
 void CompareSettings::ReadKeys(const Source& ini)
@@ -82,49 +84,49 @@ void CompareSettings::ReadKeys(const Source& ini)
     codechksize = readValue(ini, "codechksize", 8192);
     maxFileSize = Loading::BoundedMaxFileSize(readValue(ini, "maxFileSize", 50));
 
-    color_backcolor = readColor(ini, "color/backcolor", QColor(0x0a, 0x1b, 0x34));
-    color_forecolor = readColor(ini, "color/forecolor", QColor(0xff, 0xff, 0xff));
-    color_today_forecolor = readColor(ini, "color/today_forecolor", QColor(0x00, 0xff, 0xff));
-    color_hlbackcolor = readColor(ini, "color/hlbackcolor", QColor(0x46, 0x82, 0xb4));
-    color_hlforecolor = readColor(ini, "color/hlforecolor", QColor(0xff, 0xff, 0xff));
-    color_cursorcolor = readColor(ini, "color/cursorcolor", QColor(0xff, 0xff, 0x33));
-    color_findcolor1 = readColor(ini, "color/findcolor1", QColor(0xff, 0x00, 0x00));
-    color_findcolor2 = readColor(ini, "color/findcolor2", QColor(0xff, 0x00, 0x44));
-    color_reteralcolor = readColor(ini, "color/reteralcolor", QColor(0xff, 0xff, 0x7f));
-    color_reservecolor = readColor(ini, "color/reservecolor", QColor(0x00, 0xff, 0xff));
-    color_keywordcolor = readColor(ini, "color/keywordcolor", QColor(0xff, 0xcc, 0xaa));
-    color_lnumbackcolor = readColor(ini, "color/lnumbackcolor", QColor(0x53, 0x53, 0x53));
-    color_lnumforecolor = readColor(ini, "color/lnumforecolor", QColor(0xaa, 0xff, 0x7f));
-    color_commentcolor = readColor(ini, "color/commentcolor", QColor(0x77, 0x77, 0xbb));
-    color_valuecolor = readColor(ini, "color/valuecolor", QColor(0xff, 0xff, 0x00));
-    color_boxcolor = readColor(ini, "color/boxcolor", QColor(0x8c, 0x00, 0x00));
-    color_ctrlcolor = readColor(ini, "color/ctrlcolor", QColor(0x7e, 0xff, 0xf5));
-    color_fnamecolor = readColor(ini, "color/fnamecolor", QColor(Qt::yellow));
-    color_tabcolor = readColor(ini, "color/tabcolor", QColor(0xfa, 0xfa, 0xfa));
-    color_locktabcolor = readColor(ini, "color/locktabcolor", QColor(0xf0, 0xc8, 0xdc));
-    color_diffbackcolor = readColor(ini, "color/diffbackcolor", QColor(0x41, 0x3c, 0x50));
-    color_diffdeletecolor = readColor(ini, "color/diffdeletecolor", QColor(0x72, 0x27, 0x38));
-    color_diffinsertcolor = readColor(ini, "color/diffinsertcolor", QColor(0x22, 0x59, 0x38));
-    color_editlockbackcolor = readColor(ini, "color/editlockbackcolor", QColor(0x14, 0x20, 0x14));
-    color_readonlybackcolor = readColor(ini, "color/readonlybackcolor", QColor(0x0a, 0x2a, 0x0a));
+    color_backcolor = readColor(ini, "color/backcolor", QColor(0x0a, 0x1b, 0x34), refusedFiles);
+    color_forecolor = readColor(ini, "color/forecolor", QColor(0xff, 0xff, 0xff), refusedFiles);
+    color_today_forecolor = readColor(ini, "color/today_forecolor", QColor(0x00, 0xff, 0xff), refusedFiles);
+    color_hlbackcolor = readColor(ini, "color/hlbackcolor", QColor(0x46, 0x82, 0xb4), refusedFiles);
+    color_hlforecolor = readColor(ini, "color/hlforecolor", QColor(0xff, 0xff, 0xff), refusedFiles);
+    color_cursorcolor = readColor(ini, "color/cursorcolor", QColor(0xff, 0xff, 0x33), refusedFiles);
+    color_findcolor1 = readColor(ini, "color/findcolor1", QColor(0xff, 0x00, 0x00), refusedFiles);
+    color_findcolor2 = readColor(ini, "color/findcolor2", QColor(0xff, 0x00, 0x44), refusedFiles);
+    color_reteralcolor = readColor(ini, "color/reteralcolor", QColor(0xff, 0xff, 0x7f), refusedFiles);
+    color_reservecolor = readColor(ini, "color/reservecolor", QColor(0x00, 0xff, 0xff), refusedFiles);
+    color_keywordcolor = readColor(ini, "color/keywordcolor", QColor(0xff, 0xcc, 0xaa), refusedFiles);
+    color_lnumbackcolor = readColor(ini, "color/lnumbackcolor", QColor(0x53, 0x53, 0x53), refusedFiles);
+    color_lnumforecolor = readColor(ini, "color/lnumforecolor", QColor(0xaa, 0xff, 0x7f), refusedFiles);
+    color_commentcolor = readColor(ini, "color/commentcolor", QColor(0x77, 0x77, 0xbb), refusedFiles);
+    color_valuecolor = readColor(ini, "color/valuecolor", QColor(0xff, 0xff, 0x00), refusedFiles);
+    color_boxcolor = readColor(ini, "color/boxcolor", QColor(0x8c, 0x00, 0x00), refusedFiles);
+    color_ctrlcolor = readColor(ini, "color/ctrlcolor", QColor(0x7e, 0xff, 0xf5), refusedFiles);
+    color_fnamecolor = readColor(ini, "color/fnamecolor", QColor(Qt::yellow), refusedFiles);
+    color_tabcolor = readColor(ini, "color/tabcolor", QColor(0xfa, 0xfa, 0xfa), refusedFiles);
+    color_locktabcolor = readColor(ini, "color/locktabcolor", QColor(0xf0, 0xc8, 0xdc), refusedFiles);
+    color_diffbackcolor = readColor(ini, "color/diffbackcolor", QColor(0x41, 0x3c, 0x50), refusedFiles);
+    color_diffdeletecolor = readColor(ini, "color/diffdeletecolor", QColor(0x72, 0x27, 0x38), refusedFiles);
+    color_diffinsertcolor = readColor(ini, "color/diffinsertcolor", QColor(0x22, 0x59, 0x38), refusedFiles);
+    color_editlockbackcolor = readColor(ini, "color/editlockbackcolor", QColor(0x14, 0x20, 0x14), refusedFiles);
+    color_readonlybackcolor = readColor(ini, "color/readonlybackcolor", QColor(0x0a, 0x2a, 0x0a), refusedFiles);
 
-    palette_Window = readColor(ini, "palette/Window", QColor(0x35, 0x35, 0x35));
-    palette_WindowText = readColor(ini, "palette/WindowText", QColor(0xff, 0xff, 0xff));
-    palette_Base = readColor(ini, "palette/Base", QColor(0x19, 0x19, 0x19));
-    palette_AlternateBase = readColor(ini, "palette/AlternateBase", QColor(0x35, 0x35, 0x35));
-    palette_ToolTipBase = readColor(ini, "palette/ToolTipBase", QColor(0xff, 0xff, 0xff));
-    palette_ToolTipText = readColor(ini, "palette/ToolTipText", QColor(0x00, 0x00, 0x00));
-    palette_Text = readColor(ini, "palette/Text", QColor(0xff, 0xff, 0xff));
-    palette_Button = readColor(ini, "palette/Button", QColor(0x35, 0x35, 0x35));
-    palette_ButtonText = readColor(ini, "palette/ButtonText", QColor(0xff, 0xff, 0xff));
-    palette_BrightText = readColor(ini, "palette/BrightText", QColor(0xff, 0x00, 0x00));
-    palette_Link = readColor(ini, "palette/Link", QColor(0x2a, 0x82, 0xda));
-    palette_Highlight = readColor(ini, "palette/Highlight", QColor(0x2a, 0x82, 0xda));
-    palette_HighlightedText = readColor(ini, "palette/HighlightedText", QColor(0x00, 0x00, 0x00));
+    palette_Window = readColor(ini, "palette/Window", QColor(0x35, 0x35, 0x35), refusedFiles);
+    palette_WindowText = readColor(ini, "palette/WindowText", QColor(0xff, 0xff, 0xff), refusedFiles);
+    palette_Base = readColor(ini, "palette/Base", QColor(0x19, 0x19, 0x19), refusedFiles);
+    palette_AlternateBase = readColor(ini, "palette/AlternateBase", QColor(0x35, 0x35, 0x35), refusedFiles);
+    palette_ToolTipBase = readColor(ini, "palette/ToolTipBase", QColor(0xff, 0xff, 0xff), refusedFiles);
+    palette_ToolTipText = readColor(ini, "palette/ToolTipText", QColor(0x00, 0x00, 0x00), refusedFiles);
+    palette_Text = readColor(ini, "palette/Text", QColor(0xff, 0xff, 0xff), refusedFiles);
+    palette_Button = readColor(ini, "palette/Button", QColor(0x35, 0x35, 0x35), refusedFiles);
+    palette_ButtonText = readColor(ini, "palette/ButtonText", QColor(0xff, 0xff, 0xff), refusedFiles);
+    palette_BrightText = readColor(ini, "palette/BrightText", QColor(0xff, 0x00, 0x00), refusedFiles);
+    palette_Link = readColor(ini, "palette/Link", QColor(0x2a, 0x82, 0xda), refusedFiles);
+    palette_Highlight = readColor(ini, "palette/Highlight", QColor(0x2a, 0x82, 0xda), refusedFiles);
+    palette_HighlightedText = readColor(ini, "palette/HighlightedText", QColor(0x00, 0x00, 0x00), refusedFiles);
 
-    color_assistWinBorderColor = readColor(ini, "color/assistWinBorderColor", QColor(0xff, 0xff, 0xff));
-    color_assistWinBackColor = readColor(ini, "color/assistWinBackColor", QColor(0x22, 0x33, 0x44));
-    color_assistWinTextColor = readColor(ini, "color/assistWinTextColor", QColor(0xdd, 0xdd, 0xdd));
+    color_assistWinBorderColor = readColor(ini, "color/assistWinBorderColor", QColor(0xff, 0xff, 0xff), refusedFiles);
+    color_assistWinBackColor = readColor(ini, "color/assistWinBackColor", QColor(0x22, 0x33, 0x44), refusedFiles);
+    color_assistWinTextColor = readColor(ini, "color/assistWinTextColor", QColor(0xdd, 0xdd, 0xdd), refusedFiles);
     const QString ipa = QStringLiteral("IPAゴシック");
     font_assit = readFont(ini, "font/assit_family", "font/assit_pointSize", "font/assist_bold", ipa, 14);
 
@@ -171,7 +173,7 @@ void CompareSettings::ReadKeys(const Source& ini)
 
 bool CompareSettings::Readable(const QString& path)
 {
-    const RegularFile::ReadResult checked = RegularFile::check(path);
+    const RegularFile::ReadResult checked = IniFile::check(path);
     if (!checked.refused())
         return true;
     refusedFiles.append(checked.message());
@@ -212,6 +214,7 @@ void CompareSettings::Load()
             langlistValues.append(ini.value(name).toString());
         ini.endGroup();
     }
+    m_shared.remember(Stored());
     keywordHistory = std::make_unique<KeywordHistory>(searchHistorymax, appDir);
     if (Readable(appDir + QStringLiteral("keywordhistory.ini")))
         keywordHistory->Load();
@@ -225,16 +228,21 @@ IniWriteResult CompareSettings::Save()
     options.backupCount = backupcnt;
     options.normalize = true;
     // A FIFO or device in place of the file is refused by the rewrite.
-    return IniFile::write(appDir + QStringLiteral("tavrin.ini"), options, [this](QSettings& ini) {
-        ini.setValue(QStringLiteral("color/diffbackcolor"), color_diffbackcolor.name());
-        ini.setValue(QStringLiteral("color/diffdeletecolor"), color_diffdeletecolor.name());
-        ini.setValue(QStringLiteral("color/diffinsertcolor"), color_diffinsertcolor.name());
-        ini.setValue(QStringLiteral("mekkelsize"), mekkelsize);
-        ini.setValue(QStringLiteral("autodifftop"), autodifftop);
-        ini.setValue(QStringLiteral("whitespace"), whitespace);
-        ini.setValue(QStringLiteral("sameline"), sameline);
-        ini.setValue(QStringLiteral("backupJumpline"), backupJumpline);
-    });
+    return m_shared.write(appDir + QStringLiteral("tavrin.ini"), options, Stored());
+}
+
+SharedKeys::Store CompareSettings::Stored() const
+{
+    return [this](const SharedKeys::Setter& set) {
+        set(QStringLiteral("color/diffbackcolor"), color_diffbackcolor.name());
+        set(QStringLiteral("color/diffdeletecolor"), color_diffdeletecolor.name());
+        set(QStringLiteral("color/diffinsertcolor"), color_diffinsertcolor.name());
+        set(QStringLiteral("mekkelsize"), mekkelsize);
+        set(QStringLiteral("autodifftop"), autodifftop);
+        set(QStringLiteral("whitespace"), whitespace);
+        set(QStringLiteral("sameline"), sameline);
+        set(QStringLiteral("backupJumpline"), backupJumpline);
+    };
 }
 
 void CompareSettings::Install()

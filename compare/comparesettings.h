@@ -4,13 +4,16 @@
 // mekkel reads, plus its own keys. Members are named after their keys, with
 // group and key joined by "_" ("color/diffbackcolor" is color_diffbackcolor).
 // Save() stores only mekkel's eight keys; every other key of the file keeps
-// what the file holds, so the editor's settings are never overwritten.
+// what the file holds, so the editor's settings are never overwritten. Of
+// the keys the editor stores as well, Save() writes only those changed here
+// (SharedKeys).
 //
 // Install() makes the shared services (highlighting, the backup rule) read
 // this record instead of the editor's; code detection takes detection().
 
 #include "core/settings/inifile.h"
 #include "core/settings/keywordhistory.h"
+#include "core/settings/sharedkeys.h"
 #include "core/text/detectionsettings.h"
 #include "core/text/findpattern.h"
 
@@ -66,8 +69,8 @@ public:
     void ReadKeys(const std::function<QVariant(const QString&)>& source);
 
     QString appDir;  // the program folder, ending with "/"
-    // The program's own files that were not read (Japanese messages naming
-    // them); the start shows them.
+    // The program's own files that were not read, and stored colours that
+    // name no colour (Japanese messages naming them); the start shows them.
     QStringList refusedFiles;
     std::unique_ptr<KeywordHistory> keywordHistory;
 
@@ -116,6 +119,12 @@ public:
 
 private:
     CompareSettings();
+
+    // The eight keys Save() stores, with their values.
+    SharedKeys::Store Stored() const;
+
+    // The shared keys' values as read or last written.
+    SharedKeys m_shared;
 
     // The last font resolved for the panes and what it was resolved from.
     mutable QFont shownTextFontOf;

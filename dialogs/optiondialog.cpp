@@ -8,6 +8,7 @@
 #include "ui_optiondialog.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPointer>
 
 #include <algorithm>
@@ -105,6 +106,10 @@ optionDialog::optionDialog(QList<CmdKeyRecord>* keyList, QWidget* parent)
     ui->chk_column->setChecked(s->chk_column);
     ui->chk_blockTop->setChecked(s->chk_blocktop);
     ui->chk_format->setChecked(s->chk_format);
+    // Every pattern field shows the input font, as the find bars and the
+    // input dialogs do: a pattern reads the same wherever it is typed.
+    for (QLineEdit* field : {ui->lineTopChar, ui->lineEndChar, ui->kinsokutop, ui->kinsokuchar})
+        field->setFont(s->font_inp);
     ui->lineTopChar->setText(s->lineTopChar);
     ui->grp_linemerge->setChecked(s->grp_linemerge);
     ui->lineEndChar->setText(s->lineEndChar);

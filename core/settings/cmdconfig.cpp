@@ -1,5 +1,6 @@
 #include "core/settings/cmdconfig.h"
 
+#include "core/settings/inifile.h"
 #include "core/text/regularfile.h"
 #include "platform/programfolder.h"
 
@@ -50,8 +51,9 @@ QStringList CmdConfig::Load(const QString& folder)
     lines << "ショートカットキーエラー";
     for (const char* name : {"tavrin.key", "userscript.ini"}) {
         const QString path = folder + name;
-        // A file that is no regular file (a FIFO) would block the start.
-        const RegularFile::ReadResult checked = RegularFile::check(path);
+        // A file that is no regular file (a FIFO) would block the start; a
+        // key file is an ini file and has the bound of one.
+        const RegularFile::ReadResult checked = IniFile::check(path);
         if (checked.refused()) {
             lines << checked.message().split(QLatin1Char('\n'));
             errors = lines;
@@ -106,9 +108,10 @@ CmdConfig::Check CmdConfig::CheckShortcut(const QVariant& value)
         return AltFunctionKey;
     if (key.isEmpty())
         return NotAKey;
-    if (reservedKeys.contains(key) || usedKeys.contains(key))
+    if (reservedKeys.contains(key) || m_usedKeySet.contains(key))
         return Taken;
     usedKeys.append(key);
+    m_usedKeySet.insert(key);
     return Accepted;
 }
 

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -63,4 +64,9 @@ public:
     // Key text in its portable spelling ("ctrl+s" -> "Ctrl+S"); empty when
     // the text is not a key sequence or any key of it is unknown.
     static QString normalizedKeyText(const QString& text);
+
+private:
+    // usedKeys as a set: each check looks a key up at once, so a key file
+    // is checked in time linear in its length.
+    QSet<QString> m_usedKeySet;
 };

@@ -77,9 +77,9 @@ const int FrameLockTimeoutMs = 10000;
 
 const QByteArray Bom("\xEF\xBB\xBF");
 
-bool readAll(const QString& path, QByteArray& bytes, QString& error)
+bool readAll(const QString& path, QByteArray& bytes, QString& error, qint64 limit = SizeLimit)
 {
-    RegularFile::ReadResult file = RegularFile::read(path);
+    RegularFile::ReadResult file = RegularFile::read(path, limit);
     if (!file.ok()) {
         error = file.message();
         return false;
@@ -236,7 +236,8 @@ IniWriteResult write(const QString& path, const WriteOptions& options, const std
     }
 
     QByteArray written;
-    if (!readAll(work.fileName(), written, error))
+    // What QSettings wrote of a file within the bound and the writer's keys.
+    if (!readAll(work.fileName(), written, error, RegularFile::ProgramFileLimit))
         return IniWriteResult::failure(IniWriteResult::WriteFailed, path, error);
     if (!readClean && anyKeys && written == clean)
         return IniWriteResult::failure(IniWriteResult::WriteFailed, path, QStringLiteral("書き込みできません"));
@@ -245,9 +246,14 @@ IniWriteResult write(const QString& path, const WriteOptions& options, const std
     return options.fresh ? replaceName(path, bytes) : commit(path, bytes);
 }
 
+RegularFile::ReadResult check(const QString& path)
+{
+    return RegularFile::check(path, SizeLimit);
+}
+
 bool mayRead(const QString& path)
 {
-    const RegularFile::ReadResult checked = RegularFile::check(path);
+    const RegularFile::ReadResult checked = check(path);
     if (checked.refused())
         qCWarning(tavrinLog).noquote() << checked.message();
     return !checked.refused();

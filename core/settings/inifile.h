@@ -5,6 +5,8 @@
 // and the frame that every writer of an ini file goes through. Shared by
 // tavrin and mekkel, which both write "tavrin.ini".
 
+#include "core/text/regularfile.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
@@ -38,6 +40,13 @@ struct IniWriteResult {
 };
 
 namespace IniFile {
+
+// The bound of the program's ini files (settings, histories, the key file
+// "tavrin.key", dialog files). A real "tavrin.ini" with full histories or a
+// "tavrin.key" naming every command holds some tens of kilobytes. QSettings
+// keeps a few hundred bytes per key in memory: a file at this bound is read
+// in a moment, and a larger one is refused with a message naming it.
+constexpr qint64 SizeLimit = qint64(1024) * 1024;
 
 // What the daily backup rotation did.
 enum class Backup {
@@ -77,6 +86,9 @@ struct WriteOptions {
     bool fresh = false;
 };
 
+// What a reader of an ini file of ours may read (check()).
+RegularFile::ReadResult check(const QString& path);
+
 // The frame of every ini write. Under the file's lock (path + ".lock", the
 // one QSettings takes, so the other program of the suite and plain QSettings
 // writers wait for it), it rotates the backups, reads the file as it is on
@@ -87,8 +99,8 @@ struct WriteOptions {
 IniWriteResult write(const QString& path, const WriteOptions& options, const std::function<void(QSettings&)>& setKeys);
 
 // For readers of ini files whose values have defaults (dialog layouts and
-// histories): true when QSettings may read path, a regular file within the
-// program-file limit or nothing at all. A file that is refused (a FIFO would
+// histories): true when QSettings may read path, a regular file within
+// SizeLimit or nothing at all. A file that is refused (a FIFO would
 // block the reader) is logged, and the reader keeps its defaults.
 bool mayRead(const QString& path);
 

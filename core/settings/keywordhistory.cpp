@@ -31,7 +31,7 @@ KeywordHistory::KeywordHistory(int maximum, const QString& folder)
 RegularFile::ReadResult KeywordHistory::Load()
 {
     m_entries.clear();
-    const RegularFile::ReadResult checked = RegularFile::check(m_path);
+    const RegularFile::ReadResult checked = IniFile::check(m_path);
     if (checked.refused())
         return checked;
     // No text codec: the file keeps non-ASCII characters as escapes.

@@ -67,7 +67,7 @@ Settings::Settings()
 
 bool Settings::Readable(const QString& path)
 {
-    return Readable(RegularFile::check(path));
+    return Readable(IniFile::check(path));
 }
 
 bool Settings::Readable(const RegularFile::ReadResult& checked)
@@ -99,6 +99,7 @@ void Settings::Load()
         langlistNames.clear();
         langlistValues.clear();
     }
+    m_shared.remember(Stored(~0u));
 
     keywordHistory = std::make_unique<KeywordHistory>(searchHistorymax, appDir);
     // A refused history is noted with the other refused files.

@@ -11,6 +11,7 @@
 
 #include "core/settings/inifile.h"
 #include "core/settings/keywordhistory.h"
+#include "core/settings/sharedkeys.h"
 #include "core/text/regularfile.h"
 
 #include <QByteArray>
@@ -39,7 +40,8 @@ public:
 
     // The writers. Each stores only its own keys into "tavrin.ini" (framed
     // by the daily backup rotation and the BOM/LF rewrite); all other keys
-    // keep what the file holds. A failure is returned, the record keeps its
+    // keep what the file holds, and so does a key the compare program stores
+    // too unless it was changed here (SharedKeys). A failure is returned, the record keeps its
     // values and the file stays as it was.
     IniWriteResult SaveFont();     // text font, "tab", "cr", "zenspc", "cursorback", "chk_linenumber"
     IniWriteResult SaveOptions();  // every key the options dialog stores
@@ -61,7 +63,8 @@ public:
 
     QString appDir;  // the program folder, ending with "/"
     // Messages for the ini files Load() left unread because they are no
-    // regular files (a FIFO would block the start); their defaults apply.
+    // regular files (a FIFO would block the start), and for stored colours
+    // that name no colour; their defaults apply.
     QStringList refusedFiles;
     std::unique_ptr<KeywordHistory> keywordHistory;  // made by Load()
     QStringList FileHistory;  // "filehistory.ini", oldest entry first
@@ -250,12 +253,17 @@ private:
     void ReadFileHistory();
     void ReadUserScripts();
     // False, noting it in refusedFiles, for a path that is no regular file
-    // or is too large for an ini file (RegularFile::check).
+    // or is too large for an ini file (IniFile::check).
     bool Readable(const QString& path);
     bool Readable(const RegularFile::ReadResult& checked);
     IniWriteResult WriteKeys(unsigned writer);
+    // Every key of the writers with its value to store.
+    SharedKeys::Store Stored(unsigned writers) const;
     IniWriteResult WriteFileHistory() const;
     IniWriteResult WriteUserScripts(
         const QHash<QString, QString>& shortcuts, const QHash<QString, QString>& shortNames) const;
     IniFile::WriteOptions TavrinIniFrame() const;
+
+    // The shared keys' values as read or last written.
+    SharedKeys m_shared;
 };

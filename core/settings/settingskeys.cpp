@@ -2,8 +2,7 @@
 
 #include "core/settings/applook.h"
 #include "core/settings/settings.h"
-
-#include <QSettings>
+#include "core/settings/storedcolour.h"
 
 #include <type_traits>
 
@@ -43,7 +42,7 @@ Key value(const char* key, T Settings::*member, NoDeduce<T> def, unsigned writer
             const QVariant v = ini(name);
             s.*member = v.isValid() ? convert<T>(v) : def;
         },
-        [=](const Settings& s, QSettings& ini) { ini.setValue(name, s.*member); }};
+        [=](const Settings& s, const SharedKeys::Setter& set) { set(name, QVariant::fromValue(s.*member)); }};
 }
 
 // Lists have no default: a missing list is empty.
@@ -67,24 +66,24 @@ Key codePoint(const char* key, int Settings::*member, int def)
             const QVariant v = ini(name);
             s.*member = v.isValid() ? v.toInt() : def;
         },
-        [=](const Settings& s, QSettings& ini) { ini.setValue(name, uint(s.*member)); }};
+        [=](const Settings& s, const SharedKeys::Setter& set) { set(name, uint(s.*member)); }};
 }
 
 // Stored as the "#rrggbb" text of QColor::name; any colour name QColor
-// knows is read too, and a text that names no colour gives an invalid one.
+// knows is read too. A text that names no colour gives the default, and the
+// start names it with the files it could not read.
 Key colour(const char* key, QColor Settings::*member, const char* def, unsigned writers = ByOptions)
 {
     const QString name = QString::fromLatin1(key);
     const QColor defColour{QLatin1String(def)};
     return Key{{name}, writers,
         [=](Settings& s, const Source& ini) {
-            const QVariant v = ini(name);
-            QColor c = defColour;
-            if (v.isValid())
-                c.setNamedColor(v.toString());
-            s.*member = c;
+            const StoredColour read = StoredColour::read(name, ini(name), defColour);
+            s.*member = read.colour;
+            if (!read.problem.isEmpty())
+                s.refusedFiles.append(read.problem);
         },
-        [=](const Settings& s, QSettings& ini) { ini.setValue(name, (s.*member).name()); }};
+        [=](const Settings& s, const SharedKeys::Setter& set) { set(name, (s.*member).name()); }};
 }
 
 // One font from three keys: family, point size and a bold switch (weight 75
@@ -111,11 +110,11 @@ Key font(QFont Settings::*member, const char* familyKey, const char* sizeKey, co
             // application's unshaped text by itself.
             s.*member = AppLook::unshaped(result);
         },
-        [=](const Settings& s, QSettings& ini) {
+        [=](const Settings& s, const SharedKeys::Setter& set) {
             const QFont& f = s.*member;
-            ini.setValue(family, f.family());
-            ini.setValue(size, f.pointSize());
-            ini.setValue(bold, f.weight() > 57);
+            set(family, f.family());
+            set(size, f.pointSize());
+            set(bold, f.weight() > 57);
         }};
 }
 

@@ -4,13 +4,14 @@
 // record, its default, how it is converted and which writers store it. Only
 // the settings record uses it.
 
+#include "core/settings/sharedkeys.h"
+
 #include <QStringList>
 #include <QVariant>
 
 #include <functional>
 #include <vector>
 
-class QSettings;
 class Settings;
 
 namespace SettingsKeys {
@@ -33,7 +34,8 @@ struct Key {
     QStringList names;  // the ini keys; a font has three
     unsigned writers;
     std::function<void(Settings&, const Source&)> read;  // missing keys give the default
-    std::function<void(const Settings&, QSettings&)> write;
+    // Hands the key names and the values to store to a setter.
+    std::function<void(const Settings&, const SharedKeys::Setter&)> write;
 };
 
 const std::vector<Key>& table();

@@ -29,15 +29,20 @@ IniFile::WriteOptions Settings::TavrinIniFrame() const
     return options;
 }
 
+SharedKeys::Store Settings::Stored(unsigned writers) const
+{
+    return [this, writers](const SharedKeys::Setter& set) {
+        for (const Key& key : table()) {
+            if (key.writers & writers)
+                key.write(*this, set);
+        }
+    };
+}
+
 IniWriteResult Settings::WriteKeys(unsigned writer)
 {
     appDir = Platform::programFolder();
-    return IniFile::write(appDir + QStringLiteral("tavrin.ini"), TavrinIniFrame(), [this, writer](QSettings& ini) {
-        for (const Key& key : table()) {
-            if (key.writers & writer)
-                key.write(*this, ini);
-        }
-    });
+    return m_shared.write(appDir + QStringLiteral("tavrin.ini"), TavrinIniFrame(), Stored(writer));
 }
 
 IniWriteResult Settings::SaveFont()

@@ -193,8 +193,13 @@ void Highlighter::SetLanguage(const QString& suffix, const QString& name)
     auto addRules = [this, &usable](const QStringList& entries, bool words, const QString& family, int* counter,
                         int slot) {
         for (const QString& entry : entries) {
-            if (!entry.isEmpty() && usable(entry))
-                m_scanner.SetRule(family.arg((*counter)++), QRegExp(words ? "\\b" + entry + "\\b" : entry), slot);
+            if (entry.isEmpty() || !usable(entry))
+                continue;
+            const QString name = family.arg((*counter)++);
+            if (words && HighlightScanner::IsPlainWord(entry))
+                m_scanner.SetWordRule(name, entry, slot);
+            else
+                m_scanner.SetRule(name, QRegExp(words ? "\\b" + entry + "\\b" : entry), slot);
         }
     };
     int reserveCount = 0;

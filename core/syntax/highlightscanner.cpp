@@ -218,11 +218,7 @@ QString plainWord(const QRegExp& pattern)
         || text.length() < 5 || !text.startsWith("\\b") || !text.endsWith("\\b"))
         return QString();
     const QString word = text.mid(2, text.length() - 4);
-    for (QChar c : word) {
-        if (!isWordChar(c))
-            return QString();
-    }
-    return word;
+    return HighlightScanner::IsPlainWord(word) ? word : QString();
 }
 
 const QChar doubleQuote = QLatin1Char('"');
@@ -295,7 +291,7 @@ void HighlightScanner::SetRule(const QString& name, const QRegExp& pattern, int 
         m_rules.remove(name);
         return;
     }
-    m_rules.insert(name, Rule{pattern, nullptr, slot});
+    m_rules.insert(name, Rule{pattern, nullptr, slot, QString()});
 }
 
 void HighlightScanner::SetRule(const QString& name, const FindPattern& pattern, int slot)
@@ -305,7 +301,28 @@ void HighlightScanner::SetRule(const QString& name, const FindPattern& pattern, 
         m_rules.remove(name);
         return;
     }
-    m_rules.insert(name, Rule{QRegExp(), std::make_shared<const FindPattern>(pattern), slot});
+    m_rules.insert(name, Rule{QRegExp(), std::make_shared<const FindPattern>(pattern), slot, QString()});
+}
+
+void HighlightScanner::SetWordRule(const QString& name, const QString& word, int slot)
+{
+    m_groupsValid = false;
+    if (!IsPlainWord(word)) {
+        m_rules.remove(name);
+        return;
+    }
+    m_rules.insert(name, Rule{QRegExp(), nullptr, slot, word});
+}
+
+bool HighlightScanner::IsPlainWord(const QString& text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), isWordChar);
+}
+
+QRegExp HighlightScanner::RulePattern(const QString& name) const
+{
+    const Rule rule = m_rules.value(name);
+    return rule.word.isEmpty() ? rule.pattern : QRegExp("\\b" + rule.word + "\\b");
 }
 
 void HighlightScanner::RemoveRule(const QString& name)
@@ -332,7 +349,7 @@ void HighlightScanner::BuildGroups()
             m_groups.last().finders.append(it->finder);
             continue;
         }
-        const QString word = plainWord(it->pattern);
+        const QString word = it->word.isEmpty() ? plainWord(it->pattern) : it->word;
         if (word.isEmpty())
             m_groups.last().patterns.append(it->pattern);
         else

@@ -62,10 +62,17 @@ public:
     // A rule that marks the matches of a find keyword; an invalid pattern
     // (an empty keyword) removes the rule.
     void SetRule(const QString& name, const FindPattern& pattern, int slot);
+    // A rule that marks a plain word where it stands as a whole word, as
+    // the pattern \bword\b does, without an expression of its own: a
+    // language of many thousand words costs one set entry per word, not a
+    // compiled expression each. A word that is not plain removes the rule.
+    void SetWordRule(const QString& name, const QString& word, int slot);
+    // Whether text is a plain word for SetWordRule: word characters only.
+    static bool IsPlainWord(const QString& text);
     void RemoveRule(const QString& name);
     void ClearRules();
     QStringList RuleNames() const { return m_rules.keys(); }
-    QRegExp RulePattern(const QString& name) const { return m_rules.value(name).pattern; }
+    QRegExp RulePattern(const QString& name) const;
 
     // The single-line comment pattern (empty: none). A pattern holding an
     // apostrophe turns the quote switch on: apostrophes then delimit no
@@ -84,12 +91,13 @@ public:
     Result Scan(const QString& text, int depth);
 
 private:
-    // A rule matches with its expression, or with its find pattern when it
-    // has one.
+    // A rule matches with its expression, with its find pattern when it has
+    // one, or as a whole word when it has a word.
     struct Rule {
         QRegExp pattern;
         std::shared_ptr<const FindPattern> finder;
         int slot = NoFormat;
+        QString word;
     };
     // Rules next to each other in the order of application that share a
     // slot: their order among themselves shows nowhere, so their plain

@@ -71,7 +71,7 @@ bool LanguageConfig::ReadLanguageFile(const QString& name)
     const QDateTime fileTime = QFileInfo(path).lastModified();
 
     auto def = std::make_shared<LanguageDef>();
-    const RegularFile::ReadResult file = RegularFile::read(path);
+    const RegularFile::ReadResult file = RegularFile::read(path, LanguageDef::SizeLimit);
     if (file.refused())
         def->problem = QStringLiteral("言語ファイル ") + file.message();
     if (file.ok()) {

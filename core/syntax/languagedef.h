@@ -13,6 +13,13 @@
 class LanguageDef
 {
 public:
+    // The bound of a language file. A real one lists some hundred words in
+    // a few kilobytes. Every pattern line costs a compiled expression, which
+    // each highlighted line runs: a file at this bound is still read and
+    // applied in a moment, and a larger one is refused with a message
+    // naming it.
+    static constexpr qint64 SizeLimit = qint64(256) * 1024;
+
     // Last-modified time of the file, taken just before it was read.
     QDateTime fileTime;
     // The file it was read from, and why it was not read (empty when it was).

@@ -96,6 +96,87 @@ private slots:
         QVERIFY(!ini.contains("tab"));
     }
 
+    // Keys both programs store: the write of one program with an unchanged
+    // value must not undo what the other program stored meanwhile.
+    void sharedKeysAreWrittenOnlyWhenChangedHere_data()
+    {
+        QTest::addColumn<QString>("writer");  // the program that writes last
+        QTest::addColumn<bool>("changedByWriter");
+        QTest::newRow("the editor's OK without a change") << "tavrin" << false;
+        QTest::newRow("the editor's user changed the key") << "tavrin" << true;
+        QTest::newRow("the compare program closes without a change") << "mekkel" << false;
+        QTest::newRow("the compare program's user changed the key") << "mekkel" << true;
+    }
+
+    void sharedKeysAreWrittenOnlyWhenChangedHere()
+    {
+        QFETCH(QString, writer);
+        QFETCH(bool, changedByWriter);
+        TestAppDir dir;
+        dir.write("tavrin.ini", "[General]\nwhitespace=true\n[color]\ndiffbackcolor=#010203\n");
+        Settings* editor = Settings::Instance();
+        CompareSettings* compare = CompareSettings::Instance();
+        editor->Load();
+        compare->Load();
+
+        // The other program changes both keys and stores them first.
+        if (writer == "tavrin") {
+            compare->whitespace = false;
+            compare->color_diffbackcolor = QColor("#aabbcc");
+            QVERIFY(compare->Save().ok());
+        } else {
+            editor->whitespace = false;
+            editor->color_diffbackcolor = QColor("#aabbcc");
+            QVERIFY(editor->SaveOptions().ok());
+        }
+        // The last writer: its user changed the colour or nothing.
+        QColor& writerColour = writer == "tavrin" ? editor->color_diffbackcolor : compare->color_diffbackcolor;
+        if (changedByWriter)
+            writerColour = QColor("#445566");
+        QVERIFY((writer == "tavrin" ? editor->SaveOptions() : compare->Save()).ok());
+
+        QSettings ini(dir.path() + "tavrin.ini", QSettings::IniFormat);
+        ini.setIniCodec("UTF-8");
+        QCOMPARE(ini.value("whitespace").toBool(), false);
+        QCOMPARE(ini.value("color/diffbackcolor").toString(), QString(changedByWriter ? "#445566" : "#aabbcc"));
+        // The next start of either program reads what was stored last.
+        compare->Load();
+        QCOMPARE(compare->whitespace, false);
+        editor->Load();
+        QCOMPARE(editor->whitespace, false);
+    }
+
+    // After its own write, a program writes a key again only on a new
+    // change: what the other program stores after that stays.
+    void sharedKeyWrittenOnceIsNotWrittenAgainUnchanged()
+    {
+        TestAppDir dir;
+        CompareSettings* compare = CompareSettings::Instance();
+        Settings* editor = Settings::Instance();
+        compare->Load();
+        editor->Load();
+        compare->whitespace = true;
+        QVERIFY(compare->Save().ok());
+        editor->whitespace = false;
+        QVERIFY(editor->SaveOptions().ok());
+        QVERIFY(compare->Save().ok());
+        QSettings ini(dir.path() + "tavrin.ini", QSettings::IniFormat);
+        QCOMPARE(ini.value("whitespace").toBool(), false);
+    }
+
+    void colourThatNamesNoColourGivesTheDefault()
+    {
+        TestAppDir dir;
+        dir.write("tavrin.ini", "[color]\nforecolor=notacolour\nbackcolor=red\n");
+        CompareSettings* s = CompareSettings::Instance();
+        s->Load();
+        QCOMPARE(s->color_forecolor, QColor("#ffffff"));
+        QCOMPARE(s->color_backcolor, QColor(Qt::red));
+        QCOMPARE(s->refusedFiles.size(), 1);
+        QVERIFY2(s->refusedFiles.first().contains("color/forecolor"), qPrintable(s->refusedFiles.first()));
+        QVERIFY2(s->refusedFiles.first().contains("notacolour"), qPrintable(s->refusedFiles.first()));
+    }
+
     void sharedServicesReadThisRecord()
     {
         TestAppDir dir;

@@ -159,6 +159,44 @@ private slots:
         QCOMPARE(prompts->messages.size(), 0);
     }
 
+    // The pattern fields show patterns as the find bars and input dialogs
+    // show them, in the input font.
+    void patternFieldsShowTheInputFont_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::newRow("line head") << "lineTopChar";
+        QTest::newRow("line end") << "lineEndChar";
+        QTest::newRow("next line head") << "kinsokutop";
+        QTest::newRow("kinsoku") << "kinsokuchar";
+    }
+
+    void patternFieldsShowTheInputFont()
+    {
+        QFETCH(QString, field);
+        Settings* s = Settings::Instance();
+        s->font_inp = QFont(QStringLiteral("DejaVu Sans Mono"), 11);
+        QList<CmdKeyRecord> records;
+        optionDialog dialog(&records);
+        const QFont shown = child<QLineEdit>(&dialog, field.toLatin1().constData())->font();
+        QCOMPARE(shown.family(), s->font_inp.family());
+        QCOMPARE(shown.pointSize(), s->font_inp.pointSize());
+    }
+
+    // A key the compare program stores too (its blank option) keeps what
+    // that program stored after this one started, when OK changes nothing.
+    void okWithoutEditsKeepsTheCompareProgramsKeys()
+    {
+        Settings* s = Settings::Instance();
+        QVERIFY(s->whitespace);
+        {
+            QSettings file(ini(), QSettings::IniFormat);
+            file.setValue("whitespace", false);
+        }
+        QVERIFY(runOptions([](QDialog*) {}));
+        QVERIFY(s->SaveOptions().ok());
+        QCOMPARE(iniContents(ini()).value("whitespace"), QString("false"));
+    }
+
     void storedValues_data()
     {
         QTest::addColumn<QString>("control");

@@ -1,4 +1,5 @@
 #include "core/settings/cmdconfig.h"
+#include "core/settings/inifile.h"
 #include "common/testenv.h"
 
 #include <QAction>
@@ -172,6 +173,51 @@ private slots:
         QVERIFY(!errors.isEmpty());
         QVERIFY2(errors.join('\n').contains(dir.path() + "tavrin.key"), qPrintable(errors.join('\n')));
         QCOMPARE(table.reservedKeys.size(), 19);
+    }
+
+    // A key file larger than the bound of an ini file is refused by name;
+    // the other file is still read.
+    void oversizedKeyFileIsRefused()
+    {
+        TestAppDir dir;
+        dir.write("tavrin.key", "[shortcuts]\ncopyAct=Ctrl+C\n");
+        QVERIFY(QFile::resize(dir.path() + "tavrin.key", IniFile::SizeLimit + 1));
+        dir.write("userscript.ini", "[shortcuts]\nuserScriptAct01=Ctrl+1\n");
+        CmdConfig table;
+        const QStringList errors = table.Load();
+        QVERIFY2(errors.join('\n').contains(dir.path() + "tavrin.key"), qPrintable(errors.join('\n')));
+        QCOMPARE(shortcutList(table), QStringList{"userScriptAct01=Ctrl+1"});
+    }
+
+    // A key file of many entries up to the bound is read whole: every key is
+    // checked against all keys taken before it.
+    void largeKeyFileWithinTheBoundIsRead()
+    {
+        TestAppDir dir;
+        QByteArray text = "[shortcuts]\n";
+        QByteArray names = "[shortnames]\n";
+        const QByteArray letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+        int count = 0;
+        for (; text.size() + names.size() < IniFile::SizeLimit - 200; ++count) {
+            const QByteArray command = "cmd" + QByteArray::number(count) + "Act";
+            QByteArray keys = "Ctrl+";
+            for (int place = 26 * 26 * 26; place >= 1; place /= 26)
+                keys += QByteArray(1, letters.at(count / place % 26)) + (place > 1 ? ", " : "");
+            text += command + "=\"" + keys + "\"\n";
+            names += command + "=n" + QByteArray::number(count) + "\n";
+        }
+        // The last entry takes the key of the first.
+        text += "zzLastAct=\"Ctrl+A, A, A, A\"\n";
+        dir.write("tavrin.key", text + names);
+        QVERIFY(count > 10000);
+        CmdConfig table;
+        const QStringList errors = table.Load();
+        QCOMPARE(errors, (QStringList{header, line("zzLastAct", "Ctrl+A, A, A, A", "２重定義"), checkKeyFile}));
+        QCOMPARE(table.shortcuts.size(), count);
+        QCOMPARE(table.shortNames.size(), count);
+        QCOMPARE(table.usedKeys.size(), count);
+        QCOMPARE(table.shortcuts.value("cmd0Act"), QString("Ctrl+A, A, A, A"));
+        QCOMPARE(table.shortNames.value(QString("cmd%1Act").arg(count - 1)), QString("n%1").arg(count - 1));
     }
 
     // A rejected key does not enter the used keys; an accepted one does, so a

@@ -257,8 +257,10 @@ private slots:
                                          << QVariant(QColor(Qt::red));
         QTest::newRow("colour hex") << QByteArray("[color]\nbackcolor=#102030") << "color/backcolor"
                                     << QVariant(QColor(0x10, 0x20, 0x30));
-        QTest::newRow("colour that is no colour is invalid")
-            << QByteArray("[color]\nbackcolor=nocolour") << "color/backcolor" << QVariant(QColor());
+        QTest::newRow("colour that is no colour gives the default")
+            << QByteArray("[color]\nbackcolor=nocolour") << "color/backcolor" << QVariant(QColor("#0a1b34"));
+        QTest::newRow("palette colour that is no colour gives the default")
+            << QByteArray("[palette]\nLink=#12345") << "palette/Link" << QVariant(QColor("#2a82da"));
         QTest::newRow("read-only colour kept") << QByteArray("[color]\nfnamecolor=#00ff00") << "color/fnamecolor"
                                                << QVariant(QColor(Qt::green));
         QTest::newRow("code point") << QByteArray("visualCRLF=8595") << "visualCRLF" << QVariant(8595);
@@ -287,6 +289,20 @@ private slots:
         dir.write("tavrin.ini", line + "\n");
         loaded();
         QCOMPARE(member(key), expected);
+    }
+
+    // An unreadable colour is named with the files the start could not read.
+    void colourThatNamesNoColourIsNamed()
+    {
+        TestAppDir dir;
+        dir.write("tavrin.ini", "[color]\nforecolor=notacolour\nbackcolor=#010203\n");
+        Settings* s = loaded();
+        QCOMPARE(s->color_forecolor, QColor("#ffffff"));
+        QCOMPARE(s->color_backcolor, QColor(1, 2, 3));
+        QCOMPARE(s->refusedFiles.size(), 1);
+        const QString message = s->refusedFiles.first();
+        QVERIFY2(message.contains("color/forecolor") && message.contains("notacolour") && message.contains("#ffffff"),
+            qPrintable(message));
     }
 
     void fileWithBomAndCrLfIsRead()
@@ -322,19 +338,45 @@ private slots:
         QCOMPARE(s->tabcolm, name == QLatin1String("tavrin.ini") ? 4 : 6);
     }
 
-    // A settings file far larger than any real one is not read either.
+    // A settings file larger than the bound of an ini file is not read
+    // either, and not rewritten: it stays as it is for the user to mend.
     void oversizedIniFileIsRefused()
     {
         TestAppDir dir;
         QFile ini(dir.path() + "tavrin.ini");
         QVERIFY(ini.open(QIODevice::WriteOnly));
         QVERIFY(ini.write("tabcolm=6\n") > 0);
-        QVERIFY(ini.resize(RegularFile::ProgramFileLimit + 1));
+        QVERIFY(ini.resize(IniFile::SizeLimit + 1));
         ini.close();
         Settings* s = loaded();
         QCOMPARE(s->refusedFiles.size(), 1);
         QVERIFY2(s->refusedFiles.first().contains(dir.path() + "tavrin.ini"), qPrintable(s->refusedFiles.first()));
         QCOMPARE(s->tabcolm, 4);
+        const IniWriteResult saved = s->SaveOptions();
+        QVERIFY(!saved.ok());
+        QVERIFY2(saved.message().contains(dir.path() + "tavrin.ini"), qPrintable(saved.message()));
+        QCOMPARE(QFileInfo(dir.path() + "tavrin.ini").size(), IniFile::SizeLimit + 1);
+    }
+
+    // A settings file of many keys up to the bound is read whole.
+    void largeIniFileWithinTheBoundIsRead()
+    {
+        TestAppDir dir;
+        QByteArray text = "[color]\nbackcolor=#010203\n[zz]\n";
+        for (int i = 0; text.size() < IniFile::SizeLimit - 100; ++i)
+            text += "key" + QByteArray::number(i) + "=value\n";
+        text += "[General]\ntabcolm=6\n";
+        QVERIFY(text.size() <= IniFile::SizeLimit);
+        dir.write("tavrin.ini", text);
+        Settings* s = loaded();
+        QCOMPARE(s->refusedFiles, QStringList());
+        QCOMPARE(s->tabcolm, 6);
+        QCOMPARE(s->color_backcolor, QColor(1, 2, 3));
+        s->tabcolm = 7;
+        QVERIFY(s->SaveOptions().ok());
+        QScopedPointer<QSettings> ini(openIni(dir));
+        QCOMPARE(ini->value("tabcolm").toInt(), 7);
+        QCOMPARE(ini->value("zz/key0").toString(), QString("value"));
     }
 
     void clamping_data()
@@ -746,6 +788,25 @@ private slots:
         QVERIFY(!bytes.contains('\r'));
         QVERIFY(bytes.contains(QStringLiteral("foreign=日本語\n").toUtf8()));
         QVERIFY(bytes.contains(QStringLiteral("lineEndChar=[」]\n").toUtf8()));
+    }
+
+    // Keys the compare program stores too are written only when they were
+    // changed here: pressing OK without a change keeps what the compare
+    // program stored since this program read the file.
+    void optionsWriterLeavesSharedKeysItDidNotChange()
+    {
+        TestAppDir dir;
+        Settings* s = loaded();
+        QVERIFY(s->whitespace);
+        writeIni(dir, "tavrin.ini",
+            {{"whitespace", false}, {"sameline", false}, {"color/diffinsertcolor", "#010101"}});
+        s->color_diffinsertcolor = QColor("#020202");
+        QVERIFY(s->SaveOptions().ok());
+        QScopedPointer<QSettings> ini(openIni(dir));
+        QCOMPARE(ini->value("whitespace").toBool(), false);
+        QCOMPARE(ini->value("sameline").toBool(), false);
+        QCOMPARE(ini->value("color/diffinsertcolor").toString(), QString("#020202"));
+        QVERIFY(ini->contains("tabcolm"));
     }
 
     // The writer works on the file as it is now: keys another program wrote

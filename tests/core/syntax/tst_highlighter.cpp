@@ -1,6 +1,7 @@
 #include "core/syntax/highlighter.h"
 #include "core/syntax/highlightsettings.h"
 #include "core/syntax/languageconfig.h"
+#include "core/syntax/languagedef.h"
 #include "core/text/findpattern.h"
 #include "core/text/regularfile.h"
 #include "common/testenv.h"
@@ -759,18 +760,53 @@ private slots:
         QVERIFY2(highlighter.Problem().contains(path), qPrintable(highlighter.Problem()));
     }
 
-    // A language file far larger than any real one is not read; the
-    // highlighter names it.
+    // A language file larger than its bound is not read; the highlighter
+    // names it.
     void oversizedLanguageFileIsRefused()
     {
         const QString suffix = QString("s%1").arg(m_names.size());
         const QString path = m_dir->path() + "list/" + addLanguage("[WordKeywords]\nint\n", suffix) + ".lst";
-        QVERIFY(QFile::resize(path, RegularFile::ProgramFileLimit + 1));
+        QVERIFY(QFile::resize(path, LanguageDef::SizeLimit + 1));
         PlainDocument document("int");
         Highlighter highlighter(&document);
         highlighter.SetLanguage(suffix, QString());
         QVERIFY2(highlighter.Problem().contains(path), qPrintable(highlighter.Problem()));
         QCOMPARE(kinds(document.begin(), testColors()), QString("..."));
+    }
+
+    // A language of many words and patterns up to the bound of its file is
+    // read whole and colours every one of them.
+    void largeLanguageFileWithinItsBoundIsApplied_data()
+    {
+        QTest::addColumn<QByteArray>("section");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("words") << QByteArray("[WordKeywords]") << "K";
+        QTest::newRow("reserved words") << QByteArray("[WordReserve]") << "R";
+        QTest::newRow("patterns") << QByteArray("[keywords]") << "K";
+    }
+
+    void largeLanguageFileWithinItsBoundIsApplied()
+    {
+        QFETCH(QByteArray, section);
+        QFETCH(QString, kind);
+        // Words, and for the patterns a number of them that still reads in
+        // a moment: each one is an expression of its own.
+        const int count = section == "[keywords]" ? 2000 : 30000;
+        QByteArray text = section + "\n";
+        for (int i = 0; i < count; ++i)
+            text += QByteArray("w") + QByteArray::number(i).rightJustified(5, '0') + "\n";
+        text += "\n";
+        while (text.size() < LanguageDef::SizeLimit - 200)
+            text += "// filler of the file up to its bound\n";
+        QVERIFY(text.size() <= LanguageDef::SizeLimit);
+        const QString suffix = QString("s%1").arg(m_names.size());
+        addLanguage(text, suffix);
+        const QString last = QString("w%1").arg(count - 1, 5, 10, QLatin1Char('0'));
+        PlainDocument document("w00000 x " + last + " wz");
+        Highlighter highlighter(&document);
+        highlighter.SetLanguage(suffix, QString());
+        QCOMPARE(highlighter.Problem(), QString());
+        QCOMPARE(kinds(document.begin(), testColors()), kind.repeated(6) + "..." + kind.repeated(6) + "...");
     }
 
     void customRules()

@@ -156,6 +156,18 @@ private slots:
                                 << QStringList{"@dataclass", "def f(self, x=1):  # note",
                                        "    return \"#not\" + 'x'"}
                                 << QStringList{"RRRRRRRRRR", "RRR...KKKK....V...CCCCCCC", "....RRRRRR.SSSSSS...SSS"};
+        QTest::newRow("Python triple-quoted string on one line")
+            << "py" << QStringList{"x = \"\"\"doc\"\"\"", "s = r'''raw''' + 'x'"}
+            << QStringList{"...CCCCCCCCCC", "...CCCCCCCCCCC...SSS"};
+        QTest::newRow("Python docstring over several lines")
+            << "py"
+            << QStringList{"def f():", "    \"\"\"Doc line", "    more # here", "    end.\"\"\"", "    return 'a'"}
+            << QStringList{"RRR.....", "CCCCCCCCCCCCCCC", "CCCCCCCCCCCCCCC", "CCCCCCCCCCC", "....RRRRRR.SSS"};
+        QTest::newRow("Python docstring with its quotes on lines of their own")
+            << "py" << QStringList{"    \"\"\"", "    Summary.", "    \"\"\"", "    x = 1  # c"}
+            << QStringList{"CCCCCCC", "CCCCCCCCCCCC", "CCCCCCC", "........V.CCCC"};
+        QTest::newRow("Python one-line docstring") << "py" << QStringList{"    \"\"\"One line.\"\"\"", "    pass"}
+                                                   << QStringList{"CCCCCCCCCCCCCCCCCCC", "....RRRR"};
         QTest::newRow("Perl") << "pl" << QStringList{"my $x = @list; # c", "print \"a # b\";", "=pod", "doc", "=cut"}
                               << QStringList{"RR.RR...RRRRR.CCCC", "KKKKK.SSSSSSS.", "CCCC", "CCC", "CCCC"};
         QTest::newRow("Ruby") << "rb" << QStringList{"def f(x) # c", "  puts \"#{x} a\"", "=begin", "doc", "=end"}
