@@ -229,7 +229,7 @@ private slots:
             names << win.GetCurrentTextEdit()->GetFileName();
         }
         QCOMPARE(names, QStringList({files.file("rep.Sort.txt"), files.file("rep.Sort.3.txt")}));
-        QCOMPARE(win.GetTabWidget()->tabText(2), QString::fromUtf8("＊rep.Sort.3.txt"));
+        QCOMPARE(win.GetTabWidget()->tabText(win.GetTabWidget()->currentIndex()), QString::fromUtf8("＊rep.Sort.3.txt"));
     }
 
     // The result's document is built while the window goes on: timers fire
