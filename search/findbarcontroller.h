@@ -107,6 +107,8 @@ private:
     // The match becomes the editor's selection, shown in the middle of the
     // view when it needs scrolling.
     static void SelectMatch(TextEdit* editor, const FindMatch& match);
+    // The status message of a keyword found nowhere.
+    void ReportNotFound(const FindPattern& pattern);
 
     // What a replace command works on: the editor (null when the command
     // stops before it searches), keyword 3's pattern and the replacement

@@ -28,6 +28,11 @@ void FindBarController::SelectMatch(TextEdit* editor, const FindMatch& match)
     editor->setCenterOnScroll(centred);
 }
 
+void FindBarController::ReportNotFound(const FindPattern& pattern)
+{
+    m_host->ShowFindStatus(pattern.searchedText() + QStringLiteral("は見つかりませんでした"), 5000);
+}
+
 bool FindBarController::FindKeyword(
     const QString& keyword, const QString& second, bool backward, Bar bar, bool fromStart)
 {
@@ -54,7 +59,7 @@ bool FindBarController::FindKeyword(
     const FindMatch match = backward ? pattern.findBackward(editor->document(), c.selectionStart())
                                      : pattern.findForward(editor->document(), c.selectionEnd());
     if (!match.isValid()) {
-        m_host->ShowFindStatus(pattern.searchedText() + QStringLiteral("は見つかりませんでした"), 5000);
+        ReportNotFound(pattern);
         return false;
     }
     SelectMatch(editor, match);
@@ -146,7 +151,8 @@ void FindBarController::Extraction()
     if (!keyword.isEmpty()) {
         const FindPattern pattern(keyword, CurrentSearch::options());
         editor->SetFindWord(pattern);
-        editor->Extraction(pattern);
+        if (!editor->Extraction(pattern))
+            ReportNotFound(pattern);
     }
     m_host->FindStateChanged();
 }
