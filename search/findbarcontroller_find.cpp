@@ -9,7 +9,6 @@
 #include "core/settings/settings.h"
 #include "search/currentsearch.h"
 #include "search/findbarhost.h"
-#include "search/keywordescape.h"
 #include "search/lineinputwidget.h"
 
 #include <QTextCursor>
@@ -42,7 +41,7 @@ bool FindBarController::FindKeyword(
     const FindOptions options = Options(bar);
     CurrentSearch::setOptions(options);
 
-    const QString k = KeywordEscape::apply(keyword);
+    const QString k = SearchedKeyword(bar, keyword);
     const FindPattern pattern(k, options);
     if (!second.isEmpty())
         editor->SetFindWords(pattern, FindPattern(second, options));
