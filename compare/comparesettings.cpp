@@ -159,9 +159,6 @@ void CompareSettings::ReadKeys(const Source& ini)
     cursorPix = readValue(ini, "cursorPix", 1);
     tabfont = readValue(ini, "tabfont", 0);
     backupcnt = readValue(ini, "backupcnt", 3);
-    find_case = readValue(ini, "find/case", true);
-    find_word = readValue(ini, "find/word", false);
-    find_regexp = readValue(ini, "find/regexp", false);
     autoreload = readValue(ini, "autoreload", false);
     bakslenwick = readValue(ini, "bakslenwick", false);
     searchHistorymax = readValue(ini, "searchHistorymax", 100);
@@ -282,11 +279,6 @@ DetectionSettings CompareSettings::detection() const
     d.newfileCodeset = newfile_codeset;
     d.newfileLb = newfile_lb;
     return d;
-}
-
-FindOptions CompareSettings::findOptions() const
-{
-    return FindOptions{find_case, find_word, find_regexp};
 }
 
 FindOptions CompareSettings::searchOptions() const

@@ -57,10 +57,8 @@ public:
     UserAssistStyle assistStyle() const;
     // The values code detection takes.
     DetectionSettings detection() const;
-    // The options of the find ("find/case", "find/word", "find/regexp"), and
-    // those of the editor's last search ("replace/..."), which the highlight
-    // of the find word and the keyword history take.
-    FindOptions findOptions() const;
+    // The options of the editor's last search ("replace/..."): what the
+    // find takes, highlights and stores with a new history keyword.
     FindOptions searchOptions() const;
 
     // Resets every member to its default (what Load gives for an empty file).
@@ -107,7 +105,6 @@ public:
     int cursorPix = 1;
     int tabfont = 0;
     int backupcnt = 3;
-    bool find_case = true, find_word = false, find_regexp = false;
     QStringList langlistNames, langlistValues;
     bool autoreload = false;
     bool bakslenwick = false;

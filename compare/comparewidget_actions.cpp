@@ -192,7 +192,8 @@ void CompareWidget::Find(bool backward)
     const QString keyword = keywordCombo->currentText();
     if (keyword != lastKeyword) {
         if (s->keywordHistory) {
-            s->keywordHistory->Add(keyword, s->replace_case, s->replace_word, s->replace_regexp, 0);
+            const FindOptions o = s->searchOptions();
+            s->keywordHistory->Add(keyword, o.ignoreCase, o.wholeWord, o.regexp, 0);
             s->keywordHistory->FillComboBox(keywordCombo);
             keywordCombo->setCurrentText(keyword);
         }
@@ -205,7 +206,9 @@ void CompareWidget::Find(bool backward)
     const QTextCursor cursor = currentEditor->textCursor();
     const QTextDocument* document = currentEditor->document();
     const int forwardFrom = cursor.hasSelection() ? cursor.selectionEnd() : cursor.position() + 1;
-    const FindPattern pattern(keyword, s->findOptions());
+    // Found as highlighted: one expression, with the options of the
+    // editor's last search.
+    const FindPattern pattern = currentEditor->MakeFindExpression(keyword);
     const FindMatch match = backward ? pattern.findBackward(document, cursor.selectionStart())
                                      : pattern.findForward(document, forwardFrom);
     if (!match.isValid()) {
@@ -231,7 +234,7 @@ void CompareWidget::othergrep()
         escapeRegExp(keyword);
     } else {
         keyword = keywordCombo->currentText();
-        if (!s->find_regexp)
+        if (!s->searchOptions().regexp)
             escapeRegExp(keyword);
     }
     emit GrepPathExec(keyword, currentEditor->FileName());

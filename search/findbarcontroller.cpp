@@ -9,6 +9,7 @@
 #include "core/settings/keywordhistory.h"
 #include "core/settings/settings.h"
 #include "search/findbarhost.h"
+#include "search/keywordescape.h"
 #include "search/lineinputwidget.h"
 
 #include <QLabel>
@@ -72,6 +73,16 @@ bool FindBarController::IsOn(Bar bar, Option option) const
 FindOptions FindBarController::Options(Bar bar) const
 {
     return FindOptions{IsOn(bar, Option::IgnoreCase), IsOn(bar, Option::WholeWord), IsOn(bar, Option::Regexp)};
+}
+
+QString FindBarController::SearchedKeyword(Bar bar, const QString& typed) const
+{
+    // Keyword 3 as an expression keeps its own backslash escapes (an
+    // escaped backslash matches a backslash, its backslash-n is the line
+    // end); every other keyword takes the tab and line-break rules.
+    if (bar == Bar::Replace && IsOn(bar, Option::Regexp))
+        return typed;
+    return KeywordEscape::apply(typed);
 }
 
 void FindBarController::SetOption(Bar bar, Option option, bool on)

@@ -64,6 +64,10 @@ public:
     // The options stored with a keyword of the history; none for another
     // keyword.
     void ApplyHistoryOptions(Bar bar, const QString& keyword);
+    // A bar's keyword as it is searched: the one escape rule of the bar,
+    // which its find, its highlight and (keyword 3) its replace commands
+    // all take.
+    QString SearchedKeyword(Bar bar, const QString& typed) const;
 
     // ---- Find ----
     // Searches the current document for keyword with the options of bar,
@@ -107,6 +111,8 @@ private:
     // The match becomes the editor's selection, shown in the middle of the
     // view when it needs scrolling.
     static void SelectMatch(TextEdit* editor, const FindMatch& match);
+    // The status message of a keyword found nowhere.
+    void ReportNotFound(const FindPattern& pattern);
 
     // What a replace command works on: the editor (null when the command
     // stops before it searches), keyword 3's pattern and the replacement

@@ -9,7 +9,6 @@
 #include "core/settings/settings.h"
 #include "search/currentsearch.h"
 #include "search/findbarhost.h"
-#include "search/keywordescape.h"
 #include "search/lineinputwidget.h"
 
 #include <QTextCursor>
@@ -28,6 +27,11 @@ void FindBarController::SelectMatch(TextEdit* editor, const FindMatch& match)
     editor->setCenterOnScroll(centred);
 }
 
+void FindBarController::ReportNotFound(const FindPattern& pattern)
+{
+    m_host->ShowFindStatus(pattern.searchedText() + QStringLiteral("は見つかりませんでした"), 5000);
+}
+
 bool FindBarController::FindKeyword(
     const QString& keyword, const QString& second, bool backward, Bar bar, bool fromStart)
 {
@@ -37,7 +41,7 @@ bool FindBarController::FindKeyword(
     const FindOptions options = Options(bar);
     CurrentSearch::setOptions(options);
 
-    const QString k = KeywordEscape::apply(keyword);
+    const QString k = SearchedKeyword(bar, keyword);
     const FindPattern pattern(k, options);
     if (!second.isEmpty())
         editor->SetFindWords(pattern, FindPattern(second, options));
@@ -54,7 +58,7 @@ bool FindBarController::FindKeyword(
     const FindMatch match = backward ? pattern.findBackward(editor->document(), c.selectionStart())
                                      : pattern.findForward(editor->document(), c.selectionEnd());
     if (!match.isValid()) {
-        m_host->ShowFindStatus(pattern.searchedText() + QStringLiteral("は見つかりませんでした"), 5000);
+        ReportNotFound(pattern);
         return false;
     }
     SelectMatch(editor, match);
@@ -146,7 +150,8 @@ void FindBarController::Extraction()
     if (!keyword.isEmpty()) {
         const FindPattern pattern(keyword, CurrentSearch::options());
         editor->SetFindWord(pattern);
-        editor->Extraction(pattern);
+        if (!editor->Extraction(pattern))
+            ReportNotFound(pattern);
     }
     m_host->FindStateChanged();
 }

@@ -57,18 +57,17 @@ FindBarController::ReplaceJob FindBarController::PrepareReplace(bool edits)
     TextEdit* editor = m_host->FindEditor();
     if (!editor || keyword.isEmpty())
         return job;
+    // All three commands search keyword 3 as its find does.
+    const FindPattern pattern(SearchedKeyword(Bar::Replace, keyword), options);
     if (keyword != m_findkeyword) {
         AddKeywordHistory(keyword, options);
-        editor->SetFindWord(FindPattern(keyword, options));
+        editor->SetFindWord(pattern);
         m_findkeyword = keyword;
     }
     if (edits && (editor->isReadOnly() || editor->IsEditLocked()))
         return job;
     job.editor = editor;
-    // All three commands search keyword 3 the same way, line breaks
-    // included; an expression keeps its own escapes, its backslash-n is the
-    // line end.
-    job.pattern = FindPattern(options.regexp ? keyword : KeywordEscape::apply(keyword), options);
+    job.pattern = pattern;
     job.replacement = KeywordEscape::apply(replacement);
     return job;
 }

@@ -7,9 +7,39 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QIntValidator>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace KeyFields {
+
+namespace {
+
+// Return in the name box runs the dialog's command at once. A name the
+// user has begun to type is completed from the presets in place (the rest
+// selected), and the box would take the first Return to accept that
+// completion: with the selection dropped first, the completed name stays
+// and the Return reaches the dialog's OK.
+class ReturnRunsTheCommand : public QObject
+{
+public:
+    ReturnRunsTheCommand(QComboBox* names) : QObject(names), m_names(names) {}
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            QLineEdit* line = m_names->lineEdit();
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && line && line->hasSelectedText())
+                line->deselect();
+        }
+        return false;
+    }
+
+private:
+    QComboBox* m_names;
+};
+
+}  // namespace
 
 void Prepare(QDialog* dialog, QComboBox* names, const QList<QLineEdit*>& fields)
 {
@@ -18,6 +48,10 @@ void Prepare(QDialog* dialog, QComboBox* names, const QList<QLineEdit*>& fields)
     names->setFont(font);
     if (names->lineEdit())
         names->lineEdit()->setFont(font);
+    auto* returnFilter = new ReturnRunsTheCommand(names);
+    names->installEventFilter(returnFilter);
+    if (names->lineEdit())
+        names->lineEdit()->installEventFilter(returnFilter);
     for (QLineEdit* field : fields) {
         field->setFont(font);
         field->setValidator(new QIntValidator(LinePresets::FieldMin, LinePresets::FieldMax, field));

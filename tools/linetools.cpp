@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QRegExp>
+#include <QRegularExpression>
 #include <QStringView>
 #include <QThread>
 
@@ -427,13 +428,33 @@ QString ResultPath(int kind, const QString& sourcePath, const QStringList& openP
     if (sourcePath.isEmpty())
         return QString();
     QStringList names;
+    QStringList open;
     for (const QString& path : openPaths) {
-        if (!path.isEmpty())
-            names.append(QFileInfo(path).completeBaseName());
+        if (path.isEmpty())
+            continue;
+        names.append(QFileInfo(path).completeBaseName());
+        open.append(QFileInfo(path).absoluteFilePath());
     }
     const QFileInfo source(sourcePath);
-    return source.path() + QLatin1Char('/') + ResultName(kind, source.completeBaseName(), names)
-        + QLatin1Char('.') + source.suffix();
+    const QString folder = source.path() + QLatin1Char('/');
+    const QString suffix = QLatin1Char('.') + source.suffix();
+    const QString name = ResultName(kind, source.completeBaseName(), names);
+    // A result that took the path of an open tab or of a file would be
+    // saved over it: it goes on to the next free number instead.
+    const auto taken = [&](const QString& base) {
+        const QString path = folder + base + suffix;
+        return open.contains(QFileInfo(path).absoluteFilePath()) || QFileInfo::exists(path);
+    };
+    if (!taken(name))
+        return folder + name + suffix;
+    const QString tag = QRegularExpression::escape(ResultTag(kind));
+    const QRegularExpressionMatch numbered =
+        QRegularExpression(QStringLiteral("^(.*%1)\\.(\\d+)$").arg(tag)).match(name);
+    const QString stem = numbered.hasMatch() ? numbered.captured(1) : name;
+    int n = numbered.hasMatch() ? numbered.captured(2).toInt() + 1 : 2;
+    while (taken(stem + QLatin1Char('.') + QString::number(n)))
+        ++n;
+    return folder + stem + QLatin1Char('.') + QString::number(n) + suffix;
 }
 
 }  // namespace LineTools

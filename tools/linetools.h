@@ -89,6 +89,8 @@ QString ResultName(int kind, const QString& completeBaseName, const QStringList&
 
 // The path of a result beside its source: folder + "/" + name + "." +
 // suffix; empty for a source without a file (the result then has none).
+// A name that an open document (openPaths) or an existing file has is
+// numbered on: "." and the next number that neither has.
 QString ResultPath(int kind, const QString& sourcePath, const QStringList& openPaths);
 
 }  // namespace LineTools

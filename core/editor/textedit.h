@@ -219,8 +219,8 @@ public:
 
     // ---- Extraction view: only the lines that hold the keyword stay
     // visible. Leaving it shows every line again and keeps the undo
-    // history ----
-    void Extraction(const FindPattern& pattern);
+    // history. A pattern found in no line changes nothing: false ----
+    bool Extraction(const FindPattern& pattern);
     void UnExtraction();
     // Copy or cut of the visible lines of the selection, each followed by
     // "\n"; what is cut is one undo step.

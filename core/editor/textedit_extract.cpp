@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QVector>
 
 namespace {
 
@@ -17,34 +18,46 @@ const int kProgressBlocks = 500;
 
 }  // namespace
 
-void TextEdit::Extraction(const FindPattern& pattern)
+bool TextEdit::Extraction(const FindPattern& pattern)
 {
-    if (colsModeOn)
-        SetColsMode(false);
     BeginProcess();
     longStepTimer.start();
-    setUpdatesEnabled(false);
+    // Every line is matched before any is hidden: a keyword found nowhere
+    // leaves the view as it is rather than one with no line to show.
     QTextDocument* doc = document();
     const int total = doc->blockCount();
+    QVector<bool> shown;
+    shown.reserve(total);
     int firstShown = -1;
-    int done = 0;
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-        const bool shown = pattern.matchInLine(block.text(), 0).isValid();
-        block.setVisible(shown);
-        if (shown && firstShown < 0)
+        const bool match = pattern.matchInLine(block.text(), 0).isValid();
+        shown.append(match);
+        if (match && firstShown < 0)
             firstShown = block.position();
-        if (++done % kProgressBlocks == 0)
-            LongStep(done, total);
+        if (shown.size() % kProgressBlocks == 0)
+            LongStep(shown.size(), total);
     }
+    if (firstShown < 0) {
+        EndProcess();
+        return false;
+    }
+
+    if (colsModeOn)
+        SetColsMode(false);
+    setUpdatesEnabled(false);
+    int index = 0;
+    for (QTextBlock block = doc->begin(); block.isValid() && index < shown.size(); block = block.next())
+        block.setVisible(shown.at(index++));
     doc->markContentsDirty(0, doc->characterCount());
     extractionView = true;
     QTextCursor cursor = textCursor();
-    cursor.setPosition(qMax(firstShown, 0));
+    cursor.setPosition(firstShown);
     setTextCursor(cursor);
     setUpdatesEnabled(true);
     ensureCursorVisible();
     EndProcess();
     emit cursorPositionChanged();
+    return true;
 }
 
 void TextEdit::UnExtraction()

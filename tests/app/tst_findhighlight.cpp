@@ -17,6 +17,9 @@
 #include "search/lineinputwidget.h"
 
 #include <QTextBlock>
+#include <QToolBar>
+
+#include <functional>
 
 class TestFindHighlight : public QObject
 {
@@ -33,8 +36,10 @@ private:
 
     // The text's characters inside a selection of the find command: each
     // command goes on from the match before, until none is found. The
-    // highlight after the first command goes to firstHighlight.
-    static QString foundByFind(MainWin* win, TextEdit* editor, QString* firstHighlight)
+    // highlight after the first command goes to firstHighlight, and each
+    // match to matches when it is given.
+    static QString foundByFind(MainWin* win, TextEdit* editor, QString* firstHighlight,
+        const std::function<void()>& command = {}, QList<QPair<int, int>>* matches = nullptr)
     {
         const QString text = editor->toPlainText();
         QString marks = text;
@@ -45,7 +50,10 @@ private:
         int lastStart = -1;
         int lastEnd = -1;
         for (int step = 0; step < 1000; ++step) {
-            trigger(win, "findnextAct");
+            if (command)
+                command();
+            else
+                trigger(win, "findnextAct");
             if (step == 0)
                 *firstHighlight = highlighted(editor);
             const QTextCursor c = editor->textCursor();
@@ -53,6 +61,8 @@ private:
                 break;
             lastStart = c.selectionStart();
             lastEnd = c.selectionEnd();
+            if (matches)
+                matches->append({lastStart, lastEnd});
             for (int i = lastStart; i < lastEnd; ++i)
                 marks[i] = 'F';
         }
@@ -129,6 +139,53 @@ private slots:
         QVERIFY(panel);
         QVERIFY(panel->LoadGrepLog(logPath));
         QCOMPARE(highlighted(panel->NormalView()), found);
+    }
+
+    // The replace bar's find, its highlight and its replace-all take the
+    // same matches of keyword 3, whatever escapes the keyword holds.
+    void replaceBarFindHighlightAndReplaceAllAgree_data()
+    {
+        KeywordRows::addTable();
+        // As an expression keyword 3 keeps its own escapes: an escaped
+        // backslash is a backslash.
+        QTest::newRow("expression with an escaped backslash before t")
+            << "x a\tb a\\tb" << "a\\\\tb" << "r" << "......FFFF";
+        QTest::newRow("expression with an escaped backslash before n")
+            << "a\\nb ab" << "a\\\\nb" << "r" << "FFFF...";
+        QTest::newRow("plain with an escaped backslash before t")
+            << "a\tb a\\tb" << "a\\\\tb" << "" << "....FFFF";
+    }
+
+    void replaceBarFindHighlightAndReplaceAllAgree()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, keyword);
+        QFETCH(QString, options);
+        QFETCH(QString, found);
+        MainWin win;
+        TextEdit* editor = tabWith(&win, "|\n" + text);
+        QVERIFY(editor->SetLanguage(QString(), QString()));
+        win.show();
+        win.findChild<QToolBar*>("replaceBar")->show();
+        win.EnableActions(true);
+        win.SetKey3Case(!options.contains('c'));
+        win.SetKey3Word(options.contains('w'));
+        win.SetKey3Regexp(options.contains('r'));
+        win.GetKeywordWidget(3)->setText(keyword);
+        win.GetKeywordWidget(4)->setText("#");
+
+        const QString expected = "\n" + found;
+        QString highlight;
+        QList<QPair<int, int>> matches;
+        QCOMPARE(foundByFind(&win, editor, &highlight, [&win] { win.Findnext3(); }, &matches), expected);
+        QCOMPARE(highlight, expected);
+
+        QString replaced = "\n" + text;
+        for (int i = matches.size() - 1; i >= 0; --i)
+            replaced.replace(matches.at(i).first, matches.at(i).second - matches.at(i).first, "#");
+        editor->moveCursor(QTextCursor::Start);
+        trigger(&win, "replaceAllAct");
+        QCOMPARE(editor->toPlainText(), replaced);
     }
 };
 

@@ -367,6 +367,22 @@ private slots:
         QVERIFY(!e->IsExtractionView());
     }
 
+    void extractionOfAKeywordFoundNowhereSaysSo()
+    {
+        MainWin win;
+        TextEdit* e = tabWith(&win, "ab|c\ndef");
+        win.EnableActions(true);
+        win.GetKeywordWidget(1)->setText("zzz");
+        trigger(&win, "extractionAct");
+        QVERIFY(!e->IsExtractionView());
+        QCOMPARE(status(&win), QString("zzzは見つかりませんでした"));
+        QVERIFY(e->document()->findBlockByNumber(0).isVisible());
+        QVERIFY(e->document()->findBlockByNumber(1).isVisible());
+        QCOMPARE(markedText(e), QString("ab|c\ndef"));
+        QVERIFY(win.Action("extractionAct")->isEnabled());
+        QVERIFY(!win.Action("unextractionAct")->isEnabled());
+    }
+
     void insertKeywordCommand()
     {
         MainWin win;

@@ -211,6 +211,27 @@ private slots:
         QCOMPARE(win.GetCurrentTextEdit()->GetFileName(), files.file("data.Sort.2.txt"));
     }
 
+    // Each result of the same source is a tab of its own path, so saving
+    // one never overwrites another or a file already there.
+    void resultsOfOneSourceTakeNamesOfTheirOwn()
+    {
+        TestFiles files;
+        const QString path = files.make("rep.txt", "b\na\n");
+        files.make("rep.Sort.2.txt", "kept\n");
+        MainWin win;
+        QVERIFY(openAndWait(&win, path));
+        win.EnableActions(true);
+        Prompt::setDialogResponder([](QDialog*) { return int(QDialog::Accepted); });
+        QStringList names;
+        for (int run = 0; run < 2; ++run) {
+            win.SetCurrentTab(0);
+            runLineTool(&win, "sortAct");
+            names << win.GetCurrentTextEdit()->GetFileName();
+        }
+        QCOMPARE(names, QStringList({files.file("rep.Sort.txt"), files.file("rep.Sort.3.txt")}));
+        QCOMPARE(win.GetTabWidget()->tabText(win.GetTabWidget()->currentIndex()), QString::fromUtf8("＊rep.Sort.3.txt"));
+    }
+
     // The result's document is built while the window goes on: timers fire
     // between the command and its result tab, which then opens in its turn.
     void theWindowRunsWhileTheResultIsBuilt_data()

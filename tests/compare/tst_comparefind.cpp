@@ -105,11 +105,11 @@ private slots:
         if (!options.contains('r') && (keyword.contains("\\t") || keyword.contains("\\n")))
             QSKIP("the keyword lines' escapes are the editor's own");
         CompareSettings* s = CompareSettings::Instance();
-        // The find takes the find options, the highlight the editor's last
-        // search options.
-        s->find_case = s->replace_case = !options.contains('c');
-        s->find_word = s->replace_word = options.contains('w');
-        s->find_regexp = s->replace_regexp = options.contains('r');
+        // The find and the highlight both take the options of the editor's
+        // last search.
+        s->replace_case = !options.contains('c');
+        s->replace_word = options.contains('w');
+        s->replace_regexp = options.contains('r');
 
         const QString expected = "\n" + found + "\n";
         for (const bool backward : {false, true}) {

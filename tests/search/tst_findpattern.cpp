@@ -160,12 +160,17 @@ void TestFindPattern::acrossLines_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("start");
     QTest::addColumn<int>("end");
+    QTest::addColumn<bool>("ignoreCase");
     // "one\ntwo\nthree\nfour"
-    QTest::newRow("end and start") << "two\\nthr" << 4 << 11;
-    QTest::newRow("whole middle line") << "ne\\ntwo\\nth" << 1 << 10;
-    QTest::newRow("line end only") << "two\\n" << 4 << 8;
-    QTest::newRow("not at line end") << "tw\\nthree" << -1 << -1;
-    QTest::newRow("middle line in another case") << "ne\\nTWO\\nth" << 1 << 10;
+    QTest::newRow("end and start") << "two\\nthr" << 4 << 11 << true;
+    QTest::newRow("whole middle line") << "ne\\ntwo\\nth" << 1 << 10 << true;
+    QTest::newRow("line end only") << "two\\n" << 4 << 8 << true;
+    QTest::newRow("not at line end") << "tw\\nthree" << -1 << -1 << true;
+    QTest::newRow("middle line in another case") << "ne\\nTWO\\nth" << 1 << 10 << true;
+    QTest::newRow("first line in another case") << "NE\\ntwo\\nth" << 1 << 10 << true;
+    QTest::newRow("last line in another case") << "ne\\ntwo\\nTH" << 1 << 10 << true;
+    QTest::newRow("last line in another case, case-sensitive") << "ne\\ntwo\\nTH" << -1 << -1 << false;
+    QTest::newRow("first line in another case, case-sensitive") << "NE\\ntwo\\nth" << -1 << -1 << false;
 }
 
 void TestFindPattern::acrossLines()
@@ -173,8 +178,9 @@ void TestFindPattern::acrossLines()
     QFETCH(QString, typed);
     QFETCH(int, start);
     QFETCH(int, end);
+    QFETCH(bool, ignoreCase);
     QTextDocument doc("one\ntwo\nthree\nfour");
-    const FindPattern pattern(KeywordEscape::apply(typed), FindOptions{});
+    const FindPattern pattern(KeywordEscape::apply(typed), FindOptions{ignoreCase, false, false});
     const FindMatch m = pattern.findForward(&doc, 0);
     QCOMPARE(m.start, start);
     QCOMPARE(m.end, end);

@@ -45,6 +45,8 @@ void TestReplaceEngine::replaceAll_data()
     QTest::newRow("plain keyword across lines") << "ab;\ncd;\nef" << ";\\n" << false << "" << 0 << 2 << "abcdef";
     QTest::newRow("plain replacement line break") << "a,b" << "," << false << "\\n" << 0 << 1 << "a\nb";
     QTest::newRow("none") << "abc" << "z" << false << "x" << 0 << 0 << "abc";
+    QTest::newRow("empty matches before a letter") << "abab\naxa" << "(?=a)" << true << "-" << 0 << 4 << "-ab-ab\n-ax-a";
+    QTest::newRow("empty matches after a letter") << "abab\naxa" << "(?<=a)" << true << "-" << 0 << 4 << "a-ba-b\na-xa-";
 }
 
 void TestReplaceEngine::replaceAll()

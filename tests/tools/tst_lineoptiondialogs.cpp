@@ -89,6 +89,48 @@ private slots:
         QCOMPARE(s->uniq_uniq_len3, 12);
     }
 
+    // A name begun in the box is completed from the presets; one Return
+    // takes the completed name and runs the command.
+    void oneReturnRunsTheCommand_data()
+    {
+        QTest::addColumn<bool>("sort");
+        QTest::newRow("sort") << true;
+        QTest::newRow("uniq") << false;
+    }
+
+    void oneReturnRunsTheCommand()
+    {
+        QFETCH(bool, sort);
+        Settings* s = Settings::Instance();
+        LineTools::SortOptions sortPreset;
+        sortPreset.keys = {{{3, 4}, {0, 0}, {0, 0}}};
+        LineTools::UniqOptions uniqPreset;
+        uniqPreset.keys = {{{3, 4}, {0, 0}, {0, 0}}};
+        s->sort_history = QStringList{LinePresets::EncodeSort("lineall", sortPreset)};
+        s->uniq_history = QStringList{LinePresets::EncodeUniq("lineall", uniqPreset)};
+        s->sort_sort_name = s->uniq_uniq_name = "other";
+        int returns = 0;
+        Prompt::setDialogResponder([&](QDialog* dialog) {
+            dialog->show();
+            dialog->activateWindow();
+            auto* names = dialog->findChild<QComboBox*>("cb_name");
+            names->setFocus();
+            names->lineEdit()->clear();
+            QTest::keyClicks(names, "lin");
+            // Completed in place, the rest selected.
+            if (names->lineEdit()->text() != "lineall" || names->lineEdit()->selectedText() != "eall")
+                return int(QDialog::Rejected);
+            while (dialog->isVisible() && returns < 3) {
+                QTest::keyClick(names, Qt::Key_Return);
+                ++returns;
+            }
+            return dialog->result();
+        });
+        QVERIFY(sort ? SortOptionDialog::Popup(nullptr) : UniqOptionDialog::Popup(0, nullptr));
+        QCOMPARE(returns, 1);
+        QCOMPARE(sort ? s->sort_sort_name : s->uniq_uniq_name, QString("lineall"));
+    }
+
 private:
     TestAppDir appDir;
 };

@@ -218,6 +218,15 @@ private slots:
         QTest::newRow("numbered past the open ones")
             << sort << "/t/data.Sort.txt" << QStringList{"/t/data.Sort.txt", "/t/data.Sort.2.txt", "/t/x.txt"}
             << "/t/data.Sort.3.txt";
+        QTest::newRow("same source again") << sort << "/t/data.txt" << QStringList{"/t/data.txt", "/t/data.Sort.txt"}
+                                           << "/t/data.Sort.2.txt";
+        QTest::newRow("same source a third time")
+            << sort << "/t/data.txt" << QStringList{"/t/data.Sort.2.txt", "/t/data.txt", "/t/data.Sort.txt"}
+            << "/t/data.Sort.3.txt";
+        QTest::newRow("same source, name with dots") << sort << "/t/a.b.txt" << QStringList{"/t/a.b.Sort.txt"}
+                                                     << "/t/a.b.Sort.2.txt";
+        QTest::newRow("another folder's result is no rival")
+            << sort << "/t/data.txt" << QStringList{"/u/data.Sort.txt"} << "/t/data.Sort.txt";
         QTest::newRow("another tool") << int(Kind::Uniq) << "/t/data.Sort.txt" << QStringList()
                                       << "/t/data.Sort.Uniq.txt";
         QTest::newRow("no suffix") << sort << "/t/README" << QStringList() << "/t/README.Sort.";
@@ -231,6 +240,37 @@ private slots:
         QFETCH(QStringList, open);
         QCOMPARE(ResultPath(kind, source, open),
             expected);
+    }
+
+    // A file on disk under the name is as good as an open tab: saving the
+    // result there would overwrite it.
+    void resultPathPassesExistingFiles_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("first name on disk") << "data.txt" << QStringList{"data.Sort.txt"} << "data.Sort.2.txt";
+        QTest::newRow("numbered names on disk")
+            << "data.Sort.txt" << QStringList{"data.Sort.2.txt", "data.Sort.3.txt"} << "data.Sort.4.txt";
+        QTest::newRow("a folder of the name") << "data.txt" << QStringList{"data.Sort.txt/"} << "data.Sort.2.txt";
+        QTest::newRow("nothing on disk") << "data.txt" << QStringList() << "data.Sort.txt";
+    }
+    void resultPathPassesExistingFiles()
+    {
+        QFETCH(QString, source);
+        QFETCH(QStringList, files);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        for (const QString& name : files) {
+            if (name.endsWith('/')) {
+                QVERIFY(QDir(dir.path()).mkdir(name.chopped(1)));
+                continue;
+            }
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QCOMPARE(ResultPath(int(Kind::Sort), dir.filePath(source), {dir.filePath(source)}), dir.filePath(expected));
     }
 };
 

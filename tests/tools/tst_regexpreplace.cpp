@@ -36,6 +36,8 @@ private slots:
         QTest::newRow("group ten") << "abcdefghijk" << "(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)" << "$10" << false << "jk" << 1;
         QTest::newRow("dollar one then a digit") << "ab" << "(a)" << "$10" << false << "a0b" << 1;
         QTest::newRow("lookbehind, as the find commands match") << "ab cb" << "(?<=a)b" << "X" << false << "aX cb" << 1;
+        QTest::newRow("empty matches before a letter") << "abab\naxa" << "(?=a)" << "-" << false << "-ab-ab\n-ax-a" << 4;
+        QTest::newRow("empty matches after a letter") << "abab\naxa" << "(?<=a)" << "-" << false << "a-ba-b\na-xa-" << 4;
         QTest::newRow("group that took no part") << "ab" << "(a)|(b)" << "[$2]" << false << "[][b]" << 2;
     }
     void apply()

@@ -38,7 +38,6 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<int>("cursor");
         QTest::newRow("keyword only in the first line") << "key one\ntwo\nthree|" << "key" << "+--" << 0;
-        QTest::newRow("keyword nowhere") << "one\ntwo|\nthree" << "key" << "---" << 0;
         QTest::newRow("cursor to the first line shown") << "o|ne\nkey two\nthree\nkey" << "key" << "-+-+" << 4;
         QTest::newRow("empty lines hide too") << "key\n\nkey" << "key" << "+-+" << 0;
     }
@@ -52,7 +51,7 @@ private slots:
         EditorHarness e;
         setMarkedText(e.get(), text);
         QSignalSpy moved(e.get(), &QPlainTextEdit::cursorPositionChanged);
-        e->Extraction(FindPattern(keyword, FindOptions{}));
+        QVERIFY(e->Extraction(FindPattern(keyword, FindOptions{})));
         QVERIFY(e->IsExtractionView());
         QCOMPARE(visibility(e.get()), shown);
         QCOMPARE(e->GetCursorPosition(), cursor);
@@ -61,6 +60,30 @@ private slots:
         e->UnExtraction();
         QVERIFY(!e->IsExtractionView());
         QCOMPARE(visibility(e.get()), QString(shown.size(), '+'));
+    }
+
+    // A keyword found in no line would leave a view with nothing to show,
+    // in which typing still edits hidden text: the view stays as it was.
+    void keywordFoundNowhereChangesNothing_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("keyword");
+        QTest::newRow("no line holds it") << "one\ntwo|\nthree" << "key";
+        QTest::newRow("one empty line") << "|" << "key";
+        QTest::newRow("invalid expression") << "a(b\nc|" << "a(";
+    }
+
+    void keywordFoundNowhereChangesNothing()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, keyword);
+        EditorHarness e;
+        setMarkedText(e.get(), text);
+        const QString before = visibility(e.get());
+        QVERIFY(!e->Extraction(FindPattern(keyword, FindOptions{true, false, keyword.contains('(')})));
+        QVERIFY(!e->IsExtractionView());
+        QCOMPARE(visibility(e.get()), before);
+        QCOMPARE(markedText(e.get()), text);
     }
 
     void leavingKeepsTheTextTheModifiedFlagAndTheUndoHistory()
