@@ -1,5 +1,6 @@
 #include "search/grepeditor.h"
 
+#include "core/editor/celldocumentlayout.h"
 #include "core/editor/markglyph.h"
 #include "core/settings/settings.h"
 #include "core/text/displaycolumn.h"
@@ -20,7 +21,7 @@
 
 GrepEditor::GrepEditor(bool grepMode, QWidget* parent)
     : QPlainTextEdit(parent)
-    , m_highlighter(new Highlighter(document()))
+    , m_highlighter(new Highlighter(CellDocumentLayout::Install(this, CharType::WidthRule::HalfKana)))
     , m_grepModeView(grepMode)
 {
     m_highlighter->grepMode = grepMode;
