@@ -64,6 +64,10 @@ TextEdit::TextEdit(Highlighter* shared, QWidget* parent)
 
     lineNumberArea = new LineNumberArea(this);
     connect(this, &QPlainTextEdit::blockCountChanged, this, &TextEdit::updateLineNumberAreaWidth);
+    connect(this, &TextEdit::SioriChanged, this, [this] {
+        updateLineNumberAreaWidth(0);
+        lineNumberArea->update();
+    });
     connect(this, &QPlainTextEdit::updateRequest, this, &TextEdit::updateLineNumberArea);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TextEdit::SlotCursorPositionChanged);
     connect(this, &QPlainTextEdit::textChanged, this, &TextEdit::SlotTextChanged);
