@@ -92,6 +92,14 @@ Enabling computeEnabling(const WindowState& s)
     set({"stackpasteAct", "pasteAct", "cutAct", "saveAct", "allSaveAct", "saveAsAct", "selsaveAct", "snippetsAct"},
         e2);
 
+    // A box selection is copied and cut from the menus and tool bars as by
+    // its keys, and the tabs stay open to the mouse: a box is no reason to
+    // keep the window's commands out of reach of the pointer.
+    if (T && s.boxselMode) {
+        set({"copyAct", "nexttabAct", "prevtabAct", "firsttabAct", "lasttabAct"}, true);
+        set({"cutAct"}, !s.readOnly && !s.editLock);
+    }
+
     out.plainFunctionKeys = T && !s.colsMode;
     return out;
 }

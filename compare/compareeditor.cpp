@@ -1,5 +1,6 @@
 #include "compare/compareeditor.h"
 
+#include "core/editor/celldocumentlayout.h"
 #include "compare/comparecolumns.h"
 #include "compare/comparelayoutedit.h"
 #include "compare/comparesettings.h"
@@ -34,7 +35,7 @@ CompareEditor::CompareEditor(QWidget* parent)
 {
     const CompareSettings* s = CompareSettings::Instance();
     format = TextFormat::fromIndexes(s->newfile_codeset, s->newfile_lb).value_or(TextFormat{});
-    highlighter = new Highlighter(document());
+    highlighter = new Highlighter(CellDocumentLayout::Install(this, CompareColumns::Rule));
     const QFont shown = s->ShownTextFont();
     setFont(shown);
     setCursorWidth(s->cursorPix);
@@ -138,7 +139,7 @@ QTextDocument* CompareEditor::NewDocument() const
     next->setDefaultFont(own->defaultFont());
     next->setDefaultTextOption(own->defaultTextOption());
     next->setDocumentMargin(own->documentMargin());
-    next->setDocumentLayout(new QPlainTextDocumentLayout(next));
+    next->setDocumentLayout(new CellDocumentLayout(next, CompareColumns::Rule));
     // Set up while the document is empty, so that it highlights each piece
     // of text as the worker adds it, not everything again afterwards.
     auto* colours = new Highlighter(next);

@@ -91,6 +91,7 @@ void CompareLayoutEdit::ApplyZoom(int size)
     zoomFont = s->ShownTextFont();
     zoomFont.setPointSize(qMax(2, size));
     setFont(zoomFont);
+    cells = std::make_unique<CellSpacing>(zoomFont, CompareColumns::Rule);
     const QFontMetricsF metrics(zoomFont);
     tabDistance = metrics.horizontalAdvance(QLatin1Char(' ')) * s->tabcolm;
     widest = 0;
@@ -133,6 +134,8 @@ std::shared_ptr<const QTextLayout> CompareLayoutEdit::LaidOut(int number, const 
     option.setWrapMode(QTextOption::NoWrap);
     option.setTabStopDistance(tabDistance);
     layout->setTextOption(option);
+    if (cells)
+        layout->setFormats(cells->Formats(text));
     layout->beginLayout();
     QTextLine line = layout->createLine();
     if (line.isValid())

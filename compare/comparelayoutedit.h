@@ -6,6 +6,8 @@
 // own document line by line, so a compare run fills no copy of it and an
 // edit shows at once.
 
+#include "core/editor/cellspacing.h"
+
 #include <QAbstractScrollArea>
 #include <QFont>
 #include <QHash>
@@ -98,6 +100,7 @@ private:
     int bandLines = -1;
     int zoom;
     QFont zoomFont;
+    std::unique_ptr<CellSpacing> cells;  // of zoomFont
     qreal tabDistance = 0;
     int widest = 0;  // the widest line drawn so far, for the horizontal bar
     struct LaidOutLine {

@@ -1,5 +1,7 @@
 #include "compare/comparelineeditor.h"
 
+#include "compare/comparecolumns.h"
+#include "core/editor/celldocumentlayout.h"
 #include "compare/comparepaint.h"
 #include "compare/comparesettings.h"
 #include "core/syntax/highlighter.h"
@@ -9,7 +11,7 @@
 
 CompareLineEditor::CompareLineEditor(QWidget* parent)
     : QPlainTextEdit(parent)
-    , highlighter(new Highlighter(document()))
+    , highlighter(new Highlighter(CellDocumentLayout::Install(this, CompareColumns::Rule)))
 {
     const CompareSettings* s = CompareSettings::Instance();
     const QFont shown = s->ShownTextFont();

@@ -27,6 +27,7 @@ const double ColumnGapPixelsPerStep = 15.811;
 PageLayout::PageLayout(const PageSpec& pageSpec, const PrintText& printText, QPaintDevice* paintDevice,
     const QRectF& paperRect)
     : spec(pageSpec), text(printText), device(paintDevice), paper(paperRect), font(pageSpec.font, paintDevice)
+    , cells(font, CharType::WidthRule::HalfKana, paintDevice)
 {
     const QRectF body = contentRect();
     bodyHeight = std::floor(body.height());
@@ -107,7 +108,7 @@ const WrappedLine& PageLayout::lineOf(int line) const
         t = QStringLiteral(" ");
     // A tab kept inside quotes still stops at the tab width.
     const double tabStop = qMax(1, spec.tabWidth) * QFontMetricsF(font, device).horizontalAdvance(QLatin1Char(' '));
-    cached = std::make_unique<WrappedLine>(std::move(t), font, device, width, tabStop);
+    cached = std::make_unique<WrappedLine>(std::move(t), cells, device, width, tabStop);
     cachedLine = line;
     return *cached;
 }

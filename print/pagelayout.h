@@ -9,6 +9,7 @@
 // never split unless it is taller than a whole column, in which case it
 // continues at the top of the next column with its next row.
 
+#include "core/editor/cellspacing.h"
 #include "print/pagegeometry.h"
 
 #include <QFont>
@@ -98,6 +99,7 @@ private:
     QPaintDevice* device;
     QRectF paper;
     QFont font;  // the print font, resolved for the device
+    CellSpacing cells;  // of font
     int numberWidth = 0;
     int digits = 1;
     int gap = 0;

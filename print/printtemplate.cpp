@@ -1,6 +1,6 @@
 #include "print/printtemplate.h"
 
-#include "core/text/chartype.h"
+#include "core/text/displaycolumn.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -52,23 +52,21 @@ QString expandTabs(const QString& line, int tabWidth)
         return line;
     QString out;
     out.reserve(line.size() + 16);
-    int column = 0;
+    int column = 1;
     bool quoted = false;
-    for (int i = 0; i < line.size(); ++i) {
+    for (int i = 0; i < line.size();) {
         const QChar c = line.at(i);
-        const ushort u = c.unicode();
-        if (c == QLatin1Char('\t') && !quoted) {
-            const int n = tabWidth < 1 ? 1 : tabWidth - column % tabWidth;
-            out += QString(n, QLatin1Char(' '));
-            column += n;
-            continue;
-        }
-        out += c;
+        const DisplayColumn::Step step =
+            DisplayColumn::Next(line, i, line.size(), column, qMax(1, tabWidth), DisplayColumn::Rule::HalfKana);
+        if (c == QLatin1Char('\t') && !quoted)
+            out += QString(tabWidth < 1 ? 1 : step.column - column, QLatin1Char(' '));
+        else
+            out += line.midRef(i, step.end - i);
+        // A tab kept inside quotes counts one column.
+        column = c == QLatin1Char('\t') && quoted ? column + 1 : step.column;
         if (c == QLatin1Char('"'))
             quoted = !quoted;
-        if (c.isLowSurrogate())
-            continue;  // the pair was counted at its first half
-        column += CharType::CellWidth(u, CharType::WidthRule::HalfKana);
+        i = step.end;
     }
     return out;
 }

@@ -27,8 +27,9 @@ struct Values {
 QString substitute(const QString& html, const Values& values);
 
 // Replaces each tab outside double quotes by the spaces up to the next
-// multiple of tabWidth display columns (one space for a width below 1).
-// From U+0080 up a character takes two columns, half-width katakana one.
+// multiple of tabWidth display columns (one space for a width below 1); a
+// tab inside them counts one column. From U+0080 up a character takes two
+// columns (a surrogate pair is one character), half-width katakana one.
 QString expandTabs(const QString& line, int tabWidth);
 
 }  // namespace PrintTemplate

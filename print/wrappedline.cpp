@@ -1,12 +1,14 @@
 #include "print/wrappedline.h"
 
+#include "core/editor/cellspacing.h"
+
 #include <QTextLayout>
 
 #include <algorithm>
 
-WrappedLine::WrappedLine(QString lineText, const QFont& printFont, QPaintDevice* paintDevice, int columnWidth,
+WrappedLine::WrappedLine(QString lineText, const CellSpacing& cellSpacing, QPaintDevice* paintDevice, int columnWidth,
     double tabStop)
-    : text(std::move(lineText)), font(printFont), device(paintDevice), width(qMax(1, columnWidth))
+    : text(std::move(lineText)), cells(cellSpacing), device(paintDevice), width(qMax(1, columnWidth))
 {
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setTabStopDistance(tabStop);
@@ -54,8 +56,10 @@ WrappedLine::~WrappedLine() = default;
 
 std::unique_ptr<QTextLayout> WrappedLine::layOut(const Stretch& stretch, int rows) const
 {
-    auto layout = std::make_unique<QTextLayout>(text.mid(stretch.start, stretch.length), font, device);
+    const QString piece = text.mid(stretch.start, stretch.length);
+    auto layout = std::make_unique<QTextLayout>(piece, cells.Font(), device);
     layout->setTextOption(option);
+    layout->setFormats(cells.Formats(piece));
     layout->setCacheEnabled(true);
     layout->beginLayout();
     double y = 0;

@@ -19,6 +19,7 @@
 
 #include <memory>
 
+class CellSpacing;
 class QPainter;
 class QPaintDevice;
 class QTextLayout;
@@ -26,10 +27,11 @@ class QTextLayout;
 class WrappedLine
 {
 public:
-    // text: the line as printed (tabs expanded, not empty); width: the
-    // column width in device pixels; tabStop: the distance of the tab stops
-    // that a tab kept inside quotes advances to.
-    WrappedLine(QString text, const QFont& font, QPaintDevice* device, int width, double tabStop);
+    // text: the line as printed (tabs expanded, not empty), in the font of
+    // cells, each character in the cells it gives; width: the column width
+    // in device pixels; tabStop: the distance of the tab stops that a tab
+    // kept inside quotes advances to. cells must outlive the line.
+    WrappedLine(QString text, const CellSpacing& cells, QPaintDevice* device, int width, double tabStop);
     ~WrappedLine();
 
     int rowCount() const { return tops.size() - 1; }
@@ -62,7 +64,7 @@ private:
     const QTextLayout& layoutOf(int stretch) const;
 
     QString text;
-    QFont font;
+    const CellSpacing& cells;
     QPaintDevice* device;
     int width;
     QTextOption option;

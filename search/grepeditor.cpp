@@ -1,8 +1,9 @@
 #include "search/grepeditor.h"
 
+#include "core/editor/celldocumentlayout.h"
 #include "core/editor/markglyph.h"
 #include "core/settings/settings.h"
-#include "core/text/chartype.h"
+#include "core/text/displaycolumn.h"
 #include "core/syntax/highlighter.h"
 #include "platform/shellexecute.h"
 
@@ -20,7 +21,7 @@
 
 GrepEditor::GrepEditor(bool grepMode, QWidget* parent)
     : QPlainTextEdit(parent)
-    , m_highlighter(new Highlighter(document()))
+    , m_highlighter(new Highlighter(CellDocumentLayout::Install(this, CharType::WidthRule::HalfKana)))
     , m_grepModeView(grepMode)
 {
     m_highlighter->grepMode = grepMode;
@@ -150,16 +151,8 @@ QString GrepEditor::CurrentLineText() const
 int GrepEditor::DisplayColumn(const QTextCursor& cursor) const
 {
     const int tab = qMax(1, Settings::Instance()->tabcolm);
-    const QString text = cursor.block().text().left(cursor.positionInBlock());
-    int width = 0;
-    for (const QChar c : text) {
-        const ushort u = c.unicode();
-        if (u == '\t')
-            width += tab - width % tab;
-        else
-            width += CharType::CellWidth(u, CharType::WidthRule::HalfKana);
-    }
-    return width;
+    return DisplayColumn::At(cursor.block().text(), 0, cursor.positionInBlock(), tab, DisplayColumn::Rule::HalfKana)
+        - 1;
 }
 
 bool GrepEditor::IsWordDelimiter(QChar c)

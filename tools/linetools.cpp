@@ -1,6 +1,6 @@
 #include "tools/linetools.h"
 
-#include "core/text/chartype.h"
+#include "core/text/displaycolumn.h"
 
 #include <QFileInfo>
 #include <QRegExp>
@@ -20,11 +20,6 @@ namespace {
 
 const QChar Tab('\t');
 const QChar LineFeed('\n');
-
-int keyWidth(QChar c)
-{
-    return CharType::CellWidth(c.unicode(), CharType::WidthRule::KeyColumns);
-}
 
 // The lines of a text in turn: pieces split at "\n", where one empty piece
 // after a final line break is no line.
@@ -309,10 +304,15 @@ int ColumnToIndex(const QString& line, int columns)
 {
     if (columns <= 0)
         return 0;
+    // A tab is one column here: a tab width of 1.
     int width = 0;
     int i = 0;
-    for (; i < line.size() && width < columns; ++i)
-        width += keyWidth(line.at(i));
+    while (i < line.size() && width < columns) {
+        const DisplayColumn::Step step =
+            DisplayColumn::Next(line, i, line.size(), width + 1, 1, DisplayColumn::Rule::KeyColumns);
+        width = step.column - 1;
+        i = step.end;
+    }
     // Past the end each missing column is one character.
     if (width < columns)
         i += columns - width;

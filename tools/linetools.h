@@ -43,10 +43,11 @@ struct KeyRange {
     int count = 0;
 };
 
-// The characters of line needed to fill `columns` display columns (a
-// character from U+0080 on counts two, except the half-width katakana
-// U+FF67..U+FF9F; past the end of the line each column is one character);
-// 0 for 0 columns or less.
+// The characters (UTF-16 units) of line needed to fill `columns` display
+// columns (a character from U+0080 on counts two, a surrogate pair being
+// one character, except the half-width katakana U+FF67..U+FF9F; a tab
+// counts one; past the end of the line each column is one character); 0 for
+// 0 columns or less.
 int ColumnToIndex(const QString& line, int columns);
 // A key's character range from the sample line. The range covers the
 // columns start to start + length, both included.

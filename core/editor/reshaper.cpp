@@ -167,12 +167,9 @@ QString Reshaper::LineHead(const QString& text, int from) const
     return m_lineTop.cap(1);
 }
 
-int Reshaper::HeadWidth(const QString& head)
+int Reshaper::HeadWidth(const QString& head, int tabWidth)
 {
-    int width = 0;
-    for (const QChar c : head)
-        width += CharType::CellWidth(c.unicode(), CharType::WidthRule::HalfKana);
-    return width;
+    return DisplayColumn::At(head, 0, head.size(), qMax(1, tabWidth), DisplayColumn::Rule::HalfKana) - 1;
 }
 
 bool Reshaper::IsWide(QChar c)
@@ -509,7 +506,7 @@ bool Reshaper::Job::Pass()
         if (inserted && o.format) {
             QString prefix = continuation;
             if (!head.isEmpty())
-                prefix += QString(HeadWidth(head), kSpace);
+                prefix += QString(HeadWidth(head, o.tabWidth), kSpace);
             InsertPrefix(prefix);
         }
         if (o.lineMerge && merge && next < in.size() && r.NextLineTopCheck(in.at(next), true))

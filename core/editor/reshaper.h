@@ -85,8 +85,9 @@ public:
     bool NextLineTopCheck(const QString& line, bool merge) const;
     // The itemised head at the start of the line ("1.", "・"), or empty.
     QString LineHead(const QString& text, int from) const;
-    // Columns of a head: 2 for codes from 128 up except half-width katakana.
-    static int HeadWidth(const QString& head);
+    // Columns of a head: 2 for characters from 128 up (a surrogate pair is
+    // one) except half-width katakana, tabs to the next tab stop.
+    static int HeadWidth(const QString& head, int tabWidth);
     // Wide for the spacing step: code 128 or more, except half-width
     // katakana and "、，。　".
     static bool IsWide(QChar c);

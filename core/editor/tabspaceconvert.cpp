@@ -1,6 +1,6 @@
 #include "core/editor/tabspaceconvert.h"
 
-#include "core/text/chartype.h"
+#include "core/text/displaycolumn.h"
 
 #include <QStringList>
 
@@ -12,9 +12,15 @@ const QChar kQuote('"');
 const QChar kTab('\t');
 const QChar kSpace(' ');
 
-int nextTabStop(int column, int tabWidth)
+// The 0-based column after the character at index i of line, which starts
+// at column, and where the character ends: a surrogate pair is one
+// character.
+DisplayColumn::Step stepOver(const QString& line, int i, int column, int tabWidth)
 {
-    return (column / tabWidth + 1) * tabWidth;
+    DisplayColumn::Step step =
+        DisplayColumn::Next(line, i, line.size(), column + 1, qMax(1, tabWidth), DisplayColumn::Rule::HalfKana);
+    --step.column;
+    return step;
 }
 
 // The replacement of a run of `run` spaces whose first space stands at the
@@ -34,11 +40,6 @@ QString runReplacement(int run, int firstColumn, int tabWidth)
 }
 
 }  // namespace
-
-int CellWidth(QChar c)
-{
-    return CharType::CellWidth(c.unicode(), CharType::WidthRule::HalfKana);
-}
 
 QString SpcToTabLine(const QString& line, int tabWidth)
 {
@@ -61,21 +62,22 @@ QString SpcToTabLine(const QString& line, int tabWidth)
         run = 0;
     };
 
-    for (const QChar x : line) {
-        if (x == kTab)
-            column = nextTabStop(column, tabWidth);
-        else
-            column += CellWidth(x);
+    for (int i = 0; i < line.size();) {
+        const QChar x = line.at(i);
+        const DisplayColumn::Step step = stepOver(line, i, column, tabWidth);
+        column = step.column;
         if (x == kSpace && !quoted) {
             if (run == 0)
                 runColumn = column - 1;
             ++run;
+            i = step.end;
             continue;
         }
         flushRun();
         if (x == kQuote)
             quoted = !quoted;
-        out += x;
+        out += line.midRef(i, step.end - i);
+        i = step.end;
     }
     flushRun();
     return out;
@@ -87,29 +89,22 @@ QString TabToSpcLine(const QString& line, int tabWidth)
     out.reserve(line.size() + line.size() / 4);
     int column = 0;
     bool quoted = false;
-    for (const QChar x : line) {
-        if (x == kTab) {
-            if (tabWidth < 1) {
-                if (!quoted)
-                    out += kSpace;
-                else
-                    out += x;
-                continue;
-            }
-            if (quoted) {
-                column = nextTabStop(column, tabWidth);
-                out += x;
-            } else {
-                const int fill = tabWidth - column % tabWidth;
-                out += QString(fill, kSpace);
-                column += fill;
-            }
+    for (int i = 0; i < line.size();) {
+        const QChar x = line.at(i);
+        if (x == kTab && tabWidth < 1) {
+            out += quoted ? x : kSpace;
+            ++i;
             continue;
         }
+        const DisplayColumn::Step step = stepOver(line, i, column, tabWidth);
+        if (x == kTab && !quoted)
+            out += QString(step.column - column, kSpace);
+        else
+            out += line.midRef(i, step.end - i);
         if (x == kQuote)
             quoted = !quoted;
-        column += CellWidth(x);
-        out += x;
+        column = step.column;
+        i = step.end;
     }
     return out;
 }

@@ -4,8 +4,9 @@
 // display column. Text between double quotes is left alone, so the string
 // constants of program sources keep their blanks.
 //
-// These conversions have their own cell rule (see CellWidth), which differs
-// from the editor's display columns on U+2423.
+// Columns are counted by the half-width katakana rule (CharType's HalfKana),
+// which differs from the editor's display columns on U+2423; a character
+// outside the BMP is one character of two cells, as in the editor.
 
 #include <QString>
 
@@ -14,11 +15,6 @@
 namespace TabSpace {
 
 enum class Direction { SpacesToTabs, TabsToSpaces };
-
-// Cells of one UTF-16 unit for these conversions (CharType's HalfKana
-// rule): U+0080..U+FF65 and U+FFA0..U+FFFF take two, everything else one
-// (tabs are handled apart).
-int CellWidth(QChar c);
 
 // One line, without its line break. A tab width below 1 leaves SpcToTab
 // lines unchanged and turns every tab outside quotes into one space.

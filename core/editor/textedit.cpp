@@ -3,6 +3,7 @@
 
 #include "core/editor/textedit.h"
 
+#include "core/editor/celldocumentlayout.h"
 #include "core/editor/documentrecord.h"
 
 #include "core/settings/cmdconfig.h"
@@ -42,6 +43,10 @@ TextEdit::TextEdit(Highlighter* shared, QWidget* parent)
     : QPlainTextEdit(parent), mainWin(dynamic_cast<EditorWindow*>(parent))
 {
     Settings* s = Settings::Instance();
+    // A split view takes the main view's document later; its own is never
+    // filled.
+    if (!shared)
+        CellDocumentLayout::Install(this, CharType::WidthRule::Display);
     setAttribute(Qt::WA_InputMethodEnabled);
     SetEditorFont(s->font_text, true);
     ApplyColors(s->color_backcolor);
@@ -59,6 +64,10 @@ TextEdit::TextEdit(Highlighter* shared, QWidget* parent)
 
     lineNumberArea = new LineNumberArea(this);
     connect(this, &QPlainTextEdit::blockCountChanged, this, &TextEdit::updateLineNumberAreaWidth);
+    connect(this, &TextEdit::SioriChanged, this, [this] {
+        updateLineNumberAreaWidth(0);
+        lineNumberArea->update();
+    });
     connect(this, &QPlainTextEdit::updateRequest, this, &TextEdit::updateLineNumberArea);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TextEdit::SlotCursorPositionChanged);
     connect(this, &QPlainTextEdit::textChanged, this, &TextEdit::SlotTextChanged);
@@ -132,7 +141,7 @@ void TextEdit::AdoptDocument(QTextDocument* built)
     // Set before the layout exists, so that the text is laid out once.
     built->setDefaultFont(old->defaultFont());
     built->setDefaultTextOption(old->defaultTextOption());
-    built->setDocumentLayout(new QPlainTextDocumentLayout(built));
+    built->setDocumentLayout(new CellDocumentLayout(built, CharType::WidthRule::Display));
     built->setUndoRedoEnabled(true);
     built->setParent(this);
     // An own highlighter lives on the old document: the editor keeps it and

@@ -42,9 +42,13 @@ void TextEdit::StoreCutText(const QString& text)
 
 void TextEdit::Copy()
 {
+    // The copy command copies a box as its key does.
+    if (boxselMode) {
+        BoxCopyCut(false);
+        return;
+    }
     ProcessBuffers* buffers = ProcessBuffers::Instance();
-    if (!boxselMode)
-        buffers->BoxBufClear();
+    buffers->BoxBufClear();
     if (extractionView) {
         CopyCutVisibleLines(false, true);
         return;

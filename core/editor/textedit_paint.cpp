@@ -135,6 +135,26 @@ void TextEdit::PaintMarks(QPainter& painter, const QRect& exposed)
 
 // ---- Line-number area ----
 
+namespace {
+
+// The numbers' font: the text font one point smaller, bold on the cursor's
+// line.
+QFont lineNumberFont(bool bold)
+{
+    QFont font = Settings::Instance()->font_text;
+    if (font.pointSizeF() > 1)
+        font.setPointSizeF(font.pointSizeF() - 1);
+    font.setWeight(bold ? QFont::Bold : QFont::Normal);
+    return font;
+}
+
+QString bookmarkLabel(int slot)
+{
+    return QStringLiteral("★%1").arg(slot + 1);
+}
+
+}  // namespace
+
 int TextEdit::LineNumberAreaWidth() const
 {
     const Settings* s = Settings::Instance();
@@ -143,7 +163,14 @@ int TextEdit::LineNumberAreaWidth() const
     int digits = 1;
     for (int count = qMax(1, blockCount()); count >= 10; count /= 10)
         ++digits;
-    return digits * QFontMetrics(s->font_text).horizontalAdvance(QLatin1Char('9')) + 4;
+    int width = digits * QFontMetrics(s->font_text).horizontalAdvance(QLatin1Char('9'));
+    // A bookmark's label stands whole in place of its line's number, star
+    // and all, so that it is never read as a number.
+    for (int slot = 0; slot < 4; ++slot) {
+        if (siori[slot].line > 0)
+            width = qMax(width, QFontMetrics(lineNumberFont(true)).horizontalAdvance(bookmarkLabel(slot)));
+    }
+    return width + 4;
 }
 
 void TextEdit::PaintLineNumberArea(QPaintEvent* event)
@@ -153,9 +180,6 @@ void TextEdit::PaintLineNumberArea(QPaintEvent* event)
         return;
     QPainter painter(lineNumberArea);
     painter.fillRect(event->rect(), s->color_lnumbackcolor);
-    QFont numberFont = s->font_text;
-    if (numberFont.pointSizeF() > 1)
-        numberFont.setPointSizeF(numberFont.pointSizeF() - 1);
     const int height = fontMetrics().height();
     const int width = lineNumberArea->width() - 2;
     const int cursorBlock = textCursor().blockNumber();
@@ -170,13 +194,12 @@ void TextEdit::PaintLineNumberArea(QPaintEvent* event)
             QColor color = s->color_lnumforecolor;
             const int slot = FindSioriSlot(number);
             if (slot >= 0) {
-                label = QStringLiteral("★%1").arg(slot + 1);
+                label = bookmarkLabel(slot);
                 color = s->color_findcolor1;
             }
-            numberFont.setWeight(block.blockNumber() == cursorBlock ? QFont::Bold : QFont::Normal);
             if (block.blockNumber() == cursorBlock)
                 color = s->color_cursorcolor;
-            painter.setFont(numberFont);
+            painter.setFont(lineNumberFont(block.blockNumber() == cursorBlock));
             painter.setPen(color);
             painter.drawText(0, top, width, height, Qt::AlignRight, label);
         }
@@ -190,7 +213,11 @@ void TextEdit::PaintLineNumberArea(QPaintEvent* event)
 void TextEdit::updateLineNumberAreaWidth(int newBlockCount)
 {
     Q_UNUSED(newBlockCount);
-    setViewportMargins(LineNumberAreaWidth(), 0, 0, 0);
+    const int width = LineNumberAreaWidth();
+    setViewportMargins(width, 0, 0, 0);
+    // The area follows its width at once, not at the next resize.
+    const QRect contents = contentsRect();
+    lineNumberArea->setGeometry(QRect(contents.left(), contents.top(), width, contents.height()));
 }
 
 void TextEdit::updateLineNumberArea(const QRect& rect, int dy)

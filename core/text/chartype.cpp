@@ -56,7 +56,7 @@ int CharType::CellWidth(int code, WidthRule rule)
     return 2;
 }
 
-int CharType::NextColumn(int code, int column, int tabWidth)
+int CharType::NextColumn(int code, int column, int tabWidth, WidthRule rule)
 {
     if (code == '\t') {
         // A width of 0 would divide by zero; the settings reader clamps it
@@ -64,7 +64,7 @@ int CharType::NextColumn(int code, int column, int tabWidth)
         const int w = tabWidth < 1 ? 1 : tabWidth;
         return column + w - ((column - 1) % w);
     }
-    return column + CellWidth(code, WidthRule::Display);
+    return column + CellWidth(code, rule);
 }
 
 bool CharType::IsAsciiChar(QChar c)

@@ -41,11 +41,12 @@ public:
     // tab stop, its caller counts it.
     static int CellWidth(int code, WidthRule rule);
 
-    // The display column after a character with the given code that starts
-    // at column (1-based): its cells by the Display rule; a tab advances to
-    // the next stop at 1, 1 + w, 1 + 2w ... for tab width w. A tab width
-    // below 1 counts as 1.
-    static int NextColumn(int code, int column, int tabWidth);
+    // The display column after a character with the given code (a code
+    // point) that starts at column (1-based): its cells by the rule (the
+    // editor's display columns unless told otherwise); a tab advances to the
+    // next stop at 1, 1 + w, 1 + 2w ... for tab width w. A tab width below 1
+    // counts as 1.
+    static int NextColumn(int code, int column, int tabWidth, WidthRule rule = WidthRule::Display);
 
     // True for U+0020 (space) through U+007A ("z").
     static bool IsAsciiChar(QChar c);

@@ -1,13 +1,18 @@
 #pragma once
 
-// Display columns within a line: 1-based, wide characters two cells, tabs
-// to the next tab stop (CharType::NextColumn). A character above U+FFFF (a
-// surrogate pair) is one character of two cells, and no index returned here
-// falls between the halves of a pair.
+// Display columns within a line: 1-based, each character (a code point: a
+// surrogate pair is one character) in the cells of a width rule, tabs to
+// the next tab stop (CharType::NextColumn). The editor's rule unless a
+// caller names its own; no index returned here falls between the halves of
+// a pair. Every walk over columns goes through Next.
+
+#include "core/text/chartype.h"
 
 #include <QString>
 
 namespace DisplayColumn {
+
+using Rule = CharType::WidthRule;
 
 // One character of a line: where it ends and the column after it.
 struct Step {
@@ -18,16 +23,16 @@ struct Step {
 // Steps over the character at index i (before `to`) that starts at column:
 // a surrogate pair whose both halves lie before `to` counts as one
 // character.
-Step Next(const QString& text, int i, int to, int column, int tabWidth);
+Step Next(const QString& text, int i, int to, int column, int tabWidth, Rule rule = Rule::Display);
 
 // The column reached after the characters from index `from` up to `to`
 // (exclusive), starting at column 1.
-int At(const QString& text, int from, int to, int tabWidth);
+int At(const QString& text, int from, int to, int tabWidth, Rule rule = Rule::Display);
 
 // The index from `from` on (never beyond `to`) of the last position whose
 // column does not exceed `column`: a wide character or a tab that would pass
 // the column is not stepped over.
-int IndexAtColumn(const QString& text, int from, int to, int column, int tabWidth);
+int IndexAtColumn(const QString& text, int from, int to, int column, int tabWidth, Rule rule = Rule::Display);
 
 // The leading white space of a line to copy onto a new line whose cursor
 // stood at `column`: characters are taken one at a time, and taking stops

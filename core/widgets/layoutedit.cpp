@@ -1,5 +1,6 @@
 #include "core/widgets/layoutedit.h"
 
+#include "core/editor/celldocumentlayout.h"
 #include "core/editor/changedpart.h"
 #include "core/editor/fixedpitchfont.h"
 #include "core/syntax/highlighter.h"
@@ -20,6 +21,7 @@
 LayoutEdit::LayoutEdit(TextEdit* editor, QWidget* parent) : QPlainTextEdit(parent), mainEditor(editor)
 {
     const Settings* s = Settings::Instance();
+    CellDocumentLayout::Install(this, CharType::WidthRule::Display);
     setObjectName(QStringLiteral("LayoutEdit"));
     setStyleSheet(QStringLiteral("QPlainTextEdit { color: %1 ; background-color: %2 ; selection-color: %3; "
                                  "selection-background-color: %4;}")

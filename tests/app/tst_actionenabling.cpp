@@ -113,12 +113,20 @@ private slots:
 
         // The editor's box selection turns editing off even when the caller
         // asks for editing (a tab-text refresh while the box is active); the
-        // box-selection command stays on to end it.
+        // box-selection command stays on to end it, copy and cut take the
+        // box from the menus, and the tabs can be changed.
         s = oneTab();
         s.boxselMode = true;
         QTest::newRow("box selection, caller true")
-            << s << split("exit closeAct colsmodeAct boxselAct")
-            << split("copyAct undoAct findnextAct saveAct sortAct topAct nexttabAct smallviewAct pasteAct");
+            << s << split("exit closeAct colsmodeAct boxselAct copyAct cutAct nexttabAct prevtabAct firsttabAct lasttabAct")
+            << split("undoAct findnextAct saveAct sortAct topAct smallviewAct pasteAct");
+        s.editing = false;
+        QTest::newRow("box selection, caller false")
+            << s << split("boxselAct copyAct cutAct nexttabAct")
+            << split("undoAct findnextAct saveAct sortAct pasteAct");
+        s.editLock = true;
+        QTest::newRow("box selection in an edit-locked document") << s << split("boxselAct copyAct")
+                                                                  << split("cutAct pasteAct");
 
         s = oneTab();
         s.extraction = true;

@@ -3,6 +3,9 @@
 
 #include "print/wrappedline.h"
 
+#include "core/editor/cellspacing.h"
+
+#include "common/cellrows.h"
 #include "common/inked.h"
 
 #include <QFontMetricsF>
@@ -57,11 +60,18 @@ struct Row {
     double bottom;
 };
 
+// The cells of the print font, as the printer gives them.
+CellSpacing printCells(const QFont& font, QPaintDevice* device)
+{
+    return CellSpacing(font, CharType::WidthRule::HalfKana, device);
+}
+
 // The rows of one QTextLayout of the whole line, laid out the way the
 // printer lays out a short line.
-QVector<Row> wholeLayoutRows(const QString& text, const QFont& font, QPaintDevice* device, int width)
+QVector<Row> wholeLayoutRows(const QString& text, const CellSpacing& cells, QPaintDevice* device, int width)
 {
-    QTextLayout layout(text, font, device);
+    QTextLayout layout(text, cells.Font(), device);
+    layout.setFormats(cells.Formats(text));
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -89,6 +99,34 @@ class TestWrappedLine : public QObject
     Q_OBJECT
 
 private slots:
+    // On the printer's resolution each character takes the cells its
+    // column counts, and a printed line wraps by those cells.
+    void printedCharactersTakeTheirCells_data() { addCellRows(); }
+    void printedCharactersTakeTheirCells()
+    {
+        QFETCH(QString, prefix);
+        QFETCH(int, cells);
+        QImage image = device();
+        QFont font(QStringLiteral("Ricty Diminished"));
+        font.setPointSize(10);
+        const CellSpacing spacing = printCells(QFont(font, &image), &image);
+        const QString text = prefix + QStringLiteral("|x");
+        QTextLayout layout(text, spacing.Font(), &image);
+        layout.setFormats(spacing.Formats(text));
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        const qreal cell = QFontMetricsF(spacing.Font(), &image).horizontalAdvance(QLatin1Char(' '));
+        const qreal x = line.cursorToX(prefix.size());
+        QVERIFY2(qAbs(x - cells * cell) < 1, qPrintable(QStringLiteral("x %1, cell %2").arg(x).arg(cell)));
+
+        // A column of the prefix's cells and one more holds the prefix and
+        // the mark; the next character goes to a row of its own.
+        const int width = int((cells + 1) * cell + cell / 2);
+        const WrappedLine wrapped(text, spacing, &image, width, 40);
+        QCOMPARE(wrapped.rowCount(), 2);
+    }
+
     void rowsOfTheWholeLine_data()
     {
         QTest::addColumn<QString>("text");
@@ -110,9 +148,9 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, width);
         QImage image = device();
-        const QFont font = printFont(&image);
-        const QVector<Row> expected = wholeLayoutRows(text, font, &image, width);
-        const WrappedLine line(text, font, &image, width, 40);
+        const CellSpacing cells = printCells(printFont(&image), &image);
+        const QVector<Row> expected = wholeLayoutRows(text, cells, &image, width);
+        const WrappedLine line(text, cells, &image, width, 40);
         QCOMPARE(line.rowCount(), expected.size());
         for (int r = 0; r < expected.size(); ++r) {
             QCOMPARE(line.rowTop(r), expected.at(r).top);
@@ -140,7 +178,8 @@ private slots:
         QImage image = device(600, 800);
         const QFont font = printFont(&image, pointSize);
         const int width = int(std::ceil(columnChars * QFontMetricsF(font, &image).horizontalAdvance(text.at(0)) * 1.2));
-        const WrappedLine line(text, font, &image, width, 40);
+        const CellSpacing cells = printCells(font, &image);
+        const WrappedLine line(text, cells, &image, width, 40);
         QVERIFY2(line.rowTop(line.rowCount() - 3) > (1 << 23), "the last rows lie beyond the limit");
         for (int first : {0, line.rowCount() / 2, line.rowCount() - 3}) {
             image.fill(Qt::white);
@@ -157,10 +196,10 @@ private slots:
     void drawnRowsFollowTheGeometry()
     {
         QImage image = device(300, 600);
-        const QFont font = printFont(&image);
+        const CellSpacing cells = printCells(printFont(&image), &image);
         // The first stretch ends some 500 characters, a few dozen rows,
         // before the end of the line.
-        const WrappedLine line(words(WrappedLine::StretchLength + 500), font, &image, 280, 40);
+        const WrappedLine line(words(WrappedLine::StretchLength + 500), cells, &image, 280, 40);
         const int count = 12;
         const int first = line.rowCount() - 60;
         QVERIFY(line.rowBottom(first + count - 1) - line.rowTop(first) < image.height() - 20);
@@ -176,15 +215,16 @@ private slots:
         QVERIFY(!inked(image.copy(0, end, image.width(), image.height() - end)));
     }
 
-    // Characters that take no width let one row hold more than a stretch;
-    // the line still ends and keeps every character in its rows.
+    // A column wide enough for more than a stretch lets one row hold more
+    // than a stretch; the line still ends and keeps every character in its
+    // rows.
     void rowLongerThanAStretchEnds()
     {
         QImage image = device();
-        const QFont font = printFont(&image);
+        const CellSpacing cells = printCells(printFont(&image), &image);
         const QString text =
-            QStringLiteral("a") + QString(WrappedLine::StretchLength * 2, QChar(0x200B)) + QStringLiteral("b");
-        const WrappedLine line(text, font, &image, 200, 40);
+            QStringLiteral("a") + QString(WrappedLine::StretchLength * 2, QLatin1Char('x')) + QStringLiteral("b");
+        const WrappedLine line(text, cells, &image, 30000000, 40);
         QVERIFY(line.rowCount() >= 1);
         QVERIFY(line.rowCount() <= 3);
     }

@@ -1,5 +1,6 @@
 #include "search/grepeditor.h"
 
+#include "common/cellrows.h"
 #include "common/markprobe.h"
 #include "common/testenv.h"
 #include "core/settings/settings.h"
@@ -19,7 +20,30 @@ private slots:
     void resultTextFollowsChangesMadeInTheView();
     void tabMarkStaysInItsCell();
     void aBacktickTakesItsCell();
+    void everyCharacterTakesItsCells_data();
+    void everyCharacterTakesItsCells();
 };
+
+void TestGrepEditor::everyCharacterTakesItsCells_data()
+{
+    addCellRows();
+}
+
+// A result line draws each character in the cells its column counts.
+void TestGrepEditor::everyCharacterTakesItsCells()
+{
+    QFETCH(QString, prefix);
+    QFETCH(int, cells);
+    TestAppDir dir;
+    Settings::Instance()->Load();
+    GrepEditor view(true);
+    view.ClearResults();
+    view.AppendResults(prefix + QStringLiteral("|x"));
+    expectCells(&view, prefix, cells);
+    QTextCursor cursor(view.document());
+    cursor.setPosition(prefix.size());
+    QCOMPARE(view.DisplayColumn(cursor), cells);
+}
 
 void TestGrepEditor::resultTextIsTheShownText_data()
 {

@@ -103,6 +103,29 @@ private slots:
         QCOMPARE(markedText(e.get()), QString("ab|cdef\nabcdef"));
     }
 
+    // The copy and cut commands of the menus and tool bars take the box as
+    // its keys do.
+    void copyAndCutCommandsTakeTheBox()
+    {
+        BoxEditor e;
+        setMarkedText(e.get(), "ab|cdef\nabcdef\nxyz");
+        e.Switch(true);
+        e.Keys("RRRD");
+        e->Copy();
+        QCOMPARE(BoxEditor::BoxBuffer(), (QStringList{"cde", "cde"}));
+        QCOMPARE(QApplication::clipboard()->text(), QString("cde\ncde\n"));
+        QVERIFY(!e->IsBoxselMode());
+        QCOMPARE(e->toPlainText(), QString("abcdef\nabcdef\nxyz"));
+
+        setMarkedText(e.get(), "ab|cdef\nabcdef\nxyz");
+        e.Switch(true);
+        e.Keys("RD");
+        e->Cut();
+        QCOMPARE(e->toPlainText(), QString("abdef\nabdef\nxyz"));
+        QCOMPARE(BoxEditor::BoxBuffer(), (QStringList{"c", "c"}));
+        QVERIFY(!e->IsBoxselMode());
+    }
+
     void copyOfRowsWithEmptyLine()
     {
         BoxEditor e;

@@ -228,6 +228,41 @@ private slots:
         QCOMPARE(countPixels(image, QRect(0, line1.top(), image.width(), line1.height()), blue), 0);
     }
 
+    // In a one-digit margin a bookmark's label is shown whole, its star
+    // before the number, so that it is never read as a line number; the
+    // margin narrows again when the bookmarks go.
+    void bookmarkLabelStandsWhole()
+    {
+        Editor e;
+        e->setPlainText("a\nb\nc");
+        const int nine = QFontMetrics(e.settings->font_text).horizontalAdvance('9');
+        const int plain = e->LineNumberAreaWidth();
+        QCOMPARE(plain, nine + 4);
+        e->SetSiori(1, 3, 1);
+        e.show();
+        LineNumberArea* area = numberArea(e.get());
+        QVERIFY(area);
+        QCOMPARE(area->width(), e->LineNumberAreaWidth());
+        QCOMPARE(e->viewport()->geometry().left() - e->contentsRect().left(), area->width());
+        const QImage image = area->grab().toImage();
+        const QRect line3 = e.charRect(4);
+        int left = image.width();
+        int right = -1;
+        for (int y = line3.top(); y <= line3.bottom() && y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (blue(image.pixel(x, y))) {
+                    left = qMin(left, x);
+                    right = qMax(right, x);
+                }
+            }
+        }
+        QVERIFY2(right - left + 1 > 2 * nine, qPrintable(QStringLiteral("label ink %1 to %2").arg(left).arg(right)));
+        QVERIFY(left > 0);
+        e->SioriClear();
+        QCOMPARE(e->LineNumberAreaWidth(), plain);
+        QCOMPARE(area->width(), plain);
+    }
+
     void paintingSurvivesOddSettings()
     {
         Editor e;

@@ -1,0 +1,79 @@
+#include "core/editor/celldocumentlayout.h"
+
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <algorithm>
+
+CellDocumentLayout::CellDocumentLayout(QTextDocument* document, CharType::WidthRule rule)
+    : QPlainTextDocumentLayout(document), m_rule(rule)
+{
+}
+
+CellDocumentLayout::~CellDocumentLayout() = default;
+
+QTextDocument* CellDocumentLayout::Install(QPlainTextEdit* view, CharType::WidthRule rule)
+{
+    const QTextDocument* old = view->document();
+    // Owned as the view's own document is, so that the view deletes it when
+    // it is given another one.
+    auto* document = new QTextDocument(old->parent());
+    document->setDefaultFont(old->defaultFont());
+    document->setDefaultTextOption(old->defaultTextOption());
+    document->setDocumentMargin(old->documentMargin());
+    document->setDocumentLayout(new CellDocumentLayout(document, rule));
+    view->setDocument(document);
+    return document;
+}
+
+void CellDocumentLayout::documentChanged(int from, int charsRemoved, int charsAdded)
+{
+    QTextDocument* doc = document();
+    const QFont font = doc->defaultFont();
+    if (!m_spacing || !(m_spacing->Font() == font)) {
+        // Another font draws other characters off their cells: every block
+        // is laid out again now, and takes its spacing anew.
+        m_spacing = std::make_unique<CellSpacing>(font, m_rule);
+    }
+    QTextBlock block = doc->findBlock(from);
+    QTextBlock last = doc->findBlock(qMax(0, from + charsRemoved + charsAdded - 1));
+    if (!last.isValid())
+        last = doc->lastBlock();
+    for (; block.isValid(); block = block.next()) {
+        Space(block);
+        if (block == last)
+            break;
+    }
+    QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
+}
+
+void CellDocumentLayout::Space(const QTextBlock& block)
+{
+    QVector<QTextLayout::FormatRange> cells = m_spacing->Formats(block.text());
+    const int key = block.fragmentIndex();
+    if (cells.isEmpty() && !m_spaced.contains(key))
+        return;
+    QTextLayout* layout = block.layout();
+    // Text being composed stands in the layout's text at its position.
+    const int preeditAt = layout->preeditAreaPosition();
+    const int preeditLength = layout->preeditAreaText().size();
+    if (preeditLength > 0) {
+        for (QTextLayout::FormatRange& range : cells) {
+            if (range.start >= preeditAt)
+                range.start += preeditLength;
+            else if (range.start + range.length > preeditAt)
+                range.length += preeditLength;
+        }
+    }
+    QVector<QTextLayout::FormatRange> formats = layout->formats();
+    formats.erase(std::remove_if(formats.begin(), formats.end(),
+                      [](const QTextLayout::FormatRange& range) { return CellSpacing::IsCellFormat(range.format); }),
+        formats.end());
+    formats += cells;
+    layout->setFormats(formats);
+    if (cells.isEmpty())
+        m_spaced.remove(key);
+    else
+        m_spaced.insert(key);
+}
