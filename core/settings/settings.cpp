@@ -99,7 +99,8 @@ void Settings::Load()
         langlistNames.clear();
         langlistValues.clear();
     }
-    m_shared.remember(Stored(~0u));
+    // What a writer would store now is what was read.
+    m_shared.remember(Stored(SettingsKeys::AnyWriter));
 
     keywordHistory = std::make_unique<KeywordHistory>(searchHistorymax, appDir);
     // A refused history is noted with the other refused files.

@@ -25,6 +25,7 @@ enum Writer : unsigned {
     BySort = 1u << 3,
     ByUniq = 1u << 4,
     BySession = 1u << 5,
+    AnyWriter = ByFont | ByOptions | ByPrint | BySort | ByUniq | BySession,
 };
 
 // A stored value by key; invalid when the key is missing.

@@ -198,6 +198,8 @@ void Highlighter::SetLanguage(const QString& suffix, const QString& name)
             const QString name = family.arg((*counter)++);
             if (words && HighlightScanner::IsPlainWord(entry))
                 m_scanner.SetWordRule(name, entry, slot);
+            else if (!words && HighlightScanner::IsLiteral(entry))
+                m_scanner.SetLiteralRule(name, entry, slot);
             else
                 m_scanner.SetRule(name, QRegExp(words ? "\\b" + entry + "\\b" : entry), slot);
         }

@@ -100,6 +100,16 @@ struct RegExpSearch {
     }
 };
 
+struct LiteralSearch {
+    const QString* literal;
+    int operator()(const QString& text, int from, int* length) const
+    {
+        const int i = text.indexOf(*literal, from);
+        *length = i >= 0 ? literal->length() : 0;
+        return i;
+    }
+};
+
 struct FindPatternSearch {
     const FindPattern* pattern;
     int operator()(const QString& text, int from, int* length) const
@@ -291,7 +301,7 @@ void HighlightScanner::SetRule(const QString& name, const QRegExp& pattern, int 
         m_rules.remove(name);
         return;
     }
-    m_rules.insert(name, Rule{pattern, nullptr, slot, QString()});
+    m_rules.insert(name, Rule{pattern, nullptr, slot, QString(), false});
 }
 
 void HighlightScanner::SetRule(const QString& name, const FindPattern& pattern, int slot)
@@ -301,7 +311,7 @@ void HighlightScanner::SetRule(const QString& name, const FindPattern& pattern, 
         m_rules.remove(name);
         return;
     }
-    m_rules.insert(name, Rule{QRegExp(), std::make_shared<const FindPattern>(pattern), slot, QString()});
+    m_rules.insert(name, Rule{QRegExp(), std::make_shared<const FindPattern>(pattern), slot, QString(), false});
 }
 
 void HighlightScanner::SetWordRule(const QString& name, const QString& word, int slot)
@@ -311,7 +321,7 @@ void HighlightScanner::SetWordRule(const QString& name, const QString& word, int
         m_rules.remove(name);
         return;
     }
-    m_rules.insert(name, Rule{QRegExp(), nullptr, slot, word});
+    m_rules.insert(name, Rule{QRegExp(), nullptr, slot, word, true});
 }
 
 bool HighlightScanner::IsPlainWord(const QString& text)
@@ -319,10 +329,29 @@ bool HighlightScanner::IsPlainWord(const QString& text)
     return !text.isEmpty() && std::all_of(text.begin(), text.end(), isWordChar);
 }
 
+void HighlightScanner::SetLiteralRule(const QString& name, const QString& text, int slot)
+{
+    m_groupsValid = false;
+    if (!IsLiteral(text)) {
+        m_rules.remove(name);
+        return;
+    }
+    m_rules.insert(name, Rule{QRegExp(), nullptr, slot, text, false});
+}
+
+bool HighlightScanner::IsLiteral(const QString& pattern)
+{
+    static const QString special = QStringLiteral("\\^$.|?*+()[]{}");
+    return !pattern.isEmpty()
+        && std::none_of(pattern.begin(), pattern.end(), [](QChar c) { return special.contains(c); });
+}
+
 QRegExp HighlightScanner::RulePattern(const QString& name) const
 {
     const Rule rule = m_rules.value(name);
-    return rule.word.isEmpty() ? rule.pattern : QRegExp("\\b" + rule.word + "\\b");
+    if (rule.text.isEmpty())
+        return rule.pattern;
+    return QRegExp(rule.wholeWord ? "\\b" + rule.text + "\\b" : rule.text);
 }
 
 void HighlightScanner::RemoveRule(const QString& name)
@@ -349,7 +378,11 @@ void HighlightScanner::BuildGroups()
             m_groups.last().finders.append(it->finder);
             continue;
         }
-        const QString word = it->word.isEmpty() ? plainWord(it->pattern) : it->word;
+        if (!it->text.isEmpty() && !it->wholeWord) {
+            m_groups.last().literals.append(it->text);
+            continue;
+        }
+        const QString word = it->text.isEmpty() ? plainWord(it->pattern) : it->text;
         if (word.isEmpty())
             m_groups.last().patterns.append(it->pattern);
         else
@@ -493,6 +526,10 @@ void HighlightScanner::ApplyRules(Line& line, bool commentPass)
         };
         for (QRegExp& pattern : group.patterns) {
             if (!formatMatches(RegExpSearch{&pattern}))
+                return;
+        }
+        for (const QString& literal : group.literals) {
+            if (!formatMatches(LiteralSearch{&literal}))
                 return;
         }
         for (const auto& finder : group.finders) {

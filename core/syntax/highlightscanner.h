@@ -69,6 +69,13 @@ public:
     void SetWordRule(const QString& name, const QString& word, int slot);
     // Whether text is a plain word for SetWordRule: word characters only.
     static bool IsPlainWord(const QString& text);
+    // A rule that marks every occurrence of a text without an expression of
+    // its own, as a pattern of that text without special characters does.
+    // A text that is no literal pattern removes the rule.
+    void SetLiteralRule(const QString& name, const QString& text, int slot);
+    // Whether a pattern is a literal for SetLiteralRule: no character of it
+    // has a meaning of its own in an expression.
+    static bool IsLiteral(const QString& pattern);
     void RemoveRule(const QString& name);
     void ClearRules();
     QStringList RuleNames() const { return m_rules.keys(); }
@@ -92,12 +99,13 @@ public:
 
 private:
     // A rule matches with its expression, with its find pattern when it has
-    // one, or as a whole word when it has a word.
+    // one, or with its text: as a whole word, or wherever it stands.
     struct Rule {
         QRegExp pattern;
         std::shared_ptr<const FindPattern> finder;
         int slot = NoFormat;
-        QString word;
+        QString text;
+        bool wholeWord = false;
     };
     // Rules next to each other in the order of application that share a
     // slot: their order among themselves shows nowhere, so their plain
@@ -107,6 +115,7 @@ private:
         int slot = NoFormat;
         QSet<QString> words;
         QVector<QRegExp> patterns;
+        QVector<QString> literals;
         QVector<std::shared_ptr<const FindPattern>> finders;
     };
     struct Line;

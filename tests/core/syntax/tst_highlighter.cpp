@@ -860,6 +860,40 @@ private slots:
         QVERIFY(expected.join("").contains('K'));
     }
 
+    void literalPatternsMatchLikeExpressions()
+    {
+        // Patterns without a special character are searched as text; the
+        // result must be that of the same texts written as expressions.
+        const QStringList reserved{"#include", "a-b", "ab", "関数"};
+        const QStringList keywords{"ab", "=>", "b a"};
+        QByteArray literal = "[reserve]\n";
+        QByteArray general = "[reserve]\n";
+        for (const QString& w : reserved) {
+            literal += w.toUtf8() + "\n";
+            general += "(?:" + w.toUtf8() + ")\n";
+        }
+        literal += "[keywords]\n";
+        general += "[keywords]\n";
+        for (const QString& w : keywords) {
+            literal += w.toUtf8() + "\n";
+            general += "(?:" + w.toUtf8() + ")\n";
+        }
+        const QStringList pieces = reserved + keywords + QStringList{" ", "a", "b", "-", "#", "=", ">", "関", "数"};
+        QRandomGenerator random(20251215);
+        QStringList lines;
+        for (int i = 0; i < 300; ++i) {
+            QString line;
+            const int count = random.bounded(1, 12);
+            for (int j = 0; j < count; ++j)
+                line += pieces.at(random.bounded(pieces.size()));
+            lines << line;
+        }
+        const QStringList expected = highlight(general, lines);
+        QCOMPARE(highlight(literal, lines), expected);
+        QVERIFY(expected.join("").contains('R'));
+        QVERIFY(expected.join("").contains('K'));
+    }
+
     void wordsAreWrappedAndNumberedPerFamily()
     {
         addLanguage("[WordReserve]\nif\n[reserve]\n#[a-z]+\n[WordKeywords]\nint\n[keywords]\n<[a-z]+>\n", "c");
