@@ -289,15 +289,26 @@ private slots:
         QCOMPARE(w.RightEditor()->FileLines(), (QStringList{"g1", "x", "z"}));
     }
 
+    void autoJumpGoesToTheFirstDifference_data()
+    {
+        QTest::addColumn<QByteArray>("right");
+        QTest::addColumn<int>("block");
+        QTest::newRow("a later line") << QByteArray("a\nb\nc\nD\n") << 3;
+        // Before, the first row was passed by, and the view opened on the
+        // second difference.
+        QTest::newRow("the first line, and a later one") << QByteArray("A\nb\nc\nD\n") << 0;
+    }
+
     void autoJumpGoesToTheFirstDifference()
     {
+        QFETCH(QByteArray, right);
         const QString left = file("l.txt", "a\nb\nc\nd\n");
-        const QString right = file("r.txt", "a\nb\nc\nD\n");
         CompareSettings::Instance()->autodifftop = true;
-        CompareWidget w(left, right, true);
+        CompareWidget w(left, file("r.txt", right), true);
         w.RunCompare(0, 0);
+        putCursor(w.LeftEditor(), 2);
         w.JumpToStart(1, false);
-        QCOMPARE(w.LeftEditor()->textCursor().blockNumber(), 3);
+        QTEST(w.LeftEditor()->textCursor().blockNumber(), "block");
     }
 
     void progressNeverPassesItsTotal()
