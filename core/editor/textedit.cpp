@@ -11,6 +11,7 @@
 #include "core/syntax/highlighter.h"
 #include "core/syntax/languageconfig.h"
 #include "core/editor/linenumberarea.h"
+#include "core/editor/longlinecache.h"
 #include "core/settings/settings.h"
 #include "core/editor/smallviewlink.h"
 #include "core/editor/colsmode.h"
@@ -50,7 +51,6 @@ TextEdit::TextEdit(Highlighter* shared, QWidget* parent)
     setCursor(Qt::ArrowCursor);
     viewport()->setCursor(Qt::IBeamCursor);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TextEdit::SetScrollPosition);
-    ApplyLineWrapMode();
 
     sharedHighlighter = shared != nullptr;
     highlighter = shared ? shared : new Highlighter(document());
@@ -78,6 +78,7 @@ TextEdit::TextEdit(Highlighter* shared, QWidget* parent)
 
     CreateColsFuncActions();
     Record();
+    WatchLongLines();
 }
 
 TextEdit::~TextEdit()
@@ -119,6 +120,7 @@ DocumentRecord* TextEdit::Record() const
 void TextEdit::ShareDocument(QTextDocument* document)
 {
     setDocument(document);
+    WatchLongLines();
     Record();
     ApplyReadOnlyAttribute();
     ApplyModeColors();
@@ -341,7 +343,15 @@ void TextEdit::SetEditorFont(const QFont& font, bool remember)
 
 void TextEdit::ApplyLineWrapMode()
 {
-    setLineWrapMode(Settings::Instance()->linewrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    const bool wrap = Settings::Instance()->linewrap || LongLineCache::Of(document())->NeedsWrap();
+    setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+}
+
+void TextEdit::WatchLongLines()
+{
+    LongLineCache* cache = LongLineCache::Of(document());
+    connect(cache, &LongLineCache::wrapNeeded, this, &TextEdit::ApplyLineWrapMode, Qt::UniqueConnection);
+    ApplyLineWrapMode();
 }
 
 void TextEdit::SetCmdConfig(CmdConfig* cmdcfg)
