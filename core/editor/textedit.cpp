@@ -78,7 +78,7 @@ TextEdit::TextEdit(Highlighter* shared, QWidget* parent)
 
     CreateColsFuncActions();
     Record();
-    WatchLongLines();
+    WatchLongLines(document());
 }
 
 TextEdit::~TextEdit()
@@ -119,8 +119,9 @@ DocumentRecord* TextEdit::Record() const
 
 void TextEdit::ShareDocument(QTextDocument* document)
 {
+    // The wrapping first, so that the document is laid out once.
+    WatchLongLines(document);
     setDocument(document);
-    WatchLongLines();
     Record();
     ApplyReadOnlyAttribute();
     ApplyModeColors();
@@ -343,15 +344,20 @@ void TextEdit::SetEditorFont(const QFont& font, bool remember)
 
 void TextEdit::ApplyLineWrapMode()
 {
-    const bool wrap = Settings::Instance()->linewrap || LongLineCache::Of(document())->NeedsWrap();
+    ApplyLineWrapMode(document());
+}
+
+void TextEdit::ApplyLineWrapMode(QTextDocument* shown)
+{
+    const bool wrap = Settings::Instance()->linewrap || LongLineCache::Of(shown)->NeedsWrap();
     setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
 }
 
-void TextEdit::WatchLongLines()
+void TextEdit::WatchLongLines(QTextDocument* shown)
 {
-    LongLineCache* cache = LongLineCache::Of(document());
-    connect(cache, &LongLineCache::wrapNeeded, this, &TextEdit::ApplyLineWrapMode, Qt::UniqueConnection);
-    ApplyLineWrapMode();
+    LongLineCache* cache = LongLineCache::Of(shown);
+    connect(cache, &LongLineCache::wrapNeeded, this, qOverload<>(&TextEdit::ApplyLineWrapMode), Qt::UniqueConnection);
+    ApplyLineWrapMode(shown);
 }
 
 void TextEdit::SetCmdConfig(CmdConfig* cmdcfg)
