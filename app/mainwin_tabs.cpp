@@ -11,6 +11,7 @@
 #include "core/widgets/tabpage.h"
 #include "core/widgets/tabwidget.h"
 #include "core/editor/textedit.h"
+#include "platform/freedmemory.h"
 #include "ui_mainwin.h"
 
 #include <QApplication>
@@ -164,6 +165,7 @@ bool MainWin::TryCloseTab(int index)
         return false;
     form->tabWidget->RemoveTab(index);
     delete page;
+    ReturnFreedMemory();
     if (GetTabCount() > 0) {
         if (index > 0)
             SetCurrentTab(index - 1);

@@ -12,6 +12,7 @@
 #include "core/syntax/highlighter.h"
 #include "core/syntax/languageconfig.h"
 #include "core/editor/linenumberarea.h"
+#include "core/editor/longlinecache.h"
 #include "core/settings/settings.h"
 #include "core/editor/smallviewlink.h"
 #include "core/editor/colsmode.h"
@@ -55,7 +56,6 @@ TextEdit::TextEdit(Highlighter* shared, QWidget* parent)
     setCursor(Qt::ArrowCursor);
     viewport()->setCursor(Qt::IBeamCursor);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TextEdit::SetScrollPosition);
-    ApplyLineWrapMode();
 
     sharedHighlighter = shared != nullptr;
     highlighter = shared ? shared : new Highlighter(document());
@@ -87,6 +87,7 @@ TextEdit::TextEdit(Highlighter* shared, QWidget* parent)
 
     CreateColsFuncActions();
     Record();
+    WatchLongLines(document());
 }
 
 TextEdit::~TextEdit()
@@ -127,6 +128,8 @@ DocumentRecord* TextEdit::Record() const
 
 void TextEdit::ShareDocument(QTextDocument* document)
 {
+    // The wrapping first, so that the document is laid out once.
+    WatchLongLines(document);
     setDocument(document);
     Record();
     ApplyReadOnlyAttribute();
@@ -350,7 +353,20 @@ void TextEdit::SetEditorFont(const QFont& font, bool remember)
 
 void TextEdit::ApplyLineWrapMode()
 {
-    setLineWrapMode(Settings::Instance()->linewrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    ApplyLineWrapMode(document());
+}
+
+void TextEdit::ApplyLineWrapMode(QTextDocument* shown)
+{
+    const bool wrap = Settings::Instance()->linewrap || LongLineCache::Of(shown)->NeedsWrap();
+    setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+}
+
+void TextEdit::WatchLongLines(QTextDocument* shown)
+{
+    LongLineCache* cache = LongLineCache::Of(shown);
+    connect(cache, &LongLineCache::wrapNeeded, this, qOverload<>(&TextEdit::ApplyLineWrapMode), Qt::UniqueConnection);
+    ApplyLineWrapMode(shown);
 }
 
 void TextEdit::SetCmdConfig(CmdConfig* cmdcfg)

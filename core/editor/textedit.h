@@ -102,6 +102,8 @@ public:
     // ---- Font and line wrapping ----
     void SetEditorFont(const QFont& font, bool remember);
     QFont EditorFont() const { return editorFont; }
+    // Wraps at the view's width when the settings say so, or when the
+    // document holds a line too long to be shown unwrapped.
     void ApplyLineWrapMode();
     // Changes the font size by step points (0: back to the remembered
     // font); a size of 0 or less is refused.
@@ -333,6 +335,10 @@ private:
     // Hands the document to the own highlighter, or takes it away.
     void AttachHighlighter(bool attach);
     void CreateColsFuncActions();
+    // Keeps the long lines of the document about to be shown laid out,
+    // and wraps the view for an overlong one.
+    void WatchLongLines(QTextDocument* shown);
+    void ApplyLineWrapMode(QTextDocument* shown);
     const QList<QAction*>& ColsFuncActions() const { return colsFuncActions; }
 
     // ---- Text and clipboard helpers ----

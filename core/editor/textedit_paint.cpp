@@ -65,6 +65,12 @@ void TextEdit::PaintMarks(QPainter& painter, const QRect& exposed)
                 for (int n = 0; n < layout->lineCount(); ++n) {
                     const QTextLine line = layout->lineAt(n);
                     const qreal bottom = origin.y() + line.y() + line.height();
+                    // Only the lines in the exposed strip: a wrapped long
+                    // line has thousands of them.
+                    if (bottom < exposed.top())
+                        continue;
+                    if (bottom - line.height() > exposed.bottom())
+                        break;
                     forEachBlankInView(block, line, origin.x(), viewportWidth, s->tab, s->zenspc,
                         [&](int i, bool tab) {
                             const qreal x = origin.x() + line.cursorToX(i);
