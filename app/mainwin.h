@@ -287,12 +287,13 @@ public:
     void JumpToGrepHit(const QString& entry);
 
     // ---- Editing tools ----
-    // Replays one recorded key on the current editor: a key bound to a
-    // command runs that command when its action is enabled (a disabled one
-    // is skipped) and lets the window settle; the keys of the macro commands
-    // are passed over; any other key is typed. Stop when there is no editor
-    // left to replay on.
-    MacroReplay::Step MacroExecuteEvent(const MacroEvent& event);
+    // Replays the recorded key at index at on the current editor: a key
+    // bound to a command runs that command when its action is enabled (a
+    // disabled one is skipped) and lets the window settle; the keys of the
+    // macro commands are passed over; any other key is typed, together with
+    // the typing keys right after it when the editor takes them at once.
+    // Stop when there is no editor left to replay on.
+    MacroReplay::StepResult MacroExecuteEvent(const QList<MacroEvent>& events, int at);
     // Puts path first in the list without duplicates, at most max entries.
     static void AddMacroFileHistory(QStringList& list, const QString& path, int max);
     // Rebuilds the key-macro menu with the recent macro files.

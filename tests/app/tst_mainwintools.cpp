@@ -490,6 +490,54 @@ private slots:
         QCOMPARE(editor->toPlainText(), QString("ab"));
     }
 
+    // Typed keys replay as they were typed, in every editing state: the
+    // same keys typed into a twin of the document give the same text.
+    void replayedTypingMatchesTyping_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("overwrite");
+        QTest::addColumn<int>("reshapeColumn");  // 0: no reshaping while typing
+        QTest::newRow("into a line") << "ab|cd" << "xyz" << false << 0;
+        QTest::newRow("over a selection") << "a[bc]d" << "xy" << false << 0;
+        QTest::newRow("overwriting") << "|abcd" << "xy" << true << 0;
+        QTest::newRow("reshaped while typing") << "|" << "abcdefghijklm" << false << 5;
+        QTest::newRow("with a Tab and a line break") << "|" << "ab\tc\rde" << false << 0;
+    }
+
+    void replayedTypingMatchesTyping()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, typed);
+        QFETCH(bool, overwrite);
+        QFETCH(int, reshapeColumn);
+        Settings* s = Settings::Instance();
+        const bool autoFormat = s->autoFormat;
+        const int byretcolum = s->byretcolum;
+        s->autoFormat = reshapeColumn > 0;
+        s->byretcolum = reshapeColumn;
+        MainWin win;
+        TextEdit* typedInto = tabWith(&win, start);
+        typedInto->setOverwriteMode(overwrite);
+        QList<MacroEvent> events;
+        for (const QChar c : typed) {
+            const int code = c == '\t' ? Qt::Key_Tab : c == '\r' ? Qt::Key_Return : QKeySequence(QString(c)).operator[](0);
+            QTest::keyClick(typedInto, Qt::Key(code), Qt::NoModifier);
+            events << key(code, QString(c));
+        }
+        TextEdit* replayedInto = tabWith(&win, start);
+        replayedInto->setOverwriteMode(overwrite);
+        win.EnableActions(true);
+        setMacro(events);
+        win.KeymacroRepeat();
+        const bool ended = replayEnded();
+        s->autoFormat = autoFormat;
+        s->byretcolum = byretcolum;
+        QVERIFY(ended);
+        QVERIFY(typedInto->toPlainText() != QString(start).remove('|').remove('[').remove(']'));
+        QCOMPARE(markedText(replayedInto), markedText(typedInto));
+    }
+
     void replayRunsBoundCommandsOnlyWhenEnabled()
     {
         MainWin win;
