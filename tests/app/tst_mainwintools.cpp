@@ -66,13 +66,23 @@ private:
         return win->statusBar()->findChildren<QProgressBar*>().value(0);
     }
 
+    // Keys that each go to the editor on their own: a typed x, then End.
+    // (Typed keys in a row would go in as one text, at once.)
+    static QList<MacroEvent> separateKeys(int count)
+    {
+        QList<MacroEvent> events;
+        for (int i = 0; i < count; ++i)
+            events << (i % 2 ? key(Qt::Key_End, QString()) : key(Qt::Key_X, "x"));
+        return events;
+    }
+
     // Replays 20,000 keys into a new tab of win until the replay shows the
     // busy bar.
     static bool startLongReplay(MainWin* win)
     {
         tabWith(win, "|");
         win->EnableActions(true);
-        setMacro(QVector<MacroEvent>(20000, key(Qt::Key_X, "x")).toList());
+        setMacro(separateKeys(20000));
         QProgressBar* bar = progressBar(win);
         win->KeymacroRepeat();
         return bar && QTest::qWaitFor([bar] { return !bar->isHidden(); }, 10000);
@@ -730,7 +740,7 @@ private slots:
         TextEdit* editor = tabWith(&win, "|");
         win.EnableActions(true);
         const int all = 20000;
-        setMacro(QVector<MacroEvent>(all, key(Qt::Key_X, "x")).toList());
+        setMacro(separateKeys(all));
         QProgressBar* bar = progressBar(&win);
         QVERIFY(bar);
         win.KeymacroRepeat();
