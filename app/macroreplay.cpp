@@ -66,14 +66,15 @@ void MacroReplay::RunSlice()
     const QPointer<MacroReplay> self(this);
     while (m_next < m_events.size()) {
         m_inStep = true;
-        const Step step = m_step(m_events.at(m_next));
+        const StepResult result = m_step(m_events, m_next);
         if (!self)
             return;
         m_inStep = false;
         // The step has closed the window, which ended the replay.
         if (!m_running)
             return;
-        ++m_next;
+        m_next += qMax(1, result.used);
+        const Step step = result.step;
         if (step == Step::Stop) {
             Finish(End::Stopped);
             return;

@@ -41,13 +41,20 @@ public:
         Stopped,    // a step ended it
         Cancelled,  // the user pressed Escape
     };
-    using StepFunction = std::function<Step(const MacroEvent&)>;
+    // What replaying from one event did: how to go on, and how many events
+    // it took (several typed keys may go in as one).
+    struct StepResult {
+        Step step = Step::Next;
+        int used = 1;
+    };
+    using StepFunction = std::function<StepResult(const QList<MacroEvent>& events, int at)>;
     // Whether the window takes the next event now: a command may end its
     // work after it returned (a result tab built on a thread).
     using ReadyFunction = std::function<bool()>;
 
-    // window: the window whose input the replay holds off; step replays one
-    // event; the replay waits while ready says no. The replay is a child of
+    // window: the window whose input the replay holds off; step replays the
+    // event at an index (and may take the ones after it); the replay waits
+    // while ready says no. The replay is a child of
     // the window.
     MacroReplay(QWidget* window, StepFunction step, ReadyFunction ready);
     ~MacroReplay() override;

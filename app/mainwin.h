@@ -25,9 +25,11 @@
 //
 // The declarations come in one section per access level, grouped by job.
 
+#include "app/loadkeyhold.h"
 #include "app/loadorder.h"
 #include "app/loadprogress.h"
 #include "app/macroreplay.h"
+#include "app/openfailures.h"
 #include "app/openrequest.h"
 #include "core/editor/editorwindow.h"
 #include "core/editor/linecolumn.h"
@@ -130,6 +132,10 @@ public:
     // Opens a file in a new tab, detecting its code; the cursor goes to line
     // and column once it is loaded (line 1 restores the file-history place).
     void OpenFileInNewTab(const QString& path, int line, int column, bool editLock);
+    // Around a request that opens several files: the files it cannot open
+    // are told in one message, once the request and its loads are done.
+    void HoldOpenFailures();
+    void ReleaseOpenFailures();
 
     // ---- Loading ----
     // Starts loading a file into a new tab on a thread of its own and
@@ -287,12 +293,13 @@ public:
     void JumpToGrepHit(const QString& entry);
 
     // ---- Editing tools ----
-    // Replays one recorded key on the current editor: a key bound to a
-    // command runs that command when its action is enabled (a disabled one
-    // is skipped) and lets the window settle; the keys of the macro commands
-    // are passed over; any other key is typed. Stop when there is no editor
-    // left to replay on.
-    MacroReplay::Step MacroExecuteEvent(const MacroEvent& event);
+    // Replays the recorded key at index at on the current editor: a key
+    // bound to a command runs that command when its action is enabled (a
+    // disabled one is skipped) and lets the window settle; the keys of the
+    // macro commands are passed over; any other key is typed, together with
+    // the typing keys right after it when the editor takes them at once.
+    // Stop when there is no editor left to replay on.
+    MacroReplay::StepResult MacroExecuteEvent(const QList<MacroEvent>& events, int at);
     // Puts path first in the list without duplicates, at most max entries.
     static void AddMacroFileHistory(QStringList& list, const QString& path, int max);
     // Rebuilds the key-macro menu with the recent macro files.
@@ -737,6 +744,10 @@ private:
     };
     // The loads the status bar tells about.
     LoadProgress loadProgress;
+    // The keys typed while new tabs are loading.
+    LoadKeyHold* loadKeyHold = new LoadKeyHold(this);
+    // The files that new-tab loads could not open, to be told together.
+    OpenFailures openFailures;
 
     // ---- Construction ----
     // Steps whose commands are built with the command layer.
@@ -775,7 +786,17 @@ private:
     void ShowRefusedSettings();
     void FillPage(TabPage* page, bool isNew, const PageContent& content, const OpenRequest& request, TextFormat format);
     std::optional<LineColumn> RestoreHistoryInto(TextEdit* editor, const QString& path);
-    void ReportLoadFailure(const QString& path, FileLoadResult::Status status, bool reload);
+    // Fills the new tab of a load, or notes why there is none.
+    void FillNewTab(const PendingLoad& pending, const FileLoadResult& result, QTextDocument* built);
+    void TellUndecidedCode();
+    // The load time, or the loads still running.
+    void ShowLoadDone(const PendingLoad& pending);
+    // Why path could not be loaded, as its message tells it.
+    QString LoadFailureMessage(const QString& path, FileLoadResult::Status status) const;
+    void ReportReloadFailure(const QString& path, FileLoadResult::Status status);
+    void NoteFailedOpen(const QString& path, FileLoadResult::Status status);
+    // The message about the files that could not be opened, when any wait.
+    void TellOpenFailures();
     // Asks before a reload replaces a modified document; true to go on.
     bool ConfirmReload(TabPage* page, const QString& path);
     QString TooLargeMessage(const QString& path) const;

@@ -81,7 +81,7 @@ void MainWin::KeymacroRepeat()
         // A line tool opens its result tab once the text is built: the
         // keys after it go there, not into the source.
         macroReplay = new MacroReplay(
-            this, [this](const MacroEvent& event) { return MacroExecuteEvent(event); },
+            this, [this](const QList<MacroEvent>& events, int at) { return MacroExecuteEvent(events, at); },
             [this] { return IsLoadFinished(); });
         connect(macroReplay, &MacroReplay::Busy, this, [this](bool on) {
             if (!on) {
@@ -104,41 +104,101 @@ void MainWin::KeymacroRepeat()
     macroReplay->Start(store()->Events());
 }
 
-MacroReplay::Step MainWin::MacroExecuteEvent(const MacroEvent& event)
-{
-    QPointer<TextEdit> target = GetCurrentTextEdit();
-    if (!target)
-        return MacroReplay::Step::Stop;
-    const auto type = QEvent::Type(event.Value(1).toInt());
-    const int key = event.Value(3).toInt();
-    const auto modifiers = Qt::KeyboardModifiers(event.Value(2).toInt());
-    const QString text = event.Value(0).toString();
-    const bool autoRepeat = event.Value(4).toBool();
-    const ushort count = ushort(qMax(1, event.Value(5).toInt()));
-    QKeyEvent probe(type, key, modifiers, text, autoRepeat, count);
-    const QString keyText = keyEventToText(&probe);
+namespace {
 
-    const QString command = keyText.isEmpty() ? QString() : cmdConfig->Shortcuts().key(keyText);
+// A recorded key as the replay sends it.
+struct RecordedKey {
+    explicit RecordedKey(const MacroEvent& event)
+        : type(QEvent::Type(event.Value(1).toInt()))
+        , key(event.Value(3).toInt())
+        , modifiers(Qt::KeyboardModifiers(event.Value(2).toInt()))
+        , text(event.Value(0).toString())
+        , autoRepeat(event.Value(4).toBool())
+        , count(ushort(qMax(1, event.Value(5).toInt())))
+    {
+    }
+
+    QString KeyText() const
+    {
+        QKeyEvent probe(type, key, modifiers, text, autoRepeat, count);
+        return keyEventToText(&probe);
+    }
+
+    // A key that only types its text: printable characters, at most Shift
+    // held.
+    bool Types() const
+    {
+        if (text.isEmpty() || (modifiers & ~(Qt::ShiftModifier | Qt::KeypadModifier)))
+            return false;
+        for (const QChar c : text) {
+            if (!c.isPrint())
+                return false;
+        }
+        return true;
+    }
+
+    QEvent::Type type;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+    bool autoRepeat;
+    ushort count;
+};
+
+void sendKey(TextEdit* target, const RecordedKey& key)
+{
+    const QPointer<TextEdit> alive(target);
+    QKeyEvent press(QEvent::KeyPress, key.key, key.modifiers, key.text, key.autoRepeat, key.count);
+    QCoreApplication::sendEvent(target, &press);
+    if (alive) {
+        QKeyEvent release(QEvent::KeyRelease, key.key, key.modifiers, key.text, key.autoRepeat, key.count);
+        QCoreApplication::sendEvent(target, &release);
+    }
+}
+
+}  // namespace
+
+MacroReplay::StepResult MainWin::MacroExecuteEvent(const QList<MacroEvent>& events, int at)
+{
+    TextEdit* target = GetCurrentTextEdit();
+    if (!target)
+        return {MacroReplay::Step::Stop, 1};
+    const QHash<QString, QString> shortcuts = cmdConfig->Shortcuts();
+    const auto commandOf = [&shortcuts](const RecordedKey& key) {
+        const QString keyText = key.KeyText();
+        return keyText.isEmpty() ? QString() : shortcuts.key(keyText);
+    };
+    RecordedKey key(events.at(at));
+    const QString command = commandOf(key);
     // A recording or replay started from within the replay would run the
     // macro inside itself: such keys are passed over.
     if (Keymacro::IsMacroCommand(command))
-        return MacroReplay::Step::Next;
+        return {MacroReplay::Step::Next, 1};
     if (!command.isEmpty()) {
         QAction* action = cmdConfig->GetActionHash().value(command);
         if (action) {
             // A command the window does not allow now is not run.
             if (action->isEnabled())
                 emit action->triggered(false);
-            return MacroReplay::Step::Settle;
+            return {MacroReplay::Step::Settle, 1};
         }
     }
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text, autoRepeat, count);
-    QCoreApplication::sendEvent(target, &press);
-    if (target) {
-        QKeyEvent release(QEvent::KeyRelease, key, modifiers, text, autoRepeat, count);
-        QCoreApplication::sendEvent(target, &release);
+    // Typed keys in a row go in as one text, as the editor takes a burst of
+    // typing: the line is laid out once for them, not once per key, so the
+    // keys cost the same at the end of a long line as at its start.
+    int used = 1;
+    if (key.Types() && target->TakesTypedTextAtOnce()) {
+        while (at + used < events.size()) {
+            const RecordedKey next(events.at(at + used));
+            if (!next.Types() || !commandOf(next).isEmpty())
+                break;
+            key.text += next.text;
+            ++used;
+        }
+        key.count = ushort(qMin(used, 0xffff));
     }
-    return MacroReplay::Step::Next;
+    sendKey(target, key);
+    return {MacroReplay::Step::Next, used};
 }
 
 void MainWin::KeymacroSave()

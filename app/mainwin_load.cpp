@@ -42,10 +42,35 @@ QString MainWin::TooLargeMessage(const QString& path) const
 void MainWin::LoadFile(const OpenRequest& request)
 {
     if (QFileInfo(request.path).size() > LoadSettings::sizeLimit(*Settings::Instance())) {
-        Prompt::critical(this, LoadErrorTitle, TooLargeMessage(request.path));
+        NoteFailedOpen(request.path, FileLoadResult::TooLarge);
+        if (openFailures.Due())
+            TellOpenFailures();
         return;
     }
     StartLoad(request, nullptr);
+}
+
+void MainWin::HoldOpenFailures()
+{
+    openFailures.Hold();
+}
+
+void MainWin::ReleaseOpenFailures()
+{
+    if (openFailures.Release())
+        TellOpenFailures();
+}
+
+void MainWin::NoteFailedOpen(const QString& path, FileLoadResult::Status status)
+{
+    openFailures.Add(OpenFailures::Failure{path, status, LoadFailureMessage(path, status)});
+}
+
+void MainWin::TellOpenFailures()
+{
+    const QList<OpenFailures::Failure> failures = openFailures.Take();
+    if (!failures.isEmpty())
+        Prompt::critical(this, LoadErrorTitle, OpenFailures::Message(failures));
 }
 
 void MainWin::ReloadFileInTab(int tab, const OpenRequest& request)
@@ -88,6 +113,12 @@ MainWin::PendingLoad MainWin::BeginLoad(const OpenRequest& request, TabPage* pag
     pending.clock.start();
     pending.progressId = loadProgress.Start(request.path);
     ShowLoadProgress();
+    if (!page) {
+        // Until the new tab is there, typed keys wait for it, and what
+        // cannot be opened is told with the rest of its request.
+        loadKeyHold->Hold();
+        openFailures.Hold();
+    }
     return pending;
 }
 
@@ -149,10 +180,15 @@ void MainWin::BuildDocument(const PendingLoad& pending, const FileLoadResult& re
 
 void MainWin::InTabOrder(quint64 ticket, const std::function<void()>& handle)
 {
-    if (ticket)
-        newTabOrder.finish(ticket, handle);
-    else
+    if (!ticket) {
         handle();
+        return;
+    }
+    newTabOrder.finish(ticket, handle);
+    // Every new tab is in: the keys typed meanwhile go to the tab the
+    // window shows now.
+    if (newTabOrder.waiting() == 0)
+        loadKeyHold->Release([this]() -> QWidget* { return GetCurrentTextEdit(); });
 }
 
 void MainWin::LoadCompleted(const QString& text, const OpenRequest& request, int reload)
@@ -175,33 +211,27 @@ void MainWin::HandleLoadResult(const PendingLoad& pending, const FileLoadResult&
     std::unique_ptr<QTextDocument> built(builtText);
     loadProgress.Finish(pending.progressId);
     ShowLoadProgress();
-    if (pending.reload && !pending.page) {
+    if (!pending.reload) {
+        FillNewTab(pending, result, built.release());
+        ReleaseOpenFailures();
+        return;
+    }
+    if (!pending.page) {
         // The tab was closed while its file was read.
         statusBar()->showMessage(QStringLiteral("読込先のタブが閉じられたため、読込結果を破棄しました"), 5000);
         return;
     }
     if (!result.ok()) {
-        ReportLoadFailure(pending.request.path, result.status, pending.reload);
+        ReportReloadFailure(pending.request.path, result.status);
         // The text no longer matches any file: closing must not drop it.
-        if (pending.reload && result.status == FileLoadResult::Missing)
+        if (result.status == FileLoadResult::Missing)
             pending.page->MainEditor()->SetModified(true);
         return;
     }
     if (result.undecided) {
-        Prompt::critical(this, QStringLiteral("Auto Detection"),
-            QStringLiteral("自動コード判定できませんでした。デフォルトにします。"));
-        if (pending.reload && !pending.page)
+        TellUndecidedCode();
+        if (!pending.page)
             return;
-    }
-    const QString loadTime = QStringLiteral("Loading time %1 msec");
-    if (!pending.reload) {
-        TabPage* page = AddTab(true);
-        FillPage(page, true, PageContent{result.text, built.release()}, pending.request, result.format);
-        statusBar()->showMessage(loadTime.arg(pending.clock.elapsed()));
-        NoteUndecodedBytes(page, pending.request.path, result.undecoded);
-        if (pending.filled)
-            pending.filled(page);
-        return;
     }
 
     TabPage* page = pending.page;
@@ -222,30 +252,64 @@ void MainWin::HandleLoadResult(const PendingLoad& pending, const FileLoadResult&
     if (!owner)
         return;
     owner->FillPage(page, false, PageContent{result.text, built.release()}, pending.request, result.format);
-    owner->statusBar()->showMessage(loadTime.arg(pending.clock.elapsed()));
+    owner->ShowLoadDone(pending);
     owner->NoteUndecodedBytes(page, pending.request.path, result.undecoded);
 }
 
-void MainWin::ReportLoadFailure(const QString& path, FileLoadResult::Status status, bool reload)
+void MainWin::FillNewTab(const PendingLoad& pending, const FileLoadResult& result, QTextDocument* builtText)
 {
-    const QString kept = reload ? QStringLiteral("編集中の内容はそのまま残します。\n") : QString();
+    std::unique_ptr<QTextDocument> built(builtText);
+    if (!result.ok()) {
+        NoteFailedOpen(pending.request.path, result.status);
+        return;
+    }
+    if (result.undecided)
+        TellUndecidedCode();
+    TabPage* page = AddTab(true);
+    FillPage(page, true, PageContent{result.text, built.release()}, pending.request, result.format);
+    ShowLoadDone(pending);
+    NoteUndecodedBytes(page, pending.request.path, result.undecoded);
+    if (pending.filled)
+        pending.filled(page);
+}
+
+void MainWin::TellUndecidedCode()
+{
+    Prompt::critical(
+        this, QStringLiteral("Auto Detection"), QStringLiteral("自動コード判定できませんでした。デフォルトにします。"));
+}
+
+void MainWin::ShowLoadDone(const PendingLoad& pending)
+{
+    // While other loads run, the status bar goes on telling them.
+    if (loadProgress.Active())
+        ShowLoadProgress();
+    else
+        statusBar()->showMessage(QStringLiteral("Loading time %1 msec").arg(pending.clock.elapsed()));
+}
+
+QString MainWin::LoadFailureMessage(const QString& path, FileLoadResult::Status status) const
+{
     switch (status) {
     case FileLoadResult::TooLarge:
-        Prompt::critical(this, LoadErrorTitle, TooLargeMessage(path) + kept);
-        break;
+        return TooLargeMessage(path);
     case FileLoadResult::NotRegular:
-        Prompt::critical(this, LoadErrorTitle, RegularFile::refusal(path) + QLatin1Char('\n') + kept);
-        break;
+        return RegularFile::refusal(path) + QLatin1Char('\n');
     case FileLoadResult::Missing:
-        if (reload)
-            Prompt::warning(this, LoadErrorTitle, QStringLiteral("%1\nファイルが見つかりません。\n").arg(path) + kept);
-        else
-            Prompt::critical(this, LoadErrorTitle, QStringLiteral("%1\nファイルが見つかりません。\n").arg(path));
-        break;
+        return QStringLiteral("%1\nファイルが見つかりません。\n").arg(path);
     default:
-        Prompt::critical(this, LoadErrorTitle, QStringLiteral("%1\nファイルを読み込めません。\n").arg(path) + kept);
-        break;
+        return QStringLiteral("%1\nファイルを読み込めません。\n").arg(path);
     }
+}
+
+void MainWin::ReportReloadFailure(const QString& path, FileLoadResult::Status status)
+{
+    const QString text = LoadFailureMessage(path, status) + QStringLiteral("編集中の内容はそのまま残します。\n");
+    // A file gone from disk is no fault of the document, which stays.
+    if (status == FileLoadResult::Missing)
+        Prompt::warning(this, LoadErrorTitle, text);
+    else
+        Prompt::critical(this, LoadErrorTitle, text);
 }
 
 void MainWin::FillPage(TabPage* page, bool isNew, const PageContent& content, const OpenRequest& request,
@@ -407,6 +471,14 @@ void MainWin::ShowWarningBar(const QString& richText)
             if (dy != 0)
                 CloseWarningBar();
         });
+        // The notice tells about the tab it came with: it goes when that
+        // tab is left or closed, and never stands over another document.
+        const QPointer<TabPage> shownWith(page);
+        connect(tabs, &QTabWidget::currentChanged, bar, [bar, shownWith, tabs] {
+            if (!shownWith || tabs->currentWidget() != shownWith)
+                bar->closeBar();
+        });
+        connect(page, &QObject::destroyed, bar, &WarningBar::closeBar);
     }
 }
 

@@ -119,6 +119,7 @@ void MainWin::LoadWorkgroup(const QString& requested)
         Prompt::critical(this, QStringLiteral("ワークグループ"), text);
         return;
     }
+    HoldOpenFailures();
     {
         FrozenTabs frozen(GetTabWidget());
         for (const QString& file : read.contents.files) {
@@ -126,6 +127,7 @@ void MainWin::LoadWorkgroup(const QString& requested)
                 OpenFileInNewTab(file, 1, 1, false);
         }
     }
+    ReleaseOpenFailures();
     // The files are read on threads of their own and each new tab becomes
     // current as it fills; the workgroup's current tab is brought back once
     // all of them are in.

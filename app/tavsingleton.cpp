@@ -146,6 +146,7 @@ MainWin* TavSingleton::NewWindow(const QStringList& files, int line, int column)
 
 void TavSingleton::OpenFiles(MainWin* window, const QStringList& files, int line, int column, bool newWindow)
 {
+    window->HoldOpenFailures();
     for (const QString& file : files) {
         // For a new window a file that is open elsewhere is only shown there,
         // its cursor untouched.
@@ -161,6 +162,7 @@ void TavSingleton::OpenFiles(MainWin* window, const QStringList& files, int line
             column = 1;
         }
     }
+    window->ReleaseOpenFailures();
 }
 
 QList<MainWin*> TavSingleton::Windows() const

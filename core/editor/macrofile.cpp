@@ -11,10 +11,6 @@ namespace {
 
 constexpr quint32 NullLength = 0xffffffffu;
 
-// The least a key and its value take: the key, the type id, the null flag
-// and a bool.
-constexpr qint64 SmallestPair = 1 + 4 + 1 + 1;
-
 // Reads big-endian numbers and runs of bytes from the file, never past its
 // end.
 class Reader
@@ -144,11 +140,11 @@ bool readRecord(Reader& in, MacroEvent* event)
     quint32 count = 0;
     if (!readBytes(in, &name) || !in.take32(&count))
         return false;
-    // A negative count, or more values than the bytes left could hold.
-    if (count > 0x7fffffffu || qint64(count) * SmallestPair > in.left())
-        return false;
     MacroEvent result;
     result.SetReceiverName(name);
+    // The count is not trusted: nothing is reserved for it, and each value
+    // takes bytes of the file, so a count the file cannot hold (a negative
+    // one included) ends at its end as a damaged record.
     for (quint32 i = 0; i < count; ++i) {
         quint8 key = 0;
         QVariant value;

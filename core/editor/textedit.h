@@ -96,6 +96,11 @@ public:
     bool IsExtractionView() const { return extractionView; }
     bool IsColsMode() const { return colsModeOn; }
     bool IsBoxselMode() const { return boxselMode; }
+    // Whether typed characters now go in the same way as one key event that
+    // carries them all (a burst of typing) as one by one: plain editing, with
+    // nothing that acts per typed key (overwrite, a selection, reshaping
+    // while typing, column or box modes).
+    bool TakesTypedTextAtOnce() const;
     bool IsModified() const;
     void SetModified(bool modified);
 
@@ -309,7 +314,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
 
-    // Records key releases while a key macro is recorded, hands drag events
+    // Records key presses while a key macro is recorded, hands drag events
     // to the drag handlers and keeps most events away in column mode.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -358,7 +363,7 @@ private:
     bool ControlKeyPress(QKeyEvent* event);
     bool SelectionKeyPress(QKeyEvent* event);
     void ReturnKeyPress(QKeyEvent* event);
-    void RecordKeyRelease(QKeyEvent* event);
+    void RecordKey(QKeyEvent* event);
 
     // ---- Window messages, the small view and the cursor line ----
     void ShowWindowMessage(const QString& text, int timeout);
@@ -421,6 +426,9 @@ private:
     QList<QAction*> colsFuncActions;
     SmallViewLink* layoutEdit = nullptr;
     CmdConfig* m_cmdcfg = nullptr;
+    // The key and modifiers of the shortcut override just recorded: the key
+    // press after it is the same press. 0 when none waits.
+    int m_recordedOverride = 0;
     EditorWindow* mainWin = nullptr;
     QFont editorFont;
     int cursorLine = 0;

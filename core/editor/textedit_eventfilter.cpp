@@ -63,13 +63,9 @@ bool keptAwayInColumnMode(QEvent::Type type)
 bool TextEdit::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (watched == this && type == QEvent::KeyRelease && ProcessBuffers::Instance()->macroRecording) {
-        QKeyEvent* key = static_cast<QKeyEvent*>(event);
-        // Shift or Control pressed alone is no step of the macro.
-        if (key->key() == Qt::Key_Shift || key->key() == Qt::Key_Control)
-            return false;
-        RecordKeyRelease(key);
-    }
+    if (watched == this && ProcessBuffers::Instance()->macroRecording
+        && (type == QEvent::ShortcutOverride || type == QEvent::KeyPress || type == QEvent::KeyRelease))
+        RecordKey(static_cast<QKeyEvent*>(event));
 
     if (watched == this) {
         switch (type) {
@@ -94,21 +90,39 @@ bool TextEdit::eventFilter(QObject* watched, QEvent* event)
     return QPlainTextEdit::eventFilter(watched, event);
 }
 
-void TextEdit::RecordKeyRelease(QKeyEvent* event)
+void TextEdit::RecordKey(QKeyEvent* event)
 {
+    // A key is recorded as it is pressed, with the modifiers held then: a
+    // modifier let go before the key (Ctrl, Z, then Ctrl up before Z) must
+    // not make Ctrl+Z a typed "z". A press comes first as a shortcut
+    // override, which is all the editor sees of a key whose command runs (a
+    // command that opens a dialog gives its release to the dialog); the key
+    // press that follows it is the same press.
+    const int combination = event->key() | int(event->modifiers());
+    if (event->type() != QEvent::ShortcutOverride) {
+        const bool announced = event->type() == QEvent::KeyPress && combination == m_recordedOverride;
+        m_recordedOverride = 0;
+        if (event->type() == QEvent::KeyRelease || announced)
+            return;
+    }
+    // Shift or Control pressed alone is no step of the macro.
+    if (event->key() == Qt::Key_Shift || event->key() == Qt::Key_Control)
+        return;
     const QString keyText = keyEventToText(event);
     // Ctrl+\ is the key of the recording command itself. The keys of the
     // commands that start and stop a recording or a replay are no step of
-    // the macro either: the release of the key that started the recording
-    // comes here first, and replayed it would start the replay inside itself.
+    // the macro either: replayed, they would start the replay inside itself.
     if (keyText == QLatin1String("Ctrl+\\"))
         return;
     if (m_cmdcfg && !keyText.isEmpty() && Keymacro::IsMacroCommand(m_cmdcfg->shortcuts.key(keyText)))
         return;
+    if (event->type() == QEvent::ShortcutOverride)
+        m_recordedOverride = combination;
+    // Stored as a key release, the one kind of event a macro file holds.
     MacroEvent recorded;
     recorded.SetReceiverName("textEdit");
     recorded.SetValue(0, event->text());
-    recorded.SetValue(1, int(event->type()));
+    recorded.SetValue(1, int(QEvent::KeyRelease));
     recorded.SetValue(2, int(event->modifiers()));
     recorded.SetValue(3, event->key());
     recorded.SetValue(4, event->isAutoRepeat());

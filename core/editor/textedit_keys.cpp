@@ -80,6 +80,15 @@ void TextEdit::keyPressEvent(QKeyEvent* event)
     }
 }
 
+bool TextEdit::TakesTypedTextAtOnce() const
+{
+    // keyPressEvent hands a typed key to the base editor, which inserts its
+    // whole text; SlotTextChanged reshapes while typing when asked to.
+    const Settings* s = Settings::Instance();
+    return !isReadOnly() && !IsEditLocked() && !colsModeOn && !boxselMode && !overwriteMode()
+        && !textCursor().hasSelection() && !(s->autoFormat && s->byretcolum > 0);
+}
+
 void TextEdit::keyReleaseEvent(QKeyEvent* event)
 {
     QPlainTextEdit::keyReleaseEvent(event);

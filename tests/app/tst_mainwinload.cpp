@@ -458,6 +458,72 @@ private slots:
         QVERIFY(win.GetCurrentTextEdit()->GetLanguage().isEmpty());
     }
 
+    // The load warning tells about its own tab: it goes when that tab is
+    // left or closed, and does not stay over another document.
+    void loadWarningGoesWithItsTab_data()
+    {
+        QTest::addColumn<bool>("closeIt");
+        QTest::newRow("tab left") << false;
+        QTest::newRow("tab closed") << true;
+    }
+
+    void loadWarningGoesWithItsTab()
+    {
+        QFETCH(bool, closeIt);
+        Settings::Instance()->maxHighlightFileSize = 1;
+        const QString small = files.make("warnsmall.cpp", "int a;\n");
+        const QString large = files.make("warnlarge.cpp", QByteArray(1048576, 'a'));
+        MainWin win;
+        win.show();
+        TabPage* smallPage = openAndWait(&win, small);
+        TabPage* largePage = openAndWait(&win, large);
+        QVERIFY(smallPage && largePage);
+        QTRY_VERIFY(win.GetTabWidget()->findChild<WarningBar*>() && win.GetTabWidget()->findChild<WarningBar*>()->isVisible());
+        if (closeIt)
+            QVERIFY(win.TryCloseTab(win.IndexOfPage(largePage)));
+        else
+            win.SetCurrentTabPage(smallPage);
+        QCOMPARE(win.GetCurrentTabPage(), smallPage);
+        QTRY_VERIFY(win.GetTabWidget()->findChildren<WarningBar*>().isEmpty());
+    }
+
+    // Keys typed while a file loads into a new tab wait for that tab: the
+    // tab that was current when the load began stays as it was, the status
+    // bar goes on telling the load, and the keys go into the new tab.
+    void keysTypedDuringALoadWaitForItsTab_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("toTheEnd");  // Ctrl+End first
+        QTest::addColumn<QString>("result");
+        QTest::newRow("text") << "xy" << false << "xysecond\nline\n";
+        QTest::newRow("a cursor key and text") << "z" << true << "second\nline\nz";
+    }
+
+    void keysTypedDuringALoadWaitForItsTab()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, toTheEnd);
+        QFETCH(QString, result);
+        const QString first = files.make("typedfirst.txt", "first\n");
+        const QString second = files.make("typedsecond.txt", "second\nline\n");
+        MainWin win;
+        win.show();
+        TabPage* page = openAndWait(&win, first);
+        QVERIFY(page);
+        TextEdit* editor = page->MainEditor();
+        editor->setFocus();
+        win.OpenFileInNewTab(second, 1, 1, false);
+        if (toTheEnd)
+            QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(editor, typed);
+        QCOMPARE(win.statusBar()->currentMessage(), QStringLiteral("読み込み中: typedsecond.txt"));
+        QVERIFY(waitLoaded(&win));
+        QCOMPARE(documentText(page), QStringLiteral("first\n"));
+        QVERIFY(!editor->IsModified());
+        QCOMPARE(win.GetTabCount(), 2);
+        QCOMPARE(documentText(win.GetCurrentTabPage()), result);
+    }
+
     void sameNamesShowTheirFolder()
     {
         const QString x = files.make("x/same.txt", "x\n");

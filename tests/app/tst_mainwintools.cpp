@@ -66,13 +66,23 @@ private:
         return win->statusBar()->findChildren<QProgressBar*>().value(0);
     }
 
+    // Keys that each go to the editor on their own: a typed x, then End.
+    // (Typed keys in a row would go in as one text, at once.)
+    static QList<MacroEvent> separateKeys(int count)
+    {
+        QList<MacroEvent> events;
+        for (int i = 0; i < count; ++i)
+            events << (i % 2 ? key(Qt::Key_End, QString()) : key(Qt::Key_X, "x"));
+        return events;
+    }
+
     // Replays 20,000 keys into a new tab of win until the replay shows the
     // busy bar.
     static bool startLongReplay(MainWin* win)
     {
         tabWith(win, "|");
         win->EnableActions(true);
-        setMacro(QVector<MacroEvent>(20000, key(Qt::Key_X, "x")).toList());
+        setMacro(separateKeys(20000));
         QProgressBar* bar = progressBar(win);
         win->KeymacroRepeat();
         return bar && QTest::qWaitFor([bar] { return !bar->isHidden(); }, 10000);
@@ -511,6 +521,54 @@ private slots:
         QCOMPARE(editor->toPlainText(), QString("ab"));
     }
 
+    // Typed keys replay as they were typed, in every editing state: the
+    // same keys typed into a twin of the document give the same text.
+    void replayedTypingMatchesTyping_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("overwrite");
+        QTest::addColumn<int>("reshapeColumn");  // 0: no reshaping while typing
+        QTest::newRow("into a line") << "ab|cd" << "xyz" << false << 0;
+        QTest::newRow("over a selection") << "a[bc]d" << "xy" << false << 0;
+        QTest::newRow("overwriting") << "|abcd" << "xy" << true << 0;
+        QTest::newRow("reshaped while typing") << "|" << "abcdefghijklm" << false << 5;
+        QTest::newRow("with a Tab and a line break") << "|" << "ab\tc\rde" << false << 0;
+    }
+
+    void replayedTypingMatchesTyping()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, typed);
+        QFETCH(bool, overwrite);
+        QFETCH(int, reshapeColumn);
+        Settings* s = Settings::Instance();
+        const bool autoFormat = s->autoFormat;
+        const int byretcolum = s->byretcolum;
+        s->autoFormat = reshapeColumn > 0;
+        s->byretcolum = reshapeColumn;
+        MainWin win;
+        TextEdit* typedInto = tabWith(&win, start);
+        typedInto->setOverwriteMode(overwrite);
+        QList<MacroEvent> events;
+        for (const QChar c : typed) {
+            const int code = c == '\t' ? Qt::Key_Tab : c == '\r' ? Qt::Key_Return : QKeySequence(QString(c)).operator[](0);
+            QTest::keyClick(typedInto, Qt::Key(code), Qt::NoModifier);
+            events << key(code, QString(c));
+        }
+        TextEdit* replayedInto = tabWith(&win, start);
+        replayedInto->setOverwriteMode(overwrite);
+        win.EnableActions(true);
+        setMacro(events);
+        win.KeymacroRepeat();
+        const bool ended = replayEnded();
+        s->autoFormat = autoFormat;
+        s->byretcolum = byretcolum;
+        QVERIFY(ended);
+        QVERIFY(typedInto->toPlainText() != QString(start).remove('|').remove('[').remove(']'));
+        QCOMPARE(markedText(replayedInto), markedText(typedInto));
+    }
+
     void replayRunsBoundCommandsOnlyWhenEnabled()
     {
         MainWin win;
@@ -703,7 +761,7 @@ private slots:
         TextEdit* editor = tabWith(&win, "|");
         win.EnableActions(true);
         const int all = 20000;
-        setMacro(QVector<MacroEvent>(all, key(Qt::Key_X, "x")).toList());
+        setMacro(separateKeys(all));
         QProgressBar* bar = progressBar(&win);
         QVERIFY(bar);
         win.KeymacroRepeat();

@@ -121,6 +121,40 @@ private slots:
         QCOMPARE(win.GetCurrentTextEdit()->GetFileName(), files.file(folder + current));
     }
 
+    // A workgroup whose files are gone, or too large, tells them in one
+    // message once every file is handled, and opens the rest.
+    void filesThatCannotOpenAreToldOnce()
+    {
+        Settings* s = Settings::Instance();
+        const int maxFileSize = s->maxFileSize;
+        s->maxFileSize = 1;
+        QStringList tabFiles{files.make("wgfail/large.txt", QByteArray(1048577, 'a'))};
+        for (int i = 0; i < 30; ++i)
+            tabFiles << files.file(QStringLiteral("wgfail/gone-%1.txt").arg(i));
+        const QString kept = files.make("wgfail/kept.txt", "kept\n");
+        tabFiles << kept;
+        const QString ini = files.file("wgfail/set.ini");
+        QVERIFY(Workgroup::write(ini, tabFiles, 0).ok());
+
+        PromptRecorder prompts;
+        MainWin win;
+        win.LoadWorkgroup(ini);
+        const bool loaded = waitLoaded(&win);
+        s->maxFileSize = maxFileSize;
+        QVERIFY(loaded);
+        QCOMPARE(win.GetTabCount(), 1);
+        QCOMPARE(win.GetCurrentTextEdit()->GetFileName(), kept);
+        QCOMPARE(prompts.messages.size(), 1);
+        const Prompt::Message& told = prompts.messages.first();
+        QCOMPARE(told.kind, Prompt::Critical);
+        QCOMPARE(told.title, QStringLiteral("ファイル読込エラー"));
+        QVERIFY2(told.text.startsWith(QStringLiteral("次の 31 個のファイルを開けませんでした。")), qPrintable(told.text));
+        QVERIFY(told.text.contains(tabFiles.first() + QStringLiteral(" (ファイルサイズが上限を超えています)")));
+        QVERIFY(told.text.contains(tabFiles.at(1) + QStringLiteral(" (見つかりません)")));
+        QVERIFY(told.text.contains(QStringLiteral("ほか 11 件")));
+        QVERIFY(!told.text.contains(kept));
+    }
+
     // A FIFO named as the workgroup is refused with a message naming it,
     // instead of blocking the window.
     void fifoWorkgroupIsRefused()

@@ -10,6 +10,7 @@
 #include "app/tavsingleton.h"
 #include "core/editor/processbuffers.h"
 #include "core/settings/settings.h"
+#include "core/widgets/prompt.h"
 #include "core/widgets/tabpage.h"
 #include "core/editor/textedit.h"
 #include "platform/broadcast.h"
@@ -70,6 +71,8 @@ private slots:
     void positionAppliesAsRequested();
     void filesOpenInTheOrderGiven_data();
     void filesOpenInTheOrderGiven();
+    void missingFilesAreToldOnce_data();
+    void missingFilesAreToldOnce();
     void handOverActivatesOpenFile();
     void newWindowActivatesFileOpenElsewhere();
     void activateFileWindowFallback();
@@ -317,6 +320,48 @@ void TestTavSingleton::filesOpenInTheOrderGiven()
     QVERIFY(waitForTabs(window, expected));
     QCOMPARE(TabFiles(window), expected);
     QCOMPARE(CurrentFile(window), names.last());
+}
+
+void TestTavSingleton::missingFilesAreToldOnce_data()
+{
+    QTest::addColumn<bool>("handOver");
+    QTest::newRow("first window of a start") << false;
+    QTest::newRow("handed over to a window with a tab") << true;
+}
+
+// Thirty files that are not there make one message, not thirty; the file
+// that is there opens.
+void TestTavSingleton::missingFilesAreToldOnce()
+{
+    QFETCH(bool, handOver);
+    const QString there = makeFile("there.txt");
+    QStringList names;
+    for (int i = 0; i < 30; ++i)
+        names << files->path() + QStringLiteral("/gone-%1.txt").arg(i);
+    names << there;
+    QList<Prompt::Message> told;
+    Prompt::setMessageResponder([&told](const Prompt::Message& m) {
+        told << m;
+        return m.unanswered();
+    });
+    MainWin* window = nullptr;
+    QStringList expected{there};
+    if (handOver) {
+        const QString open = makeFile("open.txt");
+        window = app->NewWindow({open}, 1, 1);
+        QVERIFY(waitForTabs(window, {open}));
+        app->handleMessage(names);
+        expected.prepend(open);
+    } else {
+        window = app->NewWindow(names, 1, 1);
+    }
+    const bool loaded = QTest::qWaitFor([window] { return window->IsLoadFinished(); }, 10000);
+    Prompt::setMessageResponder(nullptr);
+    QVERIFY(loaded);
+    QCOMPARE(TabFiles(window), expected);
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().text.contains(names.first() + QStringLiteral(" (見つかりません)")), qPrintable(told.first().text));
+    QVERIFY(told.first().text.contains(QStringLiteral("ほか 10 件")));
 }
 
 void TestTavSingleton::handOverActivatesOpenFile()

@@ -53,7 +53,7 @@ class TestTextEditFilter : public QObject
     Q_OBJECT
 
 private slots:
-    void typedKeysAreRecordedOnRelease()
+    void typedKeysAreRecorded()
     {
         EditorHarness e;
         setMarkedText(e.get(), "|");
@@ -89,9 +89,80 @@ private slots:
         QFETCH(int, modifiers);
         EditorHarness e;
         Recording recording;
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::KeyboardModifiers(modifiers));
-        QApplication::sendEvent(e.get(), &release);
+        QTest::keyClick(e.get(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(Recording::events().size(), 0);
+    }
+
+    // A key is recorded with the modifiers held when it was pressed, also
+    // when the modifier is let go before the key.
+    void modifierLetGoFirstStaysWithTheKey_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifier");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Ctrl+Z") << int(Qt::Key_Z) << int(Qt::ControlModifier) << QString("\x1a");
+        QTest::newRow("Ctrl+End") << int(Qt::Key_End) << int(Qt::ControlModifier) << QString();
+        QTest::newRow("Shift+X") << int(Qt::Key_X) << int(Qt::ShiftModifier) << QString("X");
+    }
+
+    void modifierLetGoFirstStaysWithTheKey()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifier);
+        QFETCH(QString, text);
+        const Qt::Key modifierKey = modifier == Qt::ControlModifier ? Qt::Key_Control : Qt::Key_Shift;
+        const auto held = Qt::KeyboardModifiers(modifier);
+        EditorHarness e;
+        setMarkedText(e.get(), "one|\ntwo");
+        Recording recording;
+        QTest::keyPress(e.get(), modifierKey, held);
+        QTest::keyEvent(QTest::Press, e.get(), Qt::Key(key), held);
+        QTest::keyRelease(e.get(), modifierKey, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text.toLower());
+        QApplication::sendEvent(e.get(), &release);
+        const QList<MacroEvent> events = Recording::events();
+        QCOMPARE(events.size(), 1);
+        QCOMPARE(events.at(0).Value(3).toInt(), key);
+        QCOMPARE(events.at(0).Value(2).toInt(), modifier);
+        QCOMPARE(events.at(0).Value(1).toInt(), int(QEvent::KeyRelease));
+    }
+
+    // A key whose command runs reaches the editor only as a shortcut
+    // override (a command that opens a dialog gives the release to the
+    // dialog); a key press after its override is the same press.
+    void aPressIsRecordedOnce_data()
+    {
+        QTest::addColumn<bool>("pressReachesTheEditor");
+        QTest::addColumn<bool>("releaseReachesTheEditor");
+        QTest::newRow("typed key") << true << true;
+        QTest::newRow("command key") << false << true;
+        QTest::newRow("command key opening a dialog") << false << false;
+    }
+
+    void aPressIsRecordedOnce()
+    {
+        QFETCH(bool, pressReachesTheEditor);
+        QFETCH(bool, releaseReachesTheEditor);
+        EditorHarness e;
+        Recording recording;
+        for (int round = 0; round < 2; ++round) {
+            if (pressReachesTheEditor) {
+                // The way of a typed key: its shortcut override, then the
+                // press itself.
+                QTest::keyPress(e.get(), Qt::Key_W, Qt::ControlModifier);
+            } else {
+                QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_W, Qt::ControlModifier, QString("\x17"));
+                QApplication::sendEvent(e.get(), &override);
+            }
+            if (releaseReachesTheEditor)
+                QTest::keyRelease(e.get(), Qt::Key_W, Qt::ControlModifier);
+        }
+        const QList<MacroEvent> events = Recording::events();
+        QCOMPARE(events.size(), 2);
+        for (const MacroEvent& recorded : events) {
+            QCOMPARE(recorded.Value(3).toInt(), int(Qt::Key_W));
+            QCOMPARE(recorded.Value(2).toInt(), int(Qt::ControlModifier));
+        }
     }
 
     // Released keys that the key table binds to the macro commands start
@@ -117,8 +188,7 @@ private slots:
         e.keys.table.shortcuts = {{"keymacroStartAct", "Shift+F12"}, {"keymacroRepeatAct", "F12"},
             {"keymacroLoadAct", "Ctrl+Shift+M"}, {"findnextAct", "F3"}};
         Recording recording;
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::KeyboardModifiers(modifiers));
-        QApplication::sendEvent(e.get(), &release);
+        QTest::keyClick(e.get(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(Recording::events().size(), recorded ? 1 : 0);
     }
 
