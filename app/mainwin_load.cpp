@@ -8,6 +8,7 @@
 #include "app/windowlist.h"
 #include "core/text/regularfile.h"
 #include "core/text/textformat.h"
+#include "core/text/unreadablename.h"
 #include "core/widgets/prompt.h"
 #include "core/settings/loadsettings.h"
 #include "core/settings/settings.h"
@@ -197,7 +198,7 @@ void MainWin::HandleLoadResult(const PendingLoad& pending, const FileLoadResult&
     const QString loadTime = QStringLiteral("Loading time %1 msec");
     if (!pending.reload) {
         TabPage* page = AddTab(true);
-        FillPage(page, true, PageContent{result.text, built.release()}, pending.request, result.format);
+        FillPage(page, true, PageContent{result.text, built.release(), result.stamp}, pending.request, result.format);
         statusBar()->showMessage(loadTime.arg(pending.clock.elapsed()));
         NoteUndecodedBytes(page, pending.request.path, result.undecoded);
         if (pending.filled)
@@ -222,7 +223,7 @@ void MainWin::HandleLoadResult(const PendingLoad& pending, const FileLoadResult&
     WindowList::FindPage(page, &owner);
     if (!owner)
         return;
-    owner->FillPage(page, false, PageContent{result.text, built.release()}, pending.request, result.format);
+    owner->FillPage(page, false, PageContent{result.text, built.release(), result.stamp}, pending.request, result.format);
     owner->statusBar()->showMessage(loadTime.arg(pending.clock.elapsed()));
     owner->NoteUndecodedBytes(page, pending.request.path, result.undecoded);
 }
@@ -231,6 +232,9 @@ void MainWin::ReportLoadFailure(const QString& path, FileLoadResult::Status stat
 {
     const QString kept = reload ? QStringLiteral("編集中の内容はそのまま残します。\n") : QString();
     switch (status) {
+    case FileLoadResult::UnreadableName:
+        Prompt::critical(this, LoadErrorTitle, UnreadableName::message(path) + kept);
+        break;
     case FileLoadResult::TooLarge:
         Prompt::critical(this, LoadErrorTitle, TooLargeMessage(path) + kept);
         break;
@@ -286,9 +290,9 @@ void MainWin::FillPage(TabPage* page, bool isNew, const PageContent& content, co
     }
     editor->SetEncoding(format);
     editor->SetSuffix(info.suffix());
+    editor->SetFileStamp(content.stamp.exists ? content.stamp : FileStamp::of(fileName));
 
     if (!fileName.isEmpty() && info.exists()) {
-        editor->SetFileTime(info.lastModified());
         // A file the user may not write makes a read-only document. Its
         // colours are chosen before the language is set, so that the text
         // is highlighted once, in them.
