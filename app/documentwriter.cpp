@@ -211,6 +211,11 @@ QString resolveLinks(const QString& path)
     return info.isSymLink() ? QString() : info.absoluteFilePath();
 }
 
+bool changedOnDisk(const SaveRequest& request, const QString& target)
+{
+    return request.expected && !request.allowChangedOnDisk && request.expected->changedOnDisk(FileStamp::of(target));
+}
+
 QString describe(const UnencodableChar& c)
 {
     const uint code = c.character.size() == 2 ? QChar::surrogateToUcs4(c.character.at(0), c.character.at(1))
@@ -229,6 +234,10 @@ QString SaveResult::message() const
     switch (status) {
     case Saved:
         return QString();
+    case ChangedOnDisk:
+        return QStringLiteral("%1\nは、読み込んだ後（または前回の保存の後）に他のソフトで変更されています。\n"
+                              "上書き保存すると、他のソフトでの変更は失われます。")
+            .arg(path);
     case Unencodable: {
         QStringList lines;
         for (const UnencodableChar& c : unencodable.listed)
@@ -269,6 +278,11 @@ QString SaveResult::question() const
         return message() + QStringLiteral("\nこのまま保存しますか？");
     case BackupFailed:
         return message() + QStringLiteral("\nバックアップを作らずに保存しますか？");
+    case ChangedOnDisk:
+        return message()
+            + QStringLiteral("\n\nはい: 上書き保存します。\n"
+                             "いいえ: 保存せずにファイルを読み直します（現在の編集内容はバックアップに保存します）。\n"
+                             "キャンセル: 保存しません。");
     default:
         return QString();
     }
@@ -338,6 +352,12 @@ SaveResult DocumentWriter::save(const SaveRequest& request) const
         return result;
     }
 
+    // First: whether to write at all comes before how.
+    if (changedOnDisk(request, result.path)) {
+        result.status = SaveResult::ChangedOnDisk;
+        return result;
+    }
+
     if (request.undecodedBytes > 0 && !request.allowReplacement) {
         result.undecodedBytes = request.undecodedBytes;
         result.status = SaveResult::Undecodable;
@@ -357,6 +377,12 @@ SaveResult DocumentWriter::save(const SaveRequest& request) const
     StagedFile staged(result.path);
     if (!staged.open() || !staged.write(bytes) || !staged.finish()) {
         result.detail = staged.errorText();
+        return result;
+    }
+    // Again just before the file is replaced: the writing may have taken
+    // a while.
+    if (changedOnDisk(request, result.path)) {
+        result.status = SaveResult::ChangedOnDisk;
         return result;
     }
 
@@ -383,7 +409,7 @@ SaveResult DocumentWriter::save(const SaveRequest& request) const
     FileAttributes::write(result.path, request.attributes);
     if (backup.made && m_settings.numbered)
         Backups(m_settings).prune(result.path, backup.folder, backup.backup);
-    result.lastModified = QFileInfo(result.path).lastModified();
+    result.stamp = FileStamp::of(result.path);
     result.status = SaveResult::Saved;
     return result;
 }
@@ -402,7 +428,7 @@ SaveResult DocumentWriter::saveBuffer(const QString& path, const QString& text, 
         result.detail = staged.errorText();
         return result;
     }
-    result.lastModified = QFileInfo(path).lastModified();
+    result.stamp = FileStamp::of(path);
     result.status = SaveResult::Saved;
     return result;
 }

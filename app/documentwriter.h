@@ -10,20 +10,23 @@
 // backup name and the new one renamed into place (the backup is moved back
 // when that last step fails). At every moment the previous content exists
 // whole, under the file's name or its backup name. Nothing is written when
-// characters would be lost to the codec or no backup could be made, unless
-// the request allows it: the caller asks the user (SaveResult::question())
-// and saves again with the matching switch.
+// another program changed the file since the document read or wrote it,
+// when characters would be lost to the codec or when no backup could be
+// made, unless the request allows it: the caller asks the user
+// (SaveResult::question()) and saves again with the matching switch.
 //
 // The caller keeps the document modified unless the result is saved().
 
 #include "app/fileattributes.h"
+#include "core/text/filestamp.h"
 #include "core/text/textformat.h"
 #include "core/settings/backups.h"
 
 #include <QByteArray>
-#include <QDateTime>
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 class QTextDocument;
 
@@ -58,11 +61,17 @@ struct SaveRequest {
     qint64 undecodedBytes = 0;
     bool allowReplacement = false;  // the user agreed to write U+FFFD for them
     uint attributes = FileAttributes::Normal;  // the document's attribute word
+    // A save of the document to its own file: the file as the document last
+    // read or wrote it. A file on disk that no longer matches was changed
+    // by another program and is not overwritten without allowChangedOnDisk.
+    std::optional<FileStamp> expected;
+    bool allowChangedOnDisk = false;  // the user agreed to overwrite that change
 };
 
 struct SaveResult {
     enum Status {
         Saved,            // the file holds the text
+        ChangedOnDisk,    // nothing written: another program changed the file
         Unencodable,      // nothing written: characters would be lost (unencodable)
         Undecodable,      // nothing written: bytes that did not decode would become U+FFFD
         BackupFailed,     // nothing written: the previous file could not be backed up
@@ -74,7 +83,7 @@ struct SaveResult {
     QString path;          // the file written or meant (a link's target)
     TextFormat format{Codeset::Default, LineBreak::LF};
     QString backupPath;    // the backup this save made, if any
-    QDateTime lastModified;  // Saved: the file's modification time
+    FileStamp stamp;       // Saved: the file as written
     UnencodableReport unencodable;
     qint64 undecodedBytes = 0;  // Undecodable: from the request
     BackupOutcome backup;  // BackupFailed: what was tried
@@ -89,6 +98,9 @@ struct SaveResult {
     // For Unencodable, Undecodable and BackupFailed: the Yes/No question
     // whether to save anyway. Yes means: send the request again with
     // allowUnencodable, with allowReplacement, or with backup switched off.
+    // For ChangedOnDisk: the Yes/No/Cancel question whether to overwrite
+    // (Yes: again with allowChangedOnDisk), read the file again instead
+    // (No) or leave both as they are (Cancel).
     QString question() const;
 };
 

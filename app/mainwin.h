@@ -192,9 +192,11 @@ public:
     // (files base + ".1" and ".2"), or an empty text after a message.
     QString SaveSplitText(TextEdit* textEdit1, TextEdit* textEdit2);
 
-    // Saves a request through the document writer; when characters would be
-    // lost or no backup can be made, the user is asked whether to write all
-    // the same. Failures are shown; the result says what became of the file.
+    // Saves a request through the document writer; when another program
+    // changed the file, characters would be lost or no backup can be made,
+    // the user is asked whether to write all the same (for a changed file,
+    // the default keeps it, and No reads it again into its tab). Failures
+    // are shown; the result says what became of the file.
     SaveResult SaveWithQuestions(SaveRequest request);
 
     // ---- Workgroups, external programs and snippets ----
@@ -741,6 +743,9 @@ private:
     struct PageContent {
         QString text;
         QTextDocument* document = nullptr;
+        // The file as the text was read from it; none for a made text, which
+        // takes the file as it is when the tab is filled.
+        FileStamp stamp;
     };
     // The loads the status bar tells about.
     LoadProgress loadProgress;
@@ -814,6 +819,16 @@ private:
     // Writes the edited text of a document under its next backup name, in
     // its own code; false (after a message) when that failed.
     bool BackupEditedText(TextEdit* editor);
+    // Reads the page's file again into it, at the cursor's place, in the
+    // window that holds it now.
+    static bool ReadPageAgain(TabPage* page);
+    // A save found that another program changed path and the user chose to
+    // take that text: the edited text goes to a backup, then the file is
+    // read again into its tab.
+    void ReadChangedFileAgain(const QString& path);
+    // Whether path names the document's own file (a save to it must not
+    // overwrite another program's change unasked).
+    static bool IsOwnFile(const TextEdit* edit, const QString& path);
 
     QToolButton* FindStatusButton(const QString& name) const;
     // The code, line-break and language buttons tell the current document's

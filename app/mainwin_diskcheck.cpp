@@ -1,7 +1,7 @@
 // The change-on-disk check: when an editor gets the focus, every document
 // of every window is compared with its file, and a file that another
 // program changed is offered for reading again (or read again at once, as
-// the settings say).
+// the settings say). A save that finds such a change offers the same.
 
 #include "app/mainwin.h"
 
@@ -52,14 +52,14 @@ bool MainWin::CheckDocumentOnDisk(TabPage* page)
     const QString path = editor->GetFileName();
     if (path.isEmpty())
         return false;
-    const QDateTime documentTime = editor->GetFileTime();
-    const QDateTime diskTime = QFileInfo(path).lastModified();
-    // A deleted file has no time and is not reported.
-    if (!documentTime.isValid() || !diskTime.isValid() || !(documentTime < diskTime))
+    // Any difference counts, an older time too: another file may have been
+    // put in its place. A deleted file is not reported.
+    const FileStamp disk = FileStamp::of(path);
+    if (!editor->GetFileStamp().changedOnDisk(disk))
         return false;
     // Taken before asking, so that no other window asks about this change
     // while the question is open.
-    editor->SetFileTime(diskTime);
+    editor->SetFileStamp(disk);
 
     const QString changed = QStringLiteral("%1 \nが他のソフトで更新されました。読込しますか？").arg(path);
     const auto buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
@@ -76,15 +76,39 @@ bool MainWin::CheckDocumentOnDisk(TabPage* page)
     } else {
         reload = true;
     }
-    if (!reload || !guard)
-        return false;
+    return reload && guard && ReadPageAgain(guard);
+}
 
-    editor = guard->MainEditor();
+bool MainWin::ReadPageAgain(TabPage* page)
+{
+    const TextEdit* editor = page->MainEditor();
     const LineColumn place = editor->GetLineColumn();
     // The tab may have moved to another window meanwhile.
     MainWin* owner = nullptr;
-    if (!WindowList::FindPage(guard, &owner))
+    if (!WindowList::FindPage(page, &owner))
         return false;
-    owner->ReloadPage(guard, OpenRequest{path, editor->GetEncoding(), place.line, place.column, editor->IsEditLocked()});
+    owner->ReloadPage(page,
+        OpenRequest{editor->GetFileName(), editor->GetEncoding(), place.line, place.column, editor->IsEditLocked()});
     return true;
+}
+
+void MainWin::ReadChangedFileAgain(const QString& path)
+{
+    MainWin* owner = nullptr;
+    TabPage* page = nullptr;
+    if (!WindowList::FindFile(path, &owner, &page))
+        return;
+    QPointer<TabPage> guard(page);
+    TextEdit* editor = page->MainEditor();
+    // The change is answered: the focus check, which the end of the
+    // question starts, does not ask about it again.
+    const FileStamp recorded = editor->GetFileStamp();
+    editor->SetFileStamp(FileStamp::of(path));
+    if (editor->IsModified() && !BackupEditedText(editor)) {
+        if (guard)
+            guard->MainEditor()->SetFileStamp(recorded);
+        return;
+    }
+    if (guard)
+        ReadPageAgain(guard);
 }

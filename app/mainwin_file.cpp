@@ -81,6 +81,10 @@ bool MainWin::WriteTextFile(TextEdit* edit, const QString& path, TextFormat form
     // A copy beside the file (a backup of the edited text) leaves the file's
     // own bytes where they are.
     request.undecodedBytes = primary ? edit->GetUndecodedBytes() : 0;
+    // Another program's change to the document's own file is not
+    // overwritten without asking; another name is another file.
+    if (primary && IsOwnFile(edit, path))
+        request.expected = edit->GetFileStamp();
 
     const SaveResult result = SaveWithQuestions(request);
     if (!result.saved())
@@ -88,17 +92,34 @@ bool MainWin::WriteTextFile(TextEdit* edit, const QString& path, TextFormat form
     if (primary) {
         edit->SetFileName(path);
         edit->SetModified(false);
-        edit->SetFileTime(result.lastModified);
+        edit->SetFileStamp(result.stamp);
         // The file now holds the U+FFFD it shows.
         edit->SetUndecodedBytes(0);
     }
     return true;
 }
 
+bool MainWin::IsOwnFile(const TextEdit* edit, const QString& path)
+{
+    const QString own = edit->GetFileName();
+    return !own.isEmpty() && QFileInfo(own).absoluteFilePath() == QFileInfo(path).absoluteFilePath();
+}
+
 SaveResult MainWin::SaveWithQuestions(SaveRequest request)
 {
     const DocumentWriter writer;
     SaveResult result = writer.save(request);
+    if (result.status == SaveResult::ChangedOnDisk) {
+        // The default keeps the other program's text.
+        const QMessageBox::StandardButton answer = Prompt::warning(this, QStringLiteral("tavrin"), result.question(),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel);
+        if (answer == QMessageBox::No)
+            ReadChangedFileAgain(request.path);
+        if (answer != QMessageBox::Yes)
+            return result;
+        request.allowChangedOnDisk = true;
+        result = writer.save(request);
+    }
     // Characters the code cannot hold, bytes that did not decode, or no
     // backup: nothing was written, and the user decides whether to write all
     // the same.

@@ -8,6 +8,7 @@
 #include "app/windowlist.h"
 #include "core/text/regularfile.h"
 #include "core/text/textformat.h"
+#include "core/text/unreadablename.h"
 #include "core/widgets/prompt.h"
 #include "core/settings/loadsettings.h"
 #include "core/settings/settings.h"
@@ -251,7 +252,7 @@ void MainWin::HandleLoadResult(const PendingLoad& pending, const FileLoadResult&
     WindowList::FindPage(page, &owner);
     if (!owner)
         return;
-    owner->FillPage(page, false, PageContent{result.text, built.release()}, pending.request, result.format);
+    owner->FillPage(page, false, PageContent{result.text, built.release(), result.stamp}, pending.request, result.format);
     owner->ShowLoadDone(pending);
     owner->NoteUndecodedBytes(page, pending.request.path, result.undecoded);
 }
@@ -266,7 +267,7 @@ void MainWin::FillNewTab(const PendingLoad& pending, const FileLoadResult& resul
     if (result.undecided)
         TellUndecidedCode();
     TabPage* page = AddTab(true);
-    FillPage(page, true, PageContent{result.text, built.release()}, pending.request, result.format);
+    FillPage(page, true, PageContent{result.text, built.release(), result.stamp}, pending.request, result.format);
     ShowLoadDone(pending);
     NoteUndecodedBytes(page, pending.request.path, result.undecoded);
     if (pending.filled)
@@ -291,6 +292,9 @@ void MainWin::ShowLoadDone(const PendingLoad& pending)
 QString MainWin::LoadFailureMessage(const QString& path, FileLoadResult::Status status) const
 {
     switch (status) {
+    case FileLoadResult::UnreadableName:
+        Prompt::critical(this, LoadErrorTitle, UnreadableName::message(path) + kept);
+        break;
     case FileLoadResult::TooLarge:
         return TooLargeMessage(path);
     case FileLoadResult::NotRegular:
@@ -349,9 +353,9 @@ void MainWin::FillPage(TabPage* page, bool isNew, const PageContent& content, co
     }
     editor->SetEncoding(format);
     editor->SetSuffix(info.suffix());
+    editor->SetFileStamp(content.stamp.exists ? content.stamp : FileStamp::of(fileName));
 
     if (!fileName.isEmpty() && info.exists()) {
-        editor->SetFileTime(info.lastModified());
         // A file the user may not write makes a read-only document. Its
         // colours are chosen before the language is set, so that the text
         // is highlighted once, in them.

@@ -5,9 +5,9 @@
 // QTextDocument, so every view of the document (the two editors of a split
 // tab) reads and writes one record.
 
+#include "core/text/filestamp.h"
 #include "core/text/textformat.h"
 
-#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -25,7 +25,7 @@ public:
     static DocumentRecord* Of(QTextDocument* document);
 
     QString fileName;
-    QDateTime fileTime;
+    FileStamp fileStamp;  // the file when the document was loaded or last saved
     TextFormat format{Codeset::Default, LineBreak::CR};
     qint64 undecodedBytes = 0;  // bytes of the file that stand as U+FFFD in the text
     int fileAttribute = 0;  // bit 1: read-only

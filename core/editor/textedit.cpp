@@ -182,12 +182,17 @@ void TextEdit::SetFileName(const QString& name)
 
 QDateTime TextEdit::GetFileTime() const
 {
-    return Record()->fileTime;
+    return Record()->fileStamp.modified();
 }
 
-void TextEdit::SetFileTime(const QDateTime& time)
+FileStamp TextEdit::GetFileStamp() const
 {
-    Record()->fileTime = time;
+    return Record()->fileStamp;
+}
+
+void TextEdit::SetFileStamp(const FileStamp& stamp)
+{
+    Record()->fileStamp = stamp;
 }
 
 int TextEdit::GetFileAttribute() const

@@ -20,6 +20,7 @@
 
 #include "core/editor/linecolumn.h"
 #include "core/editor/tabspaceconvert.h"
+#include "core/text/filestamp.h"
 #include "core/text/textformat.h"
 
 class CmdConfig;
@@ -68,8 +69,13 @@ public:
     QString DocumentText() const;
     QString GetFileName() const;
     void SetFileName(const QString& name);
+    // The modification time of the file when the document was loaded or
+    // last saved; invalid without a file.
     QDateTime GetFileTime() const;
-    void SetFileTime(const QDateTime& time);
+    // The file as the document last read or wrote it (time, size, identity):
+    // what the change-on-disk check and a save compare the disk with.
+    FileStamp GetFileStamp() const;
+    void SetFileStamp(const FileStamp& stamp);
     // Bit 1 makes every view of the document read-only; a word without it
     // never makes a read-only editor writable.
     void SetFileAttribute(int attribute);

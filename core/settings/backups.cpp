@@ -72,6 +72,11 @@ BackupSettings BackupSettings::current()
 
 QString BackupOutcome::message() const
 {
+    if (error == ENAMETOOLONG) {
+        return QStringLiteral("%1\nのバックアップを作れませんでした。\n"
+                              "ファイル名が長すぎて、バックアップの名前 (%2) を付けられません。")
+            .arg(path, QFileInfo(backup).fileName());
+    }
     return QStringLiteral(" %1\n　　　　　　↓　　　　　\n %2\nリネーム失敗しました。").arg(path, backup);
 }
 

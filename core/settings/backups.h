@@ -37,7 +37,8 @@ struct BackupOutcome {
     int error = 0;     // failed: the system's error number
 
     // For a failed backup: the message of the editor, " path ↓ name
-    // リネーム失敗しました。" with the name of the fallback beside the file.
+    // リネーム失敗しました。" with the name of the fallback beside the file;
+    // for a name that the system finds too long, that reason.
     QString message() const;
 };
 

@@ -18,14 +18,23 @@ QByteArray nativePath(const QString& path)
     return QFile::encodeName(path);
 }
 
-// A name beside the target that no file has yet.
-QString stagedName(const QString& target)
+QString randomSuffix()
 {
     static const char digits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     QString suffix;
     for (int i = 0; i < 6; ++i)
         suffix += QLatin1Char(digits[QRandomGenerator::global()->bounded(36)]);
-    return target + QLatin1Char('.') + suffix;
+    return suffix;
+}
+
+// A name beside the target that no file has yet: the target's name with a
+// suffix, or, for a name too long to take one, a short hidden name in the
+// same folder (the rename must stay within the file system).
+QString stagedName(const QString& target, bool shortName)
+{
+    if (shortName)
+        return QFileInfo(target).absolutePath() + QStringLiteral("/.tavrin-") + randomSuffix();
+    return target + QLatin1Char('.') + randomSuffix();
 }
 
 }  // namespace
@@ -56,13 +65,18 @@ bool StagedFile::open()
     // The content must not be readable by others before the target's own
     // bits are in place, so an existing file's copy starts private.
     const mode_t mode = exists ? S_IRUSR | S_IWUSR : 0666;
+    bool shortName = false;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name = stagedName(m_target);
+        const QString name = stagedName(m_target, shortName);
         const int fd = ::open(nativePath(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0) {
             m_fd = fd;
             m_staged = name;
             break;
+        }
+        if (errno == ENAMETOOLONG && !shortName) {
+            shortName = true;
+            continue;
         }
         if (errno != EEXIST)
             return fail(errno);
@@ -177,6 +191,9 @@ QString StagedFile::describeError(int errnum)
         break;
     case EIO:
         reason = QStringLiteral("ディスクの読み書きでエラーが起きました。");
+        break;
+    case ENAMETOOLONG:
+        reason = QStringLiteral("ファイル名が長すぎます。");
         break;
     default:
         // The system's own text is English here; its number helps whoever

@@ -6,6 +6,7 @@
 // it. Nothing here shows anything; the receiver tells the user.
 
 #include "core/text/detectionsettings.h"
+#include "core/text/filestamp.h"
 #include "core/text/textformat.h"
 
 #include <QMetaType>
@@ -41,6 +42,7 @@ public:
         OpenError,  // exists but cannot be opened (a folder, no permission)
         ReadError,  // opened, but reading failed
         NotRegular, // a FIFO, device or socket: never read
+        UnreadableName, // no file, and the name is one Qt could not read (UnreadableName)
     };
     Q_ENUM(Status)
 
@@ -50,6 +52,9 @@ public:
     TextFormat format;       // Success: the format the text was decoded in
     bool undecided = false;  // detection could not tell the code: format is the new-file format
     qint64 undecoded = 0;    // Success: bytes of the file that did not decode and stand as U+FFFD
+    // Success: the file as it was opened, before a byte was read; a change
+    // made while it was read no longer matches.
+    FileStamp stamp;
 
     bool ok() const { return status == Success; }
 };

@@ -7,6 +7,7 @@
 #include "core/text/codesetdetection.h"
 #include "core/text/regularfile.h"
 #include "core/text/textdecoder.h"
+#include "core/text/unreadablename.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -37,7 +38,7 @@ FileLoadResult Loading::ReadFile(const FileLoadRequest& request, const Progress&
     result.path = request.path;
     const QFileInfo info(request.path);
     if (!info.exists()) {
-        result.status = FileLoadResult::Missing;
+        result.status = UnreadableName::lost(request.path) ? FileLoadResult::UnreadableName : FileLoadResult::Missing;
         return result;
     }
     const qint64 limit = std::min(request.sizeLimit, LoadableFileSize);
@@ -76,6 +77,7 @@ FileLoadResult Loading::ReadFile(const FileLoadRequest& request, const Progress&
         result.status = FileLoadResult::OpenError;
         return result;
     }
+    result.stamp = FileStamp::ofDescriptor(file.handle());
     TextDecoder decoder(result.format.codeset);
     decoder.reserve(info.size());
     QByteArray chunk(ChunkSize, Qt::Uninitialized);

@@ -6,6 +6,7 @@
 #include "core/text/textformat.h"
 #include "core/text/textdecoder.h"
 #include "common/files.h"
+#include "common/outsidechange.h"
 #include "common/testenv.h"
 #include "common/textbytes.h"
 
@@ -230,7 +231,7 @@ private slots:
         }
         QCOMPARE(readFile(path + QStringLiteral(".bak.1")), original);
         QCOMPARE(result.backupPath, path + QStringLiteral(".bak.1"));
-        QCOMPARE(result.lastModified, QFileInfo(path).lastModified());
+        QCOMPARE(result.stamp, FileStamp::of(path));
     }
 
     void bytesOfTheEntries_data()
@@ -521,6 +522,109 @@ private slots:
         QCOMPARE(readFile(path), QByteArray("new"));
     }
 
+    // A save of the document's own file compares the file with the stamp
+    // it was loaded or last saved with: another program's change stops the
+    // save before anything is written, until the request allows it.
+    void anotherProgramsChangeStopsTheSave_data()
+    {
+        QTest::addColumn<int>("change");
+        for (const OutsideChange::Kind kind : {OutsideChange::None, OutsideChange::Appended, OutsideChange::OlderFile,
+                 OutsideChange::RenamedSameTimeAndSize})
+            QTest::newRow(OutsideChange::name(kind)) << int(kind);
+    }
+
+    void anotherProgramsChangeStopsTheSave()
+    {
+        QFETCH(int, change);
+        const QString path = fresh(QStringLiteral("c.txt"));
+        const QString folder = QFileInfo(path).path();
+        QVERIFY(OutsideChange::prepare(path, "loaded\n"));
+        SaveRequest request = requestFor(path, QStringLiteral("mine\n"), TextFormat{Codeset::Utf8, LineBreak::LF}, true);
+        request.expected = FileStamp::of(path);
+        const QByteArray outside = OutsideChange::apply(OutsideChange::Kind(change), path, "loaded\n");
+        QVERIFY(!outside.isEmpty());
+        const DocumentWriter writer(numberedBesideFile());
+
+        if (change != OutsideChange::None) {
+            const QStringList before = entries(folder);
+            const SaveResult refused = writer.save(request);
+            QCOMPARE(refused.status, SaveResult::ChangedOnDisk);
+            QVERIFY(refused.message().contains(path));
+            QVERIFY(refused.question().startsWith(refused.message()));
+            QCOMPARE(readFile(path), outside);
+            QCOMPARE(entries(folder), before);
+            request.allowChangedOnDisk = true;
+        }
+        const SaveResult saved = writer.save(request);
+        QVERIFY2(saved.saved(), qPrintable(saved.message()));
+        QCOMPARE(readFile(path), QByteArray("mine\n"));
+        QCOMPARE(readFile(path + QStringLiteral(".bak.1")), outside);
+        // The stamp of the save is what the next save compares with.
+        QCOMPARE(saved.stamp, FileStamp::of(path));
+        request.allowChangedOnDisk = false;
+        request.expected = saved.stamp;
+        request.text = QStringLiteral("again\n");
+        QVERIFY(writer.save(request).saved());
+        QCOMPARE(readFile(path), QByteArray("again\n"));
+    }
+
+    // A file that vanished since it was loaded is written anew.
+    void aVanishedFileIsNoChange()
+    {
+        const QString path = fresh(QStringLiteral("v.txt"));
+        QVERIFY(writeFile(path, "loaded\n"));
+        SaveRequest request = requestFor(path, QStringLiteral("mine\n"), TextFormat{Codeset::Utf8, LineBreak::LF}, true);
+        request.expected = FileStamp::of(path);
+        QVERIFY(QFile::remove(path));
+        QVERIFY(DocumentWriter(numberedBesideFile()).save(request).saved());
+        QCOMPARE(readFile(path), QByteArray("mine\n"));
+    }
+
+    // The longest names: the staged copy still finds a name beside the
+    // file; a backup name too long for the system is said in words.
+    void theLongestNames_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("backupFits");
+        QTest::newRow("248 bytes") << 248 << true;
+        QTest::newRow("249 bytes") << 249 << true;
+        QTest::newRow("250 bytes") << 250 << false;
+        QTest::newRow("255 bytes") << 255 << false;
+    }
+
+    void theLongestNames()
+    {
+        QFETCH(int, length);
+        QFETCH(bool, backupFits);
+        const QString name = QString(length - 4, QLatin1Char('n')) + QStringLiteral(".txt");
+        const QString path = fresh(name);
+        const QString folder = QFileInfo(path).path();
+        QVERIFY(writeFile(path, "previous"));
+        SaveRequest request = requestFor(path, QStringLiteral("new"), TextFormat{Codeset::Utf8, LineBreak::LF}, true);
+        const DocumentWriter writer(numberedBesideFile());
+        SaveResult result = writer.save(request);
+        if (!backupFits) {
+            QCOMPARE(result.status, SaveResult::BackupFailed);
+            QVERIFY2(result.message().contains(QStringLiteral("ファイル名が長すぎて")), qPrintable(result.message()));
+            QCOMPARE(readFile(path), QByteArray("previous"));
+            QCOMPARE(entries(folder), QStringList{name});
+            request.backup = false;
+            result = writer.save(request);
+        }
+        QVERIFY2(result.saved(), qPrintable(result.message()));
+        QCOMPARE(readFile(path), QByteArray("new"));
+        QCOMPARE(entries(folder).size(), backupFits ? 2 : 1);
+    }
+
+    // A name the system refuses outright gets its reason in words.
+    void aNameTooLongForTheSystem()
+    {
+        const QString path = fresh(QString(256, QLatin1Char('n')));
+        const SaveResult result = DocumentWriter().save(requestFor(path, QStringLiteral("new")));
+        QCOMPARE(result.status, SaveResult::WriteFailed);
+        QVERIFY2(result.message().contains(QStringLiteral("ファイル名が長すぎます")), qPrintable(result.message()));
+    }
+
     void permissionBitsAreKept_data()
     {
         QTest::addColumn<int>("mode");
@@ -621,7 +725,7 @@ private slots:
         QCOMPARE(QFile::symLinkTarget(link), target);
         QCOMPARE(readFile(target), QByteArray("through the link"));
         QCOMPARE(readFile(target + QStringLiteral(".bak.1")), QByteArray("old target"));
-        QCOMPARE(result.lastModified, QFileInfo(target).lastModified());
+        QCOMPARE(result.stamp, FileStamp::of(target));
     }
 
     void danglingLinkCreatesItsTarget()

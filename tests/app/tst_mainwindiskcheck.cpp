@@ -1,6 +1,7 @@
 // The change-on-disk check that runs when an editor gets the focus.
 
 #include "common/mainwinfixture.h"
+#include "common/outsidechange.h"
 #include "core/text/textformat.h"
 
 #include <QDir>
@@ -140,6 +141,65 @@ private slots:
         QTRY_COMPARE(documentText(page), QStringLiteral("after\n"));
         QCOMPARE(first.GetTabCount(), 1);
         QCOMPARE(documentText(first.GetTabPage(0)), QString());
+    }
+
+    // Any change counts, not only a newer time: a file put in the place of
+    // the loaded one with an older time, or with the same time and size.
+    void everyKindOfChangeIsReported_data()
+    {
+        QTest::addColumn<int>("change");
+        for (const OutsideChange::Kind kind : {OutsideChange::None, OutsideChange::Appended, OutsideChange::OlderFile,
+                 OutsideChange::RenamedSameTimeAndSize})
+            QTest::newRow(OutsideChange::name(kind)) << int(kind);
+    }
+
+    void everyKindOfChangeIsReported()
+    {
+        QFETCH(int, change);
+        Settings::Instance()->autoreload = false;
+        const QString path = files.file(QStringLiteral("kind%1.txt").arg(change));
+        const QByteArray original("base\n");
+        QVERIFY(OutsideChange::prepare(path, original));
+        PromptRecorder prompts;
+        MainWin win;
+        TabPage* page = openAndWait(&win, path);
+        QVERIFY(page);
+        const QByteArray outside = OutsideChange::apply(OutsideChange::Kind(change), path, original);
+        QVERIFY(!outside.isEmpty());
+
+        prompts.answers << QMessageBox::Yes;
+        win.FocusInEvent(nullptr);
+        if (change == OutsideChange::None) {
+            QVERIFY(prompts.messages.isEmpty());
+            return;
+        }
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(prompts.messages[0].text, path + QStringLiteral(" \nが他のソフトで更新されました。読込しますか？"));
+        QVERIFY(waitLoaded(&win));
+        QCOMPARE(documentText(page), QString::fromUtf8(outside));
+        // Read again, the document knows the new file.
+        win.FocusInEvent(nullptr);
+        QCOMPARE(prompts.messages.size(), 1);
+    }
+
+    // A file that appears where the document had none (a new file's name)
+    // is another program's.
+    void aFileThatAppearsIsReported()
+    {
+        Settings::Instance()->autoreload = false;
+        const QString path = files.file(QStringLiteral("appears.txt"));
+        PromptRecorder prompts;
+        MainWin win;
+        OpenRequest request;
+        request.path = path;
+        win.LoadCompleted(QString(), request, -1);
+        QCOMPARE(win.GetTabCount(), 1);
+        win.FocusInEvent(nullptr);
+        QVERIFY(prompts.messages.isEmpty());
+        QVERIFY(writeFile(path, "theirs\n"));
+        prompts.answers << QMessageBox::No;
+        win.FocusInEvent(nullptr);
+        QCOMPARE(prompts.messages.size(), 1);
     }
 };
 

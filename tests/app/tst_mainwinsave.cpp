@@ -3,6 +3,7 @@
 
 #include "app/warningbar.h"
 #include "common/mainwinfixture.h"
+#include "common/outsidechange.h"
 #include "common/textbytes.h"
 #include "core/widgets/tabwidget.h"
 #include "platform/filesizelimit.h"
@@ -422,6 +423,179 @@ private slots:
         QVERIFY(win.SaveFile());
         win.FocusInEvent(nullptr);
         QVERIFY(prompts.messages.isEmpty());
+    }
+
+    // Another program changed the file since it was loaded: the save asks
+    // first, and the default keeps that program's text. Yes overwrites
+    // (the other text goes to the backup), No reads the file again (the
+    // edited text goes to the backup), Cancel writes nothing.
+    void anotherProgramsChangeIsNotOverwrittenUnasked_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<int>("answerCode");
+        QTest::newRow("unchanged: saved without a question") << int(OutsideChange::None) << int(QMessageBox::NoButton);
+        const QList<QPair<QMessageBox::StandardButton, const char*>> answers{
+            {QMessageBox::Cancel, "cancel"}, {QMessageBox::Yes, "overwrite"}, {QMessageBox::No, "read again"}};
+        for (const OutsideChange::Kind kind :
+            {OutsideChange::Appended, OutsideChange::OlderFile, OutsideChange::RenamedSameTimeAndSize}) {
+            for (const auto& answer : answers) {
+                QTest::addRow("%s, %s", OutsideChange::name(kind), answer.second) << int(kind) << int(answer.first);
+            }
+        }
+    }
+
+    void anotherProgramsChangeIsNotOverwrittenUnasked()
+    {
+        QFETCH(int, change);
+        QFETCH(int, answerCode);
+        const auto answer = QMessageBox::StandardButton(answerCode);
+        Settings::Instance()->autoreload = false;
+        const QString path = newPath();
+        const QByteArray original("base\n");
+        QVERIFY(OutsideChange::prepare(path, original));
+        PromptRecorder prompts;
+        MainWin win;
+        TabPage* page = openAndWait(&win, path);
+        QVERIFY(page);
+        page->MainEditor()->insertPlainText(QStringLiteral("mine "));
+        const QByteArray outside = OutsideChange::apply(OutsideChange::Kind(change), path, original);
+        QVERIFY(!outside.isEmpty());
+        const QString backup = path + QStringLiteral(".bak.1");
+
+        if (change == OutsideChange::None) {
+            QVERIFY(win.SaveFile());
+            QVERIFY(prompts.messages.isEmpty());
+            QCOMPARE(readFile(path), QByteArray("mine base\n"));
+            return;
+        }
+
+        prompts.answers << answer;
+        const bool saved = win.SaveFile();
+        QCOMPARE(prompts.messages.size(), 1);
+        const Prompt::Message& asked = prompts.messages[0];
+        QVERIFY2(asked.text.contains(path) && asked.text.contains(QStringLiteral("他のソフトで変更されています")),
+            qPrintable(asked.text));
+        QCOMPARE(asked.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QCOMPARE(asked.defaultButton, QMessageBox::Cancel);
+
+        if (answer == QMessageBox::Yes) {
+            QVERIFY(saved);
+            QCOMPARE(readFile(path), QByteArray("mine base\n"));
+            QCOMPARE(readFile(backup), outside);
+            QVERIFY(!page->MainEditor()->IsModified());
+        } else if (answer == QMessageBox::No) {
+            QVERIFY(!saved);
+            QVERIFY(waitLoaded(&win));
+            QCOMPARE(documentText(page), QString::fromUtf8(outside));
+            QCOMPARE(readFile(path), outside);
+            QCOMPARE(readFile(backup), QByteArray("mine base\n"));
+            QVERIFY(!page->MainEditor()->IsModified());
+        } else {
+            QVERIFY(!saved);
+            QCOMPARE(readFile(path), outside);
+            QVERIFY(!QFileInfo::exists(backup));
+            QCOMPARE(documentText(page), QStringLiteral("mine base\n"));
+            QVERIFY(page->MainEditor()->IsModified());
+            QCOMPARE(entries(files.path()).filter(QFileInfo(path).fileName()), QStringList{QFileInfo(path).fileName()});
+            // Still not overwritten: the next save asks again.
+            prompts.answers << QMessageBox::Cancel;
+            QVERIFY(!win.SaveFile());
+            QCOMPARE(prompts.messages.size(), 2);
+            QCOMPARE(readFile(path), outside);
+            return;
+        }
+        // The document knows the file as it is now: no question on the
+        // focus, none on the next save.
+        win.FocusInEvent(nullptr);
+        page->MainEditor()->insertPlainText(QStringLiteral("again "));
+        QVERIFY(win.SaveFile());
+        QCOMPARE(prompts.messages.size(), 1);
+    }
+
+    // Saving under another name is no conflict with the document's own
+    // file, whatever another program did to it.
+    void saveAsAnotherNameDoesNotAsk()
+    {
+        const QString path = newPath();
+        const QString target = newPath();
+        const QByteArray original("base\n");
+        QVERIFY(OutsideChange::prepare(path, original));
+        PromptRecorder prompts;
+        MainWin win;
+        TabPage* page = openAndWait(&win, path);
+        QVERIFY(page);
+        page->MainEditor()->insertPlainText(QStringLiteral("mine "));
+        QVERIFY(!OutsideChange::apply(OutsideChange::Appended, path, original).isEmpty());
+        prompts.files << QStringList{target};
+        QVERIFY(win.SaveAsFile());
+        QVERIFY(prompts.messages.isEmpty());
+        QCOMPARE(readFile(target), QByteArray("mine base\n"));
+        QCOMPARE(readFile(path), QByteArray("base\noutside\n"));
+    }
+
+    // A file that vanished is saved anew, without a question, as before.
+    void aVanishedFileIsSavedAnew()
+    {
+        const QString path = newPath();
+        QVERIFY(writeFile(path, "base\n"));
+        PromptRecorder prompts;
+        MainWin win;
+        TabPage* page = openAndWait(&win, path);
+        QVERIFY(page);
+        page->MainEditor()->insertPlainText(QStringLiteral("mine "));
+        QVERIFY(QFile::remove(path));
+        QVERIFY(win.SaveFile());
+        QVERIFY(prompts.messages.isEmpty());
+        QCOMPARE(readFile(path), QByteArray("mine base\n"));
+    }
+
+    // A name of 250 to 255 bytes leaves no room for the backup's suffix:
+    // the user is told so in words and may save without a backup; nothing
+    // is written before that answer.
+    void aNameTooLongForItsBackupAsksToSaveWithoutOne_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("answerCode");
+        for (const int length : {249, 250, 255}) {
+            QTest::addRow("%d bytes, save without backup", length) << length << int(QMessageBox::Yes);
+            QTest::addRow("%d bytes, declined", length) << length << int(QMessageBox::No);
+        }
+    }
+
+    void aNameTooLongForItsBackupAsksToSaveWithoutOne()
+    {
+        QFETCH(int, length);
+        QFETCH(int, answerCode);
+        const auto answer = QMessageBox::StandardButton(answerCode);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString name = QString(length - 4, QLatin1Char('n')) + QStringLiteral(".txt");
+        const QString path = folder.path() + QLatin1Char('/') + name;
+        QVERIFY(writeFile(path, "base\n"));
+        PromptRecorder prompts;
+        MainWin win;
+        TabPage* page = openAndWait(&win, path);
+        QVERIFY(page);
+        page->MainEditor()->insertPlainText(QStringLiteral("mine "));
+        prompts.answers << answer;
+        const bool saved = win.SaveFile();
+        if (length + 6 <= 255) {
+            // Room for ".bak.1": an ordinary save with its backup.
+            QVERIFY(saved);
+            QVERIFY(prompts.messages.isEmpty());
+            QCOMPARE(readFile(path), QByteArray("mine base\n"));
+            QCOMPARE(readFile(path + QStringLiteral(".bak.1")), QByteArray("base\n"));
+            return;
+        }
+        QCOMPARE(prompts.messages.size(), 1);
+        const QString text = prompts.messages[0].text;
+        QVERIFY2(text.contains(QStringLiteral("ファイル名が長すぎて")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("バックアップを作らずに保存しますか？")), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("エラー番号")), qPrintable(text));
+        QCOMPARE(saved, answer == QMessageBox::Yes);
+        QCOMPARE(readFile(path), answer == QMessageBox::Yes ? QByteArray("mine base\n") : QByteArray("base\n"));
+        QCOMPARE(page->MainEditor()->IsModified(), answer != QMessageBox::Yes);
+        QCOMPARE(entries(folder.path()), QStringList{name});
     }
 };
 

@@ -148,12 +148,16 @@ private slots:
     void fileTimeUpdate()
     {
         const QString path = files.make("time.txt", "one\n");
+        PromptRecorder prompts;
         MainWin win;
         TabPage* page = openSplit(&win, path);
         QVERIFY(page);
         QVERIFY(touchLater(path));
         editText(page->SplitOrMainEditor(), QStringLiteral("two\n"));
+        // The touch is another program's change: the save asks first.
+        prompts.answers << QMessageBox::Yes;
         QVERIFY(win.SaveFile());
+        QCOMPARE(prompts.messages.size(), 1);
         QCOMPARE(page->MainEditor()->GetFileTime(), QFileInfo(path).lastModified());
         sameRecord(page);
 

@@ -4,6 +4,7 @@
 // that never ends.
 
 #include "scriptwindowfixture.h"
+#include "common/outsidechange.h"
 
 #include "core/text/textformat.h"
 #include "core/widgets/tabwidget.h"
@@ -664,6 +665,37 @@ private slots:
         QCOMPARE(run("editor.InsertText('新しい'); editor.NextTab(); editor.Save();"), Result::Completed);
         QCOMPARE(readFile(sjisPath), QTextCodec::codecForName("Shift-JIS")->fromUnicode("新しい日本語のテキスト\r\n"));
         QVERIFY(!page->MainEditor()->IsModified());
+    }
+
+    // A script's Save does not overwrite another program's change to the
+    // file without the user's answer; declined, it returns false.
+    void saveAsksBeforeOverwritingAnotherProgramsChange_data()
+    {
+        QTest::addColumn<int>("answerCode");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("overwrite") << int(QMessageBox::Yes) << true;
+        QTest::newRow("cancel") << int(QMessageBox::Cancel) << false;
+        QTest::newRow("read again") << int(QMessageBox::No) << false;
+    }
+
+    void saveAsksBeforeOverwritingAnotherProgramsChange()
+    {
+        QFETCH(int, answerCode);
+        const auto answer = QMessageBox::StandardButton(answerCode);
+        QFETCH(bool, saved);
+        PromptRecorder prompts;
+        const QString path = files.make("changed.txt", "base\n");
+        QVERIFY(OutsideChange::prepare(path, "base\n"));
+        QVERIFY(openAndWait(win, path));
+        const QByteArray outside = OutsideChange::apply(OutsideChange::Appended, path, "base\n");
+        QVERIFY(!outside.isEmpty());
+        prompts.answers << answer;
+        QCOMPARE(run("editor.InsertText('mine '); print(editor.Save());"), Result::Completed);
+        QCOMPARE(log, QStringList{saved ? "true" : "false"});
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(prompts.messages[0].defaultButton, QMessageBox::Cancel);
+        QCOMPARE(readFile(path), saved ? QByteArray("mine base\n") : outside);
+        QVERIFY(waitLoaded(win));
     }
 
     void closeClosesTheScriptsOwnTab()
