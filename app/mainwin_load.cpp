@@ -293,8 +293,7 @@ QString MainWin::LoadFailureMessage(const QString& path, FileLoadResult::Status 
 {
     switch (status) {
     case FileLoadResult::UnreadableName:
-        Prompt::critical(this, LoadErrorTitle, UnreadableName::message(path) + kept);
-        break;
+        return UnreadableName::message(path);
     case FileLoadResult::TooLarge:
         return TooLargeMessage(path);
     case FileLoadResult::NotRegular:
