@@ -56,6 +56,7 @@ TextEdit::TextEdit(Highlighter* shared, QWidget* parent)
     setCursor(Qt::ArrowCursor);
     viewport()->setCursor(Qt::IBeamCursor);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TextEdit::SetScrollPosition);
+    ApplyLineWrapMode();
 
     sharedHighlighter = shared != nullptr;
     highlighter = shared ? shared : new Highlighter(document());
@@ -87,7 +88,7 @@ TextEdit::TextEdit(Highlighter* shared, QWidget* parent)
 
     CreateColsFuncActions();
     Record();
-    WatchLongLines(document());
+    LongLineCache::Of(document());
 }
 
 TextEdit::~TextEdit()
@@ -128,8 +129,8 @@ DocumentRecord* TextEdit::Record() const
 
 void TextEdit::ShareDocument(QTextDocument* document)
 {
-    // The wrapping first, so that the document is laid out once.
-    WatchLongLines(document);
+    // Before the document is laid out in this view.
+    LongLineCache::Of(document);
     setDocument(document);
     Record();
     ApplyReadOnlyAttribute();
@@ -358,20 +359,7 @@ void TextEdit::SetEditorFont(const QFont& font, bool remember)
 
 void TextEdit::ApplyLineWrapMode()
 {
-    ApplyLineWrapMode(document());
-}
-
-void TextEdit::ApplyLineWrapMode(QTextDocument* shown)
-{
-    const bool wrap = Settings::Instance()->linewrap || LongLineCache::Of(shown)->NeedsWrap();
-    setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-}
-
-void TextEdit::WatchLongLines(QTextDocument* shown)
-{
-    LongLineCache* cache = LongLineCache::Of(shown);
-    connect(cache, &LongLineCache::wrapNeeded, this, qOverload<>(&TextEdit::ApplyLineWrapMode), Qt::UniqueConnection);
-    ApplyLineWrapMode(shown);
+    setLineWrapMode(Settings::Instance()->linewrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
 }
 
 void TextEdit::SetCmdConfig(CmdConfig* cmdcfg)

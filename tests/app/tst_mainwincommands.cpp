@@ -288,11 +288,12 @@ private slots:
         QVERIFY(win.Action("saveAct")->isEnabled());
 
         // A box selection keeps editing off, whatever a later caller asks
-        // (a tab-text refresh after the box was pasted into).
+        // (a tab-text refresh after the box was pasted into); the tab
+        // commands stay on.
         editor->SetBoxselMode(true);
         win.EnableActions(true);
         QVERIFY(!win.Action("saveAct")->isEnabled());
-        QVERIFY(!win.Action("nexttabAct")->isEnabled());
+        QVERIFY(win.Action("nexttabAct")->isEnabled());
         QVERIFY(win.Action("closeAct")->isEnabled());
         editor->SetBoxselMode(false);
         win.EnableActions(true);

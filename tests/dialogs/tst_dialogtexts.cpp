@@ -133,10 +133,14 @@ private slots:
         x.SetValue(3, int(Qt::Key_X));
         x.SetValue(4, false);
         x.SetValue(5, 1);
+        // An x and End by turns: typed keys in a row would go in as one text.
+        MacroEvent end = x;
+        end.SetValue(0, QString());
+        end.SetValue(3, int(Qt::Key_End));
         Keymacro* macro = ProcessBuffers::Instance()->keymacro();
         macro->Clear();
         for (int i = 0; i < 20000; ++i)
-            macro->Append(x);
+            macro->Append(i % 2 ? end : x);
         auto* busy = win.statusBar()->findChild<QProgressBar*>(QStringLiteral("progressBar"));
         QVERIFY(busy);
         win.Action(QStringLiteral("keymacroRepeatAct"))->trigger();

@@ -6,7 +6,7 @@
 #include <QTextLayout>
 
 // Long lines keep their laid-out text, so that a repaint does not shape
-// them again; a line too long to be shown unwrapped wraps the view.
+// them again.
 class TestLongLineCache : public QObject
 {
     Q_OBJECT
@@ -60,50 +60,6 @@ private slots:
         QVERIFY(LongLineCache::IsCached(e->document()->findBlockByNumber(1)));
     }
 
-    void wrapping_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("wrapSetting");
-        QTest::addColumn<bool>("wrapped");
-        QTest::newRow("short lines") << QString("a\nb") << false << false;
-        QTest::newRow("long line") << line(LongLineCache::kWrapLine) << false << false;
-        QTest::newRow("overlong line") << "a\n" + line(LongLineCache::kWrapLine + 1) << false << true;
-        QTest::newRow("wrap setting") << QString("a\nb") << true << true;
-    }
-
-    void wrapping()
-    {
-        QFETCH(QString, text);
-        QFETCH(bool, wrapSetting);
-        QFETCH(bool, wrapped);
-        Editor e;
-        Settings::Instance()->linewrap = wrapSetting;
-        e->ApplyLineWrapMode();
-        e->AdoptDocument(DocumentBuilder::Build(text, nullptr));
-        QCOMPARE(e->lineWrapMode(), wrapped ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-    }
-
-    void anOverlongLineTypedInWrapsEveryView()
-    {
-        Editor e;
-        TextEdit second(e->GetHighlighter());
-        second.ShareDocument(e->document());
-        e->setPlainText("a\nb");
-        QCOMPARE(e->lineWrapMode(), QPlainTextEdit::NoWrap);
-        QTextCursor cursor(e->document()->findBlockByNumber(1));
-        cursor.insertText(line(LongLineCache::kWrapLine + 1));
-        QCOMPARE(e->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-        QCOMPARE(second.lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    }
-
-    void theWrapCommandKeepsAnOverlongLineWrapped()
-    {
-        Editor e;
-        e->setPlainText(line(LongLineCache::kWrapLine + 1));
-        Settings::Instance()->linewrap = false;
-        e->ApplyLineWrapMode();
-        QCOMPARE(e->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    }
 };
 
 QTEST_MAIN(TestLongLineCache)
