@@ -517,7 +517,8 @@ private slots:
         QCOMPARE(ProcessBuffers::Instance()->keymacro()->Count(), 3);
         TextEdit* other = tabWith(&win, "x|y");
         trigger(&win, "keymacroRepeatAct");
-        QCOMPARE(markedText(other), QString("xa|by"));
+        // The replay goes on in slices of time: a slow machine ends it later.
+        QTRY_COMPARE(markedText(other), QString("xa|by"));
         QCOMPARE(editor->toPlainText(), QString("ab"));
     }
 
