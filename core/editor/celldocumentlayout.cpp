@@ -45,6 +45,14 @@ void CellDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
         if (block == last)
             break;
     }
+    const bool installing = !m_installed;
+    m_installed = true;
+    // Qt lays a lone block out at once when the layout is installed, and
+    // the view that takes the document lays it out again for its width, so
+    // that first layout (seconds for a long line) is left to be made when
+    // the block is needed. Several blocks are laid out lazily anyway.
+    if (installing && doc->blockCount() == 1)
+        return;
     QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
 }
 

@@ -35,4 +35,6 @@ private:
     std::unique_ptr<CellSpacing> m_spacing;
     // The blocks (by fragment index) whose layout holds spacing formats.
     QSet<int> m_spaced;
+    // The document has been laid out once (on installing this layout).
+    bool m_installed = false;
 };

@@ -46,4 +46,8 @@ void LongLineCache::MarkBlock(const QTextBlock& block)
     if (characters <= kLongLine)
         return;
     block.layout()->setCacheEnabled(true);
+    if (characters > kWrapLine && !m_needsWrap) {
+        m_needsWrap = true;
+        emit wrapNeeded();
+    }
 }

@@ -56,7 +56,6 @@ TextEdit::TextEdit(Highlighter* shared, QWidget* parent)
     setCursor(Qt::ArrowCursor);
     viewport()->setCursor(Qt::IBeamCursor);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TextEdit::SetScrollPosition);
-    ApplyLineWrapMode();
 
     sharedHighlighter = shared != nullptr;
     highlighter = shared ? shared : new Highlighter(document());
@@ -88,7 +87,7 @@ TextEdit::TextEdit(Highlighter* shared, QWidget* parent)
 
     CreateColsFuncActions();
     Record();
-    LongLineCache::Of(document());
+    WatchLongLines(document());
 }
 
 TextEdit::~TextEdit()
@@ -109,10 +108,14 @@ TextEdit::~TextEdit()
 void TextEdit::ApplyColors(const QColor& background)
 {
     const Settings* s = Settings::Instance();
-    setStyleSheet(QStringLiteral("QPlainTextEdit { color: %1 ; background-color: %2 ; selection-color: %3; "
-                                 "selection-background-color: %4;}")
-                      .arg(s->color_forecolor.name(), background.name(), s->color_hlforecolor.name(),
-                          s->color_hlbackcolor.name()));
+    const QString sheet = QStringLiteral("QPlainTextEdit { color: %1 ; background-color: %2 ; selection-color: %3; "
+                                         "selection-background-color: %4;}")
+                              .arg(s->color_forecolor.name(), background.name(), s->color_hlforecolor.name(),
+                                  s->color_hlbackcolor.name());
+    // Setting even the same sheet polishes the view again, which lays its
+    // whole document out anew: a long line costs seconds.
+    if (sheet != styleSheet())
+        setStyleSheet(sheet);
 }
 
 // ---- Document record ----
@@ -129,8 +132,8 @@ DocumentRecord* TextEdit::Record() const
 
 void TextEdit::ShareDocument(QTextDocument* document)
 {
-    // Before the document is laid out in this view.
-    LongLineCache::Of(document);
+    // The wrapping first, so that the document is laid out once.
+    WatchLongLines(document);
     setDocument(document);
     Record();
     ApplyReadOnlyAttribute();
@@ -359,7 +362,24 @@ void TextEdit::SetEditorFont(const QFont& font, bool remember)
 
 void TextEdit::ApplyLineWrapMode()
 {
-    setLineWrapMode(Settings::Instance()->linewrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    ApplyLineWrapMode(document());
+}
+
+void TextEdit::ApplyLineWrapMode(QTextDocument* shown)
+{
+    // An overlong line is broken anywhere: breaking at word boundaries
+    // searches each visual line for the end of its word, which takes
+    // minutes on a line of a million characters without a space.
+    const bool overlong = LongLineCache::Of(shown)->NeedsWrap();
+    setWordWrapMode(overlong ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setLineWrapMode(Settings::Instance()->linewrap || overlong ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+}
+
+void TextEdit::WatchLongLines(QTextDocument* shown)
+{
+    LongLineCache* cache = LongLineCache::Of(shown);
+    connect(cache, &LongLineCache::wrapNeeded, this, qOverload<>(&TextEdit::ApplyLineWrapMode), Qt::UniqueConnection);
+    ApplyLineWrapMode(shown);
 }
 
 void TextEdit::SetCmdConfig(CmdConfig* cmdcfg)

@@ -346,6 +346,10 @@ private:
     // Hands the document to the own highlighter, or takes it away.
     void AttachHighlighter(bool attach);
     void CreateColsFuncActions();
+    // Keeps the long lines of the document about to be shown laid out,
+    // and wraps the view for an overlong one.
+    void WatchLongLines(QTextDocument* shown);
+    void ApplyLineWrapMode(QTextDocument* shown);
     const QList<QAction*>& ColsFuncActions() const { return colsFuncActions; }
 
     // ---- Text and clipboard helpers ----

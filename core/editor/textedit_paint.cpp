@@ -15,6 +15,27 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
+namespace {
+
+// The first line of layout whose bottom is at or below y (in the layout's
+// coordinates), found by halving: the lines lie top to bottom.
+int firstLineReaching(const QTextLayout& layout, qreal y)
+{
+    int low = 0;
+    int high = layout.lineCount();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        const QTextLine line = layout.lineAt(middle);
+        if (line.y() + line.height() < y)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
+}  // namespace
+
 void TextEdit::paintEvent(QPaintEvent* event)
 {
     QPlainTextEdit::paintEvent(event);
@@ -62,13 +83,11 @@ void TextEdit::PaintMarks(QPainter& painter, const QRect& exposed)
             if (drawMarks && layout->lineCount() > 0) {
                 painter.save();
                 painter.setPen(s->color_ctrlcolor);
-                for (int n = 0; n < layout->lineCount(); ++n) {
+                // Only the lines in the exposed strip: a wrapped long line
+                // has thousands of them, and a cursor blink exposes one.
+                for (int n = firstLineReaching(*layout, exposed.top() - origin.y()); n < layout->lineCount(); ++n) {
                     const QTextLine line = layout->lineAt(n);
                     const qreal bottom = origin.y() + line.y() + line.height();
-                    // Only the lines in the exposed strip: a wrapped long
-                    // line has thousands of them.
-                    if (bottom < exposed.top())
-                        continue;
                     if (bottom - line.height() > exposed.bottom())
                         break;
                     forEachBlankInView(block, line, origin.x(), viewportWidth, s->tab, s->zenspc,

@@ -6,7 +6,8 @@
 #include <QTextLayout>
 
 // Long lines keep their laid-out text, so that a repaint does not shape
-// them again.
+// them again; a line too long to be shown unwrapped wraps the view, broken
+// anywhere.
 class TestLongLineCache : public QObject
 {
     Q_OBJECT
@@ -60,6 +61,60 @@ private slots:
         QVERIFY(LongLineCache::IsCached(e->document()->findBlockByNumber(1)));
     }
 
+    void wrapping_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("wrapSetting");
+        QTest::addColumn<bool>("wrapped");
+        QTest::addColumn<bool>("anywhere");
+        QTest::newRow("short lines") << QString("a\nb") << false << false << false;
+        QTest::newRow("long line") << line(LongLineCache::kWrapLine) << false << false << false;
+        QTest::newRow("overlong line") << "a\n" + line(LongLineCache::kWrapLine + 1) << false << true << true;
+        QTest::newRow("wrap setting") << QString("a\nb") << true << true << false;
+        QTest::newRow("overlong line, wrap setting")
+            << line(LongLineCache::kWrapLine + 1) << true << true << true;
+    }
+
+    // An overlong line is broken anywhere: at word boundaries, a line
+    // without a space is searched to its end for every visual line.
+    void wrapping()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, wrapSetting);
+        QFETCH(bool, wrapped);
+        QFETCH(bool, anywhere);
+        Editor e;
+        Settings::Instance()->linewrap = wrapSetting;
+        e->ApplyLineWrapMode();
+        e->AdoptDocument(DocumentBuilder::Build(text, nullptr));
+        QCOMPARE(e->lineWrapMode(), wrapped ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+        const QTextOption::WrapMode shownMode = !wrapped ? QTextOption::NoWrap
+            : anywhere                                   ? QTextOption::WrapAnywhere
+                                                         : QTextOption::WrapAtWordBoundaryOrAnywhere;
+        QCOMPARE(e->document()->defaultTextOption().wrapMode(), shownMode);
+    }
+
+    void anOverlongLineTypedInWrapsEveryView()
+    {
+        Editor e;
+        TextEdit second(e->GetHighlighter());
+        second.ShareDocument(e->document());
+        e->setPlainText("a\nb");
+        QCOMPARE(e->lineWrapMode(), QPlainTextEdit::NoWrap);
+        QTextCursor cursor(e->document()->findBlockByNumber(1));
+        cursor.insertText(line(LongLineCache::kWrapLine + 1));
+        QCOMPARE(e->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        QCOMPARE(second.lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    }
+
+    void theWrapCommandKeepsAnOverlongLineWrapped()
+    {
+        Editor e;
+        e->setPlainText(line(LongLineCache::kWrapLine + 1));
+        Settings::Instance()->linewrap = false;
+        e->ApplyLineWrapMode();
+        QCOMPARE(e->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    }
 };
 
 QTEST_MAIN(TestLongLineCache)

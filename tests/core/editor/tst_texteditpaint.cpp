@@ -263,6 +263,44 @@ private slots:
         QCOMPARE(area->width(), plain);
     }
 
+    // The marks of a wrapped line are looked for only on its exposed
+    // lines: one far down the line still gets its mark, and its
+    // neighbours none.
+    void marksFarDownAWrappedLine_data()
+    {
+        QTest::addColumn<int>("tabAt");
+        QTest::newRow("first line") << 3;
+        QTest::newRow("far down") << 3000;
+        QTest::newRow("last line") << 3998;
+    }
+    void marksFarDownAWrappedLine()
+    {
+        QFETCH(int, tabAt);
+        Editor e;
+        e->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        QString text(4000, QLatin1Char('a'));
+        text[tabAt] = QLatin1Char('\t');
+        e->setPlainText(text);
+        e.show();
+        QTextCursor cursor(e->document());
+        cursor.setPosition(tabAt);
+        e->setTextCursor(cursor);
+        e->centerCursor();
+        QApplication::processEvents();
+        const QImage image = e.viewport();
+        QVERIFY(countPixels(image, e.charRect(tabAt), red) > 0);
+        QCOMPARE(countPixels(image, e.charRect(tabAt - 1), red), 0);
+        QCOMPARE(countPixels(image, e.charRect(tabAt + 1), red), 0);
+        // A strip from the middle of the tab's line exposed, as a cursor
+        // blink or a scroll exposes it.
+        const QRect cell = e.charRect(tabAt);
+        const QRect strip(0, cell.center().y(), e->viewport()->width(), cell.height());
+        QImage exposed(e->viewport()->size(), QImage::Format_RGB32);
+        exposed.fill(Qt::black);
+        e->viewport()->render(&exposed, strip.topLeft(), QRegion(strip));
+        QVERIFY(countPixels(exposed, e.charRect(tabAt), red) > 0);
+    }
+
     void paintingSurvivesOddSettings()
     {
         Editor e;
