@@ -202,7 +202,7 @@ void MainWin::LoadCompleted(const QString& text, const OpenRequest& request, int
     } else {
         page = AddTab(true);
     }
-    FillPage(page, reload < 0, PageContent{text}, request,
+    FillPage(page, reload < 0, PageContent{text, nullptr, FileStamp()}, request,
         request.format.value_or(LoadSettings::newFileFormat(*Settings::Instance())));
 }
 
