@@ -243,6 +243,11 @@ IniWriteResult write(const QString& path, const WriteOptions& options, const std
         return IniWriteResult::failure(IniWriteResult::WriteFailed, path, QStringLiteral("書き込みできません"));
 
     const QByteArray bytes = options.normalize ? normalized(written) : written;
+    // A file past the bound would be refused at the next start, and every
+    // setting with it: the file stays as it was.
+    if (bytes.size() > SizeLimit)
+        return IniWriteResult::failure(IniWriteResult::WriteFailed, path,
+            QStringLiteral("保存すると %1 KB を超えるため、保存しませんでした。").arg(SizeLimit / 1024));
     return options.fresh ? replaceName(path, bytes) : commit(path, bytes);
 }
 

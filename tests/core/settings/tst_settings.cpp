@@ -363,7 +363,8 @@ private slots:
     {
         TestAppDir dir;
         QByteArray text = "[color]\nbackcolor=#010203\n[zz]\n";
-        for (int i = 0; text.size() < IniFile::SizeLimit - 100; ++i)
+        // Room left for the keys the save adds.
+        for (int i = 0; text.size() < IniFile::SizeLimit - 32 * 1024; ++i)
             text += "key" + QByteArray::number(i) + "=value\n";
         text += "[General]\ntabcolm=6\n";
         QVERIFY(text.size() <= IniFile::SizeLimit);
@@ -377,6 +378,31 @@ private slots:
         QScopedPointer<QSettings> ini(openIni(dir));
         QCOMPARE(ini->value("tabcolm").toInt(), 7);
         QCOMPARE(ini->value("zz/key0").toString(), QString("value"));
+        // What was saved is read again at the next start.
+        QCOMPARE(loaded()->refusedFiles, QStringList());
+    }
+
+    // A save that would take the file past the bound leaves it as it was:
+    // the next start would refuse it, and every setting with it.
+    void saveThatWouldPassTheBoundIsRefused()
+    {
+        TestAppDir dir;
+        QByteArray text = "[zz]\n";
+        for (int i = 0; text.size() < IniFile::SizeLimit - 100; ++i)
+            text += "key" + QByteArray::number(i) + "=value\n";
+        text += "[General]\ntabcolm=6\n";
+        QVERIFY(text.size() <= IniFile::SizeLimit);
+        dir.write("tavrin.ini", text);
+        Settings* s = loaded();
+        QCOMPARE(s->refusedFiles, QStringList());
+        s->tabcolm = 7;
+        const IniWriteResult saved = s->SaveOptions();
+        QVERIFY(!saved.ok());
+        QVERIFY(saved.message().contains(QStringLiteral("超える")));
+        QCOMPARE(dir.read("tavrin.ini"), text);
+        s = loaded();
+        QCOMPARE(s->refusedFiles, QStringList());
+        QCOMPARE(s->tabcolm, 6);
     }
 
     void clamping_data()
