@@ -1,6 +1,7 @@
 #include "core/editor/celldocumentlayout.h"
 
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -36,14 +37,28 @@ void CellDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
         // is laid out again now, and takes its spacing anew.
         m_spacing = std::make_unique<CellSpacing>(font, m_rule);
     }
+    if (m_clearingChange)
+        return;
     QTextBlock block = doc->findBlock(from);
-    QTextBlock last = doc->findBlock(qMax(0, from + charsRemoved + charsAdded - 1));
+    // Only what was added is new text: the removed characters are gone, so
+    // the blocks after the added ones are as they were.
+    QTextBlock last = doc->findBlock(from + qMax(0, charsAdded - 1));
     if (!last.isValid())
         last = doc->lastBlock();
+    bool spaced = false;
     for (; block.isValid(); block = block.next()) {
-        Space(block);
+        spaced |= Space(block);
         if (block == last)
             break;
+    }
+    if (spaced) {
+        // A layout's new formats are recorded as a change of the document
+        // that only the end of an edit clears. Outside an edit (installing,
+        // a new font) the record would stand, and the next keystroke would
+        // report every spaced block as changed: highlighted and laid out
+        // again. Marking the text dirty has the document clear it.
+        const QScopedValueRollback<bool> clearing(m_clearingChange, true);
+        doc->markContentsDirty(from, 0);
     }
     const bool installing = !m_installed;
     m_installed = true;
@@ -56,12 +71,12 @@ void CellDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
     QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
 }
 
-void CellDocumentLayout::Space(const QTextBlock& block)
+bool CellDocumentLayout::Space(const QTextBlock& block)
 {
     QVector<QTextLayout::FormatRange> cells = m_spacing->Formats(block.text());
     const int key = block.fragmentIndex();
     if (cells.isEmpty() && !m_spaced.contains(key))
-        return;
+        return false;
     QTextLayout* layout = block.layout();
     // Text being composed stands in the layout's text at its position.
     const int preeditAt = layout->preeditAreaPosition();
@@ -84,4 +99,5 @@ void CellDocumentLayout::Space(const QTextBlock& block)
         m_spaced.remove(key);
     else
         m_spaced.insert(key);
+    return true;
 }

@@ -29,7 +29,8 @@ public:
     void documentChanged(int from, int charsRemoved, int charsAdded) override;
 
 private:
-    void Space(const QTextBlock& block);
+    // Sets the block's spacing formats; false when it needs none and had none.
+    bool Space(const QTextBlock& block);
 
     CharType::WidthRule m_rule;
     std::unique_ptr<CellSpacing> m_spacing;
@@ -37,4 +38,6 @@ private:
     QSet<int> m_spaced;
     // The document has been laid out once (on installing this layout).
     bool m_installed = false;
+    // Set while the document clears its record of the formats' change.
+    bool m_clearingChange = false;
 };

@@ -5,6 +5,7 @@
 #include "core/editor/documentbuilder.h"
 
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -79,6 +80,29 @@ private slots:
         end.movePosition(QTextCursor::End);
         QCOMPARE(view.cursorRect(end).top(), view.cursorRect(QTextCursor(document)).top()
                 + int((lines - 1) * lineHeight(view)));
+    }
+
+    // The spacing formats set while the document is laid out are no edit:
+    // the next edit reports its own place only, so that what follows it
+    // (highlighting, the long-line watch) looks at that alone.
+    void anEditReportsOnlyItsOwnPlace()
+    {
+        QPlainTextEdit view;
+        view.resize(400, 300);
+        QTextDocument* document = built(QStringLiteral("山川αβ×\n").repeated(50) + QStringLiteral("x"));
+        view.setDocument(document);
+        document->setParent(&view);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QSignalSpy changes(document, &QTextDocument::contentsChange);
+        QTextCursor cursor(document);
+        cursor.movePosition(QTextCursor::End);
+        const int at = cursor.position();
+        cursor.insertText(QStringLiteral("y"));
+        QVERIFY(!changes.isEmpty());
+        for (const QList<QVariant>& change : changes)
+            QVERIFY2(change.at(0).toInt() >= document->lastBlock().position(), qPrintable(QString::number(change.at(0).toInt())));
+        QCOMPARE(changes.first().at(0).toInt(), at);
     }
 
     // After the installation, a change is laid out as it comes.
