@@ -61,7 +61,6 @@ void TextEdit::Copy()
     if (Settings::Instance()->chk_stackpaste) {
         buffers->StackBufPush(text);
         lastCopyText = text;
-        buffers->BoxBufClear();
     }
 }
 
