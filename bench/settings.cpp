@@ -2,7 +2,8 @@
 //
 // Reads the program folder's files as tavrin's start does: "tavrin.ini" with
 // the file history, the user scripts and the keyword history
-// (Settings::Load), then the key files of a window (CmdConfig::Load). Prints
+// (Settings::Load), then the key files of a window (CmdConfig::Load); the
+// style sheet, which only a GUI application can apply, is left out. Prints
 // the files that were refused, the languages, the shortcuts and the key-file
 // error lines; the time of both reads goes to standard error.
 
