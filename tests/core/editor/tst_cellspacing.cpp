@@ -73,6 +73,31 @@ private slots:
         expectCells(h.edit.get(), prefix, 8);
     }
 
+    // Text being composed stands in the line's layout before the spaced
+    // characters: their spacing moves along with them.
+    void cellsStayWhileComposing_data()
+    {
+        QTest::addColumn<QString>("composing");
+        QTest::addColumn<int>("cells");
+        QTest::newRow("ASCII") << QStringLiteral("x") << 1;
+        QTest::newRow("hiragana") << QStringLiteral("あい") << 4;
+    }
+    void cellsStayWhileComposing()
+    {
+        QFETCH(QString, composing);
+        QFETCH(int, cells);
+        EditorHarness h;
+        h.edit->setPlainText(QStringLiteral("αβγab"));
+        QInputMethodEvent event(composing, {});
+        QApplication::sendEvent(h.edit.get(), &event);
+        QCOMPARE(h.edit->document()->firstBlock().layout()->preeditAreaText(), composing);
+        const qreal cell = cellOf(h.edit->document()->defaultFont());
+        // The spaced characters start after the composed text, and end
+        // after their own cells.
+        QVERIFY(qAbs(xInFirstLine(h.edit.get(), composing.size()) - cells * cell) < 0.5);
+        expectCells(h.edit.get(), composing + QStringLiteral("αβγ"), cells + 6);
+    }
+
     // A text whose characters all take the cells the font gives them needs
     // no formats; a line laid out with the formats of its own puts each
     // character at its cells.
