@@ -127,6 +127,8 @@ private:
     void FollowEdit();
     // Either side of the row has changed ranges.
     bool RowDiffers(int block) const;
+    // Jumps to the first differing row from block down.
+    bool DiffFrom(int block);
     // A run started from inside the widget, followed by the start jump.
     void RunAndJump(int leftStart, int rightStart);
     void Overwrite(CompareEditor* from, CompareEditor* to);
