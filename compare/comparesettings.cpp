@@ -3,6 +3,7 @@
 #include "core/editor/fixedpitchfont.h"
 #include "core/settings/applook.h"
 #include "core/settings/backups.h"
+#include "core/settings/settingbounds.h"
 #include "core/settings/storedcolour.h"
 #include "core/syntax/highlightsettings.h"
 #include "core/text/detectionsettings.h"
@@ -79,9 +80,9 @@ void CompareSettings::ReadKeys(const Source& ini)
         mekkelsize.setWidth(980);
     if (mekkelsize.height() <= 400)
         mekkelsize.setHeight(500);
-    // The display-column rule divides by the tab width.
-    tabcolm = std::max(1, readValue(ini, "tabcolm", 4));
-    codechksize = readValue(ini, "codechksize", 8192);
+    // Bounded as the editor bounds them.
+    tabcolm = SettingBounds::tabWidth(readValue(ini, "tabcolm", 4));
+    codechksize = SettingBounds::detectionSize(readValue(ini, "codechksize", 8192));
     maxFileSize = Loading::BoundedMaxFileSize(readValue(ini, "maxFileSize", 50));
 
     color_backcolor = readColor(ini, "color/backcolor", QColor(0x0a, 0x1b, 0x34), refusedFiles);
@@ -156,7 +157,7 @@ void CompareSettings::ReadKeys(const Source& ini)
     backfilemax = readValue(ini, "backfilemax", 50);
     winmerge = readValue(ini, "winmerge", QString());
     winmergeOn = readValue(ini, "winmergeOn", false);
-    cursorPix = readValue(ini, "cursorPix", 1);
+    cursorPix = SettingBounds::cursorWidth(readValue(ini, "cursorPix", 1));
     tabfont = readValue(ini, "tabfont", 0);
     backupcnt = readValue(ini, "backupcnt", 3);
     autoreload = readValue(ini, "autoreload", false);
