@@ -24,10 +24,7 @@ using Source = std::function<QVariant(const QString&)>;
 QColor readColor(const Source& ini, const char* key, const QColor& def, QStringList& problems)
 {
     const QString name = QString::fromLatin1(key);
-    const StoredColour read = StoredColour::read(name, ini(name), def);
-    if (!read.problem.isEmpty())
-        problems.append(read.problem);
-    return read.colour;
+    return StoredColour::take(name, ini(name), def, problems);
 }
 
 QFont readFont(const Source& ini, const char* family, const char* size, const char* bold, const QString& defFamily,
