@@ -208,8 +208,9 @@ void CompareSettings::Load()
         for (const QString& name : qAsConst(langlistNames))
             langlistValues.append(ini.value(name).toString());
         ini.endGroup();
+        // What a write compares against (SetDefaults remembers the defaults).
+        m_shared.remember(Stored());
     }
-    m_shared.remember(Stored());
     keywordHistory = std::make_unique<KeywordHistory>(searchHistorymax, appDir);
     if (Readable(appDir + QStringLiteral("keywordhistory.ini")))
         keywordHistory->Load();
