@@ -29,16 +29,9 @@ inline bool moveToColumn(QTextCursor& cursor, int column, int tabWidth)
     if (column <= 0)
         return true;
     const QString text = cursor.block().text();
-    int cells = 1;
-    for (int i = 0; i < text.size();) {
-        const DisplayColumn::Step step = DisplayColumn::Next(text, i, text.size(), cells, tabWidth, Rule);
-        if (step.column > column)
-            return true;
-        cells = step.column;
-        i = step.end;
-        cursor.setPosition(cursor.block().position() + i);
-    }
-    return false;
+    const int index = DisplayColumn::IndexAtColumn(text, 0, text.size(), column, tabWidth, Rule);
+    cursor.setPosition(cursor.block().position() + index);
+    return index < text.size();
 }
 
 }  // namespace CompareColumns

@@ -70,10 +70,8 @@ void CompareDialog::slotIdle()
     ScreenFit::keepOnScreen(this);
     progressBar->show();
     progressBar->setValue(0);
-    compareWidget->RunCompare(leftLine - 1, rightLine - 1);
+    compareWidget->RunAndJump(leftLine - 1, rightLine - 1);
     progressBar->hide();
-    // The start line is a line of the file, which the first row shows.
-    compareWidget->JumpToStart(leftLine, false);
     // The keys go to the text from the start (the run disabled the widget,
     // which took any focus away).
     compareWidget->LeftEditor()->setFocus(Qt::OtherFocusReason);

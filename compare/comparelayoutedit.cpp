@@ -134,8 +134,7 @@ std::shared_ptr<const QTextLayout> CompareLayoutEdit::LaidOut(int number, const 
     option.setWrapMode(QTextOption::NoWrap);
     option.setTabStopDistance(tabDistance);
     layout->setTextOption(option);
-    if (cells)
-        layout->setFormats(cells->Formats(text));
+    layout->setFormats(cells->Formats(text));
     layout->beginLayout();
     QTextLine line = layout->createLine();
     if (line.isValid())

@@ -100,7 +100,7 @@ private:
     int bandLines = -1;
     int zoom;
     QFont zoomFont;
-    std::unique_ptr<CellSpacing> cells;  // of zoomFont
+    std::unique_ptr<CellSpacing> cells;  // of zoomFont; set by the constructor's ApplyZoom
     qreal tabDistance = 0;
     int widest = 0;  // the widest line drawn so far, for the horizontal bar
     struct LaidOutLine {

@@ -3,6 +3,7 @@
 #include "core/editor/fixedpitchfont.h"
 #include "core/settings/applook.h"
 #include "core/settings/backups.h"
+#include "core/settings/settingbounds.h"
 #include "core/settings/storedcolour.h"
 #include "core/syntax/highlightsettings.h"
 #include "core/text/detectionsettings.h"
@@ -23,10 +24,7 @@ using Source = std::function<QVariant(const QString&)>;
 QColor readColor(const Source& ini, const char* key, const QColor& def, QStringList& problems)
 {
     const QString name = QString::fromLatin1(key);
-    const StoredColour read = StoredColour::read(name, ini(name), def);
-    if (!read.problem.isEmpty())
-        problems.append(read.problem);
-    return read.colour;
+    return StoredColour::take(name, ini(name), def, problems);
 }
 
 QFont readFont(const Source& ini, const char* family, const char* size, const char* bold, const QString& defFamily,
@@ -79,9 +77,9 @@ void CompareSettings::ReadKeys(const Source& ini)
         mekkelsize.setWidth(980);
     if (mekkelsize.height() <= 400)
         mekkelsize.setHeight(500);
-    // The display-column rule divides by the tab width.
-    tabcolm = std::max(1, readValue(ini, "tabcolm", 4));
-    codechksize = readValue(ini, "codechksize", 8192);
+    // Bounded as the editor bounds them.
+    tabcolm = SettingBounds::tabWidth(readValue(ini, "tabcolm", 4));
+    codechksize = SettingBounds::detectionSize(readValue(ini, "codechksize", 8192));
     maxFileSize = Loading::BoundedMaxFileSize(readValue(ini, "maxFileSize", 50));
 
     color_backcolor = readColor(ini, "color/backcolor", QColor(0x0a, 0x1b, 0x34), refusedFiles);
@@ -156,7 +154,7 @@ void CompareSettings::ReadKeys(const Source& ini)
     backfilemax = readValue(ini, "backfilemax", 50);
     winmerge = readValue(ini, "winmerge", QString());
     winmergeOn = readValue(ini, "winmergeOn", false);
-    cursorPix = readValue(ini, "cursorPix", 1);
+    cursorPix = SettingBounds::cursorWidth(readValue(ini, "cursorPix", 1));
     tabfont = readValue(ini, "tabfont", 0);
     backupcnt = readValue(ini, "backupcnt", 3);
     autoreload = readValue(ini, "autoreload", false);
@@ -210,8 +208,9 @@ void CompareSettings::Load()
         for (const QString& name : qAsConst(langlistNames))
             langlistValues.append(ini.value(name).toString());
         ini.endGroup();
+        // What a write compares against (SetDefaults remembers the defaults).
+        m_shared.remember(Stored());
     }
-    m_shared.remember(Stored());
     keywordHistory = std::make_unique<KeywordHistory>(searchHistorymax, appDir);
     if (Readable(appDir + QStringLiteral("keywordhistory.ini")))
         keywordHistory->Load();

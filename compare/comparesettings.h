@@ -35,7 +35,8 @@ public:
     static CompareSettings* Instance();
 
     // Reads "tavrin.ini" and "keywordhistory.ini" of the program folder.
-    // A missing key gives its default; a tab width below 1 counts as 1.
+    // A missing key gives its default; tabcolm, cursorPix, codechksize and
+    // maxFileSize are bounded as the editor bounds them.
     void Load();
     // Writes the three difference colours, mekkelsize, autodifftop,
     // whitespace, sameline and backupJumpline (daily backup rotation before,

@@ -37,6 +37,8 @@ public:
     // the window goes on painting, its progress bar included. False when
     // no run took place (the user cancelled the save question).
     bool RunCompare(int leftStart, int rightStart);
+    // A run followed by the start jump.
+    void RunAndJump(int leftStart, int rightStart);
     void SetRightFile(const QString& path);
     // Stores the three options into the settings record and asks whether to
     // save each modified side; false when the user cancelled.
@@ -127,8 +129,8 @@ private:
     void FollowEdit();
     // Either side of the row has changed ranges.
     bool RowDiffers(int block) const;
-    // A run started from inside the widget, followed by the start jump.
-    void RunAndJump(int leftStart, int rightStart);
+    // Jumps to the first differing row from block down.
+    bool DiffFrom(int block);
     void Overwrite(CompareEditor* from, CompareEditor* to);
     void MoveCursorDown(CompareEditor* editor);
     void SetCrossCoupling(bool on);

@@ -26,10 +26,10 @@ bool CompareWidget::RowDiffers(int block) const
     return !leftEditor->LineDiffsAt(block).isEmpty() || !rightEditor->LineDiffsAt(block).isEmpty();
 }
 
-bool CompareWidget::DiffNext()
+bool CompareWidget::DiffFrom(int block)
 {
     const int count = leftEditor->blockCount();
-    for (int b = leftEditor->textCursor().blockNumber() + 1; b < count; ++b) {
+    for (int b = block; b < count; ++b) {
         if (RowDiffers(b)) {
             leftEditor->JumpLineCentered(b + 1, 0);
             ui->statusLabel->clear();
@@ -38,6 +38,11 @@ bool CompareWidget::DiffNext()
     }
     ui->statusLabel->setText(QStringLiteral("↓方向に差異は見つかりませんでした"));
     return false;
+}
+
+bool CompareWidget::DiffNext()
+{
+    return DiffFrom(leftEditor->textCursor().blockNumber() + 1);
 }
 
 bool CompareWidget::DiffPrev()
@@ -77,14 +82,8 @@ void CompareWidget::JumpToStart(int line, bool force)
         return;
     }
     leftEditor->moveCursor(QTextCursor::Start);
-    // The search goes below the cursor's row; the first row may be the
-    // first difference itself.
-    if (RowDiffers(0)) {
-        leftEditor->JumpLineCentered(1, 0);
-        ui->statusLabel->clear();
-        return;
-    }
-    DiffNext();
+    // The first row may be the first difference itself.
+    DiffFrom(0);
 }
 
 void CompareWidget::Overwrite(CompareEditor* from, CompareEditor* to)

@@ -195,8 +195,7 @@ void CompareWidget::ShowSameLines(bool show)
     QTextBlock right = rightEditor->document()->begin();
     for (; left.isValid(); left = left.next()) {
         const int i = left.blockNumber();
-        const bool visible = show || identical || !leftEditor->LineDiffsAt(i).isEmpty()
-            || !rightEditor->LineDiffsAt(i).isEmpty();
+        const bool visible = show || identical || RowDiffers(i);
         if (left.isVisible() != visible) {
             left.setVisible(visible);
             changed = true;

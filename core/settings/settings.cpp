@@ -1,6 +1,7 @@
 #include "core/settings/settings.h"
 
 #include "core/text/textformat.h"
+#include "core/settings/settingbounds.h"
 #include "core/settings/settingskeys.h"
 #include "core/text/loading.h"
 #include "core/text/regularfile.h"
@@ -133,9 +134,9 @@ void Settings::ReadKeys(const IniSource& ini)
 // editor; every value in the range the program itself stores is kept.
 void Settings::ClampValues()
 {
-    tabcolm = qBound(1, tabcolm, 256);
-    cursorPix = qBound(1, cursorPix, 64);
-    codechksize = qBound(1, codechksize, 64 * 1024 * 1024);
+    tabcolm = SettingBounds::tabWidth(tabcolm);
+    cursorPix = SettingBounds::cursorWidth(cursorPix);
+    codechksize = SettingBounds::detectionSize(codechksize);
     maxFileSize = Loading::BoundedMaxFileSize(maxFileSize);
     maxHighlightFileSize = qBound(0, maxHighlightFileSize, 1024);
     bigsize = qBound(0, bigsize, 1024);

@@ -78,10 +78,7 @@ Key colour(const char* key, QColor Settings::*member, const char* def, unsigned 
     const QColor defColour{QLatin1String(def)};
     return Key{{name}, writers,
         [=](Settings& s, const Source& ini) {
-            const StoredColour read = StoredColour::read(name, ini(name), defColour);
-            s.*member = read.colour;
-            if (!read.problem.isEmpty())
-                s.refusedFiles.append(read.problem);
+            s.*member = StoredColour::take(name, ini(name), defColour, s.refusedFiles);
         },
         [=](const Settings& s, const SharedKeys::Setter& set) { set(name, (s.*member).name()); }};
 }

@@ -16,3 +16,11 @@ StoredColour StoredColour::read(const QString& key, const QVariant& stored, cons
                          .arg(key, text, def.name());
     return result;
 }
+
+QColor StoredColour::take(const QString& key, const QVariant& stored, const QColor& def, QStringList& problems)
+{
+    const StoredColour result = read(key, stored, def);
+    if (!result.problem.isEmpty())
+        problems.append(result.problem);
+    return result.colour;
+}

@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 struct StoredColour {
@@ -18,4 +19,6 @@ struct StoredColour {
 
     // The colour of a stored value; a missing value (invalid) gives def.
     static StoredColour read(const QString& key, const QVariant& stored, const QColor& def);
+    // The colour read gives, its problem (if any) appended to problems.
+    static QColor take(const QString& key, const QVariant& stored, const QColor& def, QStringList& problems);
 };

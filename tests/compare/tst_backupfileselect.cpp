@@ -6,10 +6,10 @@
 #include "common/files.h"
 #include "common/testenv.h"
 #include "core/settings/backups.h"
-#include "core/widgets/screenfit.h"
 
 #include <QCheckBox>
 #include <QDateTime>
+#include <QScreen>
 #include <QSettings>
 #include <QTreeView>
 #include <QtTest>
@@ -125,10 +125,46 @@ private slots:
         PromptRecorder prompts;  // the chooser may tell of an empty list
         BackupFileSelectDialog dialog(appDir->path() + "w", appDir->path() + "w/a.txt", 1);
         // The default size, as far as the screen and the window's minimum allow.
-        QCOMPARE(dialog.size(), ScreenFit::boundedSize(&dialog, QSize(800, 700)).expandedTo(dialog.minimumSize()));
+        const QSize area = dialog.screen()->availableGeometry().size();
+        QCOMPARE(dialog.size(), QSize(800, 700).boundedTo(area).expandedTo(dialog.minimumSize()));
         const QStringList refused = CompareSettings::Instance()->refusedFiles;
         QCOMPARE(refused.size(), 1);
         QVERIFY2(refused.first().contains(path), qPrintable(refused.first()));
+    }
+
+    void storedGeometryIsBroughtOnScreen_data()
+    {
+        QTest::addColumn<QSize>("stored");
+        QTest::addColumn<QPoint>("placed");  // where the window manager put it
+        QTest::newRow("larger than the screen") << QSize(5000, 4000) << QPoint(0, 0);
+        QTest::newRow("past the bottom right") << QSize(500, 400) << QPoint(5000, 5000);
+        QTest::newRow("above the top left") << QSize(500, 400) << QPoint(-3000, -3000);
+        QTest::newRow("larger and past the bottom right") << QSize(5000, 4000) << QPoint(5000, 5000);
+    }
+
+    void storedGeometryIsBroughtOnScreen()
+    {
+        QFETCH(QSize, stored);
+        QFETCH(QPoint, placed);
+        {
+            QSettings ini(appDir->path() + "BackupFileSelectDialog.ini", QSettings::IniFormat);
+            ini.setValue("size", stored);
+        }
+        QVERIFY(writeFile(appDir->path() + "w/a.txt", "x\n"));
+        PromptRecorder prompts;  // the chooser may tell of an empty list
+        BackupFileSelectDialog dialog(appDir->path() + "w", appDir->path() + "w/a.txt", 1);
+        dialog.move(placed);
+        dialog.show();
+        const QRect area = dialog.screen()->availableGeometry();
+        // Along each axis the frame lies inside the area, or starts at its
+        // start where the window's minimum is larger than the area.
+        auto inside = [](int start, int length, int areaStart, int areaLength) {
+            return length <= areaLength ? start >= areaStart && start + length <= areaStart + areaLength
+                                        : start == areaStart;
+        };
+        QTRY_VERIFY(inside(dialog.frameGeometry().x(), dialog.frameGeometry().width(), area.x(), area.width()));
+        QTRY_VERIFY(inside(dialog.frameGeometry().y(), dialog.frameGeometry().height(), area.y(), area.height()));
+        QCOMPARE(dialog.size(), stored.boundedTo(area.size()).expandedTo(dialog.minimumSize()));
     }
 
     void closingStoresTheJumpOption()

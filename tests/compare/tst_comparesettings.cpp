@@ -220,32 +220,55 @@ private slots:
         QCOMPARE(laidOutRoom(text, 1, s->font_inp), laidOutRoom(text, 0, s->font_inp));
     }
 
-    void fileSizeLimitIsTheEditors_data()
+    void boundedValuesAreTheEditors_data()
     {
         QTest::addColumn<QByteArray>("ini");
-        QTest::addColumn<int>("megabytes");
-        QTest::newRow("absent") << QByteArray() << 50;
-        QTest::newRow("three") << QByteArray("maxFileSize=3\n") << 3;
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("bound");
+        const QString size = QStringLiteral("maxFileSize");
+        QTest::newRow("absent") << QByteArray() << size << 50;
+        QTest::newRow("three") << QByteArray("maxFileSize=3\n") << size << 3;
         // Before, mekkel took 0 as it stood and refused every file.
-        QTest::newRow("zero") << QByteArray("maxFileSize=0\n") << 1;
-        QTest::newRow("letters") << QByteArray("maxFileSize=many\n") << 1;
-        QTest::newRow("negative") << QByteArray("maxFileSize=-5\n") << 1;
-        QTest::newRow("huge") << QByteArray("maxFileSize=99999\n") << 1024;
+        QTest::newRow("zero") << QByteArray("maxFileSize=0\n") << size << 1;
+        QTest::newRow("letters") << QByteArray("maxFileSize=many\n") << size << 1;
+        QTest::newRow("negative") << QByteArray("maxFileSize=-5\n") << size << 1;
+        QTest::newRow("huge") << QByteArray("maxFileSize=99999\n") << size << 1024;
+        // Before, mekkel raised only a tab width below 1 and took the
+        // others as they stood.
+        QTest::newRow("tab width huge") << QByteArray("tabcolm=99999\n") << "tabcolm" << 256;
+        QTest::newRow("tab width negative") << QByteArray("tabcolm=-3\n") << "tabcolm" << 1;
+        QTest::newRow("cursor width zero") << QByteArray("cursorPix=0\n") << "cursorPix" << 1;
+        QTest::newRow("cursor width huge") << QByteArray("cursorPix=500\n") << "cursorPix" << 64;
+        QTest::newRow("cursor width kept") << QByteArray("cursorPix=3\n") << "cursorPix" << 3;
+        QTest::newRow("detection size letters") << QByteArray("codechksize=many\n") << "codechksize" << 1;
+        QTest::newRow("detection size huge")
+            << QByteArray("codechksize=999999999\n") << "codechksize" << 64 * 1024 * 1024;
+        QTest::newRow("detection size kept") << QByteArray("codechksize=4096\n") << "codechksize" << 4096;
     }
 
-    // The compare program reads the editor's open limit by the editor's own
-    // rule, so one value never means two limits.
-    void fileSizeLimitIsTheEditors()
+    // The compare program bounds the editor's values by the editor's own
+    // rules, so one stored value never means two things.
+    void boundedValuesAreTheEditors()
     {
         QFETCH(QByteArray, ini);
-        QFETCH(int, megabytes);
+        QFETCH(QString, key);
+        QFETCH(int, bound);
+        auto valueOf = [&key](const auto* record) {
+            if (key == "tabcolm")
+                return record->tabcolm;
+            if (key == "cursorPix")
+                return record->cursorPix;
+            if (key == "codechksize")
+                return record->codechksize;
+            return record->maxFileSize;
+        };
         TestAppDir dir;
         dir.write("tavrin.ini", "[General]\n" + ini);
         Settings::Instance()->Load();
-        QCOMPARE(Settings::Instance()->maxFileSize, megabytes);
+        QCOMPARE(valueOf(Settings::Instance()), bound);
         CompareSettings* s = CompareSettings::Instance();
         s->Load();
-        QCOMPARE(s->maxFileSize, megabytes);
+        QCOMPARE(valueOf(s), bound);
         QCOMPARE(s->FileSizeLimit(), Loading::SizeLimit(Settings::Instance()->maxFileSize));
     }
 

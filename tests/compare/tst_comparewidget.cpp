@@ -613,6 +613,50 @@ private slots:
         QCOMPARE(w.LeftEditor()->textCursor().blockNumber(), block);
     }
 
+    void recompareAtTheCursorsFollowsTheAutoJump_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("autoJump");
+        QTest::addColumn<QByteArray>("right");
+        QTest::addColumn<int>("cursor");  // the row both cursors are on
+        QTest::addColumn<int>("block");
+        const QByteArray later = "a  b\nb\nc\nD\ne\n";
+        QTest::newRow("update, ticked") << "update" << true << later << 1 << 3;
+        // Rows above the cursors are the head of the run: not compared.
+        QTest::newRow("update, ticked, the head differs")
+            << "update" << true << QByteArray("A  b\nb\nc\nD\ne\n") << 1 << 3;
+        QTest::newRow("update, ticked, no difference") << "update" << true << QByteArray("a  b\nb\nc\nd\ne\n") << 1 << 0;
+        QTest::newRow("update, not ticked") << "update" << false << later << 2 << 2;
+        // Ignoring white space leaves the later line the first difference.
+        const QByteArray tabbed = "a\tb\nb\nc\nD\ne\n";
+        QTest::newRow("white space box, ticked") << "whitespace" << true << tabbed << 0 << 3;
+        QTest::newRow("white space box, not ticked") << "whitespace" << false << tabbed << 0 << 0;
+    }
+
+    // Update and the white space box compare again from the cursors' lines
+    // and then jump as a reload does.
+    void recompareAtTheCursorsFollowsTheAutoJump()
+    {
+        QFETCH(QString, control);
+        QFETCH(bool, autoJump);
+        QFETCH(QByteArray, right);
+        QFETCH(int, cursor);
+        QFETCH(int, block);
+        CompareWidget w(file("l.txt", "a  b\nb\nc\nd\ne\n"), file("r.txt", right), true);
+        w.RunCompare(0, 0);
+        w.Form()->chk_autodifftop->setChecked(autoJump);
+        // Update is offered only with the panes unlinked, each at its own line.
+        w.SetScrollLink(false);
+        putCursor(w.LeftEditor(), cursor);
+        putCursor(w.RightEditor(), cursor);
+        if (control == "update")
+            w.Form()->btnUpdate->click();
+        else
+            w.Form()->chk_whitespace->click();
+        QCOMPARE(w.LeftStartLine(), cursor);
+        QCOMPARE(w.LeftEditor()->textCursor().blockNumber(), block);
+    }
+
     void externalCompareButtonNamesNoWindowsProgram()
     {
         CompareWidget w(file("l.txt", "a\n"), file("r.txt", "a\n"), true);
