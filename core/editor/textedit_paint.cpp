@@ -178,6 +178,12 @@ QString bookmarkLabel(int slot)
     return QStringLiteral("★%1").arg(slot + 1);
 }
 
+// The area stands at the left of the contents, over their full height.
+void placeLineNumberArea(QWidget* area, const QRect& contents, int width)
+{
+    area->setGeometry(QRect(contents.left(), contents.top(), width, contents.height()));
+}
+
 }  // namespace
 
 int TextEdit::LineNumberAreaWidth() const
@@ -191,9 +197,10 @@ int TextEdit::LineNumberAreaWidth() const
     int width = digits * QFontMetrics(s->font_text).horizontalAdvance(QLatin1Char('9'));
     // A bookmark's label stands whole in place of its line's number, star
     // and all, so that it is never read as a number.
+    const QFontMetrics boldMetrics(lineNumberFont(true));
     for (int slot = 0; slot < 4; ++slot) {
         if (siori[slot].line > 0)
-            width = qMax(width, QFontMetrics(lineNumberFont(true)).horizontalAdvance(bookmarkLabel(slot)));
+            width = qMax(width, boldMetrics.horizontalAdvance(bookmarkLabel(slot)));
     }
     return width + 4;
 }
@@ -208,6 +215,8 @@ void TextEdit::PaintLineNumberArea(QPaintEvent* event)
     const int height = fontMetrics().height();
     const int width = lineNumberArea->width() - 2;
     const int cursorBlock = textCursor().blockNumber();
+    const QFont normalFont = lineNumberFont(false);
+    const QFont boldFont = lineNumberFont(true);
 
     QTextBlock block = firstVisibleBlock();
     int number = block.blockNumber() + 1;
@@ -224,7 +233,7 @@ void TextEdit::PaintLineNumberArea(QPaintEvent* event)
             }
             if (block.blockNumber() == cursorBlock)
                 color = s->color_cursorcolor;
-            painter.setFont(lineNumberFont(block.blockNumber() == cursorBlock));
+            painter.setFont(block.blockNumber() == cursorBlock ? boldFont : normalFont);
             painter.setPen(color);
             painter.drawText(0, top, width, height, Qt::AlignRight, label);
         }
@@ -241,8 +250,7 @@ void TextEdit::updateLineNumberAreaWidth(int newBlockCount)
     const int width = LineNumberAreaWidth();
     setViewportMargins(width, 0, 0, 0);
     // The area follows its width at once, not at the next resize.
-    const QRect contents = contentsRect();
-    lineNumberArea->setGeometry(QRect(contents.left(), contents.top(), width, contents.height()));
+    placeLineNumberArea(lineNumberArea, contentsRect(), width);
 }
 
 void TextEdit::updateLineNumberArea(const QRect& rect, int dy)
@@ -258,6 +266,5 @@ void TextEdit::updateLineNumberArea(const QRect& rect, int dy)
 void TextEdit::resizeEvent(QResizeEvent* event)
 {
     QPlainTextEdit::resizeEvent(event);
-    const QRect contents = contentsRect();
-    lineNumberArea->setGeometry(QRect(contents.left(), contents.top(), LineNumberAreaWidth(), contents.height()));
+    placeLineNumberArea(lineNumberArea, contentsRect(), LineNumberAreaWidth());
 }

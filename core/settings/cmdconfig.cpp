@@ -108,10 +108,9 @@ CmdConfig::Check CmdConfig::CheckShortcut(const QVariant& value)
         return AltFunctionKey;
     if (key.isEmpty())
         return NotAKey;
-    if (reservedKeys.contains(key) || m_usedKeySet.contains(key))
+    if (reservedKeys.contains(key) || usedKeys.contains(key))
         return Taken;
-    usedKeys.append(key);
-    m_usedKeySet.insert(key);
+    usedKeys.insert(key);
     return Accepted;
 }
 

@@ -38,8 +38,10 @@ public:
     QStringList errors;
     // The keys that no command may take (portable text).
     QStringList reservedKeys;
-    // The keys accepted so far (portable text), in acceptance order.
-    QStringList usedKeys;
+    // The keys accepted so far (portable text); a set, so that each check
+    // looks a key up at once and a key file is checked in time linear in
+    // its length.
+    QSet<QString> usedKeys;
 
     // Reads both key files of the program folder; returns the error lines.
     // Called once, on an empty table.
@@ -64,9 +66,4 @@ public:
     // Key text in its portable spelling ("ctrl+s" -> "Ctrl+S"); empty when
     // the text is not a key sequence or any key of it is unknown.
     static QString normalizedKeyText(const QString& text);
-
-private:
-    // usedKeys as a set: each check looks a key up at once, so a key file
-    // is checked in time linear in its length.
-    QSet<QString> m_usedKeySet;
 };

@@ -196,11 +196,7 @@ void Highlighter::SetLanguage(const QString& suffix, const QString& name)
             if (entry.isEmpty() || !usable(entry))
                 continue;
             const QString name = family.arg((*counter)++);
-            if (words && HighlightScanner::IsPlainWord(entry))
-                m_scanner.SetWordRule(name, entry, slot);
-            else if (!words && HighlightScanner::IsLiteral(entry))
-                m_scanner.SetLiteralRule(name, entry, slot);
-            else
+            if (!m_scanner.SetTextRule(name, entry, words, slot))
                 m_scanner.SetRule(name, QRegExp(words ? "\\b" + entry + "\\b" : entry), slot);
         }
     };

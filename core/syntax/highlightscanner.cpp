@@ -218,6 +218,21 @@ bool isWordChar(QChar c)
     return c.isLetterOrNumber() || c.isMark() || c == QLatin1Char('_');
 }
 
+// A plain word: word characters only.
+bool isPlainWord(const QString& text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), isWordChar);
+}
+
+// A literal pattern: no character of it has a meaning of its own in an
+// expression.
+bool isLiteral(const QString& pattern)
+{
+    static const QString special = QStringLiteral("\\^$.|?*+()[]{}");
+    return !pattern.isEmpty()
+        && std::none_of(pattern.begin(), pattern.end(), [](QChar c) { return special.contains(c); });
+}
+
 // The word of a pattern that matches exactly one whole word: \b, word
 // characters, \b, case-sensitive. Empty for any other pattern.
 QString plainWord(const QRegExp& pattern)
@@ -228,7 +243,7 @@ QString plainWord(const QRegExp& pattern)
         || text.length() < 5 || !text.startsWith("\\b") || !text.endsWith("\\b"))
         return QString();
     const QString word = text.mid(2, text.length() - 4);
-    return HighlightScanner::IsPlainWord(word) ? word : QString();
+    return isPlainWord(word) ? word : QString();
 }
 
 const QChar doubleQuote = QLatin1Char('"');
@@ -314,44 +329,15 @@ void HighlightScanner::SetRule(const QString& name, const FindPattern& pattern, 
     m_rules.insert(name, Rule{QRegExp(), std::make_shared<const FindPattern>(pattern), slot, QString(), false});
 }
 
-void HighlightScanner::SetWordRule(const QString& name, const QString& word, int slot)
+bool HighlightScanner::SetTextRule(const QString& name, const QString& text, bool wholeWord, int slot)
 {
     m_groupsValid = false;
-    if (!IsPlainWord(word)) {
+    if (wholeWord ? !isPlainWord(text) : !isLiteral(text)) {
         m_rules.remove(name);
-        return;
+        return false;
     }
-    m_rules.insert(name, Rule{QRegExp(), nullptr, slot, word, true});
-}
-
-bool HighlightScanner::IsPlainWord(const QString& text)
-{
-    return !text.isEmpty() && std::all_of(text.begin(), text.end(), isWordChar);
-}
-
-void HighlightScanner::SetLiteralRule(const QString& name, const QString& text, int slot)
-{
-    m_groupsValid = false;
-    if (!IsLiteral(text)) {
-        m_rules.remove(name);
-        return;
-    }
-    m_rules.insert(name, Rule{QRegExp(), nullptr, slot, text, false});
-}
-
-bool HighlightScanner::IsLiteral(const QString& pattern)
-{
-    static const QString special = QStringLiteral("\\^$.|?*+()[]{}");
-    return !pattern.isEmpty()
-        && std::none_of(pattern.begin(), pattern.end(), [](QChar c) { return special.contains(c); });
-}
-
-QRegExp HighlightScanner::RulePattern(const QString& name) const
-{
-    const Rule rule = m_rules.value(name);
-    if (rule.text.isEmpty())
-        return rule.pattern;
-    return QRegExp(rule.wholeWord ? "\\b" + rule.text + "\\b" : rule.text);
+    m_rules.insert(name, Rule{QRegExp(), nullptr, slot, text, wholeWord});
+    return true;
 }
 
 void HighlightScanner::RemoveRule(const QString& name)

@@ -62,24 +62,17 @@ public:
     // A rule that marks the matches of a find keyword; an invalid pattern
     // (an empty keyword) removes the rule.
     void SetRule(const QString& name, const FindPattern& pattern, int slot);
-    // A rule that marks a plain word where it stands as a whole word, as
-    // the pattern \bword\b does, without an expression of its own: a
-    // language of many thousand words costs one set entry per word, not a
-    // compiled expression each. A word that is not plain removes the rule.
-    void SetWordRule(const QString& name, const QString& word, int slot);
-    // Whether text is a plain word for SetWordRule: word characters only.
-    static bool IsPlainWord(const QString& text);
-    // A rule that marks every occurrence of a text without an expression of
-    // its own, as a pattern of that text without special characters does.
-    // A text that is no literal pattern removes the rule.
-    void SetLiteralRule(const QString& name, const QString& text, int slot);
-    // Whether a pattern is a literal for SetLiteralRule: no character of it
-    // has a meaning of its own in an expression.
-    static bool IsLiteral(const QString& pattern);
+    // A rule that marks a text without an expression of its own: with
+    // wholeWord a plain word where it stands as a whole word, as the pattern
+    // \bword\b does (a language of many thousand words costs one set entry
+    // per word, not a compiled expression each); else every occurrence of a
+    // text without special characters, as a pattern of that text does.
+    // False, and the rule removed, when the text is no such word or literal:
+    // it then needs an expression.
+    bool SetTextRule(const QString& name, const QString& text, bool wholeWord, int slot);
     void RemoveRule(const QString& name);
     void ClearRules();
     QStringList RuleNames() const { return m_rules.keys(); }
-    QRegExp RulePattern(const QString& name) const;
 
     // The single-line comment pattern (empty: none). A pattern holding an
     // apostrophe turns the quote switch on: apostrophes then delimit no

@@ -110,6 +110,11 @@ private slots:
         const QFont font = h_font();
         const CellSpacing spacing(font, CharType::WidthRule::Display);
         QVERIFY(spacing.Formats(QStringLiteral("plain ASCII text")).isEmpty());
+        // Greek takes two cells by the rule and one in most monospaced fonts;
+        // a font that draws it in two cells of its own leaves the formats
+        // below unexercised, and a pass would show nothing.
+        if (spacing.Formats(QStringLiteral("αβγ")).isEmpty())
+            QSKIP("the test font draws Greek in its cells already: no spacing to check");
         const QString text = prefix + QStringLiteral("|x");
         QTextLayout layout(text, font);
         layout.setFormats(spacing.Formats(text));

@@ -234,7 +234,7 @@ private slots:
         QCOMPARE(table.CheckShortcut(QVariant("")), CmdConfig::Empty);
         QVERIFY(table.usedKeys.isEmpty());
         QCOMPARE(table.CheckShortcut(QVariant("shift+f5")), CmdConfig::Accepted);
-        QCOMPARE(table.usedKeys, QStringList{"Shift+F5"});
+        QCOMPARE(table.usedKeys, QSet<QString>{"Shift+F5"});
         QCOMPARE(table.CheckShortcut(QVariant("Shift+F5")), CmdConfig::Taken);
     }
 

@@ -74,6 +74,21 @@ private:
         return kinds(document, testColors());
     }
 
+    // 300 lines of one to eleven pieces each, drawn at random from seed.
+    static QStringList randomLines(const QStringList& pieces, quint32 seed)
+    {
+        QRandomGenerator random(seed);
+        QStringList lines;
+        for (int i = 0; i < 300; ++i) {
+            QString line;
+            const int count = random.bounded(1, 12);
+            for (int j = 0; j < count; ++j)
+                line += pieces.at(random.bounded(pieces.size()));
+            lines << line;
+        }
+        return lines;
+    }
+
     // A find keyword with its options as letters: c case-sensitive (ignore
     // case without it), w whole word, r regular expression.
     static FindPattern keyword(const QString& text, const QString& options)
@@ -844,15 +859,7 @@ private slots:
 
         const QStringList pieces = reserved + keywords
             + QStringList{" ", "  ", "_", "1", "a", "(", ".", "-", "é", "\u0301", "関", "数", "　", "\t", "ー", "0x1"};
-        QRandomGenerator random(20240611);
-        QStringList lines;
-        for (int i = 0; i < 300; ++i) {
-            QString line;
-            const int count = random.bounded(1, 12);
-            for (int j = 0; j < count; ++j)
-                line += pieces.at(random.bounded(pieces.size()));
-            lines << line;
-        }
+        const QStringList lines = randomLines(pieces, 20240611);
         const QStringList expected = highlight(general, lines);
         QCOMPARE(highlight(plain, lines), expected);
         // The lines do contain words of both kinds.
@@ -879,15 +886,7 @@ private slots:
             general += "(?:" + w.toUtf8() + ")\n";
         }
         const QStringList pieces = reserved + keywords + QStringList{" ", "a", "b", "-", "#", "=", ">", "関", "数"};
-        QRandomGenerator random(20251215);
-        QStringList lines;
-        for (int i = 0; i < 300; ++i) {
-            QString line;
-            const int count = random.bounded(1, 12);
-            for (int j = 0; j < count; ++j)
-                line += pieces.at(random.bounded(pieces.size()));
-            lines << line;
-        }
+        const QStringList lines = randomLines(pieces, 20251215);
         const QStringList expected = highlight(general, lines);
         QCOMPARE(highlight(literal, lines), expected);
         QVERIFY(expected.join("").contains('R'));

@@ -66,7 +66,10 @@ private slots:
         QVERIFY(!gone.exists);
         QVERIFY(!gone.modified().isValid());
         QVERIFY(!recorded.changedOnDisk(gone));
-        QVERIFY(!gone.changedOnDisk(gone));
+        // Still missing when looked at again: the same stamp, and no change.
+        const FileStamp stillGone = FileStamp::of(path);
+        QVERIFY(stillGone == gone);
+        QVERIFY(!gone.changedOnDisk(stillGone));
         QVERIFY(writeFile(path, "y"));
         QVERIFY(gone.changedOnDisk(FileStamp::of(path)));
     }
