@@ -86,7 +86,7 @@ bool MainWin::WriteTextFile(TextEdit* edit, const QString& path, TextFormat form
     if (primary && IsOwnFile(edit, path))
         request.expected = edit->GetFileStamp();
 
-    const SaveResult result = SaveWithQuestions(request);
+    const SaveResult result = SaveWithQuestions(request, edit);
     if (!result.saved())
         return false;
     if (primary) {
@@ -105,7 +105,7 @@ bool MainWin::IsOwnFile(const TextEdit* edit, const QString& path)
     return !own.isEmpty() && QFileInfo(own).absoluteFilePath() == QFileInfo(path).absoluteFilePath();
 }
 
-SaveResult MainWin::SaveWithQuestions(SaveRequest request)
+SaveResult MainWin::SaveWithQuestions(SaveRequest request, TextEdit* edit)
 {
     const DocumentWriter writer;
     SaveResult result = writer.save(request);
@@ -119,8 +119,8 @@ SaveResult MainWin::SaveWithQuestions(SaveRequest request)
             // The default keeps the other program's text.
             const QMessageBox::StandardButton answer = Prompt::warning(this, QStringLiteral("tavrin"),
                 result.question(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel);
-            if (answer == QMessageBox::No)
-                ReadChangedFileAgain(request.path);
+            if (answer == QMessageBox::No && edit)
+                ReadChangedFileAgain(edit);
             if (answer != QMessageBox::Yes)
                 return result;
             request.allowChangedOnDisk = true;

@@ -568,6 +568,44 @@ private slots:
         }
     }
 
+    // Save As to the document's own file spelt another way is still a save
+    // to that file: reading it again (No) fills the document's own tab.
+    void readingAgainFindsTheTabUnderAnotherSpelling_data()
+    {
+        QTest::addColumn<QString>("spelling");
+        QTest::newRow("dot folder") << QStringLiteral("%1/./%2");
+        QTest::newRow("doubled slash") << QStringLiteral("%1//%2");
+        QTest::newRow("through the parent") << QStringLiteral("%1/sub/../%2");
+    }
+
+    void readingAgainFindsTheTabUnderAnotherSpelling()
+    {
+        QFETCH(QString, spelling);
+        Settings::Instance()->autoreload = false;
+        const QString path = newPath();
+        const QFileInfo info(path);
+        QVERIFY(QDir(info.path()).mkpath(QStringLiteral("sub")));
+        const QByteArray original("base\n");
+        QVERIFY(OutsideChange::prepare(path, original));
+        PromptRecorder prompts;
+        MainWin win;
+        TabPage* page = openAndWait(&win, path);
+        QVERIFY(page);
+        page->MainEditor()->insertPlainText(QStringLiteral("mine "));
+        const QByteArray outside = OutsideChange::apply(OutsideChange::Appended, path, original);
+        QVERIFY(!outside.isEmpty());
+        prompts.files << QStringList{spelling.arg(info.path(), info.fileName())};
+        prompts.answers << QMessageBox::No;
+        QVERIFY(!win.SaveAsFile());
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(prompts.messages[0].kind, Prompt::Warning);
+        QVERIFY(waitLoaded(&win));
+        QCOMPARE(documentText(page), QString::fromUtf8(outside));
+        QVERIFY(!page->MainEditor()->IsModified());
+        QCOMPARE(readFile(path), outside);
+        QCOMPARE(readFile(path + QStringLiteral(".bak.1")), QByteArray("mine base\n"));
+    }
+
     // Saving under another name is no conflict with the document's own
     // file, whatever another program did to it.
     void saveAsAnotherNameDoesNotAsk()
