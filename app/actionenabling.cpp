@@ -68,9 +68,6 @@ Enabling computeEnabling(const WindowState& s)
             "reloadUTF16LE", "reloadUTF16LEBom", "reloadUTF16BE", "reloadUTF16BEBom", "reloadUTF32LE",
             "reloadUTF32LEBom", "reloadUTF32BE", "reloadUTF32BEBom", "saveUTF8BomLF", "saveUTF8CRLF", "findbarAct"},
         e1);
-    // The box-selection command also ends the mode, so the mode keeps it.
-    if (T && s.boxselMode)
-        set({"boxselAct"}, true);
     out.findBarInputs = e1;
     set({"linecutAct", "linecopyAct", "linepushAct", "selectpastAct", "editLock", "lineWrap", "getwordAct",
             "findnextAct", "findprevAct", "findnextAct2", "findprevAct2", "extractionAct", "unextractionAct"},
@@ -94,8 +91,10 @@ Enabling computeEnabling(const WindowState& s)
 
     // A box selection is copied and cut from the menus and tool bars as by
     // its keys, and the tabs stay open to the mouse: a box is no reason to
-    // keep the window's commands out of reach of the pointer.
+    // keep the window's commands out of reach of the pointer. The
+    // box-selection command also ends the mode, so the mode keeps it.
     if (T && s.boxselMode) {
+        set({"boxselAct"}, true);
         set({"copyAct", "nexttabAct", "prevtabAct", "firsttabAct", "lasttabAct"}, true);
         set({"cutAct"}, !s.readOnly && !s.editLock);
     }

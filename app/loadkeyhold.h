@@ -37,8 +37,6 @@ public:
     // each key; keys are dropped while it gives none), until a key starts a
     // new hold.
     void Release(const std::function<QWidget*()>& target);
-    bool IsHolding() const { return m_holding; }
-    int Waiting() const { return int(m_held.size()); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

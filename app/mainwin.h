@@ -195,9 +195,9 @@ public:
     // Saves a request through the document writer; when another program
     // changed the file, characters would be lost or no backup can be made,
     // the user is asked whether to write all the same (for a changed file,
-    // the default keeps it, and No reads it again into its tab). Failures
+    // the default keeps it, and No reads it again into edit's tab). Failures
     // are shown; the result says what became of the file.
-    SaveResult SaveWithQuestions(SaveRequest request);
+    SaveResult SaveWithQuestions(SaveRequest request, TextEdit* edit = nullptr);
 
     // ---- Workgroups, external programs and snippets ----
     // Saves the window's tabs as a workgroup, after saving each modified tab;
@@ -822,10 +822,10 @@ private:
     // Reads the page's file again into it, at the cursor's place, in the
     // window that holds it now.
     static bool ReadPageAgain(TabPage* page);
-    // A save found that another program changed path and the user chose to
-    // take that text: the edited text goes to a backup, then the file is
-    // read again into its tab.
-    void ReadChangedFileAgain(const QString& path);
+    // A save found that another program changed edit's file and the user
+    // chose to take that text: the edited text goes to a backup, then the
+    // file is read again into edit's tab.
+    void ReadChangedFileAgain(TextEdit* edit);
     // Whether path names the document's own file (a save to it must not
     // overwrite another program's change unasked).
     static bool IsOwnFile(const TextEdit* edit, const QString& path);

@@ -223,15 +223,14 @@ void MainWin::LanguageButtonChosen(QAction* action)
 
 void MainWin::OnLangFileEdit()
 {
-    const QToolButton* button = FindStatusButton(LanguageButtonName);
-    if (!button)
-        return;
-    // "off" names no language, so there is no file to open.
-    if (button->text() == tr("off")) {
+    const TextEdit* editor = GetCurrentTextEdit();
+    const QString language = editor ? editor->GetLanguage() : QString();
+    // A document without a language has no list file to open.
+    if (language.isEmpty()) {
         ShowStatusMessage(QStringLiteral("この文書には言語が設定されていません。"), 5000);
         return;
     }
-    const QString path = appDir + QStringLiteral("list/") + button->text() + QStringLiteral(".lst");
+    const QString path = appDir + QStringLiteral("list/") + language + QStringLiteral(".lst");
     qCDebug(tavrinLog) << "OnLangFileEdit" << path;
     OpenPath(path);
 }

@@ -92,18 +92,25 @@ bool MainWin::ReadPageAgain(TabPage* page)
     return true;
 }
 
-void MainWin::ReadChangedFileAgain(const QString& path)
+void MainWin::ReadChangedFileAgain(TextEdit* edit)
 {
-    MainWin* owner = nullptr;
+    // The tab is the one showing the document, not one found by name: the
+    // save may have spelt the same file another way.
     TabPage* page = nullptr;
-    if (!WindowList::FindFile(path, &owner, &page))
+    for (MainWin* w : WindowList::Windows()) {
+        for (int i = 0; i < w->GetTabCount() && !page; ++i) {
+            if (w->GetTabPage(i)->MainEditor()->document() == edit->document())
+                page = w->GetTabPage(i);
+        }
+    }
+    if (!page)
         return;
     QPointer<TabPage> guard(page);
     TextEdit* editor = page->MainEditor();
     // The change is answered: the focus check, which the end of the
     // question starts, does not ask about it again.
     const FileStamp recorded = editor->GetFileStamp();
-    editor->SetFileStamp(FileStamp::of(path));
+    editor->SetFileStamp(FileStamp::of(editor->GetFileName()));
     if (editor->IsModified() && !BackupEditedText(editor)) {
         if (guard)
             guard->MainEditor()->SetFileStamp(recorded);

@@ -86,7 +86,7 @@ bool MainWin::WriteTextFile(TextEdit* edit, const QString& path, TextFormat form
     if (primary && IsOwnFile(edit, path))
         request.expected = edit->GetFileStamp();
 
-    const SaveResult result = SaveWithQuestions(request);
+    const SaveResult result = SaveWithQuestions(request, edit);
     if (!result.saved())
         return false;
     if (primary) {
@@ -105,36 +105,37 @@ bool MainWin::IsOwnFile(const TextEdit* edit, const QString& path)
     return !own.isEmpty() && QFileInfo(own).absoluteFilePath() == QFileInfo(path).absoluteFilePath();
 }
 
-SaveResult MainWin::SaveWithQuestions(SaveRequest request)
+SaveResult MainWin::SaveWithQuestions(SaveRequest request, TextEdit* edit)
 {
     const DocumentWriter writer;
     SaveResult result = writer.save(request);
-    if (result.status == SaveResult::ChangedOnDisk) {
-        // The default keeps the other program's text.
-        const QMessageBox::StandardButton answer = Prompt::warning(this, QStringLiteral("tavrin"), result.question(),
-            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel);
-        if (answer == QMessageBox::No)
-            ReadChangedFileAgain(request.path);
-        if (answer != QMessageBox::Yes)
-            return result;
-        request.allowChangedOnDisk = true;
-        result = writer.save(request);
-    }
-    // Characters the code cannot hold, bytes that did not decode, or no
-    // backup: nothing was written, and the user decides whether to write all
-    // the same.
-    while (result.status == SaveResult::Unencodable || result.status == SaveResult::Undecodable
-        || result.status == SaveResult::BackupFailed) {
-        if (Prompt::question(this, QStringLiteral("tavrin"), result.question(), QMessageBox::Yes | QMessageBox::No,
-                QMessageBox::No)
-            != QMessageBox::Yes)
-            return result;
-        if (result.status == SaveResult::Unencodable)
-            request.allowUnencodable = true;
-        else if (result.status == SaveResult::Undecodable)
-            request.allowReplacement = true;
-        else
-            request.backup = false;
+    // Another program's change, characters the code cannot hold, bytes that
+    // did not decode, or no backup: nothing was written, and the user decides
+    // whether to write all the same. Each answer saves again, so a change
+    // made while another question was open is asked about too.
+    while (result.status == SaveResult::ChangedOnDisk || result.status == SaveResult::Unencodable
+        || result.status == SaveResult::Undecodable || result.status == SaveResult::BackupFailed) {
+        if (result.status == SaveResult::ChangedOnDisk) {
+            // The default keeps the other program's text.
+            const QMessageBox::StandardButton answer = Prompt::warning(this, QStringLiteral("tavrin"),
+                result.question(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel);
+            if (answer == QMessageBox::No && edit)
+                ReadChangedFileAgain(edit);
+            if (answer != QMessageBox::Yes)
+                return result;
+            request.allowChangedOnDisk = true;
+        } else {
+            if (Prompt::question(this, QStringLiteral("tavrin"), result.question(), QMessageBox::Yes | QMessageBox::No,
+                    QMessageBox::No)
+                != QMessageBox::Yes)
+                return result;
+            if (result.status == SaveResult::Unencodable)
+                request.allowUnencodable = true;
+            else if (result.status == SaveResult::Undecodable)
+                request.allowReplacement = true;
+            else
+                request.backup = false;
+        }
         result = writer.save(request);
     }
     if (!result.saved())

@@ -80,17 +80,17 @@ void MainWin::SlotScriptUser()
         return;
     // A file chosen outside the program folder is kept with its full path,
     // one inside it relative to it; a bare name is one of the script folder.
-    ScriptInterface::Instance()->RunScript(
-        ScriptSource::programFolderPath(file, appDir + QStringLiteral("script")));
+    ScriptInterface* scripts = ScriptInterface::Instance();
+    scripts->RunScript(ScriptSource::programFolderPath(file, scripts->ScriptDir()));
 }
 
 void MainWin::RunScriptFile(bool debug)
 {
-    const QString path =
-        Prompt::openFileName(this, QStringLiteral("スクリプトファイルを指定してください"), appDir + QStringLiteral("script/"));
+    ScriptInterface* scripts = ScriptInterface::Instance();
+    const QString path = Prompt::openFileName(
+        this, QStringLiteral("スクリプトファイルを指定してください"), scripts->ScriptDir() + QLatin1Char('/'));
     if (path.isEmpty())
         return;
-    ScriptInterface* scripts = ScriptInterface::Instance();
     scripts->SetDebugMode(debug);
     scripts->RunScript(path);
 }
@@ -102,9 +102,10 @@ void MainWin::LanguageSnippets()
         return;
     RecordCursorPlace();
     const QString language = editor->GetLanguage();
-    const QString path = appDir + QStringLiteral("script/") + language + QStringLiteral(".js");
+    ScriptInterface* scripts = ScriptInterface::Instance();
+    const QString path = scripts->ScriptDir() + QLatin1Char('/') + language + QStringLiteral(".js");
     qCDebug(tavrinLog) << "language snippets" << language << path;
-    ScriptInterface::Instance()->RunScript(path);
+    scripts->RunScript(path);
 }
 
 // ---- Bindings ----

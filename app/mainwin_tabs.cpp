@@ -19,6 +19,26 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QSet>
+#include <QTimer>
+
+namespace {
+
+// A walk over the heap takes time with its size: closes that come together
+// (all tabs, all but one) return the freed memory once, when the event loop
+// next runs.
+void ReturnFreedMemorySoon()
+{
+    static bool pending = false;
+    if (pending)
+        return;
+    pending = true;
+    QTimer::singleShot(0, [] {
+        pending = false;
+        ReturnFreedMemory();
+    });
+}
+
+}  // namespace
 
 TabWidget* MainWin::GetTabWidget() const
 {
@@ -165,7 +185,7 @@ bool MainWin::TryCloseTab(int index)
         return false;
     form->tabWidget->RemoveTab(index);
     delete page;
-    ReturnFreedMemory();
+    ReturnFreedMemorySoon();
     if (GetTabCount() > 0) {
         if (index > 0)
             SetCurrentTab(index - 1);

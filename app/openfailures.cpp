@@ -19,6 +19,8 @@ QString OpenFailures::Reason(FileLoadResult::Status status)
     switch (status) {
     case FileLoadResult::Missing:
         return QStringLiteral("見つかりません");
+    case FileLoadResult::UnreadableName:
+        return QStringLiteral("ファイル名に読み取れない文字があります");
     case FileLoadResult::TooLarge:
         return QStringLiteral("ファイルサイズが上限を超えています");
     case FileLoadResult::NotRegular:

@@ -44,7 +44,6 @@ fileDialog::fileDialog(const QString& folder, QWidget* parent)
     m_dirModel->setRootPath(QString());
     ui->treeView->setModel(m_dirModel);
     ui->treeView->setHeaderHidden(true);
-    ui->treeView->resizeColumnToContents(0);
     ui->treeView->setColumnWidth(0, 200);
     for (int column = 1; column <= 3; ++column)
         ui->treeView->hideColumn(column);
@@ -52,14 +51,11 @@ fileDialog::fileDialog(const QString& folder, QWidget* parent)
     if (folderIndex.isValid()) {
         ui->treeView->setCurrentIndex(folderIndex);
         ui->treeView->expand(folderIndex);
-        ui->treeView->scrollTo(folderIndex);
         ShowFolderInTree(folder);
     }
 
     m_fileModel->setFilter(QDir::Files | QDir::AllDirs | QDir::NoDotAndDotDot);
     ui->fileView->setModel(m_fileModel);
-    ui->fileView->resizeColumnToContents(0);
-    ui->fileView->setColumnWidth(0, 200);
     ui->fileView->setRootIsDecorated(false);
     FileColumns::fitToContents(ui->fileView, m_fileModel);
     ui->fileView->setRootIndex(m_fileModel->setRootPath(folder));

@@ -59,7 +59,7 @@ QString expandTabs(const QString& line, int tabWidth)
         const DisplayColumn::Step step =
             DisplayColumn::Next(line, i, line.size(), column, qMax(1, tabWidth), DisplayColumn::Rule::HalfKana);
         if (c == QLatin1Char('\t') && !quoted)
-            out += QString(tabWidth < 1 ? 1 : step.column - column, QLatin1Char(' '));
+            out += QString(step.column - column, QLatin1Char(' '));
         else
             out += line.midRef(i, step.end - i);
         // A tab kept inside quotes counts one column.

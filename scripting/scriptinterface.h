@@ -64,6 +64,9 @@ public:
     // The next runs go through the debugger until this is set again.
     void SetDebugMode(bool on);
     bool IsDebugMode() const { return m_debugMode; }
+    // The program folder's "script" folder, where script names are looked
+    // up (no "/" at the end).
+    QString ScriptDir() const;
 
     // How a run ended.
     enum class RunResult {
@@ -224,7 +227,6 @@ private:
     // A run, the outermost or nested through ExecuteScript (which inside
     // a run evaluates in the same engine).
     RunResult RunFile(const QString& fileName);
-    QString ScriptDir() const;
     RunResult Evaluate(const ScriptSource::Expanded& source, const QString& scriptFile);
     RunResult RunDebugger(const ScriptSource::Expanded& source);
     // Takes the document context from the API window's current tab.

@@ -512,6 +512,100 @@ private slots:
         QCOMPARE(prompts.messages.size(), 1);
     }
 
+    // Another program may change the file while a question about the text
+    // is open (here about bytes that did not decode): the save that follows
+    // the answer asks about that change too, with the same choices.
+    void aChangeWhileAnotherQuestionIsOpenIsAskedAbout_data()
+    {
+        QTest::addColumn<int>("answerCode");
+        QTest::newRow("overwrite") << int(QMessageBox::Yes);
+        QTest::newRow("read again") << int(QMessageBox::No);
+        QTest::newRow("cancel") << int(QMessageBox::Cancel);
+    }
+
+    void aChangeWhileAnotherQuestionIsOpenIsAskedAbout()
+    {
+        QFETCH(int, answerCode);
+        const auto answer = QMessageBox::StandardButton(answerCode);
+        Settings::Instance()->autoreload = false;
+        const QString path = newPath();
+        const QByteArray utf8 = Sample.toUtf8();
+        const QByteArray original = utf8 + "\xc0\xaf" + utf8;
+        QVERIFY(OutsideChange::prepare(path, original));
+        PromptRecorder prompts;
+        MainWin win;
+        TabPage* page = openAndWait(&win, path);
+        QVERIFY(page);
+        QVERIFY(page->MainEditor()->GetUndecodedBytes() > 0);
+        QByteArray outside;
+        Prompt::setMessageResponder([&](const Prompt::Message& m) {
+            prompts.messages.append(m);
+            if (prompts.messages.size() > 1)
+                return answer;
+            outside = OutsideChange::apply(OutsideChange::Appended, path, original);
+            return QMessageBox::Yes;
+        });
+        const bool saved = win.SaveFile();
+        QVERIFY(!outside.isEmpty());
+        QCOMPARE(prompts.messages.size(), 2);
+        QCOMPARE(prompts.messages[0].kind, Prompt::Question);
+        const Prompt::Message& asked = prompts.messages[1];
+        QVERIFY2(asked.text.contains(QStringLiteral("他のソフトで変更されています")), qPrintable(asked.text));
+        QCOMPARE(asked.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QCOMPARE(asked.defaultButton, QMessageBox::Cancel);
+        QCOMPARE(saved, answer == QMessageBox::Yes);
+        const QString backup = path + QStringLiteral(".bak.1");
+        if (answer == QMessageBox::Yes) {
+            QVERIFY(readFile(path) != outside);
+            QCOMPARE(readFile(backup), outside);
+            QCOMPARE(page->MainEditor()->GetUndecodedBytes(), qint64(0));
+        } else {
+            QCOMPARE(readFile(path), outside);
+            QVERIFY(!QFileInfo::exists(backup));
+            if (answer == QMessageBox::No)
+                QVERIFY(waitLoaded(&win));
+            QCOMPARE(documentText(page).endsWith(QStringLiteral("outside\n")), answer == QMessageBox::No);
+        }
+    }
+
+    // Save As to the document's own file spelt another way is still a save
+    // to that file: reading it again (No) fills the document's own tab.
+    void readingAgainFindsTheTabUnderAnotherSpelling_data()
+    {
+        QTest::addColumn<QString>("spelling");
+        QTest::newRow("dot folder") << QStringLiteral("%1/./%2");
+        QTest::newRow("doubled slash") << QStringLiteral("%1//%2");
+        QTest::newRow("through the parent") << QStringLiteral("%1/sub/../%2");
+    }
+
+    void readingAgainFindsTheTabUnderAnotherSpelling()
+    {
+        QFETCH(QString, spelling);
+        Settings::Instance()->autoreload = false;
+        const QString path = newPath();
+        const QFileInfo info(path);
+        QVERIFY(QDir(info.path()).mkpath(QStringLiteral("sub")));
+        const QByteArray original("base\n");
+        QVERIFY(OutsideChange::prepare(path, original));
+        PromptRecorder prompts;
+        MainWin win;
+        TabPage* page = openAndWait(&win, path);
+        QVERIFY(page);
+        page->MainEditor()->insertPlainText(QStringLiteral("mine "));
+        const QByteArray outside = OutsideChange::apply(OutsideChange::Appended, path, original);
+        QVERIFY(!outside.isEmpty());
+        prompts.files << QStringList{spelling.arg(info.path(), info.fileName())};
+        prompts.answers << QMessageBox::No;
+        QVERIFY(!win.SaveAsFile());
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(prompts.messages[0].kind, Prompt::Warning);
+        QVERIFY(waitLoaded(&win));
+        QCOMPARE(documentText(page), QString::fromUtf8(outside));
+        QVERIFY(!page->MainEditor()->IsModified());
+        QCOMPARE(readFile(path), outside);
+        QCOMPARE(readFile(path + QStringLiteral(".bak.1")), QByteArray("mine base\n"));
+    }
+
     // Saving under another name is no conflict with the document's own
     // file, whatever another program did to it.
     void saveAsAnotherNameDoesNotAsk()

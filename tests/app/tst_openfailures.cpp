@@ -86,6 +86,8 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("reason");
         QTest::newRow("missing") << int(FileLoadResult::Missing) << QStringLiteral("見つかりません");
+        QTest::newRow("unreadable name") << int(FileLoadResult::UnreadableName)
+                                         << QStringLiteral("ファイル名に読み取れない文字があります");
         QTest::newRow("too large") << int(FileLoadResult::TooLarge) << QStringLiteral("ファイルサイズが上限を超えています");
         QTest::newRow("not regular") << int(FileLoadResult::NotRegular) << QStringLiteral("通常のファイルではありません");
         QTest::newRow("cannot open") << int(FileLoadResult::OpenError) << QStringLiteral("読み込めません");

@@ -85,6 +85,12 @@ private:
     // Waits until window shows files as its tabs, in any order.
     bool waitForTabs(MainWin* window, QStringList files);
     void closeAllWindows();
+    // The rows of a test that opens files both ways: in the first window of
+    // a start, and handed over to a window that shows a file already.
+    static void addStartAndHandOverRows();
+    // Opens names the way handOver says; a hand-over puts the window's own
+    // file first in *expected. Null when that file did not open.
+    MainWin* openStartedOrHandedOver(bool handOver, const QStringList& names, QStringList* expected);
 
     TavSingleton* app = nullptr;
     std::unique_ptr<QTemporaryDir> files;
@@ -119,6 +125,26 @@ QString TestTavSingleton::makeFile(const QString& relative)
     if (!f.open(QIODevice::WriteOnly) || f.write("line\n") != 5)
         return QString();
     return path;
+}
+
+void TestTavSingleton::addStartAndHandOverRows()
+{
+    QTest::addColumn<bool>("handOver");
+    QTest::newRow("first window of a start") << false;
+    QTest::newRow("handed over to a window with a tab") << true;
+}
+
+MainWin* TestTavSingleton::openStartedOrHandedOver(bool handOver, const QStringList& names, QStringList* expected)
+{
+    if (!handOver)
+        return app->NewWindow(names, 1, 1);
+    const QString open = makeFile("open.txt");
+    MainWin* window = app->NewWindow({open}, 1, 1);
+    if (!waitForTabs(window, {open}))
+        return nullptr;
+    app->handleMessage(names);
+    expected->prepend(open);
+    return window;
 }
 
 bool TestTavSingleton::waitForTabs(MainWin* window, QStringList expected)
@@ -289,9 +315,7 @@ void TestTavSingleton::positionAppliesAsRequested()
 
 void TestTavSingleton::filesOpenInTheOrderGiven_data()
 {
-    QTest::addColumn<bool>("handOver");
-    QTest::newRow("first window of a start") << false;
-    QTest::newRow("handed over to a window with a tab") << true;
+    addStartAndHandOverRows();
 }
 
 void TestTavSingleton::filesOpenInTheOrderGiven()
@@ -306,17 +330,9 @@ void TestTavSingleton::filesOpenInTheOrderGiven()
         for (int i = 0; i < 40000; ++i)
             big.write(line + '\n');
     }
-    MainWin* window = nullptr;
     QStringList expected = names;
-    if (handOver) {
-        const QString open = makeFile("open.txt");
-        window = app->NewWindow({open}, 1, 1);
-        QVERIFY(waitForTabs(window, {open}));
-        app->handleMessage(names);
-        expected.prepend(open);
-    } else {
-        window = app->NewWindow(names, 1, 1);
-    }
+    MainWin* window = openStartedOrHandedOver(handOver, names, &expected);
+    QVERIFY(window);
     QVERIFY(waitForTabs(window, expected));
     QCOMPARE(TabFiles(window), expected);
     QCOMPARE(CurrentFile(window), names.last());
@@ -324,9 +340,7 @@ void TestTavSingleton::filesOpenInTheOrderGiven()
 
 void TestTavSingleton::missingFilesAreToldOnce_data()
 {
-    QTest::addColumn<bool>("handOver");
-    QTest::newRow("first window of a start") << false;
-    QTest::newRow("handed over to a window with a tab") << true;
+    addStartAndHandOverRows();
 }
 
 // Thirty files that are not there make one message, not thirty; the file
@@ -344,18 +358,9 @@ void TestTavSingleton::missingFilesAreToldOnce()
         told << m;
         return m.unanswered();
     });
-    MainWin* window = nullptr;
     QStringList expected{there};
-    if (handOver) {
-        const QString open = makeFile("open.txt");
-        window = app->NewWindow({open}, 1, 1);
-        QVERIFY(waitForTabs(window, {open}));
-        app->handleMessage(names);
-        expected.prepend(open);
-    } else {
-        window = app->NewWindow(names, 1, 1);
-    }
-    const bool loaded = QTest::qWaitFor([window] { return window->IsLoadFinished(); }, 10000);
+    MainWin* window = openStartedOrHandedOver(handOver, names, &expected);
+    const bool loaded = window && QTest::qWaitFor([window] { return window->IsLoadFinished(); }, 10000);
     Prompt::setMessageResponder(nullptr);
     QVERIFY(loaded);
     QCOMPARE(TabFiles(window), expected);
