@@ -125,6 +125,17 @@ Settings* loaded()
     return s;
 }
 
+// A settings file of head, keys zz/key0 on, and tabcolm=6, room bytes
+// short of the bound.
+QByteArray iniUpToTheBound(const QByteArray& head, int room)
+{
+    QByteArray text = head + "[zz]\n";
+    for (int i = 0; text.size() < IniFile::SizeLimit - room; ++i)
+        text += "key" + QByteArray::number(i) + "=value\n";
+    text += "[General]\ntabcolm=6\n";
+    return text;
+}
+
 }  // namespace
 
 class TestSettings : public QObject
@@ -362,13 +373,8 @@ private slots:
     void largeIniFileWithinTheBoundIsRead()
     {
         TestAppDir dir;
-        QByteArray text = "[color]\nbackcolor=#010203\n[zz]\n";
         // Room left for the keys the save adds.
-        for (int i = 0; text.size() < IniFile::SizeLimit - 32 * 1024; ++i)
-            text += "key" + QByteArray::number(i) + "=value\n";
-        text += "[General]\ntabcolm=6\n";
-        QVERIFY(text.size() <= IniFile::SizeLimit);
-        dir.write("tavrin.ini", text);
+        dir.write("tavrin.ini", iniUpToTheBound("[color]\nbackcolor=#010203\n", 32 * 1024));
         Settings* s = loaded();
         QCOMPARE(s->refusedFiles, QStringList());
         QCOMPARE(s->tabcolm, 6);
@@ -387,11 +393,7 @@ private slots:
     void saveThatWouldPassTheBoundIsRefused()
     {
         TestAppDir dir;
-        QByteArray text = "[zz]\n";
-        for (int i = 0; text.size() < IniFile::SizeLimit - 100; ++i)
-            text += "key" + QByteArray::number(i) + "=value\n";
-        text += "[General]\ntabcolm=6\n";
-        QVERIFY(text.size() <= IniFile::SizeLimit);
+        const QByteArray text = iniUpToTheBound(QByteArray(), 100);
         dir.write("tavrin.ini", text);
         Settings* s = loaded();
         QCOMPARE(s->refusedFiles, QStringList());
