@@ -94,16 +94,10 @@ bool MainWin::ReadPageAgain(TabPage* page)
 
 void MainWin::ReadChangedFileAgain(TextEdit* edit)
 {
-    // The tab is the one showing the document, not one found by name: the
-    // save may have spelt the same file another way.
+    // By the document's own name: the save may have spelt the same file
+    // another way.
     TabPage* page = nullptr;
-    for (MainWin* w : WindowList::Windows()) {
-        for (int i = 0; i < w->GetTabCount() && !page; ++i) {
-            if (w->GetTabPage(i)->MainEditor()->document() == edit->document())
-                page = w->GetTabPage(i);
-        }
-    }
-    if (!page)
+    if (!WindowList::FindFile(edit->GetFileName(), nullptr, &page))
         return;
     QPointer<TabPage> guard(page);
     TextEdit* editor = page->MainEditor();
