@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QRegExp>
+#include <QRegularExpression>
 #include <QStringView>
 #include <QThread>
 
@@ -407,32 +408,50 @@ Outcome Uniq(const QString& text, Kind kind, const UniqOptions& options, const Q
     return outcome;
 }
 
+QString ResultName(int kind, const QString& completeBaseName, const QStringList& openBaseNames)
+{
+    const QString tag = ResultTag(kind);
+    if (!completeBaseName.contains(tag))
+        return completeBaseName + tag;
+    const QString base = completeBaseName.left(completeBaseName.indexOf(QLatin1Char('.')));
+    int n = 1;
+    for (const QString& name : openBaseNames) {
+        if (!name.contains(tag))
+            continue;
+        n = qMax(n, name.mid(name.lastIndexOf(QLatin1Char('.')) + 1).toInt());
+    }
+    return base + tag + QLatin1Char('.') + QString::number(n + 1);
+}
+
 QString ResultPath(int kind, const QString& sourcePath, const QStringList& openPaths)
 {
     if (sourcePath.isEmpty())
         return QString();
+    QStringList names;
     QStringList open;
     for (const QString& path : openPaths) {
-        if (!path.isEmpty())
-            open.append(QFileInfo(path).absoluteFilePath());
+        if (path.isEmpty())
+            continue;
+        names.append(QFileInfo(path).completeBaseName());
+        open.append(QFileInfo(path).absoluteFilePath());
     }
     const QFileInfo source(sourcePath);
     const QString folder = source.path() + QLatin1Char('/');
     const QString suffix = QLatin1Char('.') + source.suffix();
+    const QString name = ResultName(kind, source.completeBaseName(), names);
     // A result that took the path of an open tab or of a file would be
     // saved over it: it goes on to the next free number instead.
     const auto taken = [&](const QString& base) {
         const QString path = folder + base + suffix;
         return open.contains(QFileInfo(path).absoluteFilePath()) || QFileInfo::exists(path);
     };
-    const QString tag = ResultTag(kind);
-    const QString base = source.completeBaseName();
-    // A result of a result is numbered on the name of the first one.
-    const bool again = base.contains(tag);
-    const QString stem = again ? base.left(base.indexOf(QLatin1Char('.'))) + tag : base + tag;
-    if (!again && !taken(stem))
-        return folder + stem + suffix;
-    int n = 2;
+    if (!taken(name))
+        return folder + name + suffix;
+    const QString tag = QRegularExpression::escape(ResultTag(kind));
+    const QRegularExpressionMatch numbered =
+        QRegularExpression(QStringLiteral("^(.*%1)\\.(\\d+)$").arg(tag)).match(name);
+    const QString stem = numbered.hasMatch() ? numbered.captured(1) : name;
+    int n = numbered.hasMatch() ? numbered.captured(2).toInt() + 1 : 2;
     while (taken(stem + QLatin1Char('.') + QString::number(n)))
         ++n;
     return folder + stem + QLatin1Char('.') + QString::number(n) + suffix;

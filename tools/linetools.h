@@ -82,12 +82,16 @@ Outcome Sort(const QString& text, const SortOptions& options, const Progress& pr
 Outcome Uniq(const QString& text, Kind kind, const UniqOptions& options, const QString& pattern = QString(),
     const Progress& progress = Progress());
 
+// The base name of a result: the source's complete base name with the tag;
+// numbered (base up to its first ".", tag, "." and one more than the highest
+// number among the open documents' base names holding the tag) when the
+// source's name already holds it.
+QString ResultName(int kind, const QString& completeBaseName, const QStringList& openBaseNames);
+
 // The path of a result beside its source: folder + "/" + name + "." +
 // suffix; empty for a source without a file (the result then has none).
-// The name is the source's complete base name with the tag; when that name
-// already holds the tag, the name up to its first "." with the tag and a
-// number. A name that an open document (openPaths) or an existing file has
-// is numbered: "." and the first number from 2 that neither has.
+// A name that an open document (openPaths) or an existing file has is
+// numbered on: "." and the next number that neither has.
 QString ResultPath(int kind, const QString& sourcePath, const QStringList& openPaths);
 
 }  // namespace LineTools
