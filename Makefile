@@ -20,7 +20,12 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+# What the editor needs to run: itself, the compare program it starts and
+# the program folder files beside them; the tests are left to `make test`.
+RUN_TARGETS = tavrin mekkel appdir
+
+run: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target $(RUN_TARGETS)
 	$(BUILD_DIR)/bin/tavrin $(ARGS)
 
 test: build
