@@ -784,7 +784,6 @@ private:
     // Records on the page how many bytes of its file did not decode, and
     // tells the user when there are any, or when the file mixes line breaks.
     void NoteLoadFindings(TabPage* page, const QString& path, const FileLoadResult& result);
-    static QString MixedLineBreaksFinding(const LineBreakTally& lineBreaks, LineBreak saved);
     // Shows what an editor's highlighter reports about its language file.
     void WatchHighlighter(TextEdit* editor);
     void ShowHighlightProblem(const QString& message);

@@ -12,6 +12,22 @@
 
 #include <QFileInfo>
 
+namespace {
+
+// The kinds of line break a file holds, and the one a save writes for all.
+QString mixedLineBreaksFinding(const LineBreakTally& lineBreaks, LineBreak saved)
+{
+    QStringList counts;
+    for (const LineBreak kind : {LineBreak::CRLF, LineBreak::LF, LineBreak::CR}) {
+        if (lineBreaks.count(kind) > 0)
+            counts << QStringLiteral("%1 %2 個").arg(LineBreaks::name(kind)).arg(lineBreaks.count(kind));
+    }
+    return QStringLiteral("改行コードが混在しています (%1)。\n保存すると改行はすべて %2 になります。")
+        .arg(counts.join(QStringLiteral("、")), LineBreaks::name(saved));
+}
+
+}  // namespace
+
 void MainWin::NoteLoadFindings(TabPage* page, const QString& path, const FileLoadResult& result)
 {
     page->MainEditor()->SetUndecodedBytes(result.undecoded);
@@ -22,21 +38,11 @@ void MainWin::NoteLoadFindings(TabPage* page, const QString& path, const FileLoa
                         .arg(result.undecoded);
     }
     if (result.lineBreaks.mixed())
-        findings << MixedLineBreaksFinding(result.lineBreaks, result.format.lineBreak);
+        findings << mixedLineBreaksFinding(result.lineBreaks, result.format.lineBreak);
     // One bar for all: a second bar would close the first.
     if (!findings.isEmpty())
-        ShowLoadWarning(QFileInfo(path).fileName().toHtmlEscaped() + QLatin1Char('\n') + findings.join(QLatin1Char('\n')) + QLatin1Char('\n'));
-}
-
-QString MainWin::MixedLineBreaksFinding(const LineBreakTally& lineBreaks, LineBreak saved)
-{
-    QStringList counts;
-    for (const LineBreak kind : {LineBreak::CRLF, LineBreak::LF, LineBreak::CR}) {
-        if (lineBreaks.count(kind) > 0)
-            counts << QStringLiteral("%1 %2 個").arg(LineBreaks::name(kind)).arg(lineBreaks.count(kind));
-    }
-    return QStringLiteral("改行コードが混在しています (%1)。\n保存すると改行はすべて %2 になります。")
-        .arg(counts.join(QStringLiteral("、")), LineBreaks::name(saved));
+        ShowLoadWarning(QFileInfo(path).fileName().toHtmlEscaped() + QLatin1Char('\n') + findings.join(QLatin1Char('\n'))
+            + QLatin1Char('\n'));
 }
 
 void MainWin::WatchHighlighter(TextEdit* editor)

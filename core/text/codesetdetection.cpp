@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -332,6 +333,25 @@ QByteArray readAt(QIODevice& in, qint64 offset, qint64 length)
     return in.seek(offset) ? in.read(length) : QByteArray();
 }
 
+// Where the first CR or LF byte is; length when there is none.
+qint64 firstLineBreakByte(const uchar* p, qint64 length)
+{
+    const auto* lf = static_cast<const uchar*>(memchr(p, '\n', size_t(length)));
+    const auto* cr = static_cast<const uchar*>(memchr(p, '\r', size_t(lf ? lf - p : length)));
+    return (cr ? cr : lf ? lf : p + length) - p;
+}
+
+// True when the 8 bytes are all below 0x80 and none is an ESC.
+bool plainAscii(const uchar* q)
+{
+    quint64 word;
+    memcpy(&word, q, sizeof word);
+    constexpr quint64 ones = 0x0101010101010101ULL;
+    constexpr quint64 highs = 0x8080808080808080ULL;
+    const quint64 esc = word ^ (0x1B * ones);  // a zero byte where an ESC was
+    return ((word | ((esc - ones) & ~esc)) & highs) == 0;
+}
+
 // The first bytes of a text past an all-ASCII sample that tell its code.
 struct Evidence {
     qint64 offset = -1;        // where they start; -1: the text is ASCII to its end
@@ -357,9 +377,17 @@ Evidence readOn(QIODevice& in, qint64 from, UnitLayout layout, LineBreakTally& t
         if (n <= 0)
             break;
         const auto* p = reinterpret_cast<const uchar*>(chunk.constData());
-        for (qint64 i = 0; i + layout.width <= n && wantsBreak(); i += layout.width)
+        // In a byte code, the units before the first CR or LF change nothing.
+        const qint64 firstBreak = wantsBreak() && layout.width == 1 && !tally.waiting() ? firstLineBreakByte(p, n) : 0;
+        for (qint64 i = firstBreak; i + layout.width <= n && wantsBreak(); i += layout.width)
             tally.add(unitAt(p + i, layout));
         for (qint64 i = 0; i < n && wantsCode; ++i) {
+            if (codeEvidence->idle()) {
+                while (i + 8 <= n && plainAscii(p + i))
+                    i += 8;
+                if (i == n)
+                    break;
+            }
             if (p[i] < 0x80 && p[i] != 0x1B && codeEvidence->idle())
                 continue;
             const bool designation = codeEvidence->add(p[i]);

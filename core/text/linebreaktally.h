@@ -19,8 +19,10 @@ class LineBreakTally
 public:
     void add(quint32 unit)
     {
-        if (unit > '\r')
-            return resolveCr();
+        if (unit > '\r') {
+            resolveCr();
+            return;
+        }
         if (unit == '\n') {
             note(waitingCr ? LineBreak::CRLF : LineBreak::LF);
             waitingCr = false;
