@@ -782,8 +782,8 @@ private:
     // The status-bar message and progress bar of the loads in flight.
     void ShowLoadProgress();
     // Records on the page how many bytes of its file did not decode, and
-    // tells the user when there are any.
-    void NoteUndecodedBytes(TabPage* page, const QString& path, qint64 undecoded);
+    // tells the user when there are any, or when the file mixes line breaks.
+    void NoteLoadFindings(TabPage* page, const QString& path, const FileLoadResult& result);
     // Shows what an editor's highlighter reports about its language file.
     void WatchHighlighter(TextEdit* editor);
     void ShowHighlightProblem(const QString& message);

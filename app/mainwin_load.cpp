@@ -254,7 +254,7 @@ void MainWin::HandleLoadResult(const PendingLoad& pending, const FileLoadResult&
         return;
     owner->FillPage(page, false, PageContent{result.text, built.release(), result.stamp}, pending.request, result.format);
     owner->ShowLoadDone(pending);
-    owner->NoteUndecodedBytes(page, pending.request.path, result.undecoded);
+    owner->NoteLoadFindings(page, pending.request.path, result);
 }
 
 void MainWin::FillNewTab(const PendingLoad& pending, const FileLoadResult& result, QTextDocument* builtText)
@@ -269,7 +269,7 @@ void MainWin::FillNewTab(const PendingLoad& pending, const FileLoadResult& resul
     TabPage* page = AddTab(true);
     FillPage(page, true, PageContent{result.text, built.release(), result.stamp}, pending.request, result.format);
     ShowLoadDone(pending);
-    NoteUndecodedBytes(page, pending.request.path, result.undecoded);
+    NoteLoadFindings(page, pending.request.path, result);
     if (pending.filled)
         pending.filled(page);
 }

@@ -1,10 +1,13 @@
 #include "core/text/codesetdetection.h"
 
+#include "core/text/linebreaktally.h"
 #include "core/text/regularfile.h"
 
+#include <QBuffer>
 #include <QFile>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -248,54 +251,167 @@ std::optional<Codeset> markedCodeset(const uchar* p, quint32 length)
     return std::nullopt;
 }
 
-}  // namespace
+// How the units of a code's text are read, to find its line breaks: bytes
+// for the byte codes, in whose multi-byte characters no CR or LF byte occurs.
+struct UnitLayout {
+    int width = 1;
+    bool bigEndian = false;
+};
 
-TextFormat CodesetDetection::Detect(const char* buffer, quint32 length, const DetectionSettings& settings)
+UnitLayout unitLayout(Codeset codeset)
 {
-    const uchar* p = reinterpret_cast<const uchar*>(buffer);
-    if (length <= 4) {
-        // Too short to tell, unless it is a byte-order mark: a file holding
-        // only its mark keeps it when saved.
-        TextFormat format = settings.newFileFormat();
-        if (const std::optional<Codeset> marked = markedCodeset(p, length))
-            format.codeset = *marked;
-        return format;
+    switch (codeset) {
+    case Codeset::Utf16Be:
+    case Codeset::Utf16BeBom:
+        return {2, true};
+    case Codeset::Utf16Le:
+    case Codeset::Utf16LeBom:
+        return {2, false};
+    case Codeset::Utf32Be:
+    case Codeset::Utf32BeBom:
+        return {4, true};
+    case Codeset::Utf32Le:
+    case Codeset::Utf32LeBom:
+        return {4, false};
+    default:
+        return {};
+    }
+}
+
+quint32 unitAt(const uchar* q, UnitLayout layout)
+{
+    switch (layout.width) {
+    case 2:
+        return layout.bigEndian ? (uint(q[0]) << 8 | q[1]) : (uint(q[1]) << 8 | q[0]);
+    case 4:
+        return utf32Unit(q, layout.bigEndian);
+    default:
+        return q[0];
+    }
+}
+
+// Feeds the whole units of the bytes to the tally and returns how many bytes
+// they took.
+qint64 tallyUnits(LineBreakTally& tally, const uchar* p, qint64 length, UnitLayout layout)
+{
+    qint64 i = 0;
+    for (; i + layout.width <= length; i += layout.width)
+        tally.add(unitAt(p + i, layout));
+    return i;
+}
+
+bool hasHighByte(const uchar* p, qint64 length)
+{
+    return std::any_of(p, p + length, [](uchar b) { return b >= 0x80; });
+}
+
+// Finds an ISO-2022-JP designation (ESC $ B, ESC $ @, ESC ( B, ESC ( J)
+// in bytes that come in pieces.
+class DesignationScan
+{
+public:
+    // True when no designation has begun: an ASCII byte other than ESC
+    // changes nothing then.
+    bool idle() const { return !escaped && !second; }
+
+    // True when the byte ends a designation.
+    bool add(uchar b)
+    {
+        const bool ends = (second == '$' && (b == 'B' || b == '@')) || (second == '(' && (b == 'B' || b == 'J'));
+        second = escaped && (b == '$' || b == '(') ? b : 0;
+        escaped = b == 0x1B;
+        return ends;
     }
 
+private:
+    bool escaped = false;
+    uchar second = 0;
+};
+
+QByteArray readAt(QIODevice& in, qint64 offset, qint64 length)
+{
+    return in.seek(offset) ? in.read(length) : QByteArray();
+}
+
+// Where the first CR or LF byte is; length when there is none.
+qint64 firstLineBreakByte(const uchar* p, qint64 length)
+{
+    const auto* lf = static_cast<const uchar*>(memchr(p, '\n', size_t(length)));
+    const auto* cr = static_cast<const uchar*>(memchr(p, '\r', size_t(lf ? lf - p : length)));
+    return (cr ? cr : lf ? lf : p + length) - p;
+}
+
+// True when the 8 bytes are all below 0x80 and none is an ESC.
+bool plainAscii(const uchar* q)
+{
+    quint64 word;
+    memcpy(&word, q, sizeof word);
+    constexpr quint64 ones = 0x0101010101010101ULL;
+    constexpr quint64 highs = 0x8080808080808080ULL;
+    const quint64 esc = word ^ (0x1B * ones);  // a zero byte where an ESC was
+    return ((word | ((esc - ones) & ~esc)) & highs) == 0;
+}
+
+// The first bytes of a text past an all-ASCII sample that tell its code.
+struct Evidence {
+    qint64 offset = -1;        // where they start; -1: the text is ASCII to its end
+    bool designation = false;  // an ISO-2022-JP designation, not a byte from 0x80 up
+};
+
+// Reads on past the sample in bounded chunks, each byte once: feeds the tally
+// until it holds a line break (when the sample held none, or ended in a CR
+// that waits for its LF), and, when asked, finds the first byte from 0x80
+// up or the first ISO-2022-JP designation. Stops as soon as both are known.
+Evidence readOn(QIODevice& in, qint64 from, UnitLayout layout, LineBreakTally& tally, DesignationScan* codeEvidence)
+{
+    constexpr qint64 Chunk = 256 * 1024;  // a multiple of every unit width
+    Evidence found;
+    const auto wantsBreak = [&tally] { return !tally.any() || tally.waiting(); };
+    bool wantsCode = codeEvidence != nullptr;
+    if ((!wantsBreak() && !wantsCode) || !in.seek(from))
+        return found;
+    QByteArray chunk(int(Chunk), Qt::Uninitialized);
+    qint64 offset = from;
+    while (wantsBreak() || wantsCode) {
+        const qint64 n = in.read(chunk.data(), Chunk);
+        if (n <= 0)
+            break;
+        const auto* p = reinterpret_cast<const uchar*>(chunk.constData());
+        // In a byte code, the units before the first CR or LF change nothing.
+        const qint64 firstBreak = wantsBreak() && layout.width == 1 && !tally.waiting() ? firstLineBreakByte(p, n) : 0;
+        for (qint64 i = firstBreak; i + layout.width <= n && wantsBreak(); i += layout.width)
+            tally.add(unitAt(p + i, layout));
+        for (qint64 i = 0; i < n && wantsCode; ++i) {
+            if (codeEvidence->idle()) {
+                while (i + 8 <= n && plainAscii(p + i))
+                    i += 8;
+                if (i == n)
+                    break;
+            }
+            if (p[i] < 0x80 && p[i] != 0x1B && codeEvidence->idle())
+                continue;
+            const bool designation = codeEvidence->add(p[i]);
+            if (designation || p[i] >= 0x80) {
+                found.offset = offset + i - (designation ? 2 : 0);
+                found.designation = designation;
+                wantsCode = false;
+            }
+        }
+        offset += n;
+    }
+    return found;
+}
+
+// The code of a text in one of the byte codes with bytes from 0x80 up, from a
+// window of it that starts at or before the first such byte.
+Codeset highByteCodeset(const uchar* p, quint32 length, LineBreak lineBreak, const DetectionSettings& settings)
+{
     quint32 count[256] = {};
     for (quint32 i = 0; i < length; ++i)
         ++count[p[i]];
-    const bool high = std::any_of(count + 0x80, count + 0x100, [](quint32 c) { return c > 0; });
     const auto noneOf = [&count](uint first, uint last) {
         return std::all_of(count + first, count + last + 1, [](quint32 c) { return c == 0; });
     };
-
-    const quint64 cr = count[0x0D];
-    const quint64 lf = count[0x0A];
-    LineBreak lineBreak = LineBreak::CRLF;
-    if (cr > 2 * lf)
-        lineBreak = LineBreak::CR;
-    else if (lf > 2 * cr)
-        lineBreak = LineBreak::LF;
-    const auto format = [lineBreak](Codeset codeset) { return TextFormat{codeset, lineBreak}; };
-
-    if (const std::optional<Codeset> marked = markedCodeset(p, length))
-        return format(*marked);
-
-    if (!high && count[0x1B] > 0 && hasJisDesignation(p, length))
-        return format(Codeset::Iso2022Jp);
-
-    if (count[0] > 0) {
-        if (const std::optional<Codeset> utf16 = detectUtf16(p, length))
-            return format(*utf16);
-        if (passesUtf32(p, length, false))
-            return format(Codeset::Utf32Le);
-        if (passesUtf32(p, length, true))
-            return format(Codeset::Utf32Be);
-    }
-
-    if (!high)
-        return format(lineBreak == LineBreak::LF ? Codeset::Utf8 : Codeset::ShiftJis);
 
     // Japanese Shift-JIS text is practically never well-formed UTF-8 (its lead
     // bytes 0x81-0x9F cannot start a UTF-8 sequence), while Japanese UTF-8
@@ -304,25 +420,125 @@ TextFormat CodesetDetection::Detect(const char* buffer, quint32 length, const De
     // is never decoded as UTF-8: either mistake would turn the text into
     // replacement characters that a save then writes back.
     const bool utf8 = isUtf8Structure(p, length);
-    if (!utf8 && qint64(length) <= qint64(settings.newfileDetectsize) && lineBreak != LineBreak::LF && !count[0x80] && !count[0xFD]
-        && !count[0xFE] && !count[0xFF])
-        return format(Codeset::ShiftJis);
+    if (!utf8 && qint64(length) <= qint64(settings.newfileDetectsize) && lineBreak != LineBreak::LF && !count[0x80]
+        && !count[0xFD] && !count[0xFE] && !count[0xFF])
+        return Codeset::ShiftJis;
 
     // The EUC-JP statistics also let through well-formed UTF-8 whose bytes
     // all lie from 0xA1 up, such as a U+FEFF (EF BB BF) inside the text. Such
     // a sample is EUC-JP only when its high bytes also pair up as EUC-JP
     // characters; a U+FEFF amid ASCII leaves one byte without its pair.
     if (noneOf(0x7F, 0x8D) && noneOf(0x90, 0xA0) && (!utf8 || isEucJpStructure(p, length)))
-        return format(Codeset::EucJp);
+        return Codeset::EucJp;
 
-    return format(utf8 ? Codeset::Utf8 : Codeset::ShiftJis);
+    return utf8 ? Codeset::Utf8 : Codeset::ShiftJis;
+}
+
+// The code told by the sample's structure alone: a byte-order mark, an
+// ISO-2022-JP designation in 7-bit text, or a UTF-16/UTF-32 reading.
+std::optional<Codeset> structuralCodeset(const uchar* p, quint32 length)
+{
+    if (const std::optional<Codeset> marked = markedCodeset(p, length))
+        return marked;
+    const bool high = hasHighByte(p, length);
+    if (!high && hasJisDesignation(p, length))
+        return Codeset::Iso2022Jp;
+    if (std::find(p, p + length, 0) != p + length) {
+        if (const std::optional<Codeset> utf16 = detectUtf16(p, length))
+            return utf16;
+        if (passesUtf32(p, length, false))
+            return Codeset::Utf32Le;
+        if (passesUtf32(p, length, true))
+            return Codeset::Utf32Be;
+    }
+    return std::nullopt;
+}
+
+// The format of a text from its sample, the first bytes; more, when given,
+// reads the whole text, where detection reads on past the sample for what
+// the sample does not tell: the first line break, and the first bytes that
+// tell a code apart from ASCII. Reading on is linear and stops as soon as it
+// knows; a code decided from the sample is not read on for.
+TextFormat detectFormat(const QByteArray& sample, QIODevice* more, const DetectionSettings& settings)
+{
+    const auto* p = reinterpret_cast<const uchar*>(sample.constData());
+    const quint32 length = quint32(sample.size());
+    const TextFormat newFile = settings.newFileFormat();
+    const qint64 size = more ? more->size() : length;
+
+    LineBreakTally tally;
+    const auto lineBreakIn = [&](UnitLayout layout, DesignationScan* codeEvidence) {
+        const qint64 tallied = tallyUnits(tally, p, length, layout);
+        Evidence evidence;
+        if (more)
+            evidence = readOn(*more, tallied, layout, tally, codeEvidence);
+        tally.finish();
+        return std::make_pair(tally.decided().value_or(newFile.lineBreak), evidence);
+    };
+    const auto formatIn = [&](Codeset codeset) {
+        return TextFormat{codeset, lineBreakIn(unitLayout(codeset), nullptr).first};
+    };
+
+    if (size <= 4) {
+        // Too short to tell a code, unless it is a byte-order mark (a file
+        // holding only its mark keeps it when saved); its line break is still
+        // the file's own.
+        return formatIn(markedCodeset(p, length).value_or(newFile.codeset));
+    }
+    if (const std::optional<Codeset> codeset = structuralCodeset(p, length))
+        return formatIn(*codeset);
+
+    // One of the byte codes. A sample of ASCII alone tells none of them
+    // apart: the first bytes from 0x80 up, or a designation, do.
+    const bool high = hasHighByte(p, length);
+    DesignationScan designations;
+    for (quint32 i = length - std::min<quint32>(length, 2); i < length; ++i)
+        designations.add(p[i]);
+    const auto [lineBreak, evidence] = lineBreakIn(UnitLayout(), high ? nullptr : &designations);
+    if (high)
+        return TextFormat{highByteCodeset(p, length, lineBreak, settings), lineBreak};
+    const TextFormat ascii{lineBreak == LineBreak::LF ? Codeset::Utf8 : Codeset::ShiftJis, lineBreak};
+    if (evidence.offset < 0)
+        return ascii;
+
+    // A sample's worth of the text from its first telling bytes on.
+    const QByteArray window = readAt(*more, evidence.offset, std::max(settings.codechksize, 4));
+    const auto* w = reinterpret_cast<const uchar*>(window.constData());
+    const quint32 windowLength = quint32(window.size());
+    if (hasHighByte(w, windowLength))
+        return TextFormat{highByteCodeset(w, windowLength, lineBreak, settings), lineBreak};
+    return evidence.designation ? TextFormat{Codeset::Iso2022Jp, lineBreak} : ascii;
+}
+
+// The binary test, then the format.
+DetectionResult detectSample(const QByteArray& sample, QIODevice* content, const DetectionSettings& settings)
+{
+    DetectionResult result;
+    if (CodesetDetection::LooksBinary(sample.constData(), quint32(sample.size()))) {
+        result.status = DetectionResult::Binary;
+        result.format = settings.newFileFormat();
+        return result;
+    }
+    result.format = detectFormat(sample, content, settings);
+    if (result.format.codeset == Codeset::Default) {
+        result.status = DetectionResult::Undecided;
+        result.format = settings.newFileFormat();
+    }
+    return result;
+}
+
+}  // namespace
+
+TextFormat CodesetDetection::Detect(const char* buffer, quint32 length, const DetectionSettings& settings)
+{
+    return detectFormat(QByteArray::fromRawData(buffer, int(length)), nullptr, settings);
 }
 
 DetectionResult CodesetDetection::DetectFile(const QString& path, const DetectionSettings& settings)
 {
-    DetectionResult result;
     QFile file;
     if (RegularFile::open(file, path) != RegularFile::OpenResult::Opened) {
+        DetectionResult result;
         result.format = settings.newFileFormat();
         return result;
     }
@@ -331,33 +547,22 @@ DetectionResult CodesetDetection::DetectFile(const QString& path, const Detectio
     qint64 got = 0;
     while (got < wanted) {
         const qint64 n = file.read(sample.data() + got, wanted - got);
-        if (n < 0) {
-            // A failed read counts as an empty sample: the defaults.
-            got = 0;
-            break;
-        }
+        if (n < 0)
+            return detectSample(QByteArray(), nullptr, settings);  // as an empty file: the defaults
         if (n == 0)
             break;  // the file got shorter since its size was taken
         got += n;
     }
-    file.close();
     sample.truncate(int(got));
-    return DetectContent(sample.constData(), sample.size(), settings);
+    return detectSample(sample, &file, settings);
 }
 
 DetectionResult CodesetDetection::DetectContent(const char* data, qint64 size, const DetectionSettings& settings)
 {
-    DetectionResult result;
-    const quint32 length = quint32(std::min<qint64>(size, std::max(0, settings.codechksize)));
-    if (LooksBinary(data, length)) {
-        result.status = DetectionResult::Binary;
-        result.format = settings.newFileFormat();
-        return result;
-    }
-    result.format = Detect(data, length, settings);
-    if (result.format.codeset == Codeset::Default) {
-        result.status = DetectionResult::Undecided;
-        result.format = settings.newFileFormat();
-    }
-    return result;
+    const QByteArray content = QByteArray::fromRawData(data, int(size));
+    QBuffer buffer;
+    buffer.setData(content);
+    buffer.open(QIODevice::ReadOnly);
+    const int length = int(std::min<qint64>(size, std::max(0, settings.codechksize)));
+    return detectSample(QByteArray::fromRawData(data, length), &buffer, settings);
 }

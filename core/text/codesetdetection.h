@@ -1,7 +1,10 @@
 #pragma once
 
 // Decides the character code and the line break of a text from a sample of
-// its first bytes.
+// its first bytes. Given the whole text (DetectFile, DetectContent), it reads
+// on past the sample for what the sample cannot tell: the first line break
+// of a text whose sample holds none, and the first bytes that tell the code
+// of a text whose sample is ASCII alone.
 //
 // Detection keeps no state, may run on any thread at the same time and
 // never shows anything: a caller on the GUI thread tells the user when the
@@ -27,12 +30,14 @@ struct DetectionResult {
 class CodesetDetection
 {
 public:
-    // The format of a sample; the code is Default only for a sample of at
-    // most 4 bytes whose new-file code is Default (such a sample gets the
-    // settings' new-file format).
+    // The format of a sample, where nothing follows. A sample of at most 4
+    // bytes gets the settings' new-file code (Default among them), or the
+    // code of its byte-order mark. The line break is one the sample holds;
+    // a sample without one gets the new-file line break.
     static TextFormat Detect(const char* buffer, quint32 length, const DetectionSettings& settings);
 
-    // Detects the first codechksize bytes of a file.
+    // Detects a file from its first codechksize bytes, reading on past them
+    // where they do not tell.
     static DetectionResult DetectFile(const QString& path, const DetectionSettings& settings);
     // The same for a file's content that the caller has read already.
     static DetectionResult DetectContent(const char* data, qint64 size, const DetectionSettings& settings);

@@ -7,6 +7,7 @@
 
 #include "core/text/detectionsettings.h"
 #include "core/text/filestamp.h"
+#include "core/text/linebreaktally.h"
 #include "core/text/textformat.h"
 
 #include <QMetaType>
@@ -52,6 +53,7 @@ public:
     TextFormat format;       // Success: the format the text was decoded in
     bool undecided = false;  // detection could not tell the code: format is the new-file format
     qint64 undecoded = 0;    // Success: bytes of the file that did not decode and stand as U+FFFD
+    LineBreakTally lineBreaks;  // Success: the line breaks of the whole text, which a save writes all as format's
     // Success: the file as it was opened, before a byte was read; a change
     // made while it was read no longer matches.
     FileStamp stamp;

@@ -106,6 +106,7 @@ FileLoadResult Loading::ReadFile(const FileLoadRequest& request, const Progress&
     }
     result.text = decoder.finish();
     result.undecoded = decoder.undecodedBytes();
+    result.lineBreaks.addText(result.text);
     result.status = FileLoadResult::Success;
     return result;
 }

@@ -90,12 +90,12 @@ GrepFileText readGrepFile(const QString& path, const GrepSettings& settings)
         return result;
     result.size = bytes.size();
 
-    const quint32 sample = quint32(qMin(bytes.size(), qMax(0, settings.detection.codechksize)));
-    if (CodesetDetection::LooksBinary(bytes.constData(), sample)) {
+    const DetectionResult detected = CodesetDetection::DetectContent(bytes.constData(), bytes.size(), settings.detection);
+    if (detected.status == DetectionResult::Binary) {
         result.status = GrepFileText::ReadBinary;
         return result;
     }
-    result.codeset = CodesetDetection::Detect(bytes.constData(), sample, settings.detection).codeset;
+    result.codeset = detected.format.codeset;
     result.status = GrepFileText::ReadSuccess;
 
     // Clean UTF-8 is kept as it is: decoding and encoding it again would

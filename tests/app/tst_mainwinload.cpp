@@ -458,6 +458,68 @@ private slots:
         QVERIFY(win.GetCurrentTextEdit()->GetLanguage().isEmpty());
     }
 
+    // A file of a few bytes keeps its line break through an edit and a save.
+    void aTinyFileKeepsItsLineBreak_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("LF") << QByteArray("x\n") << QByteArray("yx\n");
+        QTest::newRow("CR") << QByteArray("x\r") << QByteArray("yx\r");
+        QTest::newRow("CRLF") << QByteArray("x\r\n") << QByteArray("yx\r\n");
+    }
+
+    void aTinyFileKeepsItsLineBreak()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, saved);
+        const QString path = files.make("tiny-break.txt", bytes);
+        PromptRecorder prompts;
+        MainWin win;
+        win.show();
+        TabPage* page = openAndWait(&win, path);
+        QVERIFY(page);
+        QTest::keyClick(page->MainEditor(), Qt::Key_Y);
+        QVERIFY(win.SaveFile());
+        QCOMPARE(readFile(path), saved);
+    }
+
+    // A file that mixes line breaks says so when it opens, with the line
+    // break a save writes; the bar also holds the other findings of the load.
+    void mixedLineBreaksAreTold_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("told");  // empty: no warning
+        const QString mixed = QStringLiteral("改行コードが混在しています");
+        QTest::newRow("CRLF, LF and CR")
+            << QByteArray("a\r\nb\nc\rd\r\n")
+            << QStringList{mixed, QStringLiteral("CRLF 2 個、LF 1 個、CR 1 個"), QStringLiteral("すべて CRLF になります")};
+        QTest::newRow("mostly LF, one CRLF far on")
+            << QByteArray("line\n").repeated(5000) + "crlf\r\n"
+            << QStringList{mixed, QStringLiteral("LF 5000 個"), QStringLiteral("すべて LF になります")};
+        QTest::newRow("with bytes that do not decode")
+            << QByteArray("\xEF\xBB\xBF" "a\xFF\r\nb\n", 9)
+            << QStringList{mixed, QStringLiteral("読めないバイト")};
+        QTest::newRow("one kind only") << QByteArray("a\r\nb\r\n") << QStringList();
+    }
+
+    void mixedLineBreaksAreTold()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, told);
+        const QString path = files.make("mixed-breaks.txt", bytes);
+        MainWin win;
+        win.show();
+        QVERIFY(openAndWait(&win, path));
+        const auto bars = [&win] { return win.GetTabWidget()->findChildren<WarningBar*>(); };
+        if (told.isEmpty()) {
+            QVERIFY(bars().isEmpty());
+            return;
+        }
+        QTRY_COMPARE(bars().size(), 1);
+        for (const QString& part : told)
+            QVERIFY2(bars().first()->Text().contains(part), qPrintable(bars().first()->Text()));
+    }
+
     // The load warning tells about its own tab: it goes when that tab is
     // left or closed, and does not stay over another document.
     void loadWarningGoesWithItsTab_data()

@@ -41,6 +41,7 @@ private slots:
         QTest::newRow("Shift-JIS CRLF") << QByteArray("\x93\xfa\x96\x7b\x8c\xea\r\nabc\r\n")
                                         << std::optional<Codeset>(Codeset::ShiftJis) << LineBreak::CRLF;
         QTest::newRow("CR only") << QByteArray("abc\rdef\r") << std::optional<Codeset>() << LineBreak::CR;
+        QTest::newRow("two bytes with LF") << QByteArray("x\n") << std::optional<Codeset>() << LineBreak::LF;
     }
 
     // Read, then written back unchanged: the same bytes, written twice.
@@ -66,6 +67,20 @@ private slots:
             QVERIFY(WriteCompareFile(request).ok());
             QCOMPARE(readFile(path), bytes);
         }
+    }
+
+    // Japanese that begins past the detection sample still decides the code.
+    void codeFoundPastAnAsciiSample()
+    {
+        const QString path = appDir->path() + "f.txt";
+        const QByteArray bytes = QByteArray("ascii only\n").repeated(100) + "\x93\xfa\x96\x7b\x8c\xea\n";
+        QVERIFY(writeFile(path, bytes));
+        CompareReadRequest request{path, TextFormat{Codeset::Utf8, LineBreak::CRLF}, Limit};
+        request.detection.codechksize = 512;
+        const CompareFileText read = ReadCompareFile(request);
+        QCOMPARE(read.status, CompareFileText::Read);
+        QCOMPARE(read.format, (TextFormat{Codeset::ShiftJis, LineBreak::LF}));
+        QVERIFY(read.text.endsWith(QString::fromUtf8("ascii only\n日本語\n")));
     }
 
     // A missing file compares as empty and a save may create it; the user is

@@ -12,6 +12,7 @@ private slots:
     void lineBreaks();
     void codes_data();
     void codes();
+    void codeFoundPastAnAsciiSample();
     void strictUtf8_data();
     void strictUtf8();
     void damagedUtf8DecodesAsQtDoes();
@@ -82,6 +83,20 @@ void TestGrepFileReader::codes()
     QString expected = text;
     expected.replace("\r\n", "\n");
     QCOMPARE(QString::fromUtf8(file.utf8), expected);
+}
+
+// The code of a file whose Japanese begins past the detection sample.
+void TestGrepFileReader::codeFoundPastAnAsciiSample()
+{
+    TestTree tree;
+    const QByteArray prefix = QByteArray("ascii only\n").repeated(1000);
+    QTextCodec* euc = QTextCodec::codecForName("EUC-JP");
+    QVERIFY(euc);
+    tree.write("f.txt", prefix + euc->fromUnicode(QString::fromUtf8("検索する行\n")));
+    const GrepFileText file = readGrepFile(tree.path("f.txt"), testSettings());
+    QCOMPARE(file.status, GrepFileText::ReadSuccess);
+    QCOMPARE(file.codeset, Codeset::EucJp);
+    QVERIFY(QString::fromUtf8(file.utf8).endsWith(QString::fromUtf8("ascii only\n検索する行\n")));
 }
 
 void TestGrepFileReader::strictUtf8_data()

@@ -63,7 +63,7 @@ private slots:
         const QString lf = japanese("\n");
 
         QTest::newRow("empty: defaults") << QByteArray() << TextFormat{Codeset::ShiftJis, LineBreak::CRLF};
-        QTest::newRow("four bytes: defaults") << QByteArray("a\nb\n") << TextFormat{Codeset::ShiftJis, LineBreak::CRLF};
+        QTest::newRow("four bytes: new-file code, own line break") << QByteArray("a\nb\n") << TextFormat{Codeset::ShiftJis, LineBreak::LF};
         // A file holding only its byte-order mark is in the code the mark names.
         QTest::newRow("UTF-8 mark alone") << QByteArray("\xEF\xBB\xBF") << TextFormat{Codeset::Utf8Bom, LineBreak::CRLF};
         QTest::newRow("UTF-16BE mark alone") << QByteArray("\xFE\xFF") << TextFormat{Codeset::Utf16BeBom, LineBreak::CRLF};
@@ -78,6 +78,13 @@ private slots:
         QTest::newRow("ASCII without line break") << QByteArray("no line break at all") << TextFormat{Codeset::ShiftJis, LineBreak::CRLF};
 
         QTest::newRow("100 CR, 40 LF: CR") << repeated("x\r", 60) + repeated("y\r\n", 40) << TextFormat{Codeset::ShiftJis, LineBreak::CR};
+        // Without a CR LF pair, CRLF would be a line break the text does not hold.
+        QTest::newRow("lone CRs and LFs alike, no pair: the first")
+            << repeated("x\ry\n", 30) << TextFormat{Codeset::ShiftJis, LineBreak::CR};
+        QTest::newRow("lone LFs and CRs alike, no pair: the first")
+            << repeated("x\ny\r", 30) << TextFormat{Codeset::Utf8, LineBreak::LF};
+        QTest::newRow("40 lone CR, 60 lone LF: LF")
+            << repeated("x\r", 40) + repeated("y\n", 60) << TextFormat{Codeset::Utf8, LineBreak::LF};
         QTest::newRow("80 CR, 40 LF: CRLF") << repeated("x\r", 40) + repeated("y\r\n", 40) << TextFormat{Codeset::ShiftJis, LineBreak::CRLF};
         QTest::newRow("40 CR, 81 LF: LF") << repeated("x\n", 41) + repeated("y\r\n", 40) << TextFormat{Codeset::Utf8, LineBreak::LF};
         QTest::newRow("40 CR, 80 LF: CRLF") << repeated("x\n", 40) + repeated("y\r\n", 40) << TextFormat{Codeset::ShiftJis, LineBreak::CRLF};
@@ -99,6 +106,12 @@ private slots:
 
         QTest::newRow("UTF-16LE without mark") << utf16le(crlf) << TextFormat{Codeset::Utf16Le, LineBreak::CRLF};
         QTest::newRow("UTF-16BE without mark") << encoded("UTF-16BE", crlf) << TextFormat{Codeset::Utf16Be, LineBreak::CRLF};
+        // 」 is 0D 30 in UTF-16LE and 《 is 30 0A in UTF-16BE: bytes of CR and
+        // LF inside characters are no line breaks.
+        const QString brackets = QString::fromUtf8("「かぎ」と「かっこ」「」「」\n");
+        QTest::newRow("UTF-16LE with many 」 and LF") << utf16le(brackets + brackets) << TextFormat{Codeset::Utf16Le, LineBreak::LF};
+        QTest::newRow("UTF-16BE with many 《 and CR")
+            << encoded("UTF-16BE", QString::fromUtf8("《本》《本》《本》《本》 a\r").repeated(2)) << TextFormat{Codeset::Utf16Be, LineBreak::CR};
         QTest::newRow("UTF-16LE ASCII") << utf16le("ascii only text\r\n") << TextFormat{Codeset::Utf16Le, LineBreak::CRLF};
         QTest::newRow("UTF-16BE ASCII") << encoded("UTF-16BE", "ascii only text\r\n") << TextFormat{Codeset::Utf16Be, LineBreak::CRLF};
         QTest::newRow("UTF-32LE without mark") << encoded("UTF-32LE", "ascii text\r\n") << TextFormat{Codeset::Utf32Le, LineBreak::CRLF};
@@ -256,6 +269,85 @@ private slots:
         QCOMPARE(result.status, status);
         QCOMPARE(result.format, format);
         QCOMPARE(prompts.messages.size(), 0);
+    }
+
+    // What the sample does not tell is read on for in the whole file: its
+    // line break, and its code past an ASCII sample. A file of at most 4
+    // bytes keeps its own line break. Reading a file and reading its content
+    // in memory give the same answer.
+    void readsOnPastTheSample_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<TextFormat>("format");
+
+        const TextFormat sjis{Codeset::ShiftJis, LineBreak::CRLF};
+        const auto withBreak = [](Codeset codeset, LineBreak lineBreak) { return TextFormat{codeset, lineBreak}; };
+        QTest::newRow("1 byte, LF") << QByteArray("\n") << withBreak(Codeset::ShiftJis, LineBreak::LF);
+        QTest::newRow("1 byte, CR") << QByteArray("\r") << withBreak(Codeset::ShiftJis, LineBreak::CR);
+        QTest::newRow("2 bytes, LF") << QByteArray("x\n") << withBreak(Codeset::ShiftJis, LineBreak::LF);
+        QTest::newRow("2 bytes, CR") << QByteArray("x\r") << withBreak(Codeset::ShiftJis, LineBreak::CR);
+        QTest::newRow("2 bytes, CRLF") << QByteArray("\r\n") << sjis;
+        QTest::newRow("3 bytes, LF") << QByteArray("x\ny") << withBreak(Codeset::ShiftJis, LineBreak::LF);
+        QTest::newRow("3 bytes, CR") << QByteArray("xy\r") << withBreak(Codeset::ShiftJis, LineBreak::CR);
+        QTest::newRow("3 bytes, CRLF") << QByteArray("x\r\n") << sjis;
+        QTest::newRow("4 bytes, LF") << QByteArray("xyz\n") << withBreak(Codeset::ShiftJis, LineBreak::LF);
+        QTest::newRow("4 bytes, CR") << QByteArray("x\ry\r") << withBreak(Codeset::ShiftJis, LineBreak::CR);
+        QTest::newRow("4 bytes, CRLF") << QByteArray("xy\r\n") << sjis;
+        QTest::newRow("UTF-16LE mark and LF") << QByteArray("\xFF\xFE\n\0", 4) << withBreak(Codeset::Utf16LeBom, LineBreak::LF);
+
+        const QByteArray longLine(200000, 'x');
+        QTest::newRow("long first line, LF") << longLine + "\ny\n" << withBreak(Codeset::Utf8, LineBreak::LF);
+        QTest::newRow("long first line, CR") << longLine + "\ry\r" << withBreak(Codeset::ShiftJis, LineBreak::CR);
+        QTest::newRow("long first line, CRLF") << longLine + "\r\ny\r\n" << sjis;
+        // The sample ends in the CR of a pair, or in a lone CR.
+        const QByteArray sampleLine(DetectionSettings().codechksize - 1, 'x');
+        QTest::newRow("CR LF across the end of the sample") << sampleLine + "\r\ny\r\n" << sjis;
+        QTest::newRow("lone CR at the end of the sample") << sampleLine + "\ry\r" << withBreak(Codeset::ShiftJis, LineBreak::CR);
+        QTest::newRow("long first line in UTF-16LE, LF")
+            << utf16le(QString(10000, QLatin1Char('x')) + "\n" + QString::fromUtf8("日本語\n")) << withBreak(Codeset::Utf16Le, LineBreak::LF);
+        QTest::newRow("no line break") << QByteArray(20000, 'x') << sjis;
+
+        // ASCII longer than the sample, then Japanese.
+        QByteArray prefix;
+        while (prefix.size() < 10000)
+            prefix += "ascii only, line " + QByteArray::number(prefix.size()) + "\n";
+        const QString tail = japanese("\n", 60);
+        QTest::newRow("ASCII, then UTF-8") << prefix + encoded("UTF-8", tail) << withBreak(Codeset::Utf8, LineBreak::LF);
+        QTest::newRow("ASCII, then EUC-JP") << prefix + encoded("EUC-JP", tail) << withBreak(Codeset::EucJp, LineBreak::LF);
+        QTest::newRow("ASCII, then Shift-JIS") << prefix + encoded("Shift_JIS", tail) << withBreak(Codeset::ShiftJis, LineBreak::LF);
+        QTest::newRow("ASCII, then ISO-2022-JP") << prefix + encoded("ISO-2022-JP", tail) << withBreak(Codeset::Iso2022Jp, LineBreak::LF);
+        QByteArray crlfPrefix = prefix;
+        crlfPrefix.replace("\n", "\r\n");
+        QTest::newRow("ASCII, then UTF-8, CRLF")
+            << crlfPrefix + encoded("UTF-8", japanese("\r\n", 60)) << withBreak(Codeset::Utf8, LineBreak::CRLF);
+        QTest::newRow("ASCII, then one UTF-8 word at the end") << prefix + encoded("UTF-8", QString::fromUtf8("終わり")) << withBreak(Codeset::Utf8, LineBreak::LF);
+        QTest::newRow("ASCII to the end, LF") << prefix + prefix << withBreak(Codeset::Utf8, LineBreak::LF);
+        QTest::newRow("ASCII and colour codes, then EUC-JP")
+            << prefix + "\x1b[31mred\x1b[0m\n" + encoded("EUC-JP", tail) << withBreak(Codeset::EucJp, LineBreak::LF);
+    }
+
+    void readsOnPastTheSample()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(TextFormat, format);
+        const DetectionResult fromFile = CodesetDetection::DetectFile(sampleFile(bytes), DetectionSettings());
+        QCOMPARE(fromFile.status, DetectionResult::Detected);
+        QCOMPARE(Codesets::name(fromFile.format.codeset), Codesets::name(format.codeset));
+        QCOMPARE(LineBreaks::name(fromFile.format.lineBreak), LineBreaks::name(format.lineBreak));
+        const DetectionResult inMemory = CodesetDetection::DetectContent(bytes.constData(), bytes.size(), DetectionSettings());
+        QCOMPARE(inMemory.status, DetectionResult::Detected);
+        QCOMPARE(inMemory.format, fromFile.format);
+    }
+
+    // A file without any line break takes the settings' new-file line break.
+    void noLineBreakTakesTheSetting()
+    {
+        DetectionSettings settings;
+        settings.newfileLb = LineBreaks::index(LineBreak::LF);
+        const QString path = sampleFile(QByteArray(20000, 'x'));
+        QCOMPARE(CodesetDetection::DetectFile(path, settings).format.lineBreak, LineBreak::LF);
+        settings.newfileLb = LineBreaks::index(LineBreak::CR);
+        QCOMPARE(CodesetDetection::DetectFile(path, settings).format.lineBreak, LineBreak::CR);
     }
 
     void detectFileReadsOnlyTheSample()

@@ -108,6 +108,7 @@ private slots:
         const QString zwnbsp = "xx" + QString(QChar(0xFEFF)) + "tail";
         QTest::newRow("a U+FEFF inside UTF-8 stays in the text")
             << encoded("UTF-8", zwnbsp) << detect << zwnbsp << TextFormat{Codeset::Utf8, LineBreak::CRLF};
+        QTest::newRow("two bytes keep their LF") << QByteArray("x\n") << detect << QString("x\n") << TextFormat{Codeset::ShiftJis, LineBreak::LF};
         QTest::newRow("empty file is an empty text")
             << QByteArray() << detect << QString() << TextFormat{Codeset::ShiftJis, LineBreak::CRLF};
     }
@@ -126,6 +127,40 @@ private slots:
         QCOMPARE(c->path, path("file.txt"));
         QCOMPARE(c->format, format);
         QVERIFY(!c->undecided);
+    }
+
+    // The line breaks of the whole text as loaded, whatever the sample held.
+    void countsTheLineBreaksOfTheWholeText_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("crlf");
+        QTest::addColumn<int>("lf");
+        QTest::addColumn<int>("cr");
+        QTest::addColumn<bool>("mixed");
+        QTest::newRow("CRLF only") << encoded("Shift_JIS", japanese) << 2 << 0 << 0 << false;
+        QTest::newRow("all three kinds") << QByteArray("a\r\nb\nc\rd\r\n") << 2 << 1 << 1 << true;
+        QTest::newRow("one LF far past the sample")
+            << QByteArray("line\r\n").repeated(20000) + "lf\n" + QByteArray("line\r\n") << 20001 << 1 << 0 << true;
+        QTest::newRow("UTF-16LE, CR and CRLF")
+            << "\xFF\xFE" + encoded("UTF-16LE", QString::fromUtf8("「一」\r\n「二」\r")) << 1 << 0 << 1 << true;
+        QTest::newRow("no line break") << QByteArray("none") << 0 << 0 << 0 << false;
+    }
+
+    void countsTheLineBreaksOfTheWholeText()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, crlf);
+        QFETCH(int, lf);
+        QFETCH(int, cr);
+        QFETCH(bool, mixed);
+        appDir->write("breaks.txt", bytes);
+        const auto c = load(path("breaks.txt"));
+        QVERIFY(c);
+        QCOMPARE(c->status, FileLoadResult::Success);
+        QCOMPARE(c->lineBreaks.count(LineBreak::CRLF), quint64(crlf));
+        QCOMPARE(c->lineBreaks.count(LineBreak::LF), quint64(lf));
+        QCOMPARE(c->lineBreaks.count(LineBreak::CR), quint64(cr));
+        QCOMPARE(c->lineBreaks.mixed(), mixed);
     }
 
     void missingFile()
