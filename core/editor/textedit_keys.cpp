@@ -76,6 +76,11 @@ void TextEdit::keyPressEvent(QKeyEvent* event)
         setOverwriteMode(!overwriteMode());
         return;
     default:
+        // A replayed macro types many keys' text at once.
+        if (!event->text().isEmpty() && !AcceptsInsert(textCursor(), event->text())) {
+            event->accept();
+            return;
+        }
         QPlainTextEdit::keyPressEvent(event);
     }
 }
