@@ -333,6 +333,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Whether the base editor types the key's text (a printable character
+    // or a tab), rather than acting on the key.
+    static bool TypesText(const QKeyEvent* event);
     // One row of the box: a visual line and the part of it in the box.
     struct BoxRow {
         int lineStart = 0;

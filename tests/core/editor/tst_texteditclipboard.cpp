@@ -295,6 +295,10 @@ private slots:
         QTest::keyClick(e.get(), Qt::Key_X);
         QCOMPARE(markedText(e.get()), QString("ab|cd"));
         QCOMPARE(told, 1);
+        // Keys that type nothing act on a full line as ever.
+        QTest::keyClick(e.get(), Qt::Key_Backspace);
+        QCOMPARE(markedText(e.get()), QString("a|cd"));
+        QTest::keyClick(e.get(), Qt::Key_B);
         QTest::keyClick(e.get(), Qt::Key_Return);
         QTest::keyClick(e.get(), Qt::Key_X);
         Prompt::setMessageResponder(nullptr);
