@@ -155,11 +155,15 @@ void EditTools::RegexpReplace(const QString& pattern, const QString& replacement
     // The editor's cursor moves along with the edits and is given back.
     const QTextCursor kept = editor->textCursor();
     editor->setUpdatesEnabled(false);
-    const int count = ::RegexpReplace::Apply(editor->document(), pattern, replacement, ignoreCase,
-        [this](int done, int total) { m_window->SetProgressCount(done, total); });
+    const ::RegexpReplace::Result result = ::RegexpReplace::Apply(editor->document(), pattern, replacement,
+        ignoreCase, [this](int done, int total) { m_window->SetProgressCount(done, total); });
     editor->setUpdatesEnabled(true);
     m_window->EndProcess();
-    m_window->ShowStatusMessage(QStringLiteral("%1 置換しました").arg(count), 2000);
+    if (result.lineTooLong) {
+        editor->TellLineTooLong();
+        return;
+    }
+    m_window->ShowStatusMessage(QStringLiteral("%1 置換しました").arg(result.count), 2000);
     editor->setTextCursor(kept);
 }
 

@@ -8,7 +8,8 @@
 #include <QKeyEvent>
 #include <QWidget>
 
-LoadKeyHold::LoadKeyHold(QWidget* window) : QObject(window), m_window(window)
+LoadKeyHold::LoadKeyHold(QWidget* window, std::function<TextEdit*()> editor)
+    : QObject(window), m_window(window), m_editor(std::move(editor))
 {
 }
 
@@ -26,7 +27,7 @@ void LoadKeyHold::Hold()
     qApp->installEventFilter(this);
 }
 
-void LoadKeyHold::Release(const std::function<QWidget*()>& target)
+void LoadKeyHold::Release()
 {
     if (!m_holding)
         return;
@@ -36,8 +37,8 @@ void LoadKeyHold::Release(const std::function<QWidget*()>& target)
     while (!m_held.empty() && !m_holding) {
         const HeldInput input = m_held.front();
         m_held.pop_front();
-        if (QWidget* widget = target())
-            Deliver(widget, input);
+        if (TextEdit* editor = m_editor())
+            Deliver(editor, input);
         // The key closed the window.
         if (!self)
             return;
@@ -46,8 +47,14 @@ void LoadKeyHold::Release(const std::function<QWidget*()>& target)
 
 bool LoadKeyHold::HeldHere(QObject* watched) const
 {
-    const auto* editor = qobject_cast<TextEdit*>(watched);
-    return editor && m_window && editor->window() == m_window && !MacroReplay::AnyRunning();
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || !m_window || widget->window() != m_window || MacroReplay::AnyRunning())
+        return false;
+    if (qobject_cast<const TextEdit*>(widget))
+        return true;
+    // Before the first tab the key meets the window or its tab widget; a
+    // keyword line keeps its own.
+    return !m_editor() && (widget == m_window || !widget->testAttribute(Qt::WA_InputMethodEnabled));
 }
 
 bool LoadKeyHold::eventFilter(QObject* watched, QEvent* event)

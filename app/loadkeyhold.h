@@ -7,7 +7,10 @@
 // the window are kept, and their shortcuts do not run. Released, they go in
 // the order they were typed to the editor the window shows then, the way
 // typed keys go (shortcuts included). A key that starts another hold stops
-// the delivery; the keys after it wait for that hold too.
+// the delivery; the keys after it wait for that hold too. While the window
+// shows no editor yet (the first file of a new window loads), the keys
+// that reach any other part of it wait as well, except where text is typed
+// of its own (a keyword line).
 //
 // A key-macro replay holds the window's input itself: keys typed during one
 // pass by untouched.
@@ -21,6 +24,7 @@
 
 class QEvent;
 class QWidget;
+class TextEdit;
 
 class LoadKeyHold : public QObject
 {
@@ -28,15 +32,16 @@ class LoadKeyHold : public QObject
 
 public:
     // window: the window whose editors' keys are held; the hold is its child.
-    explicit LoadKeyHold(QWidget* window);
+    // editor gives the editor the window shows (none without a tab): the
+    // keys go there when the hold is released.
+    LoadKeyHold(QWidget* window, std::function<TextEdit*()> editor);
     ~LoadKeyHold() override;
 
     // Keys typed from now on wait.
     void Hold();
-    // The keys that waited go to the widget that target gives (asked before
-    // each key; keys are dropped while it gives none), until a key starts a
-    // new hold.
-    void Release(const std::function<QWidget*()>& target);
+    // The keys that waited go to the editor (asked before each key; keys are
+    // dropped while there is none), until a key starts a new hold.
+    void Release();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -60,6 +65,7 @@ private:
     static void Deliver(QWidget* target, const HeldInput& input);
 
     QPointer<QWidget> m_window;
+    std::function<TextEdit*()> m_editor;
     bool m_holding = false;
     std::deque<HeldInput> m_held;
 };

@@ -750,7 +750,7 @@ private:
     // The loads the status bar tells about.
     LoadProgress loadProgress;
     // The keys typed while new tabs are loading.
-    LoadKeyHold* loadKeyHold = new LoadKeyHold(this);
+    LoadKeyHold* loadKeyHold = new LoadKeyHold(this, [this] { return GetCurrentTextEdit(); });
     // The files that new-tab loads could not open, to be told together.
     OpenFailures openFailures;
 

@@ -6,6 +6,7 @@
 #include "app/fileattributes.h"
 #include "app/warningbar.h"
 #include "app/windowlist.h"
+#include "core/text/linelimit.h"
 #include "core/text/regularfile.h"
 #include "core/text/textformat.h"
 #include "core/text/unreadablename.h"
@@ -189,7 +190,7 @@ void MainWin::InTabOrder(quint64 ticket, const std::function<void()>& handle)
     // Every new tab is in: the keys typed meanwhile go to the tab the
     // window shows now.
     if (newTabOrder.waiting() == 0)
-        loadKeyHold->Release([this]() -> QWidget* { return GetCurrentTextEdit(); });
+        loadKeyHold->Release();
 }
 
 void MainWin::LoadCompleted(const QString& text, const OpenRequest& request, int reload)
@@ -296,6 +297,8 @@ QString MainWin::LoadFailureMessage(const QString& path, FileLoadResult::Status 
         return UnreadableName::message(path);
     case FileLoadResult::TooLarge:
         return TooLargeMessage(path);
+    case FileLoadResult::LineTooLong:
+        return LineLimit::loadRefusal(path);
     case FileLoadResult::NotRegular:
         return RegularFile::refusal(path) + QLatin1Char('\n');
     case FileLoadResult::Missing:

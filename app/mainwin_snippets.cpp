@@ -40,7 +40,9 @@ void MainWin::OpenSnippets()
         QApplication::beep();
         return;
     }
-    editor->insertPlainText(SnippetMacros::expand(loaded.text, QDateTime::currentDateTime(), editor->GetFileName()));
+    const QString snippet = SnippetMacros::expand(loaded.text, QDateTime::currentDateTime(), editor->GetFileName());
+    if (editor->AcceptsInsert(editor->textCursor(), snippet))
+        editor->insertPlainText(snippet);
 }
 
 void MainWin::SaveSnippets()

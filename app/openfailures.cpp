@@ -23,6 +23,8 @@ QString OpenFailures::Reason(FileLoadResult::Status status)
         return QStringLiteral("ファイル名に読み取れない文字があります");
     case FileLoadResult::TooLarge:
         return QStringLiteral("ファイルサイズが上限を超えています");
+    case FileLoadResult::LineTooLong:
+        return QStringLiteral("1行の長さが上限を超えています");
     case FileLoadResult::NotRegular:
         return QStringLiteral("通常のファイルではありません");
     default:

@@ -3,7 +3,9 @@
 
 #include "scripting/scriptinterface.h"
 
+#include "core/editor/insertlimit.h"
 #include "core/editor/textedit.h"
+#include "core/text/linelimit.h"
 #include "core/text/findpattern.h"
 
 #include <QStringList>
@@ -67,6 +69,10 @@ bool ScriptInterface::HasSelection()
 
 void ScriptInterface::InsertText(QString text)
 {
+    if (!insertKeepsLineLimit(m_cursor, text)) {
+        RaiseError(LineLimit::editRefusal());
+        return;
+    }
     m_cursor.insertText(text);
 }
 

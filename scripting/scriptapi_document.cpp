@@ -4,6 +4,7 @@
 #include "scripting/scriptinterface.h"
 
 #include "core/editor/textedit.h"
+#include "core/text/linelimit.h"
 #include "core/text/textformat.h"
 #include "platform/debuglog.h"
 #include "scripting/scriptsource.h"
@@ -117,6 +118,10 @@ void ScriptInterface::AddTab(QString text, QString fileName, int codeset, int lb
     const std::optional<TextFormat> format = TextFormat::fromIndexes(codeset, lb);
     if (!format) {
         RaiseError(QStringLiteral("Parameter lb %1 is out of range.").arg(lb));
+        return;
+    }
+    if (!LineLimit::fits(text)) {
+        RaiseError(LineLimit::editRefusal());
         return;
     }
     m_mainWin->ScriptAddTab(text, fileName, *format);

@@ -117,8 +117,13 @@ void FindBarController::ReplaceOne()
     const QTextCursor c0 = cur;
     if (m_repflg && cur.position() == m_reppos && cur.hasSelection()) {
         const FindMatch target = matchAtSelection(job.pattern, cur);
-        if (target.isValid())
+        if (target.isValid()) {
+            const ReplaceEngine::Edit edit = ReplaceEngine::editFor(editor->document(), job.pattern, target,
+                job.replacement);
+            if (!editor->AcceptsInsert(edit.at, edit.text))
+                return;
             ReplaceEngine::replaceMatch(cur, job.pattern, target, job.replacement);
+        }
     }
     if (Settings::Instance()->replace_top) {
         cur.movePosition(QTextCursor::Start);
@@ -151,6 +156,10 @@ void FindBarController::ReplaceAll()
     editor->setTextCursor(c0);
     editor->setUpdatesEnabled(true);
     m_host->EndFindProcess();
+    if (result.lineTooLong) {
+        editor->TellLineTooLong();
+        return;
+    }
     if (!result.reachedEnd) {
         m_host->ShowFindStatus(result.count > 0 ? QStringLiteral("%1個置換しました").arg(result.count)
                                                 : QStringLiteral("見つかりませんでした"),

@@ -1,6 +1,7 @@
 #include "tools/regexpreplace.h"
 
 #include "core/text/findpattern.h"
+#include "core/text/linelimit.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -41,12 +42,43 @@ QString ReplaceLine(const QString& line, const FindPattern& pattern, const QStri
     return out;
 }
 
-int Apply(QTextDocument* document, const QString& pattern, const QString& replacement, bool ignoreCase,
+// Whether the lines the changes make (in block order; a join carries a line
+// on into the next block) keep within LineLimit.
+template <typename Changes>
+bool KeepsLineLimit(const QTextDocument* document, const Changes& changes)
+{
+    LineLimit::Meter meter;
+    int carriedInto = -1;  // the block a join left the line open into
+    const auto closeCarried = [&] {
+        if (carriedInto < 0)
+            return;
+        const QTextBlock next = document->findBlockByNumber(carriedInto);
+        if (next.isValid())
+            meter.append(next.text());
+        meter.endLine();
+        carriedInto = -1;
+    };
+    for (const auto& change : changes) {
+        if (change.block != carriedInto)
+            closeCarried();
+        meter.append(change.text);
+        carriedInto = -1;
+        if (change.joinNext)
+            carriedInto = change.block + 1;
+        else
+            meter.endLine();
+    }
+    closeCarried();
+    return meter.fits();
+}
+
+Result Apply(QTextDocument* document, const QString& pattern, const QString& replacement, bool ignoreCase,
     const Progress& progress)
 {
+    Result result;
     const FindPattern expression(pattern, FindOptions{ignoreCase, false, true});
     if (!expression.isValid())
-        return 0;
+        return result;
     const QString inserted = InsertedText(replacement);
 
     // The new text of every changed line, found first and written after, so
@@ -72,8 +104,14 @@ int Apply(QTextDocument* document, const QString& pattern, const QString& replac
         if (progress && block.blockNumber() % 1000 == 0)
             progress(block.blockNumber(), total);
     }
-    if (changes.isEmpty())
-        return count;
+    if (changes.isEmpty()) {
+        result.count = count;
+        return result;
+    }
+    if (!KeepsLineLimit(document, changes)) {
+        result.lineTooLong = true;
+        return result;
+    }
     QTextCursor cursor(document);
     cursor.beginEditBlock();
     for (int i = changes.size() - 1; i >= 0; --i) {
@@ -84,7 +122,8 @@ int Apply(QTextDocument* document, const QString& pattern, const QString& replac
         cursor.insertText(change.text);
     }
     cursor.endEditBlock();
-    return count;
+    result.count = count;
+    return result;
 }
 
 }  // namespace RegexpReplace

@@ -27,9 +27,14 @@ QString ReplaceLine(const QString& line, const FindPattern& pattern, const QStri
     bool& joinNext);
 
 using Progress = std::function<void(int done, int total)>;
-// Replaces in the whole document; the number of replacements (0 for an
-// invalid pattern, which finds nothing).
-int Apply(QTextDocument* document, const QString& pattern, const QString& replacement, bool ignoreCase,
+struct Result {
+    int count = 0;  // replacements made (0 for an invalid pattern, which finds nothing)
+    // Nothing was replaced: a line would have grown beyond LineLimit.
+    bool lineTooLong = false;
+};
+// Replaces in the whole document, or nowhere when a line would grow too
+// long.
+Result Apply(QTextDocument* document, const QString& pattern, const QString& replacement, bool ignoreCase,
     const Progress& progress = Progress());
 
 }  // namespace RegexpReplace

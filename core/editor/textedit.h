@@ -146,6 +146,13 @@ public:
     void LineCopyCut(bool copy);
     void LinePush();
     void InsertString(const QString& text);
+    // Whether text may go in at the cursor, in place of its selection: no
+    // line may grow beyond LineLimit. When not, the user is told, and the
+    // caller leaves the document as it is.
+    bool AcceptsInsert(const QTextCursor& at, const QString& text);
+    // Tells the user that an edit was refused as it would make a line too
+    // long.
+    void TellLineTooLong();
     // The menu of clipboard-stack entries that SelectPaste shows (tests look
     // at it without running it).
     QMenu* BuildSelectPasteMenu();
@@ -319,12 +326,16 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
 
     // Records key presses while a key macro is recorded, hands drag events
     // to the drag handlers and keeps most events away in column mode.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Whether the base editor types the key's text (a printable character
+    // or a tab), rather than acting on the key.
+    static bool TypesText(const QKeyEvent* event);
     // One row of the box: a visual line and the part of it in the box.
     struct BoxRow {
         int lineStart = 0;

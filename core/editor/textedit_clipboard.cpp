@@ -4,13 +4,17 @@
 #include "core/editor/textedit.h"
 
 #include "core/settings/keywordhistory.h"
+#include "core/editor/insertlimit.h"
 #include "core/editor/processbuffers.h"
 #include "core/settings/settings.h"
+#include "core/text/linelimit.h"
+#include "core/widgets/prompt.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+#include <QMimeData>
 #include <QRegExp>
 #include <QTextBlock>
 
@@ -109,6 +113,8 @@ void TextEdit::Paste()
         text = buffers->StackBufPop();
         clipboard()->setText(text, QClipboard::Clipboard);
     }
+    if (!AcceptsInsert(textCursor(), text))
+        return;
     textCursor().insertText(text);
     if (stackOption && !clipboard()->text(QClipboard::Clipboard).isEmpty())
         clipboard()->clear(QClipboard::Clipboard);
@@ -123,7 +129,9 @@ void TextEdit::StackPaste()
     ProcessBuffers* buffers = ProcessBuffers::Instance();
     if (buffers->StackBufCount() > 0)
         clipboard()->setText(buffers->StackBufPop(), QClipboard::Clipboard);
-    textCursor().insertText(clipboard()->text(QClipboard::Clipboard));
+    const QString text = clipboard()->text(QClipboard::Clipboard);
+    if (AcceptsInsert(textCursor(), text))
+        textCursor().insertText(text);
 }
 
 void TextEdit::StackBufClear()
@@ -172,6 +180,8 @@ void TextEdit::PasteSelected()
         return;
     const QString text = ProcessBuffers::Instance()->StackBufAt(action->data().toInt());
     clipboard()->setText(text, QClipboard::Clipboard);
+    if (!AcceptsInsert(textCursor(), text))
+        return;
     textCursor().insertText(text);
     ensureCursorVisible();
     ScheduleLayoutCopy();
@@ -231,7 +241,7 @@ void TextEdit::LinePush()
 
 void TextEdit::InsertString(const QString& text)
 {
-    if (isReadOnly() || IsEditLocked() || text.isEmpty())
+    if (isReadOnly() || IsEditLocked() || text.isEmpty() || !AcceptsInsert(textCursor(), text))
         return;
     textCursor().insertText(text);
 }
@@ -250,4 +260,25 @@ void TextEdit::InsertWord()
     if (n > 3 && s->keywordHistory)
         s->keywordHistory->Add(word, s->replace_case, s->replace_word, s->replace_regexp, 2);
     ensureCursorVisible();
+}
+
+bool TextEdit::AcceptsInsert(const QTextCursor& at, const QString& text)
+{
+    if (insertKeepsLineLimit(at, text))
+        return true;
+    TellLineTooLong();
+    return false;
+}
+
+void TextEdit::TellLineTooLong()
+{
+    Prompt::warning(this, QStringLiteral("tavrin"), LineLimit::editRefusal());
+}
+
+void TextEdit::insertFromMimeData(const QMimeData* source)
+{
+    // A drop and the middle button's paste come in here.
+    if (source && source->hasText() && !AcceptsInsert(textCursor(), source->text()))
+        return;
+    QPlainTextEdit::insertFromMimeData(source);
 }

@@ -108,13 +108,16 @@ void TextEdit::RecordKey(QKeyEvent* event)
     // Shift or Control pressed alone is no step of the macro.
     if (event->key() == Qt::Key_Shift || event->key() == Qt::Key_Control)
         return;
-    const QString keyText = keyEventToText(event);
+    // Read without accepting the event: an accepted shortcut override would
+    // keep the key's command from running, and recording a key never
+    // changes what the key does.
+    const QString name = keyText(*event);
     // Ctrl+\ is the key of the recording command itself. The keys of the
     // commands that start and stop a recording or a replay are no step of
     // the macro either: replayed, they would start the replay inside itself.
-    if (keyText == QLatin1String("Ctrl+\\"))
+    if (name == QLatin1String("Ctrl+\\"))
         return;
-    if (m_cmdcfg && !keyText.isEmpty() && Keymacro::IsMacroCommand(m_cmdcfg->shortcuts.key(keyText)))
+    if (m_cmdcfg && !name.isEmpty() && Keymacro::IsMacroCommand(m_cmdcfg->shortcuts.key(name)))
         return;
     if (event->type() == QEvent::ShortcutOverride)
         m_recordedOverride = combination;

@@ -76,8 +76,20 @@ void TextEdit::keyPressEvent(QKeyEvent* event)
         setOverwriteMode(!overwriteMode());
         return;
     default:
+        // Text the base editor would type; a replayed macro types many keys'
+        // text at once.
+        if (TypesText(event) && !AcceptsInsert(textCursor(), event->text())) {
+            event->accept();
+            return;
+        }
         QPlainTextEdit::keyPressEvent(event);
     }
+}
+
+bool TextEdit::TypesText(const QKeyEvent* event)
+{
+    const QString text = event->text();
+    return !text.isEmpty() && (text.at(0).isPrint() || text.at(0) == QLatin1Char('\t'));
 }
 
 bool TextEdit::TakesTypedTextAtOnce() const

@@ -150,6 +150,10 @@ void TextEdit::inputMethodEvent(QInputMethodEvent* event)
         return;
     }
     if (!colsModeOn) {
+        if (!event->commitString().isEmpty() && !AcceptsInsert(textCursor(), event->commitString())) {
+            event->accept();
+            return;
+        }
         QPlainTextEdit::inputMethodEvent(event);
         return;
     }

@@ -14,9 +14,14 @@ Qt::KeyboardModifiers translateKeyModifiers(Qt::KeyboardModifiers modifiers, con
     return result;
 }
 
+QString keyText(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers modifiers = translateKeyModifiers(event.modifiers(), event.text());
+    return QKeySequence(event.key() | int(modifiers)).toString(QKeySequence::PortableText);
+}
+
 QString keyEventToText(QKeyEvent* event)
 {
-    const Qt::KeyboardModifiers modifiers = translateKeyModifiers(event->modifiers(), event->text());
     event->accept();
-    return QKeySequence(event->key() | int(modifiers)).toString(QKeySequence::PortableText);
+    return keyText(*event);
 }

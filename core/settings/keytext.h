@@ -16,5 +16,8 @@ class QKeyEvent;
 Qt::KeyboardModifiers translateKeyModifiers(Qt::KeyboardModifiers modifiers, const QString& text);
 
 // The key text of a key event: its key code with the modifiers that
-// translateKeyModifiers keeps, as portable text. Marks the event accepted.
+// translateKeyModifiers keeps, as portable text. Leaves the event as it is.
+QString keyText(const QKeyEvent& event);
+
+// keyText of the event, which it marks accepted: the key is the caller's.
 QString keyEventToText(QKeyEvent* event);

@@ -44,6 +44,7 @@ public:
         ReadError,  // opened, but reading failed
         NotRegular, // a FIFO, device or socket: never read
         UnreadableName, // no file, and the name is one Qt could not read (UnreadableName)
+        LineTooLong,    // read, but a line is longer than a document may hold (LineLimit)
     };
     Q_ENUM(Status)
 

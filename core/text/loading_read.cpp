@@ -5,6 +5,7 @@
 #include "core/text/loading.h"
 
 #include "core/text/codesetdetection.h"
+#include "core/text/linelimit.h"
 #include "core/text/regularfile.h"
 #include "core/text/textdecoder.h"
 #include "core/text/unreadablename.h"
@@ -105,6 +106,11 @@ FileLoadResult Loading::ReadFile(const FileLoadRequest& request, const Progress&
         }
     }
     result.text = decoder.finish();
+    if (!LineLimit::fits(result.text)) {
+        result.text.clear();
+        result.status = FileLoadResult::LineTooLong;
+        return result;
+    }
     result.undecoded = decoder.undecodedBytes();
     result.lineBreaks.addText(result.text);
     result.status = FileLoadResult::Success;

@@ -4,11 +4,14 @@
 #include "common/mainwinfixture.h"
 #include "app/filehistory.h"
 #include "app/warningbar.h"
+#include "core/text/linelimit.h"
+#include "core/widgets/prompt.h"
 #include "core/widgets/layoutedit.h"
 #include "core/widgets/tabwidget.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
 #include <QStatusBar>
@@ -63,6 +66,34 @@ private slots:
         QCOMPARE(shownOn, QThread::currentThread());
         QCOMPARE(documentText(page), QStringLiteral("ab"));
         QCOMPARE(page->MainEditor()->GetEncoding(), (TextFormat{Codeset::Default, LineBreak::LF}));
+    }
+
+    // A file with a line longer than a document may hold opens no tab and
+    // leaves a tab it would reload as it was; the message names the file
+    // and the limit.
+    void fileWithAnOverlongLineIsRefused()
+    {
+        const LineLimit::Override limit(10);
+        const QString path = files.make("overlong.txt", "short\n");
+        QStringList boxes;
+        Prompt::setMessageResponder([&](const Prompt::Message& m) {
+            boxes << m.text;
+            return QMessageBox::Ok;
+        });
+        MainWin win;
+        TabPage* page = openAndWait(&win, path);
+        QVERIFY(page);
+        QVERIFY(writeFile(path, "short\n12345678901\n"));
+        QVERIFY(!openAndWait(&win, files.make("overlong2.txt", "12345678901")));
+        QCOMPARE(win.GetTabCount(), 1);
+        win.ReloadFileInTab(0, OpenRequest{path, std::nullopt, 1, 1, false});
+        QVERIFY(waitLoaded(&win));
+        Prompt::setMessageResponder(nullptr);
+        QCOMPARE(documentText(page), QStringLiteral("short\n"));
+        QCOMPARE(readFile(path), QByteArray("short\n12345678901\n"));
+        QCOMPARE(boxes.size(), 2);
+        QCOMPARE(boxes.at(0), LineLimit::loadRefusal(files.file("overlong2.txt")));
+        QVERIFY(boxes.at(1).startsWith(LineLimit::loadRefusal(path)));
     }
 
     // From the open request on, the status bar names the file being loaded
@@ -584,6 +615,54 @@ private slots:
         QVERIFY(!editor->IsModified());
         QCOMPARE(win.GetTabCount(), 2);
         QCOMPARE(documentText(win.GetCurrentTabPage()), result);
+    }
+
+    // Keys typed into a new window before its first tab exists wait for that
+    // tab too, wherever in the window they land; a keyword line keeps the
+    // keys typed into it.
+    void keysTypedBeforeTheFirstTabWaitForIt_data()
+    {
+        QTest::addColumn<bool>("toTheWindow");  // else to the widget with the focus
+        QTest::newRow("focus widget") << false;
+        QTest::newRow("window") << true;
+    }
+
+    void keysTypedBeforeTheFirstTabWaitForIt()
+    {
+        QFETCH(bool, toTheWindow);
+        const QString path = files.make("typedbeforefirst.txt", "first\n");
+        MainWin win;
+        win.show();
+        win.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&win));
+        QCOMPARE(win.GetTabCount(), 0);
+        win.OpenFileInNewTab(path, 1, 1, false);
+        QWidget* target = toTheWindow || !win.focusWidget() ? &win : win.focusWidget();
+        QTest::keyClicks(target, "ab");
+        QTest::keyClick(target, Qt::Key_Return);
+        QVERIFY(waitLoaded(&win));
+        QCOMPARE(win.GetTabCount(), 1);
+        QCOMPARE(documentText(win.GetCurrentTabPage()), QStringLiteral("ab\nfirst\n"));
+    }
+
+    void aKeywordLineKeepsItsKeysBeforeTheFirstTab()
+    {
+        const QString path = files.make("typedintokeyword.txt", "first\n");
+        MainWin win;
+        win.show();
+        win.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&win));
+        // The find bars' lines wait for a tab; the grep keyword does not.
+        auto* grepKeyword = win.findChild<QWidget*>("le_grepkeyword");
+        QVERIFY(grepKeyword);
+        auto* keyword = grepKeyword->findChild<QLineEdit*>();
+        QVERIFY(keyword && keyword->isEnabled());
+        win.OpenFileInNewTab(path, 1, 1, false);
+        keyword->clear();
+        QTest::keyClicks(keyword, "ab");
+        QCOMPARE(keyword->text(), QStringLiteral("ab"));
+        QVERIFY(waitLoaded(&win));
+        QCOMPARE(documentText(win.GetCurrentTabPage()), QStringLiteral("first\n"));
     }
 
     void sameNamesShowTheirFolder()

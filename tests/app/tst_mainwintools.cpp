@@ -54,10 +54,14 @@ private:
             macro->Append(e);
     }
 
-    // A replay that runs a command goes on once the window has had its turn.
+    // A replay that runs a command goes on once the window has had its turn,
+    // and after a line tool once its result tab is built on a thread, which
+    // takes long on a loaded machine. The wait ends as soon as the replay
+    // does; its bound only catches a replay that never ends.
     static bool replayEnded()
     {
-        return QTest::qWaitFor([] { return !MacroReplay::AnyRunning(); }, 10000);
+        constexpr int NeverEnds = 300000;
+        return QTest::qWaitFor([] { return !MacroReplay::AnyRunning(); }, NeverEnds);
     }
 
     static QProgressBar* progressBar(MainWin* win)
@@ -132,7 +136,7 @@ private slots:
     {
         appDir.write("tavrin.key",
             "[shortcuts]\ncloseAct=Ctrl+W\ncvtupperAct=Ctrl+Shift+U\nkeymacroRepeatAct=F12\n"
-            "keymacroStartAct=Shift+F12\nkeymacroLoadAct=Ctrl+Shift+M\nsortAct=Ctrl+Shift+K\n");
+            "keymacroStartAct=Shift+F12\nkeymacroLoadAct=Ctrl+Shift+M\nsortAct=Ctrl+Shift+K\njumplineAct=Ctrl+J\n");
         loadTestSettings();
         // Column mode needs a fixed-pitch editor font.
         Settings::Instance()->font_text = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -520,6 +524,51 @@ private slots:
         // The replay goes on in slices of time: a slow machine ends it later.
         QTRY_COMPARE(markedText(other), QString("xa|by"));
         QCOMPARE(editor->toPlainText(), QString("ab"));
+    }
+
+    // Recording a key never changes what the key does: a command's key runs
+    // its command while it is recorded, and the recording key ends the
+    // recording. The keys are pressed, as the user presses them.
+    void keysKeepTheirCommandsWhileRecorded()
+    {
+        MainWin win;
+        win.show();
+        win.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&win));
+        TextEdit* editor = tabWith(&win, "abc\nde|f\nghij");
+        win.EnableActions(true);
+        editor->setFocus();
+        QTRY_VERIFY(editor->hasFocus());
+        QTest::keyClick(editor, Qt::Key_F12, Qt::ShiftModifier);
+        QVERIFY(ProcessBuffers::Instance()->macroRecording);
+        int jumps = 0;
+        Prompt::setDialogResponder([&jumps](QDialog* dialog) {
+            ++jumps;
+            dialog->findChild<QLineEdit*>("lineEdit")->setText("3");
+            return int(QDialog::Accepted);
+        });
+        QTest::keyClick(editor, Qt::Key_J, Qt::ControlModifier);
+        QCOMPARE(jumps, 1);
+        QCOMPARE(markedText(editor), QString("abc\ndef\ngh|ij"));
+        QTest::keyClick(editor, Qt::Key_X);
+        int questions = 0;
+        Prompt::setMessageResponder([&questions](const Prompt::Message&) {
+            ++questions;
+            return QMessageBox::No;
+        });
+        QTest::keyClick(editor, Qt::Key_F12, Qt::ShiftModifier);
+        QVERIFY(!ProcessBuffers::Instance()->macroRecording);
+        QCOMPARE(questions, 1);
+        QCOMPARE(markedText(editor), QString("abc\ndef\nghx|ij"));
+        QCOMPARE(ProcessBuffers::Instance()->keymacro()->Count(), 2);
+        // Replayed, the recorded Ctrl+J opens its dialog again.
+        TextEdit* other = tabWith(&win, "1\n2\n3|");
+        other->setFocus();
+        QTRY_VERIFY(other->hasFocus());
+        QTest::keyClick(other, Qt::Key_F12);
+        QVERIFY(replayEnded());
+        QCOMPARE(jumps, 2);
+        QCOMPARE(markedText(other), QString("1\n2\n3x|"));
     }
 
     // Typed keys replay as they were typed, in every editing state: the

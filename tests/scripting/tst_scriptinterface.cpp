@@ -6,6 +6,7 @@
 #include "scriptwindowfixture.h"
 #include "common/outsidechange.h"
 
+#include "core/text/linelimit.h"
 #include "core/text/textformat.h"
 #include "core/widgets/tabwidget.h"
 #include "scripting/warninglogwindow.h"
@@ -290,6 +291,36 @@ private slots:
         QVERIFY(scripts->RunScript(scriptDir() + "t.js"));
         QVERIFY2(logText().contains(logged), qPrintable(logText()));
         QVERIFY2(logText().contains(scriptDir() + "t.js"), qPrintable(logText()));
+    }
+
+    // A script's text that would make a line longer than a document may
+    // hold is refused with the message, the document (and the tabs) as
+    // they were; what the script did before stays.
+    void overlongLinesFromAScriptAreRefused_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("expected");
+        // The limit is 6 and the document "abc\ndef".
+        QTest::newRow("insert up to the limit") << "editor.InsertText('xyz');" << "xyzabc\ndef";
+        QTest::newRow("insert one over") << "editor.InsertText('X'); editor.InsertText('wxyz');" << "Xabc\ndef";
+        QTest::newRow("insert over the selection")
+            << "editor.MovePosition('EndOfBlock', 'KeepAnchor'); editor.InsertText('uvwxyz');" << "uvwxyz\ndef";
+        QTest::newRow("new tab with a long line") << "editor.AddTab('1234567', 'n.txt', 4, 1);" << "abc\ndef";
+    }
+
+    void overlongLinesFromAScriptAreRefused()
+    {
+        QFETCH(QString, script);
+        QFETCH(QString, expected);
+        const LineLimit::Override limit(6);
+        TextEdit* editor = openDocument("abc\ndef");
+        QVERIFY(editor);
+        const int tabs = win->GetTabCount();
+        const Result result = run(script);
+        QVERIFY(waitLoaded(win));
+        QCOMPARE(editor->toPlainText(), expected);
+        QCOMPARE(win->GetTabCount(), tabs);
+        QCOMPARE(result == Result::Completed, !logText().contains(LineLimit::editRefusal()));
     }
 
     void missingScriptIsLogged()

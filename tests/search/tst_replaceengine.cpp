@@ -4,6 +4,7 @@
 #include "core/text/findpattern.h"
 #include "search/keywordescape.h"
 #include "search/replaceengine.h"
+#include "core/text/linelimit.h"
 
 #include <QPlainTextDocumentLayout>
 #include <QTextCursor>
@@ -20,6 +21,8 @@ private slots:
     void oneUndoStep();
     void progressEveryStep();
     void capturesComeFromTheDocument();
+    void lineLimit_data();
+    void lineLimit();
 };
 
 void TestReplaceEngine::replaceAll_data()
@@ -101,6 +104,49 @@ void TestReplaceEngine::capturesComeFromTheDocument()
     const FindPattern pattern("(?<=a)(b)", FindOptions{true, false, true});
     QCOMPARE(ReplaceEngine::replaceAll(&doc, 0, pattern, "[$1]").count, 1);
     QCOMPARE(doc.toPlainText(), QString("a[b] xb"));
+}
+
+// A replace-all that would make a line longer than a document may hold
+// changes nothing at all: the text, the modified flag and the undo steps
+// stay as they were.
+void TestReplaceEngine::lineLimit_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<bool>("regexp");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<QString>("result");  // empty: refused
+    // The limit is 6.
+    QTest::newRow("grows up to the limit") << "ab\nab ab" << "a" << false << "x" << "xb\nxb xb";
+    QTest::newRow("grows over on the last match") << "ab\nab ab" << "a" << false << "xx" << "";
+    QTest::newRow("grows over on the first match") << "abab\nab" << "a" << false << "xxx" << "";
+    QTest::newRow("joined up to the limit") << "abc;\ndef" << ";\\n" << true << "" << "abcdef";
+    QTest::newRow("joined over") << "abc;\ndefg" << ";\\n" << true << "" << "";
+    QTest::newRow("broken by the replacement") << "abc,abc" << "," << false << "\\n" << "abc\nabc";
+}
+
+void TestReplaceEngine::lineLimit()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, keyword);
+    QFETCH(bool, regexp);
+    QFETCH(QString, replacement);
+    QFETCH(QString, result);
+    const LineLimit::Override limit(6);
+    QTextDocument doc;
+    doc.setDocumentLayout(new QPlainTextDocumentLayout(&doc));
+    doc.setPlainText(text);
+    doc.setModified(false);
+    const FindPattern pattern(KeywordEscape::apply(keyword), FindOptions{true, false, regexp});
+    const auto r = ReplaceEngine::replaceAll(&doc, 0, pattern, KeywordEscape::apply(replacement));
+    QCOMPARE(r.lineTooLong, result.isEmpty());
+    QCOMPARE(doc.toPlainText(), result.isEmpty() ? text : result);
+    if (result.isEmpty()) {
+        QCOMPARE(r.count, 0);
+        QVERIFY(!doc.isModified());
+        doc.undo();
+        QCOMPARE(doc.toPlainText(), text);
+    }
 }
 
 QTEST_MAIN(TestReplaceEngine)

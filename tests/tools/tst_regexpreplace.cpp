@@ -2,6 +2,7 @@
 // joined lines, empty matches, one undo step.
 
 #include "tools/regexpreplace.h"
+#include "core/text/linelimit.h"
 
 #include <QTextCursor>
 #include <QTextDocument>
@@ -49,14 +50,47 @@ private slots:
         QFETCH(QString, expected);
         QFETCH(int, count);
         QTextDocument document(text);
-        QCOMPARE(RegexpReplace::Apply(&document, pattern, replacement, ignoreCase), count);
+        QCOMPARE(RegexpReplace::Apply(&document, pattern, replacement, ignoreCase).count, count);
         QCOMPARE(document.toPlainText(), expected);
+    }
+
+    // A replace that would make a line longer than a document may hold
+    // changes nothing at all.
+    void lineLimit_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<QString>("expected");  // empty: refused
+        // The limit is 6.
+        QTest::newRow("grows up to the limit") << "abc\nab" << "b" << "xxxx" << "axxxxc\naxxxx";
+        QTest::newRow("grows over") << "ab\nabcd" << "b" << "xxxx" << "";
+        QTest::newRow("joined up to the limit") << "ab\ncd\nef" << "\n" << "" << "abcdef";
+        QTest::newRow("joined over") << "ab\ncd\nefg" << "\n" << "" << "";
+        QTest::newRow("joined into an unchanged line") << "abc;\ndefg" << ";\n" << "" << "";
+        QTest::newRow("joined lines apart") << "abc;\nd\nefg;\nh" << ";\n" << "" << "abcd\nefgh";
+        QTest::newRow("broken by the replacement") << "abc abc" << " " << "\n" << "abc\nabc";
+    }
+
+    void lineLimit()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, pattern);
+        QFETCH(QString, replacement);
+        QFETCH(QString, expected);
+        const LineLimit::Override limit(6);
+        QTextDocument document;
+        document.setPlainText(text);
+        const RegexpReplace::Result result = RegexpReplace::Apply(&document, pattern, replacement, false);
+        QCOMPARE(result.lineTooLong, expected.isEmpty());
+        QCOMPARE(document.toPlainText(), expected.isEmpty() ? text : expected);
+        QCOMPARE(document.isUndoAvailable(), !expected.isEmpty());
     }
 
     void oneUndoStep()
     {
         QTextDocument document("a1\nb2\nc3");
-        QCOMPARE(RegexpReplace::Apply(&document, "\\d", "#", false), 3);
+        QCOMPARE(RegexpReplace::Apply(&document, "\\d", "#", false).count, 3);
         QCOMPARE(document.toPlainText(), QString("a#\nb#\nc#"));
         document.undo();
         QCOMPARE(document.toPlainText(), QString("a1\nb2\nc3"));

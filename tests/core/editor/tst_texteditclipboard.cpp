@@ -1,4 +1,6 @@
 #include "common/editorfixture.h"
+#include "core/text/linelimit.h"
+#include "core/widgets/prompt.h"
 
 #include <QMenu>
 #include <QSignalSpy>
@@ -235,6 +237,73 @@ private slots:
         e->LinePush();
         QCOMPARE(markedText(e.get()), QString("ab\nc|d"));
         QCOMPARE(buffers()->StackBufAt(0), QString("cd\n"));
+    }
+
+    // Text that would make a line longer than a document may hold is
+    // refused whole, with a message; the document stays as it was.
+    void pastingAnOverlongLineIsRefused_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("result");  // empty: refused
+        // The limit is 6.
+        QTest::newRow("up to the limit") << "ab|cd" << "xy" << "abxy|cd";
+        QTest::newRow("one over") << "ab|cd" << "xyz" << "";
+        QTest::newRow("breaks keep the lines short") << "ab|cd" << "wxyz\nwxyz" << "abwxyz\nwxyz|cd";
+        QTest::newRow("the tail line too long") << "ab|cd" << "wxyz\nwxyzu" << "";
+        QTest::newRow("the selection gives way") << "a[bcdef]" << "vwxyz" << "avwxyz|";
+        QTest::newRow("only the cursor's line counts") << "abcdef\n|" << "uvwxyz" << "abcdef\nuvwxyz|";
+    }
+
+    void pastingAnOverlongLineIsRefused()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, pasted);
+        QFETCH(QString, result);
+        const LineLimit::Override limit(6);
+        Editor e;
+        setMarkedText(e.get(), start);
+        QStringList told;
+        Prompt::setMessageResponder([&told](const Prompt::Message& m) {
+            told << m.text;
+            return QMessageBox::Ok;
+        });
+        clipboard()->setText(pasted);
+        QTest::keyClick(e.get(), Qt::Key_V, Qt::ControlModifier);
+        Prompt::setMessageResponder(nullptr);
+        if (result.isEmpty()) {
+            QCOMPARE(markedText(e.get()), start);
+            QVERIFY(!e->IsModified());
+            QCOMPARE(told, QStringList{LineLimit::editRefusal()});
+        } else {
+            QCOMPARE(markedText(e.get()), result);
+            QVERIFY(told.isEmpty());
+        }
+    }
+
+    // A typed key counts too; a line break splits the full line.
+    void typingIntoAFullLineIsRefused()
+    {
+        const LineLimit::Override limit(4);
+        Editor e;
+        setMarkedText(e.get(), "ab|cd");
+        int told = 0;
+        Prompt::setMessageResponder([&told](const Prompt::Message&) {
+            ++told;
+            return QMessageBox::Ok;
+        });
+        QTest::keyClick(e.get(), Qt::Key_X);
+        QCOMPARE(markedText(e.get()), QString("ab|cd"));
+        QCOMPARE(told, 1);
+        // Keys that type nothing act on a full line as ever.
+        QTest::keyClick(e.get(), Qt::Key_Backspace);
+        QCOMPARE(markedText(e.get()), QString("a|cd"));
+        QTest::keyClick(e.get(), Qt::Key_B);
+        QTest::keyClick(e.get(), Qt::Key_Return);
+        QTest::keyClick(e.get(), Qt::Key_X);
+        Prompt::setMessageResponder(nullptr);
+        QCOMPARE(markedText(e.get()), QString("ab\nx|cd"));
+        QCOMPARE(told, 1);
     }
 
     void insertString()

@@ -1,3 +1,4 @@
+#include "core/text/linelimit.h"
 #include "core/text/loading.h"
 #include "common/testenv.h"
 #include "common/textbytes.h"
@@ -296,6 +297,29 @@ private slots:
             QCOMPARE(c->text, QString());
             QCOMPARE(c->path, path("big.txt"));
         }
+    }
+
+    // A file with a line longer than a document may hold is refused whole.
+    void lineLimit_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("loads");
+        // The limit is 8.
+        QTest::newRow("lines up to the limit") << QByteArray("12345678\nabcdefgh\n") << true;
+        QTest::newRow("CR LF lines up to the limit") << QByteArray("12345678\r\nabcdefgh") << true;
+        QTest::newRow("the last line too long") << QByteArray("1\n123456789") << false;
+        QTest::newRow("a line in the middle") << QByteArray("1\n123456789\n1\n") << false;
+    }
+
+    void lineLimit()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, loads);
+        const LineLimit::Override limit(8);
+        appDir->write("lines.txt", bytes);
+        const FileLoadResult result = Loading::ReadFile(request(path("lines.txt")));
+        QCOMPARE(result.status, loads ? FileLoadResult::Success : FileLoadResult::LineTooLong);
+        QCOMPARE(result.text.isEmpty(), !loads);
     }
 
     void largeShiftJisFile()
