@@ -20,7 +20,7 @@ class TestCellSpacing : public QObject
     Q_OBJECT
 
 private slots:
-    void editorDrawsEveryCharacterInItsCells_data() { addCellRows(); }
+    void editorDrawsEveryCharacterInItsCells_data() { addCellRowsWithTabs(); }
     void editorDrawsEveryCharacterInItsCells()
     {
         QFETCH(QString, prefix);
@@ -34,7 +34,7 @@ private slots:
         QCOMPARE(h.edit->GetCursorDisplayColumn(cursor), cells + 1);
     }
 
-    void smallViewDrawsEveryCharacterInItsCells_data() { addCellRows(); }
+    void smallViewDrawsEveryCharacterInItsCells_data() { addCellRowsWithTabs(); }
     void smallViewDrawsEveryCharacterInItsCells()
     {
         QFETCH(QString, prefix);
