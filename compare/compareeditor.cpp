@@ -239,6 +239,9 @@ QList<LineDiff> CompareEditor::CurrentLineDiffs(int block) const
     const QString otherText = other.isValid() && !RealLine::isPadding(other) ? other.text() : QString();
     CompareOptions options;
     options.whitespace = CompareSettings::Instance()->whitespace;
+    // Run on every key typed: a very long line gets coarser ranges rather
+    // than hold the typing up.
+    options.timeLimitMs = 100;
     return CompareRowLine(own.text(), otherText, side, options);
 }
 

@@ -221,12 +221,14 @@ void TextPrinter::paint(QPagedPaintDevice* device, const QRectF& paper, QPrinter
     };
     layout.paginate([&report](int percent) { report(percent / 2); });
 
-    // The page range, order and copies are the window printer's, for a PDF
-    // too; a printer that makes copies itself gets each page once.
-    const QVector<int> pages = PrintSetup::pageOrder(layout.pageCount(), m_printer->fromPage(), m_printer->toPage(),
-        m_printer->pageOrder() == QPrinter::LastPageFirst);
+    // The page range, order and copies are the printer's; a PDF takes those
+    // of the window's printer. A printer that makes copies itself gets each
+    // page once.
+    const QPrinter* settings = printer ? printer : m_printer;
+    const QVector<int> pages = PrintSetup::pageOrder(layout.pageCount(), settings->fromPage(), settings->toPage(),
+        settings->pageOrder() == QPrinter::LastPageFirst);
     const PrintSetup::Copies copies = PrintSetup::copyPlan(
-        printer && printer->supportsMultipleCopies() ? 1 : m_printer->copyCount(), m_printer->collateCopies());
+        printer && printer->supportsMultipleCopies() ? 1 : settings->copyCount(), settings->collateCopies());
     auto broken = [printer] {
         return printer && (printer->printerState() == QPrinter::Aborted || printer->printerState() == QPrinter::Error);
     };

@@ -18,8 +18,9 @@ struct TextComparison {
 
 struct CompareOptions {
     bool whitespace = false;  // runs of spaces and tabs compare as equal
-    // Changed lines are marked whole, their characters not compared (a
-    // binary file's lines).
+    // The characters of changed lines are not compared (a binary file's):
+    // a changed run of lines is one range from its first to its last
+    // difference.
     bool wholeLines = false;
     int timeLimitMs = DiffEngine::DefaultTimeLimitMs;
     DiffProgress* progress = nullptr;  // optional, not owned

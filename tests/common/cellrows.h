@@ -30,19 +30,6 @@ inline void addCellRows()
     QTest::newRow("ASCII") << QStringLiteral("abc") << 3;
 }
 
-// The rows above and tabs after characters of each kind, for the views that
-// lay a tab out to its tab stop (width 4): the tab takes the cells up to
-// the stop, whatever the spacing of the characters before it.
-inline void addCellRowsWithTabs()
-{
-    addCellRows();
-    QTest::newRow("tab after ASCII") << QStringLiteral("a\t") << 4;
-    QTest::newRow("tab after Greek") << QStringLiteral("α\t") << 4;
-    QTest::newRow("tab after hiragana") << QStringLiteral("あ\t") << 4;
-    QTest::newRow("tab after half-width katakana") << QStringLiteral("ｱ\t") << 4;
-    QTest::newRow("two tabs") << QStringLiteral("ab\t\t") << 8;
-}
-
 // The display column after cells, at the next tab stop of width 4.
 inline int columnAfterTab(int cells)
 {

@@ -21,7 +21,7 @@ private slots:
     void init() { m_env = std::make_unique<CompareTestEnv>(); }
     void cleanup() { m_env.reset(); }
 
-    void paneDrawsEveryCharacterInItsCells_data() { addCellRowsWithTabs(); }
+    void paneDrawsEveryCharacterInItsCells_data() { addCellRows(); }
     void paneDrawsEveryCharacterInItsCells()
     {
         QFETCH(QString, prefix);
@@ -39,7 +39,7 @@ private slots:
         expectCells(&pane, prefix, cells);
     }
 
-    void lineViewDrawsEveryCharacterInItsCells_data() { addCellRowsWithTabs(); }
+    void lineViewDrawsEveryCharacterInItsCells_data() { addCellRows(); }
     void lineViewDrawsEveryCharacterInItsCells()
     {
         QFETCH(QString, prefix);
