@@ -262,6 +262,10 @@ void BackupFileSelectDialog::on_btnClose_clicked()
 
 void BackupFileSelectDialog::reject()
 {
+    // Escape closes the help windows first, and the window only when none
+    // are open.
+    if (compareWidget && compareWidget->CloseHelp())
+        return;
     close();
 }
 

@@ -99,6 +99,10 @@ void CompareDialog::on_btnClose_clicked()
 
 void CompareDialog::reject()
 {
+    // Escape closes the help windows first, and the window only when none
+    // are open.
+    if (compareWidget && compareWidget->CloseHelp())
+        return;
     close();
 }
 

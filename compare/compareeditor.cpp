@@ -4,6 +4,7 @@
 #include "compare/comparecolumns.h"
 #include "compare/comparelayoutedit.h"
 #include "compare/comparesettings.h"
+#include "compare/engine/textcomparison.h"
 #include "compare/realline.h"
 #include "core/syntax/highlighter.h"
 #include "core/widgets/prompt.h"
@@ -178,6 +179,7 @@ void CompareEditor::SetRowData(const QMap<int, int>& numbers, const QMap<int, QL
 {
     lineNumbers = numbers;
     lineDiffs = diffs;
+    runRevision = document()->revision();
 }
 
 void CompareEditor::ClearDiffData()
@@ -215,11 +217,39 @@ bool CompareEditor::RowSettled(int block) const
         && own.text() == other.text();
 }
 
+bool CompareEditor::BlockEdited(int block) const
+{
+    // A block takes the document's revision when its text changes, and
+    // gets its old one back with the undo of the change.
+    const QTextBlock b = document()->findBlockByNumber(block);
+    return b.isValid() && b.revision() > runRevision;
+}
+
+bool CompareEditor::RowEdited(int block) const
+{
+    return BlockEdited(block) || (partnerEditor && partnerEditor->BlockEdited(block));
+}
+
+QList<LineDiff> CompareEditor::CurrentLineDiffs(int block) const
+{
+    if (!RowEdited(block))
+        return LineDiffsAt(block);
+    const QTextBlock own = document()->findBlockByNumber(block);
+    const QTextBlock other = partnerEditor ? partnerEditor->document()->findBlockByNumber(block) : QTextBlock();
+    const QString otherText = other.isValid() && !RealLine::isPadding(other) ? other.text() : QString();
+    CompareOptions options;
+    options.whitespace = CompareSettings::Instance()->whitespace;
+    // Run on every key typed: a very long line gets coarser ranges rather
+    // than hold the typing up.
+    options.timeLimitMs = 100;
+    return CompareRowLine(own.text(), otherText, side, options);
+}
+
 void CompareEditor::ReportCurrentLine()
 {
     const QTextBlock block = textCursor().block();
     reportedLine = block.blockNumber() + 1;
-    emit CurrentLineData(block.text(), LineDiffsAt(block.blockNumber()));
+    emit CurrentLineData(block.text(), CurrentLineDiffs(block.blockNumber()));
 }
 
 int CompareEditor::LineNumberOfBlock(int block) const

@@ -88,6 +88,11 @@ public:
 
     // Hands the cursor's line with its ranges to the current-line view.
     void ReportCurrentLine();
+    // The ranges of block as it reads now: those of the run, or for a row
+    // edited since, those of its two lines compared again.
+    QList<LineDiff> CurrentLineDiffs(int block) const;
+    // The side whose ranges this editor shows: 0 left, 1 right.
+    void SetSide(qint32 kind) { side = kind; }
 
     void JumpLine(int line, int column);
     void JumpLineCentered(int line, int column);
@@ -153,6 +158,8 @@ private:
     void paintDifferences(QPainter& painter, const QRect& area);
     void paintMarks(QPainter& painter, const QRect& area);
     bool RowSettled(int block) const;
+    bool BlockEdited(int block) const;
+    bool RowEdited(int block) const;
 
     Highlighter* highlighter = nullptr;
     // What the highlighter was given, for the highlighters of new documents.
@@ -160,6 +167,10 @@ private:
     QString languageSuffix;
     FindPattern findWord{QString(), FindOptions()};
     QMap<int, QList<LineDiff>> lineDiffs;
+    // The document's revision when the run's ranges were set: blocks of a
+    // later revision were edited since, and the run never saw their text.
+    int runRevision = 0;
+    qint32 side = 0;
     TextFormat format;  // the file's; the settings' new-file format before a load
     CompareLayoutEdit* smallView = nullptr;
     DiffLineNumberArea* lineNumberArea = nullptr;

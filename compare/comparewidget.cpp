@@ -71,6 +71,7 @@ CompareWidget::CompareWidget(const QString& leftFile, const QString& rightFile, 
     rightEditor->SetFileName(rightFileName);
     leftEditor->partnerEditor = rightEditor;
     rightEditor->partnerEditor = leftEditor;
+    rightEditor->SetSide(1);
     currentEditor = leftEditor;
 
     CreateSmallView();

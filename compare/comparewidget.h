@@ -64,6 +64,9 @@ public:
     // file; -1 when none does.
     int LeftBlockOfLine(int line) const;
 
+    // Closes the help windows; false when none were open.
+    bool CloseHelp();
+
     // Copies the current line of one side over the other side's current line.
     void OverwriteLeftLine();
     void OverwriteRightLine();

@@ -263,6 +263,14 @@ void CompareWidget::on_btnHelp_clicked()
     connect(help, &UserAssist::UserAssistClose, this, &CompareWidget::onAssistClose);
 }
 
+bool CompareWidget::CloseHelp()
+{
+    if (!help)
+        return false;
+    onAssistClose();
+    return true;
+}
+
 void CompareWidget::onAssistClose()
 {
     if (!help)

@@ -94,6 +94,8 @@ void CompareWidgetForm::setupUi(QWidget* w)
     btnOption->setIcon(QIcon(QStringLiteral(":/icon/option.png")));
     btnHelp = named(new QPushButton(w), "btnHelp");
     btnHelp->setIcon(QIcon(QStringLiteral(":/icon/question.png")));
+    // The help key opens the help windows and closes them again.
+    btnHelp->setShortcut(QKeySequence(Qt::Key_F1));
     btnQtAbout = named(new QPushButton(w), "btnQtAbout");
     btnQtAbout->setIcon(QIcon(QStringLiteral(":/icon/qt-logo.png")));
     top->addWidget(label);

@@ -12,6 +12,9 @@ bool close(QWidget* window, CompareWidget* widget)
     // to ask.
     if (widget && !widget->StoreOptionsAndAskSave())
         return false;
+    // The help windows are windows of their own: they go with this one.
+    if (widget)
+        widget->CloseHelp();
     CompareSettings* s = CompareSettings::Instance();
     s->mekkelsize = window->size();
     const IniWriteResult written = s->Save();

@@ -61,7 +61,12 @@ PaneBuildResult PaneBuild::Run()
     leftRead.get_future().wait();
     rightRead.get_future().wait();
     fileLines.store(1 + LinesOf(built.leftText) + LinesOf(built.rightText));
-    built.layout = LayoutComparison(built.leftText, built.rightText, request.options);
+    // The bytes of a binary file make no sense character by character, and
+    // comparing them so only takes time: its lines are compared whole.
+    CompareOptions options = request.options;
+    options.wholeLines =
+        built.leftFile.status == CompareFileText::Binary || built.rightFile.status == CompareFileText::Binary;
+    built.layout = LayoutComparison(built.leftText, built.rightText, options);
     comparison.set_value();
     built.left = left.get();
     built.right = right.get();

@@ -96,7 +96,11 @@ int PageLayout::columnLeft(int column) const
 bool PageLayout::hasRoom() const
 {
     const QFontMetricsF metrics(font, device);
-    return width >= 2 * metrics.maxWidth() && bodyHeight >= metrics.height();
+    // The font's own size counts as well: at a size the font engine cannot
+    // render, the metrics come back empty and would pass for room, and the
+    // pages would come out blank.
+    const double em = font.pointSizeF() > 0 ? font.pointSizeF() * pointSize() : font.pixelSize();
+    return width >= 2 * qMax(metrics.maxWidth(), em) && bodyHeight >= qMax(metrics.height(), em);
 }
 
 const WrappedLine& PageLayout::lineOf(int line) const

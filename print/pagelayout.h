@@ -51,8 +51,8 @@ public:
     // Left edge of a column's text in body coordinates (its line numbers
     // start lineNumberWidth() before it).
     int columnLeft(int column) const;
-    // False when the margins leave no room for a character in a column or
-    // for a line in the body.
+    // False when the margins or the font leave no room for two characters
+    // in a column or for a line in the body.
     bool hasRoom() const;
 
     // Lays out every page once and records where each one begins. progress

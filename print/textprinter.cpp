@@ -1,12 +1,15 @@
 #include "print/textprinter.h"
 
+#include "core/settings/stagedfile.h"
 #include "core/widgets/prompt.h"
 #include "print/pagelayout.h"
 #include "print/printsetup.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -133,10 +136,32 @@ TextPrinter::Result TextPrinter::exportPdf(const PrintText& text, const QString&
 
 TextPrinter::Result TextPrinter::writePdf(const PrintText& text, const QString& path)
 {
-    m_printer->setOutputFormat(QPrinter::PdfFormat);
-    m_printer->setOutputFileName(path);
-    Result result = run(text, m_printer);
+    // The pages are made in memory and reach the disk through a staged file
+    // beside the target, which takes its name only when complete: a layout
+    // that fails or a write cut short leaves an earlier PDF as it was.
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    Result result;
+    {
+        QPdfWriter writer(&pdf);
+        writer.setResolution(m_printer->resolution());
+        const QPageLayout page = m_printer->pageLayout();
+        writer.setPageLayout(QPageLayout(page.pageSize(), page.orientation(), QMarginsF()));
+        m_text = &text;
+        m_last = Result();
+        paint(&writer, QRectF(QPointF(0, 0), writer.pageLayout().fullRectPixels(writer.resolution()).size()),
+            nullptr, QDir::toNativeSeparators(path));
+        m_text = nullptr;
+        result = m_last;
+    }
     result.fileName = path;
+    if (result.status != Result::Done)
+        return result;
+    StagedFile staged(path);
+    if (!staged.open() || !staged.write(pdf.data()) || !staged.finish() || !staged.commit()) {
+        result.status = Result::Failed;
+        result.message = pdfFailure(QDir::toNativeSeparators(path), staged.errorText());
+    }
     return result;
 }
 
@@ -153,30 +178,39 @@ void TextPrinter::print(QPrinter* printer)
 {
     if (!printer || !m_text)
         return;
+    paint(printer, printer->paperRect(QPrinter::DevicePixel), printer, QString());
+}
+
+QString TextPrinter::pdfFailure(const QString& target, const QString& why)
+{
+    return QStringLiteral("PDFファイル %1 を書き出せませんでした。\n%2").arg(target, why);
+}
+
+void TextPrinter::paint(QPagedPaintDevice* device, const QRectF& paper, QPrinter* printer, const QString& pdfTarget)
+{
     Result& result = m_last;
-    const bool pdf = printer->outputFormat() == QPrinter::PdfFormat;
-    const QString target = QDir::toNativeSeparators(printer->outputFileName());
-    auto fail = [&result, pdf, &target](const QString& why) {
+    auto fail = [&result, printer, &pdfTarget](const QString& why) {
         result.status = Result::Failed;
-        result.message = pdf ? QStringLiteral("PDFファイル %1 を書き出せませんでした。\n%2").arg(target, why)
-                             : QStringLiteral("印刷できませんでした。\n%1").arg(why);
+        result.message = printer ? QStringLiteral("印刷できませんでした。\n%1").arg(why) : pdfFailure(pdfTarget, why);
     };
 
+    // Nothing is painted for a layout without room for the text: no blank
+    // pages on paper or in a file.
+    PageLayout layout(m_spec, *m_text, device, paper);
+    if (!layout.hasRoom()) {
+        fail(QStringLiteral("印刷フォント（%1ポイント）か余白が大きすぎて本文を配置できません。"
+                            "印刷プロパティのフォントサイズか余白を小さくしてください。")
+                 .arg(m_spec.font.pointSizeF()));
+        return;
+    }
     QPainter painter;
-    if (!painter.begin(printer)) {
-        fail(pdf ? QStringLiteral("ファイルを作成できません。") : QStringLiteral("プリンターを開けません。"));
+    if (!painter.begin(device)) {
+        fail(printer ? QStringLiteral("プリンターを開けません。") : QStringLiteral("ファイルを作成できません。"));
         return;
     }
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     painter.setFont(m_spec.font);
 
-    const QRectF paper = printer->paperRect(QPrinter::DevicePixel);
-    PageLayout layout(m_spec, *m_text, printer, paper);
-    if (!layout.hasRoom()) {
-        painter.end();
-        fail(QStringLiteral("余白が大きすぎて本文を配置できません。印刷プロパティの余白を小さくしてください。"));
-        return;
-    }
     // Progress: the pagination is the first half, the pages the second.
     int reported = -1;
     auto report = [this, &reported](int percent) {
@@ -187,10 +221,17 @@ void TextPrinter::print(QPrinter* printer)
     };
     layout.paginate([&report](int percent) { report(percent / 2); });
 
-    const QVector<int> pages = PrintSetup::pageOrder(layout.pageCount(), printer->fromPage(), printer->toPage(),
-        printer->pageOrder() == QPrinter::LastPageFirst);
-    const PrintSetup::Copies copies =
-        PrintSetup::copyPlan(printer->supportsMultipleCopies() ? 1 : printer->copyCount(), printer->collateCopies());
+    // The page range, order and copies are the printer's; a PDF takes those
+    // of the window's printer. A printer that makes copies itself gets each
+    // page once.
+    const QPrinter* settings = printer ? printer : m_printer;
+    const QVector<int> pages = PrintSetup::pageOrder(layout.pageCount(), settings->fromPage(), settings->toPage(),
+        settings->pageOrder() == QPrinter::LastPageFirst);
+    const PrintSetup::Copies copies = PrintSetup::copyPlan(
+        printer && printer->supportsMultipleCopies() ? 1 : settings->copyCount(), settings->collateCopies());
+    auto broken = [printer] {
+        return printer && (printer->printerState() == QPrinter::Aborted || printer->printerState() == QPrinter::Error);
+    };
 
     const int total = copies.document * pages.size() * copies.page;
     int done = 0;
@@ -198,20 +239,20 @@ void TextPrinter::print(QPrinter* printer)
     for (int d = 0; d < copies.document; ++d) {
         for (int page : pages) {
             for (int c = 0; c < copies.page; ++c) {
-                if (printer->printerState() == QPrinter::Aborted || printer->printerState() == QPrinter::Error) {
+                if (broken()) {
                     painter.end();
                     fail(QStringLiteral("出力が中断されました。"));
                     return;
                 }
                 if (!first)
-                    printer->newPage();
+                    device->newPage();
                 first = false;
                 layout.paintPage(&painter, page - 1);
                 report(50 + int(qint64(++done) * 50 / total));
             }
         }
     }
-    if (!painter.end() || printer->printerState() == QPrinter::Error) {
+    if (!painter.end() || broken()) {
         fail(QStringLiteral("書き込みに失敗しました。"));
         return;
     }

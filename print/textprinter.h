@@ -17,7 +17,9 @@
 
 #include <functional>
 
+class QPagedPaintDevice;
 class QPrinter;
+class QRectF;
 class QWidget;
 
 class TextPrinter : public QObject
@@ -68,7 +70,8 @@ public:
     // writes the PDF. A name without suffix gets ".pdf"; when that names an
     // existing file the user is asked before it is replaced.
     Result exportPdf(const PrintText& text, const QString& caption, const QString& fileName);
-    // Writes the PDF to path without asking.
+    // Writes the PDF to path without asking. The file is replaced only by a
+    // complete PDF.
     Result writePdf(const PrintText& text, const QString& path);
 
 private slots:
@@ -78,6 +81,11 @@ private slots:
 
 private:
     Result run(const PrintText& text, QPrinter* printer);
+    // Lays out and paints the current text on device, whose paper is paper
+    // in its pixels. printer: the printer being printed on, whose state can
+    // stop the run; null for a PDF, whose failures name pdfTarget.
+    void paint(QPagedPaintDevice* device, const QRectF& paper, QPrinter* printer, const QString& pdfTarget);
+    static QString pdfFailure(const QString& target, const QString& why);
     QSizeF paperMm() const;
 
     QWidget* m_parent = nullptr;

@@ -428,7 +428,14 @@ public:
                 pending2 += run.len;
             } else {
                 if (pending1 > 0 || pending2 > 0) {
-                    diffTexts(a + pos1, pending1, b + pos2, pending2, out);
+                    if (m_engine.refineChangedLines) {
+                        diffTexts(a + pos1, pending1, b + pos2, pending2, out);
+                    } else {
+                        if (pending1 > 0)
+                            out.push_back({Diff::Delete, pending1});
+                        if (pending2 > 0)
+                            out.push_back({Diff::Insert, pending2});
+                    }
                     pos1 += pending1;
                     pos2 += pending2;
                     pending1 = pending2 = 0;

@@ -36,6 +36,11 @@ public:
     int granularity = 2;
     // Token size in force for the running comparison.
     int currentGranularity = 2;
+    // False: the changed runs of the line pass stay whole, one Delete and
+    // one Insert each, without their characters compared. For texts whose
+    // characters mean nothing to a reader (a binary file's), whose
+    // character comparison only costs time.
+    bool refineChangedLines = true;
     // Time allowed to each call of the operations below; 0 or less: no limit.
     int timeLimitMs = DefaultTimeLimitMs;
 

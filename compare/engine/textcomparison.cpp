@@ -11,11 +11,12 @@ TextComparison CompareTexts(const QString& leftBody, const QString& rightBody, c
     const int limit = options.timeLimitMs;
     const QDeadlineTimer deadline = DiffEngine::DeadlineAfter(limit - limit / 5);
     DiffEngine engine(options.progress);
+    engine.refineChangedLines = !options.wholeLines;
     QList<Diff> left, right;
     SplitDiffs(SemanticCleanup(engine.Compare(leftBody, rightBody, deadline)), &left, &right);
     TextComparison result;
     result.coarse = engine.stoppedEarly();
-    if (options.whitespace) {
+    if (options.whitespace && !options.wholeLines) {
         QList<Diff> refinedLeft, refinedRight;
         RefineBlankDifferences(MoveEdgeBlanks(left), MoveEdgeBlanks(right), &refinedLeft, &refinedRight, deadline);
         left = std::move(refinedLeft);
@@ -25,6 +26,21 @@ TextComparison CompareTexts(const QString& leftBody, const QString& rightBody, c
     }
     result.rows = AlignLines(std::move(left), std::move(right));
     return result;
+}
+
+QList<LineDiff> CompareRowLine(const QString& own, const QString& other, qint32 kind, const CompareOptions& options)
+{
+    const bool left = kind == 0;
+    const TextComparison comparison = CompareTexts(left ? own : other, left ? other : own, options);
+    // The line may share a row with the other one or stand in a row of its
+    // own; rows without it add nothing.
+    QList<LineDiff> ranges;
+    for (const AlignedLine& row : comparison.rows) {
+        const AlignedLineSide& side = left ? row.left : row.right;
+        if (!side.padding)
+            ranges += LineDiffsOf(side, kind);
+    }
+    return ranges;
 }
 
 QString NormalizeLineBreaks(QString text)

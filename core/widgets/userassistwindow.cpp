@@ -6,6 +6,7 @@
 #include "platform/debuglog.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QTimer>
@@ -104,6 +105,25 @@ void UserAssistWindow::closeBar()
         m_watched->removeEventFilter(this);
     close();
     deleteLater();
+}
+
+void UserAssistWindow::reject()
+{
+    // closeBar's own close() comes here too.
+    if (m_closed) {
+        QDialog::reject();
+        return;
+    }
+    emit UserAssistWindowAllClose();
+}
+
+void UserAssistWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        emit UserAssistWindowAllClose();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void UserAssistWindow::onMousePressed(QMouseEvent* event)

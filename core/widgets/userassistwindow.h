@@ -9,6 +9,7 @@
 #include <QRect>
 
 class AssistTextEdit;
+class QKeyEvent;
 class QMouseEvent;
 class UserAssistConnector;
 
@@ -42,8 +43,13 @@ public slots:
     // event loop, so that a call from inside its own handlers is safe.
     void closeBar();
 
+    // Escape in a help window closes the whole set, not this window alone.
+    void reject() override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The help key in a help window closes the set, as in its dialog.
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private slots:

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include "core/widgets/screenfit.h"
+#include "core/widgets/assisttextedit.h"
+#include "core/widgets/userassistwindow.h"
 #include <QSettings>
 #include <QTextBlock>
 #include <QtTest>
@@ -67,6 +69,68 @@ private slots:
         QVERIFY(dialog.isVisible());
         // The key went into the left pane.
         QVERIFY(dialog.Widget()->LeftEditor()->document()->isModified());
+    }
+
+    // Before, the help key did nothing in mekkel and Escape went past the
+    // help windows to the compare window. One set of help windows at a
+    // time: the help key and the "?" button open it and close it again,
+    // Escape closes it before the window, and the window takes it along.
+    void helpWindowsFollowTheHelpKeyAndEscape()
+    {
+        appDir->write("comparewidget.help",
+            "[le_keyword]\nwindow=0, 40, 320, 190\nt1=keyword\n\n[btnUpdate]\nwindow=80, -60, 320, 115\nt1=again\n");
+        QVERIFY(writeFile(appDir->path() + "l.txt", "a\nb\n"));
+        QVERIFY(writeFile(appDir->path() + "r.txt", "a\nc\n"));
+        CompareDialog dialog(appDir->path() + "l.txt", appDir->path() + "r.txt", 1, 1);
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QTRY_VERIFY(dialog.Widget());
+        auto shown = [&dialog] {
+            int n = 0;
+            for (UserAssistWindow* w : dialog.findChildren<UserAssistWindow*>())
+                n += w->isVisible() && !w->isClosed() ? 1 : 0;
+            return n;
+        };
+        auto key = [&dialog](Qt::Key k) {
+            // The test platform activates each help window as it shows; a
+            // desktop leaves the keyboard with the dialog.
+            dialog.activateWindow();
+            QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&dialog));
+            // Where a key pressed in the active dialog goes.
+            QTest::keyClick(dialog.focusWidget() ? dialog.focusWidget() : &dialog, k);
+        };
+
+        key(Qt::Key_F1);
+        QTRY_COMPARE(shown(), 2);
+        key(Qt::Key_F1);
+        QTRY_COMPARE(shown(), 0);
+
+        auto* help = dialog.findChild<QPushButton*>("btnHelp");
+        QVERIFY(help);
+        QTest::mouseClick(help, Qt::LeftButton);
+        QTRY_COMPARE(shown(), 2);
+        key(Qt::Key_Escape);
+        QTRY_COMPARE(shown(), 0);
+        QVERIFY(dialog.isVisible());
+
+        // In a help window itself, both keys close the whole set.
+        for (Qt::Key inHelp : {Qt::Key_Escape, Qt::Key_F1}) {
+            key(Qt::Key_F1);
+            QTRY_COMPARE(shown(), 2);
+            UserAssistWindow* open = nullptr;
+            for (UserAssistWindow* w : dialog.findChildren<UserAssistWindow*>())
+                open = w->isClosed() ? open : w;
+            QVERIFY(open);
+            QTest::keyClick(static_cast<QWidget*>(open->textEdit()), inHelp);
+            QTRY_COMPARE(shown(), 0);
+            QVERIFY(dialog.isVisible());
+        }
+
+        key(Qt::Key_F1);
+        QTRY_COMPARE(shown(), 2);
+        QVERIFY(dialog.close());
+        QTRY_COMPARE(shown(), 0);
     }
 
     void storedSizeIsKeptOnTheScreen_data()

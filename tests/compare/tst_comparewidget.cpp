@@ -586,6 +586,87 @@ private slots:
         QCOMPARE(w.LeftEditor()->textCursor().blockNumber(), block);
     }
 
+    void detailLinesFollowAnEdit_data()
+    {
+        QTest::addColumn<bool>("inRight");
+        QTest::newRow("a space typed in the left pane") << false;
+        QTest::newRow("a space typed in the right pane") << true;
+    }
+
+    // Before, the lines below the panes showed the edited text with the
+    // ranges the run had found in the text before the edit: a space typed
+    // at the start of a line moved every mark one character off.
+    void detailLinesFollowAnEdit()
+    {
+        QFETCH(bool, inRight);
+        const QByteArray left = "same\nthe quick brown fox\nsame\n";
+        const QByteArray right = "same\nthe quick red fox\nsame\n";
+        CompareWidget w(file("l.txt", left), file("r.txt", right), true);
+        w.resize(900, 500);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.RunCompare(0, 0);
+        CompareEditor* typedIn = inRight ? w.RightEditor() : w.LeftEditor();
+        typedIn->setFocus();
+        QTRY_VERIFY(typedIn->hasFocus());
+        QCoreApplication::processEvents();
+        putCursor(typedIn, 1);
+        CompareLineEditor* leftView = w.Form()->leftLineView;
+        CompareLineEditor* rightView = w.Form()->rightLineView;
+        const QList<LineDiff> leftAtRun = leftView->difflist;
+        const QList<LineDiff> rightAtRun = rightView->difflist;
+        QVERIFY(!leftAtRun.isEmpty());
+
+        QTest::keyClick(typedIn, Qt::Key_Space);
+        const QString edited = QStringLiteral(" the quick %1 fox").arg(inRight ? "red" : "brown");
+        QCOMPARE(typedIn->document()->findBlockByNumber(1).text(), edited);
+        QCOMPARE((inRight ? rightView : leftView)->toPlainText(), edited);
+
+        // The ranges are those a new run of the edited texts finds.
+        const QByteArray typed = " the quick " + QByteArray(inRight ? "red" : "brown") + " fox";
+        CompareWidget again(file("l2.txt", inRight ? left : QByteArray(left).replace("the quick brown fox", typed)),
+            file("r2.txt", inRight ? QByteArray(right).replace("the quick red fox", typed) : right), true);
+        again.RunCompare(0, 0);
+        putCursor(again.LeftEditor(), 1);
+        const QList<LineDiff> leftFresh = again.Form()->leftLineView->difflist;
+        const QList<LineDiff> rightFresh = again.Form()->rightLineView->difflist;
+        QVERIFY(leftFresh != leftAtRun || rightFresh != rightAtRun);
+        QCOMPARE(leftView->difflist, leftFresh);
+        QCOMPARE(rightView->difflist, rightFresh);
+
+        // Undone, the row shows the run's ranges again.
+        typedIn->Undo();
+        QCOMPARE(leftView->difflist, leftAtRun);
+        QCOMPARE(rightView->difflist, rightAtRun);
+    }
+
+    // A binary file's changed lines are not compared character by
+    // character: its bytes compared one by one took seconds for a file of
+    // 150 KB, only to mark characters that mean nothing. Two changes in a
+    // line come out as one range.
+    void binaryFilesAreNotComparedByCharacters()
+    {
+        QByteArray a, b;
+        for (int i = 0; i < 20; ++i) {
+            const QByteArray line = "rec" + QByteArray::number(100 + i) + QByteArray(4, '\0') + "\x01\x02payload\xff\n";
+            a += line;
+            b += i == 2 || i == 17 ? QByteArray(line).replace("payload", "pxyloax") : line;
+        }
+        CompareWidget w(file("l.bin", a), file("r.bin", b), true);
+        PromptRecorder prompts;
+        w.RunCompare(0, 0);
+        QCOMPARE(prompts.messages.size(), 1);
+        QVERIFY(prompts.messages[0].text.contains(QStringLiteral("バイナリ")));
+        for (int block : {2, 17}) {
+            QCOMPARE(w.LeftEditor()->LineDiffsAt(block).size(), 1);
+            QCOMPARE(w.RightEditor()->LineDiffsAt(block).size(), 1);
+        }
+        // The same lines as text are compared by characters.
+        CompareWidget text(file("l.txt", QByteArray(a).replace('\0', ' ')), file("r.txt", QByteArray(b).replace('\0', ' ')), true);
+        text.RunCompare(0, 0);
+        QCOMPARE(text.LeftEditor()->LineDiffsAt(2).size(), 2);
+    }
+
     void reloadFollowsTheAutoJump_data()
     {
         QTest::addColumn<bool>("autoJump");

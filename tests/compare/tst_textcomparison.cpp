@@ -114,6 +114,46 @@ private slots:
         }
     }
 
+    void wholeLinesLeaveCharactersUncompared_data()
+    {
+        QTest::addColumn<bool>("wholeLines");
+        QTest::addColumn<int>("rangesPerSide");
+        QTest::newRow("characters compared") << false << 2;
+        QTest::newRow("whole lines") << true << 1;
+    }
+
+    // Two lines far apart change in two characters each: compared by
+    // characters, each character is a range of its own; in whole lines the
+    // characters between them are not compared, and one range spans them.
+    // The rows spell both texts either way.
+    void wholeLinesLeaveCharactersUncompared()
+    {
+        QFETCH(bool, wholeLines);
+        QFETCH(int, rangesPerSide);
+        QStringList a, b;
+        for (int i = 0; i < 20; ++i) {
+            const QString line = QStringLiteral("record %1 holds these bytes").arg(i, 2, 10, QLatin1Char('0'));
+            a << line;
+            b << (i == 2 || i == 17 ? QStringLiteral("record %1 halds these bytez").arg(i, 2, 10, QLatin1Char('0')) : line);
+        }
+        const QString left = a.join('\n') + '\n';
+        const QString right = b.join('\n') + '\n';
+        CompareOptions options;
+        options.wholeLines = wholeLines;
+        const TextComparison result = CompareTexts(left, right, options);
+        QVERIFY(rowsSpell(result.rows, true, left));
+        QVERIFY(rowsSpell(result.rows, false, right));
+        int changed = 0;
+        for (const AlignedLine& row : result.rows) {
+            if (row.left.ranges.isEmpty() && row.right.ranges.isEmpty())
+                continue;
+            ++changed;
+            QVERIFY2(row.left.ranges.size() == rangesPerSide && row.right.ranges.size() == rangesPerSide,
+                qPrintable(describeRows(result.rows).join(" / ")));
+        }
+        QCOMPARE(changed, 2);
+    }
+
     void timeLimitGivesCoarseCompleteRows()
     {
         QRandomGenerator random(3);

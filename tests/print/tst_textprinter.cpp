@@ -2,7 +2,9 @@
 // page count, the document's Japanese text, header and footer, page ranges
 // and copies, and the questions before a file is replaced.
 
+#include "common/files.h"
 #include "common/testenv.h"
+#include "platform/filesizelimit.h"
 #include "print/printtext.h"
 #include "print/textprinter.h"
 
@@ -10,6 +12,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -314,6 +318,72 @@ private slots:
         const TextPrinter::Result result = printer.writePdf(text, file(QStringLiteral("narrow.pdf")));
         QCOMPARE(int(result.status), int(TextPrinter::Result::Failed));
         QVERIFY(result.message.contains(QStringLiteral("余白")));
+    }
+
+    // A font too large for the page is refused before anything is
+    // written: the PDF of an earlier export stays as it was, and no blank
+    // PDF takes its place. At the largest sizes the font engine draws
+    // nothing and measures nothing, which must not pass for room.
+    void fontWithoutRoomKeepsThePreviousPdf_data()
+    {
+        QTest::addColumn<double>("points");
+        QTest::addColumn<double>("margins");
+        QTest::newRow("wider than the column") << 200.0 << 40.0;
+        QTest::newRow("beyond what the font engine draws") << 100000.0 << 10.0;
+    }
+    void fontWithoutRoomKeepsThePreviousPdf()
+    {
+        QFETCH(double, points);
+        QFETCH(double, margins);
+        const QString folder = file(QStringLiteral("large-font-%1").arg(points));
+        const QString out = folder + QStringLiteral("/o.pdf");
+        const QByteArray previous("%PDF-1.4 the earlier export\n");
+        QVERIFY(writeFile(out, previous));
+        TextPrinter printer;
+        PageSpec spec = testSpec();
+        spec.font.setPointSizeF(points);
+        spec.leftMargin = spec.rightMargin = margins;
+        printer.setPageSpec(spec);
+        const PrintText text(numberedLines(300));
+        const TextPrinter::Result result = printer.writePdf(text, out);
+        QCOMPARE(int(result.status), int(TextPrinter::Result::Failed));
+        QVERIFY2(result.message.contains(QStringLiteral("フォント")), qPrintable(result.message));
+        QVERIFY(result.message.contains(QStringLiteral("o.pdf")));
+        QCOMPARE(readFile(out), previous);
+        QCOMPARE(entries(folder), QStringList{QStringLiteral("o.pdf")});
+    }
+
+    // A write cut short by the file-size limit (a full disk alike) fails
+    // with its reason and leaves the earlier PDF whole, without a staged
+    // file beside it.
+    void exportBeyondTheFileSizeLimitKeepsThePreviousPdf()
+    {
+        Platform::ignoreFileSizeSignal();
+        const QString folder = file(QStringLiteral("limited"));
+        const QString out = folder + QStringLiteral("/o.pdf");
+        const QByteArray previous("%PDF-1.4 the earlier export\n");
+        QVERIFY(writeFile(out, previous));
+        TextPrinter printer;
+        printer.setPageSpec(testSpec());
+        const PrintText text(numberedLines(300));
+
+        struct rlimit old;
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+        struct rlimit small = old;
+        small.rlim_cur = 4096;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const TextPrinter::Result result = printer.writePdf(text, out);
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &old), 0);
+
+        QCOMPARE(int(result.status), int(TextPrinter::Result::Failed));
+        QVERIFY2(result.message.contains(QStringLiteral("ファイルの大きさが上限を超えました")), qPrintable(result.message));
+        QCOMPARE(readFile(out), previous);
+        QCOMPARE(entries(folder), QStringList{QStringLiteral("o.pdf")});
+        // Without the limit the same export replaces the file.
+        const TextPrinter::Result replaced = printer.writePdf(text, out);
+        QCOMPARE(int(replaced.status), int(TextPrinter::Result::Done));
+        QCOMPARE(pdfPages(out), replaced.pages);
+        QVERIFY(squeezed(pdfText(out)).contains(squeezed(QStringLiteral("第300行　日本語の本文です。"))));
     }
 
     void setterBounds_data()

@@ -124,6 +124,22 @@ private slots:
         QVERIFY(qAbs(line.cursorToX(prefix.size()) - cells * cellOf(font)) < 0.5);
     }
 
+    // A tab goes to its tab stop, whatever stands before it: no spacing
+    // run covers it, in any font, even where its glyph is no cell wide.
+    void tabsTakeNoSpacing_data() { addCellRows(); }
+    void tabsTakeNoSpacing()
+    {
+        QFETCH(QString, prefix);
+        EditorSettings settings;
+        const CellSpacing spacing(h_font(), CharType::WidthRule::Display);
+        const QString text = prefix + QStringLiteral("\t\t|x");
+        for (int tab : {prefix.size(), prefix.size() + 1}) {
+            for (const QTextLayout::FormatRange& range : spacing.Formats(text))
+                QVERIFY2(tab < range.start || tab >= range.start + range.length,
+                    qPrintable(QStringLiteral("tab %1 in a run of %2 from %3").arg(tab).arg(range.length).arg(range.start)));
+        }
+    }
+
 private:
     static QFont h_font()
     {
