@@ -1,5 +1,7 @@
 #include "search/grep/grepcache.h"
 
+#include "search/grep/greppath.h"
+
 #include <QMutexLocker>
 #include <QtEndian>
 
@@ -146,7 +148,8 @@ namespace GrepBlob {
 QByteArray make(const QString& path, qint64 size, const QDateTime& time,
                 const QByteArray& utf8Text, int level, qint64* rawSize)
 {
-    QByteArray head = path.toUtf8();
+    // One line whatever the name holds: the text starts after the third.
+    QByteArray head = grepPathLine(path).toUtf8();
     head += '\n';
     head += QByteArray::number(size);
     head += '\n';
