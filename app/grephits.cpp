@@ -1,5 +1,7 @@
 #include "app/grephits.h"
 
+#include "search/grep/greppath.h"
+
 #include <QFileInfo>
 #include <QVector>
 
@@ -21,7 +23,7 @@ QStringList entries(const QString& resultText, bool headersOnly)
             continue;
         if (line.startsWith(FileMark)) {
             file = line;
-            suffix = QFileInfo(line).suffix();
+            suffix = QFileInfo(grepPathFromLine(line.mid(FileMark.size()))).suffix();
             continue;
         }
         if (!headersOnly || suffix == QLatin1String("h") || suffix == QLatin1String("hpp"))
@@ -37,7 +39,7 @@ Hit parseEntry(const QString& entry)
     QString path = entry.left(lineBreak < 0 ? entry.size() : lineBreak).trimmed();
     if (path.startsWith(FileMark))
         path.remove(0, FileMark.size());
-    hit.path = path.trimmed();
+    hit.path = grepPathFromLine(path.trimmed());
     if (lineBreak < 0)
         return hit;
     // The numbers are fields between ":"; a number wider than its five

@@ -23,7 +23,7 @@ struct Hit {
 };
 
 // The file and position of an entry. The path is the file line without its
-// leading "::", trimmed; line and column are the first two ":"-separated
+// leading "::", trimmed and unquoted (grepPathFromLine); line and column are the first two ":"-separated
 // fields of the hit line.
 Hit parseEntry(const QString& entry);
 

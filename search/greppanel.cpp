@@ -681,7 +681,7 @@ void GrepPanel::Preview(int view)
     if (target.path.isEmpty())
         return;
     editor->SetHit(target.path, target.line, target.column);
-    m_host->ShowGrepStatus(QStringLiteral("%1  ---- %2:%3").arg(target.path).arg(target.line).arg(target.column), 0);
+    m_host->ShowGrepStatus(QStringLiteral("%1  ---- %2:%3").arg(grepPathLine(target.path)).arg(target.line).arg(target.column), 0);
     m_host->OpenGrepHit(target.path, target.line, target.column);
 }
 

@@ -1,5 +1,7 @@
 #include "search/grepresults.h"
 
+#include "search/grep/greppath.h"
+
 #include <QFileInfo>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -59,7 +61,7 @@ Target targetAt(const QTextDocument& document, int blockNumber)
         return target;
     const QString text = block.text();
     if (text.startsWith(QLatin1String("::"))) {
-        target.path = text.mid(2);
+        target.path = grepPathFromLine(text.mid(2));
         return target;
     }
     if (!isHitLine(text))
@@ -70,7 +72,7 @@ Target targetAt(const QTextDocument& document, int blockNumber)
     for (block = block.previous(); block.isValid(); block = block.previous()) {
         const QString above = block.text();
         if (above.startsWith(QLatin1String("::"))) {
-            target.path = above.mid(2);
+            target.path = grepPathFromLine(above.mid(2));
             return target;
         }
         if (!above.isEmpty() && above.at(0).isLetter())
@@ -114,7 +116,7 @@ void Router::route(const QVector<QString>& lines, Output* out)
     for (const QString& line : lines) {
         if (line.startsWith(QLatin1String("::"))) {
             m_inHeaderFile = !m_headerSuffixes.isEmpty()
-                && m_headerSuffixes.contains(QFileInfo(line.mid(2)).suffix(), Qt::CaseInsensitive);
+                && m_headerSuffixes.contains(QFileInfo(grepPathFromLine(line.mid(2))).suffix(), Qt::CaseInsensitive);
         }
         if (m_inHeaderFile) {
             out->header.append(line);

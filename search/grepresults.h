@@ -1,8 +1,8 @@
 #pragma once
 
 // The result text of an Auto Grep search as the panel shows it: a file line
-// ("::" + path) followed by that file's hit lines ("  LLLLL:CCCCC:" + the
-// line), then separator and summary lines. Reading such lines back, routing
+// ("::" + the path as grepPathLine writes it) followed by that file's hit
+// lines ("  LLLLL:CCCCC:" + the line), then separator and summary lines. Reading such lines back, routing
 // them into the panel's three views, and the load summary's sizes.
 
 #include <QRegExp>

@@ -15,14 +15,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// Files are decoded chunk by chunk as they are read: no second copy of a
-// large file in memory.
-constexpr int ChunkSize = 256 * 1024;
-
-}  // namespace
-
 qint64 Loading::SizeLimit(int maxFileSize)
 {
     return std::min(qint64(std::max(0, maxFileSize)) * 1048576, LoadableFileSize);
@@ -81,29 +73,29 @@ FileLoadResult Loading::ReadFile(const FileLoadRequest& request, const Progress&
     result.stamp = FileStamp::ofDescriptor(file.handle());
     TextDecoder decoder(result.format.codeset);
     decoder.reserve(info.size());
-    QByteArray chunk(ChunkSize, Qt::Uninitialized);
     qint64 total = 0;
     int reported = -1;
-    for (;;) {
-        const qint64 n = file.read(chunk.data(), ChunkSize);
-        if (n < 0) {
-            result.status = FileLoadResult::ReadError;
-            return result;
-        }
-        if (n == 0)
-            break;
-        // The file may have grown since its size was taken.
-        total += n;
-        if (total > limit) {
-            result.status = FileLoadResult::TooLarge;
-            return result;
-        }
-        decoder.add(chunk.constData(), int(n));
-        const int percent = int(qMin<qint64>(100, total * 100 / qMax<qint64>(1, info.size())));
-        if (progress && percent != reported) {
-            reported = percent;
-            progress(percent);
-        }
+    // Decoded chunk by chunk as it is read: no second copy of a large file
+    // in memory. The limit holds for what is read, as the size may be wrong.
+    const RegularFile::StreamResult streamed = RegularFile::readBounded(file, limit,
+        [&](const char* data, int size) {
+            decoder.add(data, size);
+            total += size;
+            const int percent = int(qMin<qint64>(100, total * 100 / qMax<qint64>(1, info.size())));
+            if (progress && percent != reported) {
+                reported = percent;
+                progress(percent);
+            }
+        });
+    switch (streamed) {
+    case RegularFile::StreamResult::Complete:
+        break;
+    case RegularFile::StreamResult::TooLarge:
+        result.status = FileLoadResult::TooLarge;
+        return result;
+    case RegularFile::StreamResult::Failed:
+        result.status = FileLoadResult::ReadError;
+        return result;
     }
     result.text = decoder.finish();
     if (!LineLimit::fits(result.text)) {

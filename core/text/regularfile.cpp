@@ -105,6 +105,25 @@ ReadResult check(const QString& path, qint64 limit)
     return failure(path, limit, ReadResult::Read);
 }
 
+StreamResult readBounded(QFile& file, qint64 limit,
+                         const std::function<void(const char* data, int size)>& sink)
+{
+    constexpr int Chunk = 256 * 1024;
+    QByteArray chunk(Chunk, Qt::Uninitialized);
+    qint64 total = 0;
+    for (;;) {
+        const qint64 n = file.read(chunk.data(), Chunk);
+        if (n < 0)
+            return StreamResult::Failed;
+        if (n == 0)
+            return StreamResult::Complete;
+        total += n;
+        if (total > limit)
+            return StreamResult::TooLarge;
+        sink(chunk.constData(), int(n));
+    }
+}
+
 ReadResult read(const QString& path, qint64 limit)
 {
     QFile file;
@@ -112,26 +131,19 @@ ReadResult read(const QString& path, qint64 limit)
     if (!result.ok())
         return result;
     // The size is taken from the open file, so a file swapped in after the
-    // check is measured too; a file that grows while it is read is stopped
-    // one chunk past the limit.
+    // check is measured too; what is read is bounded as well, as the size
+    // may be wrong or grow.
     if (file.size() > limit) {
         result.status = ReadResult::TooLarge;
         return result;
     }
     result.bytes.reserve(int(file.size()));
-    constexpr qint64 Chunk = 1024 * 1024;
-    while (!file.atEnd() && result.bytes.size() <= limit) {
-        const QByteArray chunk = file.read(Chunk);
-        if (chunk.isEmpty())
-            break;
-        result.bytes += chunk;
-    }
-    if (file.error() != QFileDevice::NoError) {
-        result.bytes.clear();
-        result.status = ReadResult::Failed;
-    } else if (result.bytes.size() > limit) {
-        result.bytes.clear();
-        result.status = ReadResult::TooLarge;
+    const StreamResult streamed = readBounded(file, limit, [&result](const char* data, int size) {
+        result.bytes.append(data, size);
+    });
+    if (streamed != StreamResult::Complete) {
+        result.bytes = QByteArray();
+        result.status = streamed == StreamResult::TooLarge ? ReadResult::TooLarge : ReadResult::Failed;
     }
     return result;
 }

@@ -1,9 +1,13 @@
 #include "search/grep/grepcache.h"
 
+#include "search/grep/greppath.h"
+
 #include <QMutexLocker>
 #include <QtEndian>
 
 #include <zlib.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -98,6 +102,26 @@ bool uncompress(const QByteArray& blob, QByteArray* raw)
 
 }  // namespace
 
+GrepCache::GrepCache(qint64 byteLimit)
+    : m_byteLimit(byteLimit)
+{
+}
+
+qint64 GrepCache::defaultByteLimit()
+{
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0)
+        return qint64(1) << 30;
+    return qint64(pages) * pageSize / 4;
+}
+
+qint64 GrepCache::heldBytes() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_heldBytes;
+}
+
 bool GrepCache::lookup(const QString& path, GrepCacheEntry* out) const
 {
     QMutexLocker lock(&m_lock);
@@ -111,15 +135,27 @@ bool GrepCache::lookup(const QString& path, GrepCacheEntry* out) const
 void GrepCache::store(const QString& path, const GrepCacheEntry& entry)
 {
     QMutexLocker lock(&m_lock);
-    m_index.insert(path, entry);
+    auto it = m_index.find(path);
+    const qint64 replaced = it != m_index.end() ? it.value().blob.size() : 0;
+    if (m_heldBytes - replaced + entry.blob.size() <= m_byteLimit) {
+        m_heldBytes += entry.blob.size() - replaced;
+        m_index.insert(path, entry);
+        return;
+    }
+    GrepCacheEntry listed = entry;
+    listed.blob = QByteArray();
+    m_heldBytes -= replaced;
+    m_index.insert(path, listed);
 }
 
 void GrepCache::removeIfSame(const QString& path, const QByteArray& blob)
 {
     QMutexLocker lock(&m_lock);
     auto it = m_index.find(path);
-    if (it != m_index.end() && it.value().blob.constData() == blob.constData())
+    if (it != m_index.end() && it.value().blob.constData() == blob.constData()) {
+        m_heldBytes -= it.value().blob.size();
         m_index.erase(it);
+    }
 }
 
 int GrepCache::count() const
@@ -132,6 +168,7 @@ void GrepCache::clear()
 {
     QMutexLocker lock(&m_lock);
     m_index.clear();
+    m_heldBytes = 0;
 }
 
 void GrepCache::forEach(const std::function<void(const QString&, const GrepCacheEntry&)>& f) const
@@ -146,7 +183,8 @@ namespace GrepBlob {
 QByteArray make(const QString& path, qint64 size, const QDateTime& time,
                 const QByteArray& utf8Text, int level, qint64* rawSize)
 {
-    QByteArray head = path.toUtf8();
+    // One line whatever the name holds: the text starts after the third.
+    QByteArray head = grepPathLine(path).toUtf8();
     head += '\n';
     head += QByteArray::number(size);
     head += '\n';

@@ -16,14 +16,26 @@
 struct GrepCacheEntry {
     qint64 size = 0;            // file size in bytes when it was loaded
     qint64 lastModified = 0;    // file modification time when loaded, in ns (file clock)
-    QByteArray blob;            // GrepBlob form, compressed; never changed once stored
+    QByteArray blob;            // GrepBlob form, compressed, never changed once stored;
+                                // empty when the cache's bound left it out
 };
 
 class GrepCache
 {
 public:
+    // The compressed texts are held up to byteLimit bytes in all. A file
+    // past the bound keeps its entry (path, size, time) without its text
+    // and is read from disk again when searched, so that a tree larger
+    // than memory cannot exhaust it.
+    explicit GrepCache(qint64 byteLimit = defaultByteLimit());
+    // A quarter of the physical memory.
+    static qint64 defaultByteLimit();
+    // The bytes of the texts held.
+    qint64 heldBytes() const;
+
     // Copies the entry of path into out; false when there is none.
     bool lookup(const QString& path, GrepCacheEntry* out) const;
+    // Stores the entry; its blob is dropped when it does not fit the bound.
     void store(const QString& path, const GrepCacheEntry& entry);
     // Drops the entry of path when it still holds this blob (an entry
     // replaced meanwhile by a newer load is kept).
@@ -37,6 +49,8 @@ public:
 private:
     mutable QMutex m_lock;
     QHash<QString, GrepCacheEntry> m_index;
+    const qint64 m_byteLimit;
+    qint64 m_heldBytes = 0;
 };
 
 // The blob of one cached text: path, size and time lines, then the text with

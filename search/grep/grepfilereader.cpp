@@ -1,11 +1,11 @@
 #include "search/grep/grepfilereader.h"
 
 #include "core/text/codesetdetection.h"
+#include "core/text/regularfile.h"
 #include "core/text/textdecoder.h"
 
-#include <QFile>
-
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -76,18 +76,27 @@ bool isStrictUtf8(const char* data, int size)
 GrepFileText readGrepFile(const QString& path, const GrepSettings& settings)
 {
     GrepFileText result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return result;
-    // A file of exactly the limit is still read.
-    if (file.size() > qint64(settings.bigsize) * 1048576) {
+    // The editor's bounded read: a file that reports a false size (files
+    // under /proc report 0) is still stopped at the limit, and a FIFO or a
+    // device in place of the file is refused without blocking. A file of
+    // exactly the limit is still read.
+    RegularFile::ReadResult read = RegularFile::read(path, qint64(settings.bigsize) * 1048576);
+    switch (read.status) {
+    case RegularFile::ReadResult::Read:
+        break;
+    case RegularFile::ReadResult::TooLarge:
         result.status = GrepFileText::ReadTooBig;
         return result;
-    }
-    // Read as bytes: a text-mode read would drop the CR of CR-only files.
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    case RegularFile::ReadResult::NotRegular:
+        result.status = GrepFileText::ReadNotRegular;
         return result;
+    case RegularFile::ReadResult::Missing:
+    case RegularFile::ReadResult::Failed:
+        return result;
+    }
+    // Bytes, never text mode: a text-mode read would drop the CR of CR-only
+    // files.
+    QByteArray bytes = std::move(read.bytes);
     result.size = bytes.size();
 
     const DetectionResult detected = CodesetDetection::DetectContent(bytes.constData(), bytes.size(), settings.detection);

@@ -1,7 +1,7 @@
 #pragma once
 
-// Reads one file for the grep cache: refuses files over the size limit and
-// binary files, detects the character code, decodes the text and turns every
+// Reads one file for the grep cache: refuses files over the size limit,
+// things that are not regular files and binary files, detects the character code, decodes the text and turns every
 // line break (CR LF, CR, LF) into "\n". The text comes back as UTF-8, the
 // form the cache keeps.
 
@@ -14,7 +14,8 @@
 struct GrepFileText {
     enum Status {
         ReadSuccess,
-        ReadTooBig,     // larger than bigsize MB
+        ReadTooBig,     // more than bigsize MB read
+        ReadNotRegular, // a FIFO, device or socket in place of the file
         ReadBinary,     // four zero bytes in a row in the detection sample
         ReadIOError,    // could not be opened or read
     };

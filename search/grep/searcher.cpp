@@ -1,6 +1,7 @@
 #include "search/grep/searcher.h"
 
 #include "search/grep/grepcache.h"
+#include "search/grep/grepfilereader.h"
 #include "search/grep/grepmatcher.h"
 #include "search/grep/greppath.h"
 #include "search/grep/threadpooltask.h"
@@ -134,8 +135,14 @@ void Searcher::doSearch()
         if (++unreported == 32 || sinceReport.elapsed() >= 100)
             report();
         QStringList hits;
-        if (item.blob.isEmpty()) {
+        if (!item.onDisk) {
             hits = matcher.hitLines(item.text);
+        } else if (item.blob.isEmpty()) {
+            // Left out of the cache by its bound: read again, one file at a
+            // time per thread.
+            const GrepFileText file = readGrepFile(item.path, settings);
+            if (file.status == GrepFileText::ReadSuccess)
+                hits = matcher.hitLinesUtf8(file.utf8.constData(), file.utf8.size());
         } else {
             const int start = GrepBlob::utf8Text(item.blob, &buffer);
             if (start >= 0)

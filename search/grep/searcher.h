@@ -20,8 +20,8 @@ class QThreadPool;
 // One text to search: a cached file (compressed blob) or an open tab's text.
 struct GrepSearchItem {
     QString path;
-    QByteArray blob;    // cached file, or empty
-    QString text;       // open tab's text when blob is empty
+    QByteArray blob;    // cached file; empty when the cache holds no text of it
+    QString text;       // open tab's text
     bool onDisk = true; // false for an open tab: searched whether or not the file exists
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/settings/settings.h"
 #include "search/grep/grepcache.h"
+#include "search/grep/greppath.h"
 #include "search/grep/searcher.h"
 #include "search/grep/textloader.h"
 
@@ -247,7 +248,7 @@ void SignalSpool::showSearchResultList(int jobId, const QVector<GrepFileHits>& f
     QMutexLocker lock(&m_resultsLock);
     // A file's header and its hit lines always stand together.
     for (const GrepFileHits& file : files) {
-        m_results.append(QStringLiteral("::") + file.path);
+        m_results.append(QStringLiteral("::") + grepPathLine(file.path));
         for (const QString& line : file.lines)
             m_results.append(line);
         m_foundFileCount.fetchAndAddRelaxed(1);

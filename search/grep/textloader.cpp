@@ -296,6 +296,9 @@ TextLoader::Loaded TextLoader::doLoadFile(const QString& path)
     case GrepFileText::ReadTooBig:
         emit ErrorMsg(QStringLiteral("Error File size over %1 MByte:").arg(m_settings.bigsize) + path);
         return loaded;
+    case GrepFileText::ReadNotRegular:
+        emit ErrorMsg(QStringLiteral("Error 通常のファイルではありません:") + path);
+        return loaded;
     case GrepFileText::ReadBinary:
         emit ErrorMsg(QStringLiteral("Error GetFileCode:") + path);
         return loaded;

@@ -97,6 +97,9 @@ private slots:
                 "::/w/b.hpp\n      9:    1:struct Foo"}));
         QCOMPARE(GrepHits::entries(result, true),
             QStringList({"::/w/a.h\n      4:    7:class Foo", "::/w/b.hpp\n      9:    1:struct Foo"}));
+        // A name written quoted (it holds a tab) still counts by its suffix.
+        const QString quoted = "::\"/w/a\\tb.h\"\n      2:    1:x";
+        QCOMPARE(GrepHits::entries(quoted + '\n', true), QStringList{quoted});
         QVERIFY(GrepHits::entries("::/w/a.cpp\n", false).isEmpty());
         QVERIFY(GrepHits::entries("", true).isEmpty());
     }
@@ -114,6 +117,7 @@ private slots:
         QTest::newRow("no numbers") << "::/a\n  summary line" << "/a" << 0 << 0;
         QTest::newRow("no file line") << "\n      3:    4:x" << "" << 3 << 4;
         QTest::newRow("no hit line") << "::/a" << "/a" << 0 << 0;
+        QTest::newRow("name with a line break, quoted") << "::\"/w/a\\nb.h\"\n      2:    1:x" << "/w/a\nb.h" << 2 << 1;
     }
 
     void grepHit()

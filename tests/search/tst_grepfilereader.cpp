@@ -1,5 +1,7 @@
 #include "greptestutil.h"
 
+#include "common/fifoguard.h"
+
 #include "search/grep/grepfilereader.h"
 
 #include <QTextCodec>
@@ -20,6 +22,10 @@ private slots:
     void binaryRefused();
     void zerosAfterTheSampleAreRead();
     void missingFile();
+    void notARegularFile_data();
+    void notARegularFile();
+    void boundedByWhatIsRead_data();
+    void boundedByWhatIsRead();
 };
 
 void TestGrepFileReader::lineBreaks_data()
@@ -175,7 +181,54 @@ void TestGrepFileReader::missingFile()
 {
     TestTree tree;
     QCOMPARE(readGrepFile(tree.path("none.txt"), testSettings()).status, GrepFileText::ReadIOError);
-    QCOMPARE(readGrepFile(tree.root(), testSettings()).status, GrepFileText::ReadIOError);
+}
+
+void TestGrepFileReader::notARegularFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("folder") << "folder";
+}
+
+void TestGrepFileReader::notARegularFile()
+{
+    QFETCH(QString, kind);
+    TestTree tree;
+    QString path = tree.root();
+    QScopedPointer<FifoGuard> fifo;
+    if (kind == QLatin1String("fifo")) {
+        path = tree.path("pipe.txt");
+        fifo.reset(new FifoGuard(path, "needle\n"));
+        QVERIFY(fifo->made());
+    }
+    QCOMPARE(readGrepFile(path, testSettings()).status, GrepFileText::ReadNotRegular);
+    if (fifo)
+        QVERIFY2(!fifo->finish(), "the reader waited on the FIFO");
+}
+
+void TestGrepFileReader::boundedByWhatIsRead_data()
+{
+    // Files under /proc report the size 0 whatever they hold.
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("holds");
+    QTest::newRow("reports 0, holds a little") << "/proc/self/status" << int(GrepFileText::ReadSuccess)
+                                              << QByteArray("Name:");
+    QTest::newRow("reports 0, holds gigabytes") << "/proc/self/pagemap" << int(GrepFileText::ReadTooBig)
+                                               << QByteArray();
+}
+
+void TestGrepFileReader::boundedByWhatIsRead()
+{
+    QFETCH(QString, path);
+    QFETCH(int, status);
+    QFETCH(QByteArray, holds);
+    GrepSettings settings = testSettings();
+    settings.bigsize = 1;
+    const GrepFileText file = readGrepFile(path, settings);
+    QCOMPARE(int(file.status), status);
+    QVERIFY(file.utf8.startsWith(holds));
+    QVERIFY(file.utf8.size() <= 1048576);
 }
 
 QTEST_GUILESS_MAIN(TestGrepFileReader)

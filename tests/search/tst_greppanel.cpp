@@ -2,6 +2,7 @@
 #include "core/settings/settings.h"
 #include "greptestutil.h"
 #include "search/grep/grepcache.h"
+#include "search/grep/greppath.h"
 #include "search/grepeditor.h"
 #include "search/greplog.h"
 #include "search/greppanel.h"
@@ -57,6 +58,7 @@ private slots:
     void cleanup();
     void searchShowsResultsAndSummary();
     void movingOntoAHitOpensIt();
+    void nameWithALineBreakOpensItsHits();
     void tabSwitchLoadKeepsTheResults();
     void searchWritesALogAndBackForwardReadIt();
     void emptyFolderSearchEnds();
@@ -191,6 +193,50 @@ void TestGrepPanel::movingOntoAHitOpensIt()
     // Summary lines open nothing.
     view->setTextCursor(QTextCursor(doc->findBlockByNumber(doc->blockCount() - 3)));
     QCOMPARE(host.opened.size(), 2);
+}
+
+void TestGrepPanel::nameWithALineBreakOpensItsHits()
+{
+    TestTree tree;
+    const QString name = QStringLiteral("a\nb.txt");
+    tree.writeText(name, QStringLiteral("x\nneedle\n"));
+    tree.writeText("c.txt", QStringLiteral("other\n"));
+    FakeHost host;
+    GrepPanel panel(&host, m_cache, logFolder());
+    setPaths(panel, {tree.root()});
+    panel.SetKeyword(QStringLiteral("needle"));
+    QVERIFY(runSearch(panel));
+
+    // One file line, the name escaped in it, then the hit with its own number.
+    const QString header = "::" + grepPathLine(tree.path(name));
+    QVERIFY(!header.contains('\n'));
+    const QStringList lines = panel.NormalView()->toPlainText().split('\n');
+    const int at = lines.indexOf(header);
+    QVERIFY2(at >= 0, qPrintable(lines.join('|')));
+    QCOMPARE(lines.value(at + 1), QStringLiteral("      2:    1:needle"));
+
+    auto openHitLine = [&] {
+        GrepEditor* view = panel.NormalView();
+        const QTextDocument* doc = view->document();
+        for (int i = 0; i < doc->blockCount(); ++i) {
+            if (doc->findBlockByNumber(i).text().startsWith(QStringLiteral("      2:")))
+                view->setTextCursor(QTextCursor(doc->findBlockByNumber(i)));
+        }
+    };
+    openHitLine();
+    QCOMPARE(host.opened.size(), 1);
+    QCOMPARE(host.opened.at(0).path, tree.path(name));
+    QCOMPARE(host.opened.at(0).line, 2);
+
+    // Read back from its log, the hit opens that very file again.
+    panel.SetKeyword(QStringLiteral("other"));
+    QVERIFY(runSearch(panel));
+    panel.ArrowBack();
+    QCOMPARE(panel.Keyword(), QStringLiteral("needle"));
+    openHitLine();
+    QCOMPARE(host.opened.size(), 2);
+    QCOMPARE(host.opened.at(1).path, tree.path(name));
+    QCOMPARE(host.opened.at(1).line, 2);
 }
 
 void TestGrepPanel::tabSwitchLoadKeepsTheResults()

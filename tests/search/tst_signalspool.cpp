@@ -19,6 +19,7 @@ private slots:
     void takeResultLinesInPortions();
     void scanClearsErrorsButNotWarnings();
     void twoWindowsSearchAtOnce();
+    void textsPastTheCacheBoundAreSearchedFromDisk();
 };
 
 void TestSignalSpool::resultLines()
@@ -291,6 +292,38 @@ void TestSignalSpool::twoWindowsSearchAtOnce()
         QVERIFY(byFile(a).firstKey().startsWith(tree.path("a/")));
         QVERIFY(byFile(b).firstKey().startsWith(tree.path("b/")));
     }
+}
+
+void TestSignalSpool::textsPastTheCacheBoundAreSearchedFromDisk()
+{
+    // Each text compresses to well over 100 bytes: a bound of 300 holds two
+    // of the eight.
+    TestTree tree;
+    QMap<QString, QStringList> expected;
+    for (int i = 0; i < 8; ++i) {
+        QString text = QStringLiteral("x\nneedle %1\n").arg(i);
+        for (int k = 0; k < 40; ++k)
+            text += QString::number(k * 7919 + i * 104729, 36) + QLatin1Char('\n');
+        const QString name = QStringLiteral("d%1/f%2.txt").arg(i % 2).arg(i);
+        tree.writeText(name, text);
+        expected[tree.path(name)] = QStringList{QStringLiteral("      2:    1:needle %1").arg(i)};
+    }
+    const qint64 bound = 300;
+    GrepCache cache(bound);
+    SpoolRun run(&cache);
+    QVERIFY(run.scan({tree.root()}));
+    QCOMPARE(cache.count(), 8);
+    QVERIFY(cache.heldBytes() > 0);
+    QVERIFY(cache.heldBytes() <= bound);
+    int withoutText = 0;
+    cache.forEach([&](const QString&, const GrepCacheEntry& entry) { withoutText += entry.blob.isEmpty(); });
+    QVERIFY(withoutText >= 5);
+
+    QCOMPARE(byFile(run.search({tree.root()}, QStringLiteral("needle"))), expected);
+    // A second load of the unchanged tree keeps the bound.
+    QVERIFY(run.scan({tree.root()}));
+    QVERIFY(cache.heldBytes() <= bound);
+    QCOMPARE(byFile(run.search({tree.root()}, QStringLiteral("needle"))), expected);
 }
 
 QTEST_GUILESS_MAIN(TestSignalSpool)

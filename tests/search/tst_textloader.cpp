@@ -12,6 +12,7 @@ private slots:
     void noSubdirReportsNoExcludedFolders();
     void refusedFilesAreReported();
     void unreadableFileIsReportedNotCounted();
+    void fileWithoutEndIsRefusedWithItsReason();
     void badFolderIsSkipped_data();
     void badFolderIsSkipped();
     void linkedFolderCycle();
@@ -149,6 +150,22 @@ void TestTextLoader::unreadableFileIsReportedNotCounted()
     QCOMPARE(r.errors, QStringList{QStringLiteral("Error ファイルを読み込めません:") + tree.path("gone.txt")});
     QCOMPARE(cachedPaths(cache), QSet<QString>{tree.path("a.txt")});
     QCOMPARE(r.fileCount, 1);
+}
+
+void TestTextLoader::fileWithoutEndIsRefusedWithItsReason()
+{
+    // /proc/self/pagemap reports the size 0 and reads on for gigabytes.
+    TestTree tree;
+    tree.writeText("a.txt", "needle");
+    QVERIFY(QFile::link("/proc/self/pagemap", tree.path("pm.txt")));
+    GrepCache cache;
+    TextLoader loader;
+    loader.setCache(&cache);
+    LoaderRun run(&loader);
+    const LoadReport r = run.run({tree.root()});
+    QVERIFY(r.finished);
+    QCOMPARE(r.errors, QStringList{"Error File size over 1 MByte:" + tree.path("pm.txt")});
+    QCOMPARE(cachedPaths(cache), QSet<QString>{tree.path("a.txt")});
 }
 
 void TestTextLoader::badFolderIsSkipped_data()

@@ -22,6 +22,8 @@ private slots:
     void refuses();
     void checkAnswersAsReadWithoutReading_data();
     void checkAnswersAsReadWithoutReading();
+    void boundedByWhatIsRead_data();
+    void boundedByWhatIsRead();
 
 private:
     QString prepare(const QString& kind);
@@ -112,6 +114,29 @@ void TestRegularFile::checkAnswersAsReadWithoutReading()
     const RegularFile::ReadResult checked = RegularFile::check(path, 10);
     QCOMPARE(int(checked.status), int(RegularFile::read(path, 10).status));
     QVERIFY(checked.bytes.isEmpty());
+}
+
+void TestRegularFile::boundedByWhatIsRead_data()
+{
+    // Files under /proc report the size 0 whatever they hold.
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("holds");
+    QTest::newRow("reports 0, holds a little") << "/proc/self/status" << int(RegularFile::ReadResult::Read)
+                                              << QByteArray("Name:");
+    QTest::newRow("reports 0, holds gigabytes") << "/proc/self/pagemap"
+                                               << int(RegularFile::ReadResult::TooLarge) << QByteArray();
+}
+
+void TestRegularFile::boundedByWhatIsRead()
+{
+    QFETCH(QString, path);
+    QFETCH(int, status);
+    QFETCH(QByteArray, holds);
+    const RegularFile::ReadResult result = RegularFile::read(path, 1024 * 1024);
+    QCOMPARE(int(result.status), status);
+    QVERIFY(result.bytes.startsWith(holds));
+    QVERIFY(result.bytes.size() <= 1024 * 1024);
 }
 
 QTEST_GUILESS_MAIN(TestRegularFile)
