@@ -316,17 +316,9 @@ QString SaveResult::question() const
 
 bool SaveResult::asksToSaveAnyway() const
 {
-    switch (status) {
-    case ReadOnlyFile:
-    case HardLinked:
-    case Unencodable:
-    case Undecodable:
-    case AttributesNotKept:
-    case BackupFailed:
-        return true;
-    default:
-        return false;
-    }
+    // Every question but the one about another program's change is a
+    // Yes/No question to save anyway.
+    return status != ChangedOnDisk && !question().isEmpty();
 }
 
 SaveRequest SaveResult::allowAnyway(SaveRequest request) const

@@ -89,7 +89,7 @@ bool MainWin::ReloadKeepingEdits(TabPage* page)
         const std::optional<QString> backup = BackupEditedText(editor);
         if (!backup || !guard)
             return false;
-        note = QStringLiteral("編集内容をバックアップ %1 に保存して、ファイルを読み直しました").arg(*backup);
+        note = QStringLiteral("編集内容の保存先: %1").arg(*backup);
     }
     return ReadPageAgain(guard, note);
 }
