@@ -5,12 +5,14 @@
 #include "core/text/textformat.h"
 #include "core/text/textdecoder.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTextBlock>
 #include <QTextCodec>
 #include <QTextDocument>
 
 #include <cerrno>
+#include <sys/stat.h>
 
 namespace {
 
@@ -211,6 +213,15 @@ QString resolveLinks(const QString& path)
     return info.isSymLink() ? QString() : info.absoluteFilePath();
 }
 
+// The names of an existing file (1 for a file without other hard links).
+int linkCount(const QString& path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return 0;
+    return int(st.st_nlink);
+}
+
 bool changedOnDisk(const SaveRequest& request, const QString& target)
 {
     return request.expected && !request.allowChangedOnDisk && request.expected->changedOnDisk(FileStamp::of(target));
@@ -248,6 +259,17 @@ QString SaveResult::message() const
         return QStringLiteral("%1\nには文字コード %2 で保存できない文字が %3 あります。\n%4\n保存すると、これらの文字は失われます。")
             .arg(path, Codesets::name(format.codeset), count, lines.join(QLatin1Char('\n')));
     }
+    case ReadOnlyFile:
+        return QStringLiteral("%1\nは読み取り専用のファイルです（書き込みの許可がありません）。").arg(path);
+    case HardLinked:
+        return QStringLiteral("%1\nには、ほかに %2 個の名前（ハードリンク）があります。\n"
+                              "保存するとこの名前だけが新しい内容になり、ほかの名前は元の内容のまま残ります。")
+            .arg(path)
+            .arg(otherLinks);
+    case AttributesNotKept:
+        return QStringLiteral("%1\nの拡張属性を保存後のファイルに引き継げません:\n  %2\n"
+                              "保存すると、これらの属性は失われます。")
+            .arg(path, attributesNotKept.join(QStringLiteral("\n  ")));
     case Undecodable:
         return QStringLiteral("%1\nには読み込んだときに読めなかったバイトが %2 バイトあり、"
                               "U+FFFD (\uFFFD) に置き換えて表示しています。\n"
@@ -273,8 +295,12 @@ QString SaveResult::message() const
 QString SaveResult::question() const
 {
     switch (status) {
+    case ReadOnlyFile:
+        return message() + QStringLiteral("\n上書き保存しますか？");
+    case HardLinked:
     case Unencodable:
     case Undecodable:
+    case AttributesNotKept:
         return message() + QStringLiteral("\nこのまま保存しますか？");
     case BackupFailed:
         return message() + QStringLiteral("\nバックアップを作らずに保存しますか？");
@@ -286,6 +312,40 @@ QString SaveResult::question() const
     default:
         return QString();
     }
+}
+
+bool SaveResult::asksToSaveAnyway() const
+{
+    // Every question but the one about another program's change is a
+    // Yes/No question to save anyway.
+    return status != ChangedOnDisk && !question().isEmpty();
+}
+
+SaveRequest SaveResult::allowAnyway(SaveRequest request) const
+{
+    switch (status) {
+    case ReadOnlyFile:
+        request.allowReadOnly = true;
+        break;
+    case HardLinked:
+        request.allowBreakingLinks = true;
+        break;
+    case Unencodable:
+        request.allowUnencodable = true;
+        break;
+    case Undecodable:
+        request.allowReplacement = true;
+        break;
+    case AttributesNotKept:
+        request.allowAttributeLoss = true;
+        break;
+    case BackupFailed:
+        request.backup = false;
+        break;
+    default:
+        break;
+    }
+    return request;
 }
 
 DocumentWriter::DocumentWriter(const BackupSettings& settings)
@@ -347,7 +407,8 @@ SaveResult DocumentWriter::save(const SaveRequest& request) const
     }
     // What the previous file's write permission says is kept: the rename
     // below would otherwise replace a file that the user may not write.
-    if (before.exists() && !before.isWritable()) {
+    const FileAttributes::WriteAccess access = FileAttributes::writeAccess(result.path);
+    if (access == FileAttributes::WriteAccess::Denied) {
         result.detail = QStringLiteral("書き込み禁止のファイルです。");
         return result;
     }
@@ -355,6 +416,18 @@ SaveResult DocumentWriter::save(const SaveRequest& request) const
     // First: whether to write at all comes before how.
     if (changedOnDisk(request, result.path)) {
         result.status = SaveResult::ChangedOnDisk;
+        return result;
+    }
+    if (access == FileAttributes::WriteAccess::ReadOnlyBits && !request.allowReadOnly) {
+        result.status = SaveResult::ReadOnlyFile;
+        return result;
+    }
+    // The rename gives this name a new file: the file's other names would
+    // keep the old content without a word.
+    const int links = linkCount(result.path);
+    if (links > 1 && !request.allowBreakingLinks) {
+        result.otherLinks = links - 1;
+        result.status = SaveResult::HardLinked;
         return result;
     }
 
@@ -375,7 +448,16 @@ SaveResult DocumentWriter::save(const SaveRequest& request) const
     }
 
     StagedFile staged(result.path);
-    if (!staged.open() || !staged.write(bytes) || !staged.finish()) {
+    if (!staged.open()) {
+        result.detail = staged.errorText();
+        return result;
+    }
+    if (!staged.attributesNotCopied().isEmpty() && !request.allowAttributeLoss) {
+        result.attributesNotKept = staged.attributesNotCopied();
+        result.status = SaveResult::AttributesNotKept;
+        return result;
+    }
+    if (!staged.write(bytes) || !staged.finish()) {
         result.detail = staged.errorText();
         return result;
     }

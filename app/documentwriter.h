@@ -11,9 +11,12 @@
 // when that last step fails). At every moment the previous content exists
 // whole, under the file's name or its backup name. Nothing is written when
 // another program changed the file since the document read or wrote it,
-// when characters would be lost to the codec or when no backup could be
-// made, unless the request allows it: the caller asks the user
-// (SaveResult::question()) and saves again with the matching switch.
+// when the file is read-only by its bits, when it has other hard links
+// (the rename gives the name a new file; the other names keep the old one),
+// when characters would be lost to the codec, when its extended attributes
+// cannot be carried over or when no backup could be made, unless the request
+// allows it: the caller asks the user (SaveResult::question()) and saves
+// again with the matching switch.
 //
 // The caller keeps the document modified unless the result is saved().
 
@@ -25,6 +28,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -66,14 +70,20 @@ struct SaveRequest {
     // by another program and is not overwritten without allowChangedOnDisk.
     std::optional<FileStamp> expected;
     bool allowChangedOnDisk = false;  // the user agreed to overwrite that change
+    bool allowReadOnly = false;       // the user agreed to write a file without write bits
+    bool allowBreakingLinks = false;  // the user agreed to part the name from its other links
+    bool allowAttributeLoss = false;  // the user agreed to lose extended attributes
 };
 
 struct SaveResult {
     enum Status {
         Saved,            // the file holds the text
         ChangedOnDisk,    // nothing written: another program changed the file
+        ReadOnlyFile,     // nothing written: the file has no write permission bit
+        HardLinked,       // nothing written: the file has other hard links
         Unencodable,      // nothing written: characters would be lost (unencodable)
         Undecodable,      // nothing written: bytes that did not decode would become U+FFFD
+        AttributesNotKept,  // nothing written: extended attributes would be lost
         BackupFailed,     // nothing written: the previous file could not be backed up
         InvalidEncoding,  // nothing written: this Qt has no codec for the code
         WriteFailed,      // nothing replaced: the file could not be written
@@ -87,6 +97,8 @@ struct SaveResult {
     UnencodableReport unencodable;
     qint64 undecodedBytes = 0;  // Undecodable: from the request
     BackupOutcome backup;  // BackupFailed: what was tried
+    int otherLinks = 0;    // HardLinked: the file's other names
+    QStringList attributesNotKept;  // AttributesNotKept: their names
     QString detail;        // WriteFailed: the reason
     // WriteFailed after the backup was made and it could not be moved back:
     // the previous content is under backupPath only.
@@ -95,13 +107,19 @@ struct SaveResult {
     bool saved() const { return status == Saved; }
     // A Japanese text for a critical box (every status but Saved).
     QString message() const;
-    // For Unencodable, Undecodable and BackupFailed: the Yes/No question
-    // whether to save anyway. Yes means: send the request again with
-    // allowUnencodable, with allowReplacement, or with backup switched off.
+    // For ReadOnlyFile, HardLinked, Unencodable, Undecodable,
+    // AttributesNotKept and BackupFailed: the Yes/No question whether to
+    // save anyway. Yes means: send the request again with allowReadOnly,
+    // allowBreakingLinks, allowUnencodable, allowReplacement,
+    // allowAttributeLoss, or with backup switched off (allowAnyway()).
     // For ChangedOnDisk: the Yes/No/Cancel question whether to overwrite
     // (Yes: again with allowChangedOnDisk), read the file again instead
     // (No) or leave both as they are (Cancel).
     QString question() const;
+    // Whether the status is one of those Yes/No questions.
+    bool asksToSaveAnyway() const;
+    // The request to send again after a Yes to such a question.
+    SaveRequest allowAnyway(SaveRequest request) const;
 };
 
 class DocumentWriter

@@ -2,8 +2,9 @@
 
 // The documents' file attribute word, the way the editor records it at load
 // and puts it back after a save. On this system the attribute bits stand for
-// permission bits: read-only means not writable by the user; a name that
-// starts with "." is hidden. The other bits of the word are only carried.
+// permission bits: read-only means no write permission bit, or not writable
+// by the user; a name that starts with "." is hidden. The other bits of the
+// word are only carried.
 
 #include <QString>
 
@@ -17,8 +18,27 @@ constexpr uint Normal = Archive;
 // The answer for a file that cannot be queried (all bits set).
 constexpr uint Invalid = 0xFFFFFFFFu;
 
-// The word of an existing file: Archive, with ReadOnly when the user may
-// not write it and Hidden for a dot name; Invalid when there is no file.
+// How far the running user may write an existing file.
+enum class WriteAccess {
+    Missing,     // no file (or it cannot be queried)
+    Writable,    // not read-only
+    // Read-only by its bits (no one has a write bit), yet this process may
+    // write it: root. A save asks first.
+    ReadOnlyBits,
+    Denied,      // the user may not write it
+};
+
+// The one rule of read-only for the whole program: a file without any write
+// permission bit is read-only for every user, root included, as is a file
+// the user may not write.
+WriteAccess writeAccess(const QString& path);
+inline bool isReadOnly(WriteAccess access)
+{
+    return access == WriteAccess::ReadOnlyBits || access == WriteAccess::Denied;
+}
+
+// The word of an existing file: Archive, with ReadOnly by the rule above and
+// Hidden for a dot name; Invalid when there is no file.
 uint read(const QString& path);
 
 // Puts the word back on a file just written: with ReadOnly the file loses

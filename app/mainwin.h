@@ -817,11 +817,17 @@ private:
     void CheckDocumentsOnDisk();
     bool CheckDocumentOnDisk(TabPage* page);
     // Writes the edited text of a document under its next backup name, in
-    // its own code; false (after a message) when that failed.
-    bool BackupEditedText(TextEdit* editor);
+    // its own code: the backup's path, or nothing (after a message) when
+    // that failed.
+    std::optional<QString> BackupEditedText(TextEdit* editor);
     // Reads the page's file again into it, at the cursor's place, in the
-    // window that holds it now.
-    static bool ReadPageAgain(TabPage* page);
+    // window that holds it now; doneNote is told in the status bar once the
+    // text is in.
+    static bool ReadPageAgain(TabPage* page, const QString& doneNote = QString());
+    // Reads the page's file again; a document with unsaved edits keeps them
+    // first in a backup, which the status bar names. False when nothing was
+    // read (the backup failed or the tab went).
+    bool ReloadKeepingEdits(TabPage* page);
     // A save found that another program changed edit's file and the user
     // chose to take that text: the edited text goes to a backup, then the
     // file is read again into edit's tab.

@@ -9,6 +9,7 @@
 #include "core/widgets/prompt.h"
 #include "core/settings/settings.h"
 #include "core/widgets/tabpage.h"
+#include "core/editor/documentrecord.h"
 #include "core/editor/textedit.h"
 
 #include <QFileInfo>
@@ -57,29 +58,43 @@ bool MainWin::CheckDocumentOnDisk(TabPage* page)
     const FileStamp disk = FileStamp::of(path);
     if (!editor->GetFileStamp().changedOnDisk(disk))
         return false;
+    // A change the user answered at a save (Cancel on its question) is not
+    // asked about again; the next save still asks.
+    if (editor->Record()->answeredChange == disk)
+        return false;
     // Taken before asking, so that no other window asks about this change
     // while the question is open.
     editor->SetFileStamp(disk);
 
-    const QString changed = QStringLiteral("%1 \nが他のソフトで更新されました。読込しますか？").arg(path);
-    const auto buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    bool reload = false;
-    if (!Settings::Instance()->autoreload) {
-        reload = Prompt::information(this, QStringLiteral("tavrin"), changed, buttons, QMessageBox::Yes)
+    const bool modified = editor->IsModified();
+    bool reload = Settings::Instance()->autoreload && !modified;
+    if (!reload) {
+        QString question = QStringLiteral("%1 \nが他のソフトで更新されました。読込しますか？").arg(path);
+        if (modified)
+            question += QStringLiteral("\n現在の編集内容はバックアップに保存しますので再利用も可能です。");
+        reload = Prompt::information(this, QStringLiteral("tavrin"), question,
+                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes)
             == QMessageBox::Yes;
-    } else if (editor->IsModified()) {
-        const QString question
-            = changed + QStringLiteral("\n現在の編集内容はバックアップに保存しますので再利用も可能です。");
-        reload = Prompt::information(this, QStringLiteral("tavrin"), question, buttons, QMessageBox::Yes)
-                == QMessageBox::Yes
-            && guard && BackupEditedText(guard->MainEditor());
-    } else {
-        reload = true;
     }
-    return reload && guard && ReadPageAgain(guard);
+    return reload && guard && ReloadKeepingEdits(guard);
 }
 
-bool MainWin::ReadPageAgain(TabPage* page)
+bool MainWin::ReloadKeepingEdits(TabPage* page)
+{
+    QPointer<TabPage> guard(page);
+    TextEdit* editor = page->MainEditor();
+    QString note;
+    // Text the user typed is never dropped without a copy.
+    if (editor->IsModified()) {
+        const std::optional<QString> backup = BackupEditedText(editor);
+        if (!backup || !guard)
+            return false;
+        note = QStringLiteral("編集内容の保存先: %1").arg(*backup);
+    }
+    return ReadPageAgain(guard, note);
+}
+
+bool MainWin::ReadPageAgain(TabPage* page, const QString& doneNote)
 {
     const TextEdit* editor = page->MainEditor();
     const LineColumn place = editor->GetLineColumn();
@@ -87,8 +102,9 @@ bool MainWin::ReadPageAgain(TabPage* page)
     MainWin* owner = nullptr;
     if (!WindowList::FindPage(page, &owner))
         return false;
-    owner->ReloadPage(page,
-        OpenRequest{editor->GetFileName(), editor->GetEncoding(), place.line, place.column, editor->IsEditLocked()});
+    OpenRequest request{editor->GetFileName(), editor->GetEncoding(), place.line, place.column, editor->IsEditLocked()};
+    request.doneNote = doneNote;
+    owner->ReloadPage(page, request);
     return true;
 }
 
@@ -105,11 +121,6 @@ void MainWin::ReadChangedFileAgain(TextEdit* edit)
     // question starts, does not ask about it again.
     const FileStamp recorded = editor->GetFileStamp();
     editor->SetFileStamp(FileStamp::of(editor->GetFileName()));
-    if (editor->IsModified() && !BackupEditedText(editor)) {
-        if (guard)
-            guard->MainEditor()->SetFileStamp(recorded);
-        return;
-    }
-    if (guard)
-        ReadPageAgain(guard);
+    if (!ReloadKeepingEdits(page) && guard)
+        guard->MainEditor()->SetFileStamp(recorded);
 }

@@ -8,6 +8,7 @@
 #include "app/splitcompare.h"
 #include "app/windowlist.h"
 #include "core/settings/backups.h"
+#include "core/editor/documentrecord.h"
 #include "core/widgets/prompt.h"
 #include "core/settings/settings.h"
 #include "core/widgets/tabpage.h"
@@ -109,13 +110,17 @@ SaveResult MainWin::SaveWithQuestions(SaveRequest request, TextEdit* edit)
 {
     const DocumentWriter writer;
     SaveResult result = writer.save(request);
-    // Another program's change, characters the code cannot hold, bytes that
-    // did not decode, or no backup: nothing was written, and the user decides
+    // Another program's change, a read-only or hard-linked file, characters
+    // the code cannot hold, bytes that did not decode, attributes that would
+    // be lost, or no backup: nothing was written, and the user decides
     // whether to write all the same. Each answer saves again, so a change
     // made while another question was open is asked about too.
-    while (result.status == SaveResult::ChangedOnDisk || result.status == SaveResult::Unencodable
-        || result.status == SaveResult::Undecodable || result.status == SaveResult::BackupFailed) {
+    while (result.status == SaveResult::ChangedOnDisk || result.asksToSaveAnyway()) {
         if (result.status == SaveResult::ChangedOnDisk) {
+            // Whatever the answer, the focus check that follows the question
+            // does not ask about this change once more.
+            if (edit)
+                edit->Record()->answeredChange = FileStamp::of(result.path);
             // The default keeps the other program's text.
             const QMessageBox::StandardButton answer = Prompt::warning(this, QStringLiteral("tavrin"),
                 result.question(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel);
@@ -129,12 +134,7 @@ SaveResult MainWin::SaveWithQuestions(SaveRequest request, TextEdit* edit)
                     QMessageBox::No)
                 != QMessageBox::Yes)
                 return result;
-            if (result.status == SaveResult::Unencodable)
-                request.allowUnencodable = true;
-            else if (result.status == SaveResult::Undecodable)
-                request.allowReplacement = true;
-            else
-                request.backup = false;
+            request = result.allowAnyway(request);
         }
         result = writer.save(request);
     }
@@ -143,10 +143,12 @@ SaveResult MainWin::SaveWithQuestions(SaveRequest request, TextEdit* edit)
     return result;
 }
 
-bool MainWin::BackupEditedText(TextEdit* editor)
+std::optional<QString> MainWin::BackupEditedText(TextEdit* editor)
 {
-    const QString path = editor->GetFileName();
-    return WriteTextFile(editor, Backups().nextBackupName(path), editor->GetEncoding(), false);
+    const QString backup = Backups().nextBackupName(editor->GetFileName());
+    if (!WriteTextFile(editor, backup, editor->GetEncoding(), false))
+        return std::nullopt;
+    return backup;
 }
 
 QString MainWin::SaveSplitText(TextEdit* textEdit1, TextEdit* textEdit2)

@@ -13,6 +13,7 @@
 #include "core/widgets/prompt.h"
 #include "core/settings/loadsettings.h"
 #include "core/settings/settings.h"
+#include "core/settings/stagedfile.h"
 #include "core/widgets/tabpage.h"
 #include "core/widgets/tabwidget.h"
 #include "core/editor/documentbuilder.h"
@@ -284,7 +285,9 @@ void MainWin::TellUndecidedCode()
 void MainWin::ShowLoadDone(const PendingLoad& pending)
 {
     // While other loads run, the status bar goes on telling them.
-    if (loadProgress.Active())
+    if (!pending.request.doneNote.isEmpty())
+        statusBar()->showMessage(pending.request.doneNote);
+    else if (loadProgress.Active())
         ShowLoadProgress();
     else
         statusBar()->showMessage(QStringLiteral("Loading time %1 msec").arg(pending.clock.elapsed()));
@@ -358,7 +361,12 @@ void MainWin::FillPage(TabPage* page, bool isNew, const PageContent& content, co
     editor->SetFileStamp(content.stamp.exists ? content.stamp : FileStamp::of(fileName));
 
     if (!fileName.isEmpty() && info.exists()) {
-        // A file the user may not write makes a read-only document. Its
+        // Copies that a save of this file left when it was cut short (the
+        // program killed) go now, as the next save of it would remove them.
+        if (isNew)
+            StagedFile::removeLeftovers(info.canonicalFilePath());
+        // A file without write permission bits, or one the user may not
+        // write, makes a read-only document. Its
         // colours are chosen before the language is set, so that the text
         // is highlighted once, in them.
         const uint attributes = FileAttributes::read(fileName);

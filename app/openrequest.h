@@ -16,4 +16,5 @@ struct OpenRequest {
     int column = 1;  // display column
     bool editLock = false;
     bool focusEditor = true;  // the filled tab's editor takes the keyboard focus
+    QString doneNote;  // told in the status bar once the text is in, for the load time
 };

@@ -26,6 +26,10 @@ public:
 
     QString fileName;
     FileStamp fileStamp;  // the file when the document was loaded or last saved
+    // The file on disk as it was when the user last answered a save's
+    // question about another program's change: the focus check does not ask
+    // about that same change again.
+    FileStamp answeredChange;
     TextFormat format{Codeset::Default, LineBreak::CR};
     qint64 undecodedBytes = 0;  // bytes of the file that stand as U+FFFD in the text
     int fileAttribute = 0;  // bit 1: read-only

@@ -9,9 +9,17 @@
 // The target name is taken as it is: a symbolic link of that name is
 // replaced by the new file, never followed. Callers that mean to write a
 // link's target resolve the link first.
+//
+// The staged file is named after the target (name + ".tavrin-" + six
+// letters or digits) and locked while its save runs, so that a copy left
+// behind by a save that never finished (the program was killed) can be told
+// from one in use and removed by the next save of that file.
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+
+#include <sys/types.h>
 
 class StagedFile
 {
@@ -23,10 +31,11 @@ public:
     StagedFile(const StagedFile&) = delete;
     StagedFile& operator=(const StagedFile&) = delete;
 
-    // Creates the staged file in the target's folder. When the target
-    // exists, the staged file gets its permission bits, and its owner and
-    // group where the system allows; a new file gets the default bits (the
-    // process's umask applies).
+    // Creates the staged file in the target's folder, after removing the
+    // copies that earlier saves of the target left (removeLeftovers). When
+    // the target exists, the staged file gets its permission bits, its
+    // extended attributes, and its owner and group where the system allows;
+    // a new file gets the default bits (the process's umask applies).
     bool open();
     // Writes all bytes, or fails.
     bool write(const QByteArray& bytes);
@@ -44,16 +53,34 @@ public:
     // A Japanese reason for the failure, with the system's text.
     QString errorText() const { return describeError(m_error); }
 
+    // The target's extended attributes that the staged file could not take
+    // (the file system or the user's rights refuse them); empty when all
+    // were carried over. Set by open().
+    const QStringList& attributesNotCopied() const { return m_attributesNotCopied; }
+
     // A Japanese reason for a system error number; for an error without
     // one, the number and the system's own text in brackets.
     static QString describeError(int errnum);
+
+    // Removes the staged copies of target that no running save holds: only
+    // regular files of the current user in the target's folder whose names
+    // follow the staged-name pattern of this target. Returns how many went.
+    static int removeLeftovers(const QString& target);
 
 private:
     bool fail(int errnum);
 
     QString m_target;
     QString m_staged;
+    bool createLocked(const QString& name, mode_t mode);
+    void copyAttributes(const QByteArray& from);
+    void releaseLock();
+
     int m_fd = -1;
+    // A second descriptor of the staged file that holds its lock until the
+    // file is renamed or removed (m_fd is closed before the rename).
+    int m_lockFd = -1;
+    QStringList m_attributesNotCopied;
     int m_error = 0;
     bool m_committed = false;
 };

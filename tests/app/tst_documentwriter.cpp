@@ -22,6 +22,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -578,6 +579,174 @@ private slots:
         QVERIFY(QFile::remove(path));
         QVERIFY(DocumentWriter(numberedBesideFile()).save(request).saved());
         QCOMPARE(readFile(path), QByteArray("mine\n"));
+    }
+
+    // Whether to write at all comes first: with another program's change
+    // and a second reason to ask, the change is what the first answer is
+    // about; once it is allowed, the other reason is asked.
+    void aChangedFileIsAskedAboutFirst_data()
+    {
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<int>("then");
+        QTest::newRow("unencodable character") << QStringLiteral("unencodable") << int(SaveResult::Unencodable);
+        QTest::newRow("undecodable bytes") << QStringLiteral("undecodable") << int(SaveResult::Undecodable);
+        QTest::newRow("hard link") << QStringLiteral("link") << int(SaveResult::HardLinked);
+        QTest::newRow("no write permission bit") << QStringLiteral("read-only") << int(SaveResult::ReadOnlyFile);
+    }
+
+    void aChangedFileIsAskedAboutFirst()
+    {
+        QFETCH(QString, reason);
+        QFETCH(int, then);
+        if (reason == QStringLiteral("read-only") && geteuid() != 0)
+            QSKIP("only root may write a file without write bits; a user is refused before any question");
+        const QString path = fresh(QStringLiteral("first.txt"));
+        QVERIFY(OutsideChange::prepare(path, "loaded\n"));
+        SaveRequest request = requestFor(path, QStringLiteral("mine\n"), TextFormat{Codeset::ShiftJis, LineBreak::LF}, true);
+        request.expected = FileStamp::of(path);
+        const QByteArray outside = OutsideChange::apply(OutsideChange::Appended, path, "loaded\n");
+        QVERIFY(!outside.isEmpty());
+        if (reason == QStringLiteral("unencodable"))
+            request.text = QString::fromUtf8("caf\u00e9\n");
+        else if (reason == QStringLiteral("undecodable"))
+            request.undecodedBytes = 2;
+        else if (reason == QStringLiteral("link"))
+            QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(path + QStringLiteral(".2")).constData()), 0);
+        else
+            QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+        const DocumentWriter writer(numberedBesideFile());
+
+        const SaveResult first = writer.save(request);
+        QCOMPARE(int(first.status), int(SaveResult::ChangedOnDisk));
+        request.allowChangedOnDisk = true;
+        const SaveResult second = writer.save(request);
+        QCOMPARE(int(second.status), then);
+        QCOMPARE(readFile(path), outside);
+    }
+
+    // A file without any write permission bit is read-only for root too:
+    // its word says so, and a save asks before it writes; the file keeps
+    // its bits.
+    void noWriteBitIsReadOnlyForEveryUser_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("0444") << 0444 << true;
+        QTest::newRow("0555") << 0555 << true;
+        QTest::newRow("0644") << 0644 << false;
+        QTest::newRow("0200 write-only") << 0200 << false;
+    }
+
+    void noWriteBitIsReadOnlyForEveryUser()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, readOnly);
+        const QString path = fresh(QStringLiteral("ro.txt"));
+        QVERIFY(writeFile(path, "previous"));
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+        const uint word = FileAttributes::read(path);
+        QCOMPARE(bool(word & FileAttributes::ReadOnly), readOnly);
+
+        SaveRequest request = requestFor(path, QStringLiteral("new"), TextFormat{Codeset::Utf8, LineBreak::LF}, true);
+        request.attributes = word;
+        const DocumentWriter writer(numberedBesideFile());
+        SaveResult result = writer.save(request);
+        if (readOnly) {
+            if (geteuid() != 0) {
+                QCOMPARE(int(result.status), int(SaveResult::WriteFailed));
+                QCOMPARE(readFile(path), QByteArray("previous"));
+                return;
+            }
+            QCOMPARE(int(result.status), int(SaveResult::ReadOnlyFile));
+            QVERIFY(result.question().startsWith(path + QStringLiteral("\nは読み取り専用のファイルです")));
+            QCOMPARE(readFile(path), QByteArray("previous"));
+            QCOMPARE(entries(QFileInfo(path).path()), QStringList{QStringLiteral("ro.txt")});
+            request = result.allowAnyway(request);
+            result = writer.save(request);
+        }
+        QVERIFY2(result.saved(), qPrintable(result.message()));
+        QCOMPARE(readFile(path), QByteArray("new"));
+        QCOMPARE(int(modeOf(path)), mode);
+    }
+
+    // The rename gives the name a new file, so the other names of a file
+    // with hard links would keep the old text unsaid: the save asks, and
+    // once the name stands alone it does not ask again.
+    void hardLinksAreToldBeforeTheSave()
+    {
+        const QString path = fresh(QStringLiteral("linked.txt"));
+        const QString other = QFileInfo(path).path() + QStringLiteral("/other-name.txt");
+        QVERIFY(writeFile(path, "shared"));
+        QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+        const QStringList before = entries(QFileInfo(path).path());
+        SaveRequest request = requestFor(path, QStringLiteral("new"), TextFormat{Codeset::Utf8, LineBreak::LF}, true);
+        const DocumentWriter writer(numberedBesideFile());
+
+        const SaveResult asked = writer.save(request);
+        QCOMPARE(int(asked.status), int(SaveResult::HardLinked));
+        QCOMPARE(asked.otherLinks, 1);
+        QVERIFY(asked.question().contains(QStringLiteral("ハードリンク")));
+        QCOMPARE(entries(QFileInfo(path).path()), before);
+        QCOMPARE(readFile(path), QByteArray("shared"));
+
+        const SaveResult saved = writer.save(asked.allowAnyway(request));
+        QVERIFY2(saved.saved(), qPrintable(saved.message()));
+        QCOMPARE(readFile(path), QByteArray("new"));
+        QCOMPARE(readFile(other), QByteArray("shared"));
+
+        request.text = QStringLiteral("again");
+        QVERIFY(writer.save(request).saved());
+        QCOMPARE(readFile(path), QByteArray("again"));
+    }
+
+    // The file's extended attributes go over to the new file.
+    void extendedAttributesAreCarriedOver()
+    {
+        const QString path = fresh(QStringLiteral("x.txt"));
+        QVERIFY(writeFile(path, "old"));
+        const QByteArray native = QFile::encodeName(path);
+        if (::setxattr(native.constData(), "user.tavrin.origin", "camera", 6, 0) != 0)
+            QSKIP(qPrintable(QStringLiteral("the temporary folder keeps no user attributes: %1").arg(QString::fromLocal8Bit(strerror(errno)))));
+        const SaveResult result = DocumentWriter(numberedBesideFile())
+                                      .save(requestFor(path, QStringLiteral("new"), TextFormat{Codeset::Utf8, LineBreak::LF}, true));
+        QVERIFY2(result.saved(), qPrintable(result.message()));
+        QCOMPARE(readFile(path), QByteArray("new"));
+        char value[16] = {};
+        QCOMPARE(int(::getxattr(native.constData(), "user.tavrin.origin", value, sizeof value)), 6);
+        QCOMPARE(QByteArray(value), QByteArray("camera"));
+    }
+
+    // An attribute the user may read but not set (root put it there) cannot
+    // go along: the save names it and asks; Yes saves without it.
+    void anAttributeThatCannotGoAlongIsTold()
+    {
+        if (geteuid() != 0)
+            QSKIP("needs root to give a file an attribute that its user cannot set");
+        QTemporaryDir open(QDir::tempPath() + QStringLiteral("/tavrin-xattr-XXXXXX"));
+        QVERIFY(QFile::setPermissions(open.path(), QFileDevice::Permissions(0x7777)));
+        const QString path = open.path() + QStringLiteral("/a.txt");
+        QVERIFY(writeFile(path, "previous"));
+        const QByteArray native = QFile::encodeName(path);
+        QCOMPARE(::chown(native.constData(), 65534, 65534), 0);
+        if (::setxattr(native.constData(), "security.tavrintest", "v", 1, 0) != 0)
+            QSKIP(qPrintable(QStringLiteral("the file system refuses security attributes: %1").arg(QString::fromLocal8Bit(strerror(errno)))));
+
+        const int code = inChild(
+            [&] {
+                SaveRequest request = requestFor(path, QStringLiteral("new"), TextFormat{Codeset::Utf8, LineBreak::LF}, false);
+                const DocumentWriter writer(numberedBesideFile());
+                const SaveResult asked = writer.save(request);
+                if (asked.status != SaveResult::AttributesNotKept)
+                    return 10 + int(asked.status);
+                if (!asked.question().contains(QStringLiteral("security.tavrintest")))
+                    return 30;
+                if (readFile(path) != "previous" || entries(QFileInfo(path).path()) != QStringList{QStringLiteral("a.txt")})
+                    return 31;
+                return writer.save(asked.allowAnyway(request)).saved() ? 0 : 32;
+            },
+            true);
+        QCOMPARE(code, 0);
+        QCOMPARE(readFile(path), QByteArray("new"));
     }
 
     // The longest names: the staged copy still finds a name beside the

@@ -5,6 +5,7 @@
 #include "core/text/textformat.h"
 
 #include <QDir>
+#include <QStatusBar>
 #include <QTextCodec>
 
 class TestMainWinDiskCheck : public QObject
@@ -93,6 +94,83 @@ private slots:
         QCOMPARE(documentText(page), QStringLiteral("え\n"));
         const QByteArray backup = readFile(path + QStringLiteral(".bak.1"));
         QCOMPARE(backup, QByteArray("\x82\xa2\x82\xa4\r\n"));
+    }
+
+    // Typed text that a reload would replace goes to a backup first, with
+    // either setting, and the status bar names the backup once the file is
+    // read again.
+    void reloadKeepsTypedTextInABackup_data()
+    {
+        QTest::addColumn<bool>("autoreload");
+        QTest::newRow("asked, autoreload off") << false;
+        QTest::newRow("asked, autoreload on") << true;
+    }
+
+    void reloadKeepsTypedTextInABackup()
+    {
+        QFETCH(bool, autoreload);
+        Settings::Instance()->autoreload = autoreload;
+        const QString path = files.make(QStringLiteral("g%1.txt").arg(autoreload), "line\n");
+        PromptRecorder prompts;
+        MainWin win;
+        TabPage* page = openAndWait(&win, path);
+        QVERIFY(page);
+        QTest::keyClicks(page->MainEditor(), "EDIT ");
+        QVERIFY(page->MainEditor()->IsModified());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::Append));
+        QCOMPARE(file.write("ext\n"), qint64(4));
+        file.close();
+
+        prompts.answers << QMessageBox::Yes;
+        win.FocusInEvent(nullptr);
+        QCOMPARE(prompts.messages.size(), 1);
+        QVERIFY(prompts.messages[0].text.contains(QStringLiteral("バックアップに保存します")));
+        QVERIFY(waitLoaded(&win));
+        QCOMPARE(documentText(page), QStringLiteral("line\next\n"));
+        const QString backup = path + QStringLiteral(".bak.1");
+        QCOMPARE(readFile(backup), QByteArray("EDIT line\n"));
+        QTRY_VERIFY2(win.statusBar()->currentMessage().contains(backup), qPrintable(win.statusBar()->currentMessage()));
+    }
+
+    // Cancel on a save's question about another program's change answers
+    // that change: the focus check that follows asks nothing, while the
+    // next save asks again.
+    void aCancelledSaveIsNotFollowedByTheReloadQuestion()
+    {
+        Settings::Instance()->autoreload = false;
+        appDir.write(QStringLiteral("tavrin.key"), "[shortcuts]\nsaveAct=Ctrl+S\n");
+        const QString path = files.make("cancelsave.txt", "line\n");
+        PromptRecorder prompts;
+        MainWin win;
+        TabPage* page = openAndWait(&win, path);
+        QVERIFY(page);
+        win.show();
+        QVERIFY(QTest::qWaitForWindowActive(&win));
+        QTest::keyClicks(page->MainEditor(), "EDIT ");
+        changeOnDisk(path, "theirs\n");
+
+        prompts.answers << QMessageBox::Cancel;
+        QTest::keyClick(page->MainEditor(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(prompts.messages.size(), 1);
+        QVERIFY(prompts.messages[0].text.contains(QStringLiteral("他のソフトで変更されています")));
+        win.FocusInEvent(nullptr);
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(documentText(page), QStringLiteral("EDIT line\n"));
+        QCOMPARE(readFile(path), QByteArray("theirs\n"));
+
+        prompts.answers << QMessageBox::Cancel;
+        QTest::keyClick(page->MainEditor(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(prompts.messages.size(), 2);
+        QVERIFY(prompts.messages[1].text.contains(QStringLiteral("他のソフトで変更されています")));
+        QCOMPARE(readFile(path), QByteArray("theirs\n"));
+
+        // A newer change is a new question.
+        changeOnDisk(path, "theirs again\n");
+        prompts.answers << QMessageBox::No;
+        win.FocusInEvent(nullptr);
+        QCOMPARE(prompts.messages.size(), 3);
+        QVERIFY(prompts.messages[2].text.contains(QStringLiteral("読込しますか")));
     }
 
     void cancelKeepsTheEditedText()

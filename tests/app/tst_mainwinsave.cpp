@@ -15,6 +15,8 @@
 #include <QToolButton>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -690,6 +692,100 @@ private slots:
         QCOMPARE(readFile(path), answer == QMessageBox::Yes ? QByteArray("mine base\n") : QByteArray("base\n"));
         QCOMPARE(page->MainEditor()->IsModified(), answer != QMessageBox::Yes);
         QCOMPARE(entries(folder.path()), QStringList{name});
+    }
+
+    // A file without write permission bits opens read-only for every user,
+    // root included.
+    void aFileWithoutWriteBitsOpensReadOnly()
+    {
+        const QString path = newPath();
+        QVERIFY(writeFile(path, "text\n"));
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+        PromptRecorder prompts;
+        MainWin win;
+        TabPage* page = openAndWait(&win, path);
+        QVERIFY(page);
+        QVERIFY(page->MainEditor()->isReadOnly());
+        QVERIFY(win.windowTitle().contains(QStringLiteral("ReadOnly")));
+        QVERIFY(!win.Action(QStringLiteral("saveAct"))->isEnabled());
+    }
+
+    // Ctrl+S on a document whose file lost its write bits after it was
+    // opened asks before it writes; No leaves the file alone, Yes writes it
+    // and it stays read-only.
+    void savingAFileThatLostItsWriteBitsAsks()
+    {
+        if (geteuid() != 0)
+            QSKIP("a user may not write such a file at all; the save refuses it with a message");
+        appDir.write(QStringLiteral("tavrin.key"), "[shortcuts]\nsaveAct=Ctrl+S\n");
+        const QString path = newPath();
+        QVERIFY(writeFile(path, "text\n"));
+        PromptRecorder prompts;
+        MainWin win;
+        TabPage* page = openAndWait(&win, path);
+        QVERIFY(page);
+        win.show();
+        QVERIFY(QTest::qWaitForWindowActive(&win));
+        QTest::keyClicks(page->MainEditor(), "new ");
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+
+        prompts.answers << QMessageBox::No;
+        QTest::keyClick(page->MainEditor(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(prompts.messages.size(), 1);
+        QVERIFY2(prompts.messages[0].text.contains(QStringLiteral("読み取り専用")), qPrintable(prompts.messages[0].text));
+        QCOMPARE(readFile(path), QByteArray("text\n"));
+        QVERIFY(page->MainEditor()->IsModified());
+
+        prompts.answers << QMessageBox::Yes;
+        QTest::keyClick(page->MainEditor(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(prompts.messages.size(), 2);
+        QCOMPARE(readFile(path), QByteArray("new text\n"));
+        QVERIFY(!page->MainEditor()->IsModified());
+        QCOMPARE(QFileInfo(path).permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther),
+            QFileDevice::Permissions());
+    }
+
+    // A file with other hard links: the first save of the document says so;
+    // after it the name stands alone and later saves ask nothing.
+    void aHardLinkedFileIsToldOncePerDocument()
+    {
+        const QString path = newPath();
+        const QString other = newPath();
+        QVERIFY(writeFile(path, "shared\n"));
+        QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+        PromptRecorder prompts;
+        MainWin win;
+        TabPage* page = openAndWait(&win, path);
+        QVERIFY(page);
+        editText(page->MainEditor(), QStringLiteral("mine\n"));
+        prompts.answers << QMessageBox::Yes;
+        QVERIFY(win.SaveFile());
+        QCOMPARE(prompts.messages.size(), 1);
+        QVERIFY(prompts.messages[0].text.contains(QStringLiteral("ハードリンク")));
+        QCOMPARE(readFile(path), QByteArray("mine\n"));
+        QCOMPARE(readFile(other), QByteArray("shared\n"));
+
+        editText(page->MainEditor(), QStringLiteral("again\n"));
+        QVERIFY(win.SaveFile());
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(readFile(path), QByteArray("again\n"));
+    }
+
+    // Opening a file removes the copies that a save of it left behind when
+    // the program was killed half-way.
+    void openingAFileRemovesLeftoverCopiesOfItsSave()
+    {
+        const QString path = newPath();
+        QVERIFY(writeFile(path, "text\n"));
+        const QString leftover = path + QStringLiteral(".tavrin-q7w2e9");
+        const QString unrelated = path + QStringLiteral(".backup");
+        QVERIFY(writeFile(leftover, QByteArray(4096, 'x')));
+        QVERIFY(writeFile(unrelated, "mine"));
+        PromptRecorder prompts;
+        MainWin win;
+        QVERIFY(openAndWait(&win, path));
+        QVERIFY(!QFile::exists(leftover));
+        QCOMPARE(readFile(unrelated), QByteArray("mine"));
     }
 };
 

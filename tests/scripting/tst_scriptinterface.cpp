@@ -727,6 +727,10 @@ private slots:
         QCOMPARE(prompts.messages[0].defaultButton, QMessageBox::Cancel);
         QCOMPARE(readFile(path), saved ? QByteArray("mine base\n") : outside);
         QVERIFY(waitLoaded(win));
+        // The change is answered: the editor getting the focus back does
+        // not ask about it again.
+        win->FocusInEvent(nullptr);
+        QCOMPARE(prompts.messages.size(), 1);
     }
 
     void closeClosesTheScriptsOwnTab()
