@@ -6,6 +6,7 @@
 #include "core/settings/keywordhistory.h"
 #include "core/editor/processbuffers.h"
 #include "core/settings/settings.h"
+#include "core/widgets/plaintext.h"
 
 #include <QAction>
 #include <QApplication>
@@ -147,7 +148,7 @@ QMenu* TextEdit::BuildSelectPasteMenu()
         label.remove(leadingSpace);
         if (label.size() > 40)
             label = label.left(40) + QLatin1String(" ...");
-        QAction* action = menu->addAction(label);
+        QAction* action = menu->addAction(PlainText::actionText(label));
         action->setData(index);
         connect(action, &QAction::triggered, this, &TextEdit::PasteSelected);
     }
