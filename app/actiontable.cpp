@@ -1,5 +1,7 @@
 #include "app/actiontable.h"
 
+#include "core/widgets/plaintext.h"
+
 #include <QHash>
 
 namespace Commands {
@@ -379,7 +381,7 @@ int userScriptSlot(const QString& id)
 
 QString userScriptText(int n, const QString& shortName)
 {
-    return QString("%1.%2").arg(n, 2, 10, QLatin1Char('0')).arg(shortName);
+    return QString("%1.%2").arg(n, 2, 10, QLatin1Char('0')).arg(PlainText::actionText(shortName));
 }
 
 QString userScriptStatusTip(int n, const QString& shortName, const QString& scriptFile)
@@ -403,7 +405,7 @@ QString execLabel(int n, const QString& progSetting)
 QString execActionText(int n, const QString& progSetting)
 {
     // Not QString::arg on the template: a label holding "%1" stays as written.
-    return QString("(&%1) ").arg(n) + execLabel(n, progSetting) + QString::fromUtf8(" 実行");
+    return QString("(&%1) ").arg(n) + PlainText::actionText(execLabel(n, progSetting)) + QString::fromUtf8(" 実行");
 }
 
 }  // namespace Commands

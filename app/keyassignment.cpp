@@ -2,6 +2,7 @@
 
 #include "app/actiontable.h"
 #include "core/settings/cmdconfig.h"
+#include "core/widgets/plaintext.h"
 
 #include <QAction>
 #include <QRegularExpression>
@@ -60,6 +61,7 @@ QString actionToolTip(const QString& text, const QKeySequence& shortcut)
     static const QRegularExpression mnemonic(QStringLiteral("\\(&[A-Z]\\)"));
     QString tip = text;
     tip.remove(mnemonic);
+    tip = PlainText::fromActionText(tip);
     return tip + QChar(0x3000) + shortcut.toString(QKeySequence::PortableText);
 }
 

@@ -8,6 +8,7 @@
 #include "core/text/textformat.h"
 #include "core/settings/loadsettings.h"
 #include "core/settings/settings.h"
+#include "core/widgets/plaintext.h"
 #include "core/widgets/tabpage.h"
 #include "core/editor/textedit.h"
 #include "platform/debuglog.h"
@@ -47,7 +48,8 @@ QToolButton* makeMenuButton(QWidget* parent, const QString& name, const QString&
             menu->addSeparator();
             continue;
         }
-        QAction* action = menu->addAction(entry);
+        QAction* action = menu->addAction(PlainText::actionText(entry));
+        action->setData(entry);
         action->setCheckable(true);
         group->addAction(action);
     }
@@ -61,7 +63,7 @@ QAction* findEntry(const QToolButton* button, const QString& name)
     if (!button || !button->menu())
         return nullptr;
     for (QAction* action : button->menu()->actions()) {
-        if (!action->isSeparator() && action->text() == name)
+        if (!action->isSeparator() && action->data().toString() == name)
             return action;
     }
     return nullptr;
@@ -75,7 +77,7 @@ bool showEntry(QToolButton* button, const QString& name)
     if (!entry)
         return false;
     entry->setChecked(true);
-    button->setText(name);
+    button->setText(PlainText::actionText(name));
     return true;
 }
 
@@ -188,16 +190,18 @@ TextFormat MainWin::CurrentEncoding() const
 
 void MainWin::CodeButtonChosen(QAction* action)
 {
-    SetCodeButton(action->text());
+    const QString name = action->data().toString();
+    SetCodeButton(name);
     TextFormat format = CurrentEncoding();
-    format.codeset = Codesets::fromName(action->text()).value_or(Codeset::Default);
+    format.codeset = Codesets::fromName(name).value_or(Codeset::Default);
     SetCurrentEncoding(format);
 }
 
 void MainWin::LineBreakButtonChosen(QAction* action)
 {
-    SetLineBreakButton(action->text());
-    if (const std::optional<LineBreak> chosen = LineBreaks::fromName(action->text())) {
+    const QString name = action->data().toString();
+    SetLineBreakButton(name);
+    if (const std::optional<LineBreak> chosen = LineBreaks::fromName(name)) {
         TextFormat format = CurrentEncoding();
         format.lineBreak = *chosen;
         SetCurrentEncoding(format);
@@ -211,14 +215,14 @@ void MainWin::LanguageButtonChosen(QAction* action)
     if (!page || !button)
         return;
     TextEdit* editor = page->MainEditor();
-    const QString language = action->text();
+    const QString language = action->data().toString();
     if (language == tr("off")) {
         editor->ClearLanguage();
         button->setText(tr("off"));
         return;
     }
     const bool applied = editor->SetLanguage(editor->GetSuffix(), language);
-    button->setText(applied ? language : tr("off"));
+    button->setText(applied ? PlainText::actionText(language) : tr("off"));
 }
 
 void MainWin::OnLangFileEdit()

@@ -10,6 +10,7 @@
 #include "core/settings/parainifile.h"
 #include "core/widgets/prompt.h"
 #include "core/settings/settings.h"
+#include "core/widgets/plaintext.h"
 #include "core/widgets/tabpage.h"
 #include "core/editor/textedit.h"
 
@@ -34,7 +35,7 @@ int MainWin::PopupGrepResultMenu(const QString& resultText, int grepMode)
     QMenu menu(this);
     menu.setFont(Settings::Instance()->font_inp);
     for (const QString& entry : entries) {
-        QAction* action = menu.addAction(entry);
+        QAction* action = menu.addAction(PlainText::actionText(entry));
         action->setData(entry);
         connect(action, &QAction::triggered, this, &MainWin::SearchJump);
     }

@@ -10,6 +10,7 @@
 #include "core/settings/backups.h"
 #include "core/editor/documentrecord.h"
 #include "core/widgets/prompt.h"
+#include "core/widgets/plaintext.h"
 #include "core/settings/settings.h"
 #include "core/widgets/tabpage.h"
 #include "core/widgets/tabwidget.h"
@@ -174,7 +175,7 @@ QString MainWin::SaveQuestionText(int index) const
 {
     const TabPage* page = GetTabPage(index);
     const QString name = page ? page->MainEditor()->GetFileName() : QString();
-    const QString tab = GetTabWidget()->tabText(index);
+    const QString tab = PlainText::fromActionText(GetTabWidget()->tabText(index));
     if (name.isEmpty())
         return QStringLiteral("[%1]\nファイル名未設定").arg(tab);
     return QStringLiteral("[%1]\n%2").arg(tab, name);

@@ -5,6 +5,7 @@
 
 #include "app/filehistory.h"
 #include "core/settings/settings.h"
+#include "core/widgets/plaintext.h"
 #include "core/widgets/tabpage.h"
 #include "core/editor/textedit.h"
 
@@ -78,7 +79,7 @@ void MainWin::UpdateRecentFilesMenu()
         // The path itself: the list may be reordered by another window
         // before this menu is rebuilt.
         const QString path = FileHistoryEntry::PathOf(entry);
-        QAction* action = recentFilesMenu->addAction(QString(path).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        QAction* action = recentFilesMenu->addAction(PlainText::actionText(path));
         action->setData(path);
         ++shown;
     }

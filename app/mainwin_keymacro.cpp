@@ -11,6 +11,7 @@
 #include "core/settings/cmdconfig.h"
 #include "core/settings/keytext.h"
 #include "core/settings/settings.h"
+#include "core/widgets/plaintext.h"
 #include "core/widgets/prompt.h"
 
 #include <QAction>
@@ -278,7 +279,7 @@ void MainWin::FillKeymacroFiles(QMenu* menu)
         const QFileInfo info(entry);
         if (!files.contains(info))
             continue;
-        QAction* action = menu->addAction(info.baseName());
+        QAction* action = menu->addAction(PlainText::actionText(info.baseName()));
         action->setToolTip(entry);
         connect(action, &QAction::triggered, this, &MainWin::SlotMacroLoad);
         ++shown;

@@ -11,6 +11,7 @@
 #include "core/text/textformat.h"
 #include "core/text/unreadablename.h"
 #include "core/widgets/prompt.h"
+#include "core/widgets/plaintext.h"
 #include "core/settings/loadsettings.h"
 #include "core/settings/settings.h"
 #include "core/settings/stagedfile.h"
@@ -412,7 +413,7 @@ void MainWin::SetTabTitle(int index, const QString& path)
     QString text = name;
     if (WindowList::MarkSameNameTabs(name, path))
         text = QFileInfo(QFileInfo(path).path()).fileName() + QLatin1Char('/') + name;
-    form->tabWidget->setTabText(index, text);
+    form->tabWidget->setTabText(index, PlainText::actionText(text));
 }
 
 void MainWin::UpdateTabText()

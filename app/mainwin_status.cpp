@@ -7,6 +7,7 @@
 #include "core/text/displaycolumn.h"
 #include "core/text/textformat.h"
 #include "core/settings/settings.h"
+#include "core/widgets/plaintext.h"
 #include "core/widgets/tabpage.h"
 #include "core/editor/textedit.h"
 #include "ui_mainwin.h"
@@ -273,7 +274,7 @@ void MainWin::SetFuncKeyText(int modifier)
         // Column mode may have taken the key off the action.
         action->setShortcut(QKeySequence(shortcuts.value(command), QKeySequence::NativeText));
         button->setEnabled(action->isEnabled());
-        button->setText(shortNames.value(command));
+        button->setText(PlainText::actionText(shortNames.value(command)));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "app/mainwin.h"
 #include "core/widgets/tabpage.h"
 #include "core/editor/textedit.h"
+#include "core/widgets/plaintext.h"
 #include "core/widgets/tabwidget.h"
 #include "platform/windowfocus.h"
 
@@ -95,7 +96,7 @@ bool MarkSameNameTabs(const QString& fileName, const QString& path)
             // The whole folder name: two folders may differ only after a dot.
             const QString folder = QFileInfo(info.path()).fileName();
             const QString mark = w->GetTabWidget()->tabText(i).startsWith(QChar(0xFF0A)) ? QString(QChar(0xFF0A)) : QString();
-            w->GetTabWidget()->setTabText(i, mark + folder + QLatin1Char('/') + fileName);
+            w->GetTabWidget()->setTabText(i, mark + PlainText::actionText(folder + QLatin1Char('/') + fileName));
             found = true;
         }
     }

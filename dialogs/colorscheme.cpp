@@ -6,6 +6,9 @@
 
 #include <QSettings>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 struct RoleSpec {
@@ -86,6 +89,35 @@ bool ColorScheme::storeTo(Settings& settings) const
         target = m_colors[i];
     }
     return paletteChanged;
+}
+
+namespace {
+
+// Relative luminance of a colour, as contrast is measured for legibility.
+double luminance(const QColor& colour)
+{
+    const auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+const double LeastTextContrast = 3.0;
+
+}  // namespace
+
+QColor ColorScheme::readableText(const QColor& background, const QColor& wanted)
+{
+    if (contrast(background, wanted) >= LeastTextContrast)
+        return wanted;
+    const QColor black(Qt::black);
+    const QColor white(Qt::white);
+    return contrast(background, black) >= contrast(background, white) ? black : white;
 }
 
 void ColorScheme::applyDarkPreset()

@@ -175,6 +175,12 @@ void FontSelectDialog::on_btnOK_clicked()
     accept();
 }
 
+void FontSelectDialog::hideEvent(QHideEvent* event)
+{
+    onAssistClose();
+    QDialog::hideEvent(event);
+}
+
 void FontSelectDialog::on_font3_currentTextChanged(const QString&)
 {
     ApplyChange();

@@ -38,6 +38,11 @@ public:
 signals:
     void FontChanged(QFont& font);
 
+protected:
+    // Closing the dialog (OK, Escape, the close button) only hides it; its
+    // help windows, which are windows of their own, close with it.
+    void hideEvent(QHideEvent* event) override;
+
 private slots:
     void onAssistClose();
     void on_chk_tab_clicked(bool checked);

@@ -50,7 +50,7 @@ void optionDialog::PaintColorLabel(QLabel* label, const QColor& background, cons
 {
     label->setStyleSheet(QStringLiteral("QWidget {background-color: ") + background.name() + QStringLiteral(";}"));
     QPalette palette = label->palette();
-    palette.setColor(QPalette::All, QPalette::WindowText, text);
+    palette.setColor(QPalette::All, QPalette::WindowText, ColorScheme::readableText(background, text));
     label->setPalette(palette);
 }
 

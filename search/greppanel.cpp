@@ -5,6 +5,7 @@
 #include "core/syntax/highlighter.h"
 #include "core/syntax/languageconfig.h"
 #include "core/text/utilities.h"
+#include "core/widgets/plaintext.h"
 #include "search/currentsearch.h"
 #include "search/grep/grepcache.h"
 #include "search/grepeditor.h"
@@ -755,7 +756,8 @@ void GrepPanel::MakeBackMenu()
     m_backMenu->clear();
     m_logNames = GrepLog::listAndPrune(m_logFolder);
     for (int i = 0; i < m_logNames.size(); ++i) {
-        QAction* action = m_backMenu->addAction(GrepLog::menuText(m_logFolder + QLatin1Char('/') + m_logNames.at(i)));
+        QAction* action = m_backMenu->addAction(
+            PlainText::actionText(GrepLog::menuText(m_logFolder + QLatin1Char('/') + m_logNames.at(i))));
         action->setData(i);
     }
     m_logIndex = 0;

@@ -8,6 +8,7 @@
 #include "core/editor/processbuffers.h"
 #include "core/settings/settings.h"
 #include "core/text/linelimit.h"
+#include "core/widgets/plaintext.h"
 #include "core/widgets/prompt.h"
 
 #include <QAction>
@@ -155,7 +156,7 @@ QMenu* TextEdit::BuildSelectPasteMenu()
         label.remove(leadingSpace);
         if (label.size() > 40)
             label = label.left(40) + QLatin1String(" ...");
-        QAction* action = menu->addAction(label);
+        QAction* action = menu->addAction(PlainText::actionText(label));
         action->setData(index);
         connect(action, &QAction::triggered, this, &TextEdit::PasteSelected);
     }

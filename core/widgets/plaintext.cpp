@@ -47,3 +47,13 @@ void PlainText::keepToolTip(QWidget* widget)
 {
     widget->installEventFilter(new PlainToolTipFilter(widget));
 }
+
+QString PlainText::actionText(const QString& name)
+{
+    return QString(name).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+QString PlainText::fromActionText(const QString& text)
+{
+    return QString(text).replace(QLatin1String("&&"), QLatin1String("&"));
+}

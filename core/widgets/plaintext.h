@@ -22,4 +22,11 @@ QString toolTip(const QString& text);
 // Makes a widget show its own tool tip as it stands, whoever sets it.
 void keepToolTip(QWidget* widget);
 
+// A name shown as the text of an action, menu entry, tab or button: each
+// "&" doubled, as a single one would mark the next character as the key
+// and not show.
+QString actionText(const QString& name);
+// The name back from a text made by actionText.
+QString fromActionText(const QString& text);
+
 }  // namespace PlainText

@@ -342,6 +342,10 @@ private slots:
                                                      << "(&2) プログラム２ 実行";
         QTest::newRow("placeholder in the label stays") << 1 << "x;%1 %2"
                                                         << "(&1) %1 %2 実行";
+        QTest::newRow("ampersand of a path shows") << 2 << "/opt/a&b/tool"
+                                                   << "(&2) /opt/a&&b/tool 実行";
+        QTest::newRow("ampersand of a label shows") << 3 << "tool;R&D"
+                                                    << "(&3) R&&D 実行";
     }
 
     void execLabels()
@@ -364,6 +368,8 @@ private slots:
         QCOMPARE(userScriptSlot("copyAct"), 0);
         QCOMPARE(userScriptText(7, "整形"), QString("07.整形"));
         QCOMPARE(userScriptText(12, "%1"), QString("12.%1"));
+        // A short name is shown whole, not as the mark of a key.
+        QCOMPARE(userScriptText(3, "A&B"), QString("03.A&&B"));
         QCOMPARE(userScriptStatusTip(3, "整形", "script/fmt.js"), QString("03.整形(script/fmt.js)を実行します"));
     }
 };

@@ -677,6 +677,31 @@ private slots:
         QCOMPARE(win.GetTabWidget()->tabText(win.IndexOfPage(py)), QStringLiteral("y.v2/same.txt"));
     }
 
+    // An "&" in a name shows on the tab as it stands; taken for the mark of
+    // a key, it would vanish and underline the next character.
+    void ampersandsOfNamesShowOnTabs()
+    {
+        const QString x = files.make("a&b/&amp;.txt", "x\n");
+        const QString y = files.make("y/&amp;.txt", "y\n");
+        MainWin win;
+        TabPage* px = openAndWait(&win, x);
+        QCOMPARE(win.GetTabWidget()->tabText(win.IndexOfPage(px)), QStringLiteral("&&amp;.txt"));
+        TabPage* py = openAndWait(&win, y);
+        QCOMPARE(win.GetTabWidget()->tabText(win.IndexOfPage(px)), QStringLiteral("a&&b/&&amp;.txt"));
+        QCOMPARE(win.GetTabWidget()->tabText(win.IndexOfPage(py)), QStringLiteral("y/&&amp;.txt"));
+
+        // The save question names the tab as the user reads it.
+        win.GetTabWidget()->setCurrentIndex(win.IndexOfPage(px));
+        px->MainEditor()->insertPlainText(QStringLiteral("z"));
+        QTRY_COMPARE(win.GetTabWidget()->tabText(win.IndexOfPage(px)), QStringLiteral("＊a&&b/&&amp;.txt"));
+        PromptRecorder prompts;
+        prompts.answers << QMessageBox::Cancel;
+        QVERIFY(!win.ConfirmSave(true));
+        QCOMPARE(prompts.messages.size(), 1);
+        QVERIFY2(prompts.messages.first().text.startsWith(QStringLiteral("[＊a&b/&amp;.txt]\n") + x),
+            qPrintable(prompts.messages.first().text));
+    }
+
     void modifiedMarkInTabAndTitle()
     {
         const QString path = files.make("mark.txt", "m\n");
@@ -703,6 +728,43 @@ private slots:
     // The language button shows the document's language; its menu switches
     // the highlighting on and off, and the button beside it opens the
     // language's definition file.
+    // A language's name shows on the button and in its menu as it stands.
+    void languageNameWithAmpersandShows()
+    {
+        Settings* s = Settings::Instance();
+        const QStringList names = s->langlistNames;
+        const QStringList values = s->langlistValues;
+        s->langlistNames = QStringList{QStringLiteral("R&D")};
+        s->langlistValues = QStringList{QStringLiteral("rd")};
+        QFile shipped(QStringLiteral(TAVRIN_SHIPPED_APPDIR "/list/INI.lst"));
+        QVERIFY(shipped.open(QIODevice::ReadOnly));
+        appDir.write(QStringLiteral("list/R&D.lst"), shipped.readAll());
+        const QString path = files.make("notes.rd", "[group]\nkey=value\n");
+        MainWin win;
+        TabPage* page = openAndWait(&win, path);
+        QVERIFY(page);
+        auto* button = win.statusBar()->findChild<QToolButton*>(QStringLiteral("langButton"));
+        QVERIFY(button);
+        QCOMPARE(page->MainEditor()->GetLanguage(), QStringLiteral("R&D"));
+        QCOMPARE(button->text(), QStringLiteral("R&&D"));
+        QAction* entry = nullptr;
+        QAction* off = nullptr;
+        for (QAction* action : button->menu()->actions()) {
+            if (action->text() == QLatin1String("R&&D"))
+                entry = action;
+            if (action->text() == QLatin1String("off"))
+                off = action;
+        }
+        QVERIFY(entry && off);
+        off->trigger();
+        QVERIFY(page->MainEditor()->GetLanguage().isEmpty());
+        entry->trigger();
+        QCOMPARE(page->MainEditor()->GetLanguage(), QStringLiteral("R&D"));
+        QCOMPARE(button->text(), QStringLiteral("R&&D"));
+        s->langlistNames = names;
+        s->langlistValues = values;
+    }
+
     void languageButtonSwitchesTheLanguage()
     {
         Settings* s = Settings::Instance();

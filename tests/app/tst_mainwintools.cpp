@@ -692,6 +692,20 @@ private slots:
         QCOMPARE(editor->toPlainText(), QString());
     }
 
+    // A macro file's name shows in the menu as it stands.
+    void macroFileNameWithAmpersandShows()
+    {
+        MainWin win;
+        appDir.write("macro/R&D.mac", "x");
+        win.MakeKeymacroMenu();
+        QStringList entries;
+        for (QAction* a : win.Menu("keymacroMenu")->actions()) {
+            if (a->toolTip().endsWith(QLatin1String("/R&D.mac")))
+                entries << a->text();
+        }
+        QCOMPARE(entries, QStringList{QStringLiteral("R&&D")});
+    }
+
     // A 19-byte file: one record that claims a string list of 0x10000000
     // items. Chosen from the menu, it is refused each time it is chosen.
     void hostileMacroFileFromTheMenuIsRefused()

@@ -5,6 +5,7 @@
 #include "common/showntext.h"
 #include "common/testenv.h"
 #include "core/settings/settings.h"
+#include "core/widgets/userassistwindow.h"
 
 #include <QCheckBox>
 #include <QFontComboBox>
@@ -283,6 +284,49 @@ private slots:
         win.onFontSelect();
         QVERIFY(!old);
         QCOMPARE(win.findChildren<FontSelectDialog*>().size(), 1);
+    }
+    // The help windows are windows of their own: hiding the dialog would
+    // leave them on the screen.
+    void helpWindowsCloseWithTheDialog_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Escape") << "escape";
+        QTest::newRow("OK") << "ok";
+        QTest::newRow("close button") << "close";
+    }
+
+    void helpWindowsCloseWithTheDialog()
+    {
+        QFETCH(QString, how);
+        QFile help(QStringLiteral(TAVRIN_SHIPPED_APPDIR "/help/fontselect.help"));
+        QVERIFY(help.open(QIODevice::ReadOnly));
+        appDir.write("help/fontselect.help", help.readAll());
+        FontSelectDialog dialog;
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        const auto shownHelp = [&dialog] {
+            int shown = 0;
+            for (const UserAssistWindow* window : dialog.findChildren<UserAssistWindow*>())
+                shown += window->isVisible() ? 1 : 0;
+            return shown;
+        };
+        QTest::mouseClick(dialog.findChild<QPushButton*>("btnHelp"), Qt::LeftButton);
+        QTRY_VERIFY(shownHelp() > 0);
+
+        if (how == "escape")
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        else if (how == "ok")
+            QTest::mouseClick(dialog.findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+        else
+            QVERIFY(dialog.close());
+        QVERIFY(dialog.isHidden());
+        QCOMPARE(shownHelp(), 0);
+
+        // Shown again, the dialog opens its help again with the button.
+        dialog.show();
+        QTest::mouseClick(dialog.findChild<QPushButton*>("btnHelp"), Qt::LeftButton);
+        QTRY_VERIFY(shownHelp() > 0);
     }
 };
 

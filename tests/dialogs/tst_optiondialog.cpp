@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -31,6 +32,18 @@ QMap<QString, QString> iniContents(const QString& path)
     for (const QString& key : ini.allKeys())
         out.insert(key, ini.value(key).toStringList().join(QLatin1Char('|')));
     return out;
+}
+
+// The colour swatches of the colour page: the labels painted on a
+// background of their own.
+QList<QLabel*> swatchesOf(QDialog* dialog)
+{
+    QList<QLabel*> swatches;
+    for (QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (label->styleSheet().contains(QLatin1String("background-color")))
+            swatches << label;
+    }
+    return swatches;
 }
 
 template <typename T>
@@ -485,6 +498,52 @@ private slots:
     }
 
     // A scheme file that is no regular file is named and changes nothing.
+    // Every colour the same: each swatch would write its text in the colour
+    // of its own background.
+    void swatchTextReadsOnItsBackground_data()
+    {
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<QColor>("text");
+        QTest::newRow("yellow of the cursor underline") << QColor("#ffff33") << QColor(Qt::black);
+        QTest::newRow("white") << QColor(Qt::white) << QColor(Qt::black);
+        QTest::newRow("black") << QColor(Qt::black) << QColor(Qt::white);
+        QTest::newRow("editor blue") << QColor("#0a1b34") << QColor(Qt::white);
+    }
+
+    void swatchTextReadsOnItsBackground()
+    {
+        QFETCH(QColor, colour);
+        QFETCH(QColor, text);
+        ColorScheme scheme;
+        for (int role = 0; role < ColorScheme::RoleCount; ++role)
+            scheme.setColor(ColorScheme::Role(role), colour);
+        scheme.storeTo(*Settings::Instance());
+        QList<CmdKeyRecord> records;
+        optionDialog dialog(&records);
+        const QList<QLabel*> swatches = swatchesOf(&dialog);
+        QVERIFY(!swatches.isEmpty());
+        for (const QLabel* swatch : swatches) {
+            QVERIFY2(swatch->styleSheet().contains(colour.name()), qPrintable(swatch->objectName()));
+            QCOMPARE(swatch->palette().color(QPalette::WindowText).name(), text.name());
+        }
+    }
+
+    // A text colour that reads on its background is the one the swatch shows.
+    void swatchKeepsATextColourThatReads()
+    {
+        QList<CmdKeyRecord> records;
+        optionDialog dialog(&records);
+        const Settings* s = Settings::Instance();
+        const auto text = [&dialog](const char* name) {
+            return child<QLabel>(&dialog, name)->palette().color(QPalette::WindowText).name();
+        };
+        QCOMPARE(text("lbl_find1"), s->color_findcolor1.name());
+        QCOMPARE(text("lbl_comment"), s->color_commentcolor.name());
+        QCOMPARE(text("lbl_filename"), s->color_lnumforecolor.name());
+        // The editor's white text is not written on the yellow underline.
+        QCOMPARE(text("lbl_cursor"), QColor(Qt::black).name());
+    }
+
     void fifoSchemeIsRefused()
     {
         const QString path = appDir.path() + "fifo.ini";

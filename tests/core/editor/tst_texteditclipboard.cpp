@@ -162,6 +162,21 @@ private slots:
         QCOMPARE(buffers()->StackBufCount(), 30);  // the entry stays
     }
 
+    // Copied text is shown in the menu as it stands: an "&" is no key mark.
+    void selectPasteMenuShowsAmpersands()
+    {
+        Editor e;
+        buffers()->StackBufClear();
+        buffers()->StackBufPush("R&D");
+        std::unique_ptr<QMenu> menu(e->BuildSelectPasteMenu());
+        QVERIFY(menu);
+        QCOMPARE(menu->actions().size(), 1);
+        QCOMPARE(menu->actions().at(0)->text(), QString("R&&D"));
+        setMarkedText(e.get(), "|");
+        menu->actions().at(0)->trigger();
+        QCOMPARE(e->toPlainText(), QString("R&D"));
+    }
+
     void selectPasteWithEmptyStackShowsNoMenu()
     {
         Editor e;
