@@ -7,12 +7,24 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
+#include <QScopeGuard>
 #include <QSettings>
-#include <QTemporaryFile>
 #include <QtDebug>
 
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
 QString IniWriteResult::message() const
+{
+    QString text = ownMessage();
+    for (const QString& later : laterFailures)
+        text += QStringLiteral("\n\n") + later;
+    return text;
+}
+
+QString IniWriteResult::ownMessage() const
 {
     switch (status) {
     case Ok:
@@ -40,6 +52,8 @@ IniWriteResult& IniWriteResult::operator+=(const IniWriteResult& next)
 {
     if (ok())
         *this = next;
+    else if (!next.ok())
+        laterFailures << next.message();
     return *this;
 }
 
@@ -97,24 +111,89 @@ QByteArray normalized(const QByteArray& original)
     return text;
 }
 
-// Replaces the file atomically; the previous content stays whole on failure.
-// A link of that name is written through to its target.
-IniWriteResult commit(const QString& path, const QByteArray& bytes)
+// Puts bytes in the place of name in one rename, through a staged file
+// beside target (the name itself, or the file a link of that name points
+// to); every write is checked, so a write the system cuts short (a full
+// disk, the file size limit) leaves the file as it was and says why.
+IniWriteResult stageAndCommit(const QString& name, const QString& target, const QByteArray& bytes)
 {
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        return IniWriteResult::failure(IniWriteResult::WriteFailed, path, out.errorString());
+    StagedFile staged(target);
+    if (!staged.open() || !staged.write(bytes) || !staged.finish() || !staged.commit())
+        return IniWriteResult::failure(IniWriteResult::WriteFailed, name, staged.errorText());
     return IniWriteResult();
 }
 
+// Replaces the file; a link of that name is written through to its target.
+IniWriteResult commit(const QString& path, const QByteArray& bytes)
+{
+    const QFileInfo info(path);
+    QString target = path;
+    if (info.isSymLink()) {
+        target = info.canonicalFilePath();
+        if (target.isEmpty())
+            target = info.symLinkTarget();
+    }
+    return stageAndCommit(path, target, bytes);
+}
+
 // Puts a new file in the place of the name itself: a link of that name is
-// replaced, which QSaveFile would follow. Atomic as commit() is.
+// replaced, not followed.
 IniWriteResult replaceName(const QString& path, const QByteArray& bytes)
 {
-    StagedFile staged(path);
-    if (!staged.open() || !staged.write(bytes) || !staged.finish() || !staged.commit())
-        return IniWriteResult::failure(IniWriteResult::WriteFailed, path, staged.errorText());
-    return IniWriteResult();
+    return stageAndCommit(path, path, bytes);
+}
+
+// Whether a value reads back as the value QSettings was given: the ini
+// notation turns numbers and switches into text and a one-item list into
+// its item, and stores an empty list as an invalid value.
+bool readsBackAs(const QVariant& given, const QVariant& read)
+{
+    if (!read.isValid()) {
+        const int type = given.userType();
+        return !given.isValid()
+            || ((type == QMetaType::QStringList || type == QMetaType::QVariantList) && given.toList().isEmpty());
+    }
+    if (given.userType() == read.userType())
+        return given == read;
+    QVariant converted = read;
+    return converted.convert(given.userType()) && converted == given;
+}
+
+// QSettings (and QSaveFile under it) take a write that the system cut short
+// for a whole one: the file ends mid-value and no error is reported. What
+// the file holds is read back: every key with the value it was given, and
+// no other key (the cut may leave part of a key's name).
+bool holdsExactly(const QString& file, const QVariantMap& expected, bool utf8)
+{
+    QSettings back(file, QSettings::IniFormat);
+    if (utf8)
+        back.setIniCodec("UTF-8");
+    const QStringList keys = back.allKeys();
+    if (keys.size() != expected.size())
+        return false;
+    for (const QString& key : keys) {
+        const auto it = expected.constFind(key);
+        if (it == expected.constEnd() || !readsBackAs(it.value(), back.value(key)))
+            return false;
+    }
+    return true;
+}
+
+// Why a write stopped short at the end of file: what the system answers to
+// one more byte there (the file size limit, a full disk). The file is a
+// copy of ours that is thrown away.
+QString reasonOfShortWrite(const QString& file)
+{
+    int error = 0;
+    const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno;
+    } else {
+        if (::write(fd, "\n", 1) != 1)
+            error = errno;
+        ::close(fd);
+    }
+    return error ? StagedFile::describeError(error) : QStringLiteral("ファイルが最後まで書き込まれませんでした。");
 }
 
 }  // namespace
@@ -206,48 +285,51 @@ IniWriteResult write(const QString& path, const WriteOptions& options, const std
         return IniWriteResult::failure(IniWriteResult::ReadFailed, path, error);
     // QSettings takes a byte-order mark for text of the first line (and
     // flags the file as malformed, which hides its write errors): it works
-    // on a copy without one, beside the file.
+    // on a copy without one, beside the file, which is thrown away.
     const QByteArray clean = current.startsWith(Bom) ? current.mid(Bom.size()) : current;
-    QTemporaryFile work(path + QStringLiteral(".XXXXXX"));
-    if (!work.open() || work.write(clean) != clean.size() || !work.flush())
-        return IniWriteResult::failure(IniWriteResult::WriteFailed, path, work.errorString());
-    work.close();
+    StagedFile work(path);
+    if (!work.open() || !work.write(clean) || !work.finish())
+        return IniWriteResult::failure(IniWriteResult::WriteFailed, path, work.errorText());
 
-    bool readClean = true;
-    bool anyKeys = true;
+    QVariantMap expected;
     {
-        QSettings ini(work.fileName(), QSettings::IniFormat);
+        QSettings ini(work.stagedPath(), QSettings::IniFormat);
         if (options.utf8)
             ini.setIniCodec("UTF-8");
         const QStringList existing = ini.allKeys();
-        readClean = ini.status() == QSettings::NoError;
-        if (!readClean) {
+        if (ini.status() != QSettings::NoError) {
             // Lines QSettings cannot parse make it report a format error and
-            // then no write error at all. Have it rewrite every key, which
-            // drops those lines, so that an unchanged copy means a failed write.
+            // then write nothing: have it rewrite every key, which drops
+            // those lines.
             for (const QString& key : existing)
                 ini.setValue(key, ini.value(key));
         }
         setKeys(ini);
-        anyKeys = !ini.allKeys().isEmpty();
         ini.sync();
         if (ini.status() == QSettings::AccessError)
             return IniWriteResult::failure(IniWriteResult::WriteFailed, path, QStringLiteral("書き込みできません"));
+        for (const QString& key : ini.allKeys())
+            expected.insert(key, ini.value(key));
     }
+    // QSettings keeps what it wrote of a name in memory and answers a new
+    // reader of that name from there: the copy is read back under a name
+    // of its own.
+    const QString writtenCopy = work.stagedPath() + QStringLiteral(".written");
+    if (::rename(QFile::encodeName(work.stagedPath()).constData(), QFile::encodeName(writtenCopy).constData()) != 0)
+        return IniWriteResult::failure(IniWriteResult::WriteFailed, path, StagedFile::describeError(errno));
+    const auto removeWrittenCopy = qScopeGuard([&writtenCopy] { QFile::remove(writtenCopy); });
+    if (!holdsExactly(writtenCopy, expected, options.utf8))
+        return IniWriteResult::failure(IniWriteResult::WriteFailed, path, reasonOfShortWrite(writtenCopy));
 
     QByteArray written;
-    // What QSettings wrote of a file within the bound and the writer's keys.
-    if (!readAll(work.fileName(), written, error, RegularFile::ProgramFileLimit))
+    if (!readAll(writtenCopy, written, error, RegularFile::ProgramFileLimit))
         return IniWriteResult::failure(IniWriteResult::WriteFailed, path, error);
-    if (!readClean && anyKeys && written == clean)
-        return IniWriteResult::failure(IniWriteResult::WriteFailed, path, QStringLiteral("書き込みできません"));
-
     const QByteArray bytes = options.normalize ? normalized(written) : written;
     // A file past the bound would be refused at the next start, and every
     // setting with it: the file stays as it was.
     if (bytes.size() > SizeLimit)
         return IniWriteResult::failure(IniWriteResult::WriteFailed, path,
-            QStringLiteral("保存すると %1 KB を超えるため、保存しませんでした。").arg(SizeLimit / 1024));
+            QStringLiteral("保存すると %1 を超えるため、保存しませんでした。").arg(RegularFile::sizeText(SizeLimit)));
     return options.fresh ? replaceName(path, bytes) : commit(path, bytes);
 }
 

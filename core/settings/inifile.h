@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -29,14 +30,21 @@ struct IniWriteResult {
     Status status = Ok;
     QString path;
     QString detail;  // the system's reason, when known
+    // The messages of the failures that followed the first one in a
+    // sequence of writes, each naming its own file.
+    QStringList laterFailures;
 
     bool ok() const { return status == Ok; }
-    // A Japanese text for a message box.
+    // A Japanese text for a message box, naming every file that failed.
     QString message() const;
 
     static IniWriteResult failure(Status status, const QString& path, const QString& detail = QString());
-    // Keeps the first failure of a sequence of writes.
+    // Keeps the first failure of a sequence of writes, and the messages of
+    // the later ones.
     IniWriteResult& operator+=(const IniWriteResult& next);
+
+private:
+    QString ownMessage() const;
 };
 
 namespace IniFile {
@@ -93,9 +101,12 @@ RegularFile::ReadResult check(const QString& path);
 // one QSettings takes, so the other program of the suite and plain QSettings
 // writers wait for it), it rotates the backups, reads the file as it is on
 // disk now, lets setKeys change only the writer's own keys (all other keys
-// keep what the file holds) and replaces the file atomically, rewritten when
-// asked; a link of the file's name is written through to its target unless
-// the write is fresh. On failure the file stays as it was.
+// keep what the file holds) on a copy, checks that the copy holds every key
+// with its value (a write the system cut short is not taken for a whole
+// one) and replaces the file atomically, rewritten when asked; a link of the
+// file's name is written through to its target unless the write is fresh.
+// On failure the file stays as it was and the result says why (the file
+// size limit, a full disk).
 IniWriteResult write(const QString& path, const WriteOptions& options, const std::function<void(QSettings&)>& setKeys);
 
 // For readers of ini files whose values have defaults (dialog layouts and

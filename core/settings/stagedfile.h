@@ -48,6 +48,8 @@ public:
     void discard();
 
     const QString& target() const { return m_target; }
+    // The staged file's own name while it is open or finished, not committed.
+    const QString& stagedPath() const { return m_staged; }
     // The system's error number of the step that failed, 0 when none did.
     int error() const { return m_error; }
     // A Japanese reason for the failure, with the system's text.

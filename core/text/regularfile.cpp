@@ -46,6 +46,20 @@ QString refusal(const QString& path)
     return QStringLiteral("%1\nは通常のファイルではありません (FIFO、デバイス、ソケットなど)。読み込みません。").arg(path);
 }
 
+QString sizeText(qint64 bytes)
+{
+    constexpr qint64 KB = 1024;
+    constexpr qint64 MB = KB * 1024;
+    const auto amount = [bytes](qint64 unit) {
+        return bytes % unit == 0 ? QString::number(bytes / unit) : QString::number(double(bytes) / unit, 'f', 1);
+    };
+    if (bytes < KB)
+        return QStringLiteral("%1 バイト").arg(bytes);
+    if (bytes < MB)
+        return amount(KB) + QStringLiteral(" KB");
+    return amount(MB) + QStringLiteral(" MB");
+}
+
 QString ReadResult::message() const
 {
     switch (status) {
@@ -56,9 +70,7 @@ QString ReadResult::message() const
     case NotRegular:
         return refusal(path);
     case TooLarge:
-        return QStringLiteral("%1\nは大きすぎます (%2 MB を超えています)。読み込みません。")
-            .arg(path)
-            .arg(limit / (1024 * 1024));
+        return QStringLiteral("%1\nは大きすぎます (%2 を超えています)。読み込みません。").arg(path, sizeText(limit));
     case Failed:
         break;
     }

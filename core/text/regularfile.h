@@ -62,6 +62,11 @@ struct ReadResult {
     QString message() const;
 };
 
+// A size as a limit is stated to the user: bytes below 1 KB, KB below
+// 1 MB, MB from there ("256 KB", "1 MB"); one decimal where it is not a
+// whole number of its unit.
+QString sizeText(qint64 bytes);
+
 // Reads the whole regular file at path when it holds at most limit bytes.
 ReadResult read(const QString& path, qint64 limit = ProgramFileLimit);
 

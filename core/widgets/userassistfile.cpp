@@ -1,5 +1,6 @@
 #include "core/widgets/userassistfile.h"
 
+#include "core/settings/inifile.h"
 #include "core/text/regularfile.h"
 
 #include <QSettings>
@@ -109,11 +110,10 @@ UserAssistFileContent read(const QString& path, const QColor& borderColor, const
 
 bool writeGeometry(const QString& path, const QString& group, const UserAssistGeometry& geometry)
 {
-    QSettings ini(path, QSettings::IniFormat);
-    ini.setIniCodec("UTF-8");
-    ini.setValue(group + QStringLiteral("/window"), geometry.toWindowValues());
-    ini.sync();
-    return ini.status() == QSettings::NoError;
+    const IniWriteResult written = IniFile::write(path, IniFile::WriteOptions(), [&](QSettings& ini) {
+        ini.setValue(group + QStringLiteral("/window"), geometry.toWindowValues());
+    });
+    return written.ok();
 }
 
 }  // namespace UserAssistFile

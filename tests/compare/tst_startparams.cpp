@@ -111,6 +111,9 @@ private slots:
         QTest::newRow("quoted") << "\"/data/a b.txt\"" << "/data/a b.txt";
         QTest::newRow("quote inside") << "/data/q\"x.txt" << "/data/q\"x.txt";
         QTest::newRow("one quote") << "\"" << "/w/\"";
+        // Quotes are undone only as a pair around the whole name.
+        QTest::newRow("quote at the end only") << "/data/a b.txt\"" << "/data/a b.txt\"";
+        QTest::newRow("quote at the start only") << "\"/data/a b.txt" << "/w/\"/data/a b.txt";
     }
 
     void paramFileNames()

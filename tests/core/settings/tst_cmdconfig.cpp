@@ -189,6 +189,33 @@ private slots:
         QCOMPARE(shortcutList(table), QStringList{"userScriptAct01=Ctrl+1"});
     }
 
+    // A key file of exactly the bound is read; one byte more is refused.
+    void keyFileBound_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("1,048,576 bytes") << qint64(1048576) << true;
+        QTest::newRow("1,048,577 bytes") << qint64(1048577) << false;
+    }
+
+    void keyFileBound()
+    {
+        QFETCH(qint64, size);
+        QFETCH(bool, read);
+        TestAppDir dir;
+        QByteArray text = "[shortcuts]\ncopyAct=Ctrl+C\n";
+        const QByteArray filler = "; filler line\n";
+        while (text.size() + filler.size() < size)
+            text += filler;
+        text += QByteArray(int(size - text.size() - 1), ';') + "\n";
+        QCOMPARE(qint64(text.size()), size);
+        dir.write("tavrin.key", text);
+        CmdConfig table;
+        const QStringList errors = table.Load();
+        QCOMPARE(errors.join('\n').contains(dir.path() + "tavrin.key"), !read);
+        QCOMPARE(shortcutList(table), read ? QStringList{"copyAct=Ctrl+C"} : QStringList());
+    }
+
     // A key file of many entries up to the bound is read whole: every key is
     // checked against all keys taken before it.
     void largeKeyFileWithinTheBoundIsRead()

@@ -1,5 +1,7 @@
 #include "core/settings/inifile.h"
+#include "core/settings/stagedfile.h"
 #include "common/fifoguard.h"
+#include "common/filesizelimit.h"
 #include "common/testenv.h"
 
 #include <QFileInfo>
@@ -8,6 +10,7 @@
 #include <QSettings>
 #include <QtTest>
 
+#include <cerrno>
 #include <memory>
 
 Q_DECLARE_METATYPE(IniFile::Backup)
@@ -365,6 +368,123 @@ private slots:
         sum += IniWriteResult();
         QCOMPARE(sum.status, IniWriteResult::WriteFailed);
         QCOMPARE(sum.path, QString("a"));
+    }
+
+    void messageNamesEveryFailedFile()
+    {
+        IniWriteResult sum;
+        sum += IniWriteResult::failure(IniWriteResult::WriteFailed, "/app/tavrin.ini", "reason one");
+        sum += IniWriteResult();
+        sum += IniWriteResult::failure(IniWriteResult::WriteFailed, "/app/filehistory.ini", "reason two");
+        const QString message = sum.message();
+        for (const char* part : {"/app/tavrin.ini", "reason one", "/app/filehistory.ini", "reason two"})
+            QVERIFY2(message.contains(part), qPrintable(message));
+    }
+
+    // The system cuts a write short at the file size limit (as on a full
+    // disk) while QSettings and QSaveFile take it for a whole one: the file
+    // stays as it was, nothing is left beside it, and the message names the
+    // file and the reason.
+    void shortWriteLeavesTheFileAsItWas_data()
+    {
+        QTest::addColumn<QByteArray>("old");  // empty: no file
+        QTest::addColumn<int>("keys");        // keys the writer sets
+        QTest::addColumn<int>("valueLength");
+        QTest::addColumn<bool>("normalize");
+        QTest::addColumn<bool>("limitAtWhatQSettingsWrites");  // else 1024 bytes
+
+        QTest::newRow("keys written cut short") << QByteArray("[General]\nold=1\n") << 200 << 10 << false << false;
+        QTest::newRow("new file cut short") << QByteArray() << 200 << 10 << false << false;
+        QTest::newRow("copy of the old file cut short")
+            << QByteArray("[General]\nold=" + QByteArray(2000, 'o') + "\n") << 1 << 1 << false << false;
+        // The keys fit exactly; the byte-order mark of the rewrite does not.
+        QTest::newRow("rewrite cut short") << QByteArray() << 1 << 1000 << true << true;
+    }
+
+    void shortWriteLeavesTheFileAsItWas()
+    {
+        QFETCH(QByteArray, old);
+        QFETCH(int, keys);
+        QFETCH(int, valueLength);
+        QFETCH(bool, normalize);
+        QFETCH(bool, limitAtWhatQSettingsWrites);
+        TestAppDir dir;
+        const QString path = dir.path() + "t.ini";
+        if (!old.isEmpty())
+            dir.write("t.ini", old);
+        const auto setKeys = [keys, valueLength](QSettings& ini) {
+            for (int i = 0; i < keys; ++i)
+                ini.setValue(QString("k%1").arg(i), QString(valueLength, QLatin1Char('v')));
+        };
+        rlim_t bytes = 1024;
+        if (limitAtWhatQSettingsWrites) {
+            {
+                QSettings plain(dir.path() + "plain.ini", QSettings::IniFormat);
+                setKeys(plain);
+            }
+            bytes = rlim_t(QFileInfo(dir.path() + "plain.ini").size());
+            QVERIFY(QFile::remove(dir.path() + "plain.ini"));
+        }
+        IniFile::WriteOptions options;
+        options.normalize = normalize;
+
+        IniWriteResult r;
+        {
+            FileSizeLimit limit(bytes);
+            QVERIFY(limit.active());
+            r = IniFile::write(path, options, setKeys);
+        }
+        QCOMPARE(int(r.status), int(IniWriteResult::WriteFailed));
+        QVERIFY2(r.message().contains(path), qPrintable(r.message()));
+        QVERIFY2(r.message().contains(StagedFile::describeError(EFBIG)), qPrintable(r.message()));
+        QCOMPARE(dir.read("t.ini"), old);
+        const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(left, old.isEmpty() ? QStringList() : QStringList{"t.ini"});
+    }
+
+    // The check of what was written must not refuse a whole write: every
+    // kind of value the programs store reads back as what was given.
+    void everyKindOfValueIsWritten_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("utf8");
+
+        QTest::newRow("number") << QVariant(42) << true;
+        QTest::newRow("negative number") << QVariant(-7) << true;
+        QTest::newRow("switch") << QVariant(true) << true;
+        QTest::newRow("fraction") << QVariant(0.1) << true;
+        QTest::newRow("text with commas and quotes") << QVariant(QString("a, \"b\"; c")) << true;
+        QTest::newRow("text of the invalid notation") << QVariant(QString("@Invalid()")) << true;
+        QTest::newRow("Japanese text") << QVariant(QString("全角　空白")) << true;
+        QTest::newRow("Japanese text without codec") << QVariant(QString("全角　空白")) << false;
+        QTest::newRow("empty text") << QVariant(QString()) << true;
+        QTest::newRow("empty list") << QVariant(QStringList()) << true;
+        QTest::newRow("one-item list") << QVariant(QStringList{"only"}) << true;
+        QTest::newRow("list with an empty item") << QVariant(QStringList{"", "b"}) << true;
+        QTest::newRow("list") << QVariant(QStringList{"a", "b, c"}) << true;
+        QTest::newRow("list of numbers") << QVariant(QVariantList{1, 2, 3}) << true;
+        QTest::newRow("bytes") << QVariant(QByteArray("\0\x01\xff", 3)) << true;
+        QTest::newRow("no bytes") << QVariant(QByteArray()) << true;
+        QTest::newRow("size") << QVariant(QSize(980, 500)) << true;
+        QTest::newRow("point") << QVariant(QPoint(-3, 4)) << true;
+    }
+
+    void everyKindOfValueIsWritten()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(bool, utf8);
+        TestAppDir dir;
+        dir.write("t.ini", "[g]\nold=1\n");
+        IniFile::WriteOptions options;
+        options.utf8 = utf8;
+        const IniWriteResult r
+            = IniFile::write(dir.path() + "t.ini", options, [&value](QSettings& ini) { ini.setValue("g/k", value); });
+        QVERIFY2(r.ok(), qPrintable(r.message()));
+        QSettings ini(dir.path() + "t.ini", QSettings::IniFormat);
+        if (utf8)
+            ini.setIniCodec("UTF-8");
+        QVERIFY(ini.contains("g/k"));
+        QCOMPARE(ini.value("g/old").toInt(), 1);
     }
 
     // The other program of the suite writes the same file: a writer waits

@@ -1,9 +1,12 @@
 #include "core/settings/settings.h"
+#include "core/settings/stagedfile.h"
+#include "common/filesizelimit.h"
 #include "common/testenv.h"
 
 #include <QSettings>
 #include <QtTest>
 
+#include <cerrno>
 #include <functional>
 
 #include <sys/stat.h>
@@ -915,6 +918,68 @@ private slots:
         QVERIFY(s->SaveSession({}, {}).ok());
         s->Load();
         QCOMPARE(s->keywordHistory->KeywordList(), QStringList{"needle"});
+    }
+
+    // A settings file of exactly the bound is read; one byte more is refused.
+    void iniFileBound_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("1,048,576 bytes") << qint64(1048576) << true;
+        QTest::newRow("1,048,577 bytes") << qint64(1048577) << false;
+    }
+
+    void iniFileBound()
+    {
+        QFETCH(qint64, size);
+        QFETCH(bool, read);
+        TestAppDir dir;
+        QByteArray text = "[General]\ntabcolm=6\n[zz]\n";
+        const QByteArray filler = "; filler line\n";
+        while (text.size() + filler.size() < size)
+            text += filler;
+        text += QByteArray(int(size - text.size() - 1), ';') + "\n";
+        QCOMPARE(qint64(text.size()), size);
+        dir.write("tavrin.ini", text);
+        Settings* s = loaded();
+        QCOMPARE(s->refusedFiles.isEmpty(), read);
+        QCOMPARE(s->tabcolm, read ? 6 : 4);
+        if (!read)
+            QVERIFY2(s->refusedFiles.first().contains(QStringLiteral("1 MB")), qPrintable(s->refusedFiles.first()));
+    }
+
+    // A window closing under a file size limit (ulimit -f): the writes that
+    // the system cuts short leave their files as they were, the next start
+    // still has its languages, and the message names each file and why.
+    void sessionCutShortKeepsTheFiles()
+    {
+        TestAppDir dir;
+        const QByteArray settings = "[General]\ntabcolm=6\n[langlist]\nC++=cpp/h\n";
+        const QByteArray history = "[FileHistory]\n000=/data/a.txt\n";
+        dir.write("tavrin.ini", settings);
+        dir.write("filehistory.ini", history);
+        Settings* s = loaded();
+        for (int i = 0; i < 100; ++i) {
+            s->history << QString("keyword %1").arg(i);
+            s->FileHistory << QString("/data/file%1.txt").arg(i);
+        }
+        IniWriteResult saved;
+        {
+            FileSizeLimit limit(1024);
+            QVERIFY(limit.active());
+            saved = s->SaveSession({}, {});
+        }
+        QVERIFY(!saved.ok());
+        QCOMPARE(dir.read("tavrin.ini"), settings);
+        QCOMPARE(dir.read("filehistory.ini"), history);
+        const QString message = saved.message();
+        QVERIFY2(message.contains(dir.path() + "tavrin.ini"), qPrintable(message));
+        QVERIFY2(message.contains(dir.path() + "filehistory.ini"), qPrintable(message));
+        QVERIFY2(message.contains(StagedFile::describeError(EFBIG)), qPrintable(message));
+        s = loaded();
+        QCOMPARE(s->langlistNames, QStringList{"C++"});
+        QCOMPARE(s->tabcolm, 6);
+        QCOMPARE(s->FileHistory, QStringList{"/data/a.txt"});
     }
 
     void failedWritesAreReported_data()

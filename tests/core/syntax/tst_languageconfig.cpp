@@ -285,6 +285,39 @@ private slots:
         QCOMPARE(LanguageConfig::Instance()->GetLanguage(QString(), name), def);
     }
 
+    // A language file of exactly the bound is read; one byte more is
+    // refused with a message that states the bound.
+    void fileBound_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("262,144 bytes") << 262144 << true;
+        QTest::newRow("262,145 bytes") << 262145 << false;
+    }
+
+    void fileBound()
+    {
+        QFETCH(int, size);
+        QFETCH(bool, read);
+        TestAppDir dir;
+        const QString name = uniqueName();
+        QByteArray text = "[WordReserve]\nfirst\n";
+        const QByteArray filler = "// filler line\n";
+        while (text.size() + filler.size() + 3 <= size)
+            text += filler;
+        text += "//" + QByteArray(size - text.size() - 3, '/') + "\n";
+        QCOMPARE(text.size(), size);
+        dir.write("list/" + name + ".lst", text);
+        const LanguageDefPtr def = LanguageConfig::Instance()->GetLanguage(QString(), name);
+        QVERIFY(def);
+        QCOMPARE(def->WordReserve, read ? QStringList{"first"} : QStringList());
+        QCOMPARE(def->problem.isEmpty(), read);
+        if (!read) {
+            QVERIFY2(def->problem.contains(dir.path() + "list/" + name + ".lst"), qPrintable(def->problem));
+            QVERIFY2(def->problem.contains(QStringLiteral("(256 KB を超えています)")), qPrintable(def->problem));
+        }
+    }
+
     void filesAreReadAsUtf8_data()
     {
         QTest::addColumn<QByteArray>("bytes");

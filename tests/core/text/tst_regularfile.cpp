@@ -24,6 +24,9 @@ private slots:
     void checkAnswersAsReadWithoutReading();
     void boundedByWhatIsRead_data();
     void boundedByWhatIsRead();
+    void sizeText_data();
+    void sizeText();
+    void tooLargeStatesTheLimitInItsUnit();
 
 private:
     QString prepare(const QString& kind);
@@ -137,6 +140,36 @@ void TestRegularFile::boundedByWhatIsRead()
     QCOMPARE(int(result.status), status);
     QVERIFY(result.bytes.startsWith(holds));
     QVERIFY(result.bytes.size() <= 1024 * 1024);
+}
+
+void TestRegularFile::sizeText_data()
+{
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("bytes") << qint64(512) << "512 バイト";
+    QTest::newRow("whole kilobytes") << qint64(262144) << "256 KB";
+    QTest::newRow("kilobytes of 256,000 bytes") << qint64(256000) << "250 KB";
+    QTest::newRow("part of a kilobyte") << qint64(1536) << "1.5 KB";
+    QTest::newRow("one megabyte") << qint64(1048576) << "1 MB";
+    QTest::newRow("whole megabytes") << qint64(64) * 1048576 << "64 MB";
+    QTest::newRow("part of a megabyte") << qint64(1048576) * 3 / 2 << "1.5 MB";
+}
+
+void TestRegularFile::sizeText()
+{
+    QFETCH(qint64, bytes);
+    QTEST(RegularFile::sizeText(bytes), "text");
+}
+
+// The message of a refused file says its limit: a limit below 1 MB is not
+// "0 MB".
+void TestRegularFile::tooLargeStatesTheLimitInItsUnit()
+{
+    const QString path = m_dir->filePath(QStringLiteral("big.lst"));
+    QVERIFY(writeFile(path, QByteArray(262145, 'x')));
+    const RegularFile::ReadResult result = RegularFile::read(path, 262144);
+    QCOMPARE(int(result.status), int(RegularFile::ReadResult::TooLarge));
+    QVERIFY2(result.message().contains(QStringLiteral("(256 KB を超えています)")), qPrintable(result.message()));
 }
 
 QTEST_GUILESS_MAIN(TestRegularFile)
