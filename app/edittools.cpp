@@ -3,6 +3,7 @@
 #include "app/mainwin.h"
 #include "core/editor/textedit.h"
 #include "core/settings/settings.h"
+#include "core/widgets/inputhold.h"
 #include "core/widgets/prompt.h"
 #include "core/widgets/tabpage.h"
 #include "search/currentsearch.h"
@@ -14,26 +15,76 @@
 #include "tools/uniqoptiondialog.h"
 #include "tools/wordinput.h"
 
+#include <QPointer>
 #include <QStringList>
 #include <QTextCursor>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
 
 namespace {
 
 const char* const TabMessage = "TABコードが含まれていると、正しく比較できません。";
 const char* const LengthMessage = "１行の長さに対してキー位置と長さが矛盾しています";
+// How often the window shows a running filter's progress.
+const int FilterProgressMs = 100;
 
-// A failure's message, if any.
+const char* const RunawayMessage
+    = "検索式の照合が複雑になりすぎたため、抽出を中止しました。\n式を簡単にしてやり直してください。";
+
+// A failure's message, if any; a stopped run has none.
 void report(TextEdit* editor, const QString& title, LineTools::Failure failure)
 {
-    if (failure != LineTools::Failure::None)
-        Prompt::critical(editor, title,
-            QString::fromUtf8(failure == LineTools::Failure::Tab ? TabMessage : LengthMessage));
+    const char* text = nullptr;
+    switch (failure) {
+    case LineTools::Failure::Tab:
+        text = TabMessage;
+        break;
+    case LineTools::Failure::LineLength:
+        text = LengthMessage;
+        break;
+    case LineTools::Failure::Runaway:
+        text = RunawayMessage;
+        break;
+    case LineTools::Failure::None:
+    case LineTools::Failure::Stopped:
+        return;
+    }
+    Prompt::critical(editor, title, QString::fromUtf8(text));
 }
+
+// What a filter's thread and the window share: the thread writes the
+// progress and the outcome, the window asks it to stop.
+struct FilterShared {
+    std::atomic<bool> stop{false};
+    std::atomic<int> done{0};
+    std::atomic<int> total{0};
+    LineTools::Outcome outcome;  // read once the thread has finished
+};
 
 }  // namespace
 
+struct EditTools::FilterRun {
+    std::shared_ptr<FilterShared> shared = std::make_shared<FilterShared>();
+    QPointer<TextEdit> source;
+    LineTools::Kind kind = LineTools::Kind::Contain;
+    QThread* thread = nullptr;
+    std::unique_ptr<InputHold> hold;
+    std::unique_ptr<QTimer> progress;
+};
+
 EditTools::EditTools(MainWin* window) : QObject(window), m_window(window)
 {
+}
+
+EditTools::~EditTools()
+{
+    if (!m_filter)
+        return;
+    m_filter->shared->stop = true;
+    m_filter->thread->wait();
+    delete m_filter->thread;
 }
 
 void EditTools::SortOptionDialogPopup()
@@ -93,10 +144,78 @@ void EditTools::Uniq(int uniqno, const QString& text)
     options.keys = {{{s->uniq_uniq_key1, s->uniq_uniq_len1}, {s->uniq_uniq_key2, s->uniq_uniq_len2},
         {s->uniq_uniq_key3, s->uniq_uniq_len3}}};
     options.ignoreCase = s->uniq_uniq_case;
+    const LineTools::Kind kind = LineTools::Kind(uniqno);
+    if (kind == LineTools::Kind::Contain || kind == LineTools::Kind::NotContain) {
+        Filter(editor, kind, text);
+        return;
+    }
     m_window->BeingProcess();
-    const LineTools::Outcome outcome = LineTools::Uniq(editor->DocumentText(), LineTools::Kind(uniqno), options, text,
-        [this](int done, int total) { m_window->SetProgressCount(done, total); });
+    LineTools::RunWatch watch;
+    watch.progress = [this](int done, int total) { m_window->SetProgressCount(done, total); };
+    const LineTools::Outcome outcome = LineTools::Uniq(editor->DocumentText(), kind, options, text, watch);
     Finish(editor, QStringLiteral("Uniq"), uniqno, outcome);
+}
+
+void EditTools::Filter(TextEdit* source, LineTools::Kind kind, const QString& pattern)
+{
+    // One run at a time; the window's input waits meanwhile anyway.
+    if (m_filter)
+        return;
+    m_filter = std::make_unique<FilterRun>();
+    FilterRun& run = *m_filter;
+    run.source = source;
+    run.kind = kind;
+    const std::shared_ptr<FilterShared> shared = run.shared;
+    m_window->BeingProcess();
+    run.hold = std::make_unique<InputHold>(m_window, [shared] { shared->stop = true; });
+    run.progress = std::make_unique<QTimer>();
+    QObject::connect(run.progress.get(), &QTimer::timeout, this, [this, shared] {
+        m_window->SetProgressCount(shared->done, shared->total);
+    });
+    run.progress->start(FilterProgressMs);
+    // The thread has its own copy of the text and touches nothing else.
+    const QString text = source->DocumentText();
+    run.thread = QThread::create([shared, text, kind, pattern] {
+        LineTools::RunWatch watch;
+        watch.progress = [&shared](int done, int total) {
+            shared->total = total;
+            shared->done = done;
+        };
+        watch.stopped = [&shared] { return shared->stop.load(); };
+        shared->outcome = LineTools::Uniq(text, kind, LineTools::UniqOptions(), pattern, watch);
+    });
+    QObject::connect(run.thread, &QThread::finished, this, &EditTools::FilterEnded);
+    run.thread->start();
+}
+
+void EditTools::FilterEnded()
+{
+    const std::unique_ptr<FilterRun> run = std::move(m_filter);
+    run->thread->deleteLater();
+    run->progress->stop();
+    run->hold.reset();
+    LineTools::Outcome outcome = run->shared->outcome;
+    // Escape pressed before the end was seen here stops the run, also when
+    // the thread was done already.
+    if (run->shared->stop)
+        outcome.failure = LineTools::Failure::Stopped;
+    if (!run->source) {
+        m_window->EndProcess();
+        return;
+    }
+    switch (outcome.failure) {
+    case LineTools::Failure::None:
+        OpenResult(run->source, int(run->kind), outcome.text);
+        return;
+    case LineTools::Failure::Stopped:
+        m_window->EndProcess();
+        m_window->ShowStatusMessage(QStringLiteral("抽出を中止しました"), 5000);
+        return;
+    default:
+        m_window->EndProcess();
+        report(run->source, QStringLiteral("Contain"), outcome.failure);
+        return;
+    }
 }
 
 void EditTools::Finish(TextEdit* source, const QString& title, int kind, const LineTools::Outcome& outcome)

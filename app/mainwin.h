@@ -155,9 +155,10 @@ public:
     // started before it. filled gets the tab once it is filled; it does not
     // run when the window goes first.
     void OpenMadeText(const QString& text, const OpenRequest& request, std::function<void(TabPage*)> filled);
-    // False from the start of a load until its completion was handled;
-    // FinishedLoading is emitted when a document was put into a tab.
-    bool IsLoadFinished() const { return !loadProgress.Active(); }
+    // False from the start of a load until its completion was handled, and
+    // while a line filter whose result opens as a tab runs; FinishedLoading
+    // is emitted when a document was put into a tab.
+    bool IsLoadFinished() const;
     // Tab text for a file path: its file name, with the parent folder in
     // front while another tab shows a file of the same name.
     void SetTabTitle(int index, const QString& path);

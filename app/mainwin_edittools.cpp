@@ -12,6 +12,11 @@
 
 #include <functional>
 
+bool MainWin::IsLoadFinished() const
+{
+    return !loadProgress.Active() && !(editTools && editTools->FilterRunning());
+}
+
 void MainWin::WireToolCommands()
 {
     editTools = new EditTools(this);

@@ -38,6 +38,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTextStream>
 #include <QTimer>
 
@@ -71,9 +72,15 @@ CommandTimes runCommand(MainWin* window, const char* action)
     stalls.Start();
     command->trigger();
     // The result tab is filled once its document is built, after the
-    // command has returned.
+    // command has returned; a filter that ends with a message opens none.
     if (times.readyMs < 0 && !window->IsLoadFinished()) {
         QTimer::singleShot(600000, &loop, &QEventLoop::quit);
+        QTimer ended;
+        QObject::connect(&ended, &QTimer::timeout, [&] {
+            if (window->IsLoadFinished())
+                loop.quit();
+        });
+        ended.start(10);
         loop.exec();
     }
     QObject::disconnect(filled);
@@ -116,6 +123,13 @@ int runLineWindow(const QStringList& args)
     s->uniq_uniq_len1 = s->uniq_uniq_len2 = s->uniq_uniq_len3 = 0;
     s->uniq_uniq_case = false;
     const QString pattern = args.at(1);
+    // A message (a filter's expression that ran away) is printed, and the
+    // command gives no result tab.
+    Prompt::setMessageResponder([&err](const Prompt::Message& m) {
+        err << "message: " << m.title << ": " << m.text << '\n';
+        err.flush();
+        return QMessageBox::Ok;
+    });
     Prompt::setDialogResponder([&pattern](QDialog* dialog) {
         if (auto* input = dialog->findChild<QLineEdit*>(QStringLiteral("lineEdit")))
             input->setText(pattern);
@@ -149,6 +163,7 @@ int runLineWindow(const QStringList& args)
     err << "ms: " << total << '\n';
     delete window;
     Prompt::setDialogResponder(nullptr);
+    Prompt::setMessageResponder(nullptr);
     return status;
 }
 

@@ -13,6 +13,7 @@
 
 #include "core/text/findpattern.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
@@ -142,4 +143,6 @@ private:
     // the cursor position (its end) then.
     bool m_repflg = false;
     int m_reppos = -1;
+    // When a running replace-all last let the window's events run.
+    QElapsedTimer m_progressShown;
 };

@@ -6,6 +6,7 @@
 #include "core/editor/textedit.h"
 #include "core/settings/settings.h"
 #include "core/text/utilities.h"
+#include "core/widgets/inputhold.h"
 #include "search/currentsearch.h"
 #include "search/findbarhost.h"
 #include "search/keywordescape.h"
@@ -22,6 +23,8 @@ using Bar = FindBarController::Bar;
 namespace {
 
 const int ReplaceHistoryMax = 100;
+// How often a running replace-all lets the window paint and see Escape.
+const int ProgressEventsMs = 50;
 
 // A match of the pattern that covers exactly the selection, so a target
 // that was edited since it was found is not replaced.
@@ -145,14 +148,24 @@ void FindBarController::ReplaceAll()
     const QTextCursor c0 = editor->textCursor();
     m_reppos = -1;
     m_repflg = false;
-    const int from = Settings::Instance()->replace_top ? 0 : qMax(0, c0.selectionStart() - 1);
+
+    ReplaceEngine::Request request;
+    request.from = Settings::Instance()->replace_top ? 0 : qMax(0, c0.selectionStart() - 1);
+    request.replacement = job.replacement;
+    request.progress = [this](int count, int position, int length) { ReplaceAllProgress(count, position, length); };
+    bool stopAsked = false;
+    request.stopped = [&stopAsked] { return stopAsked; };
 
     // One undo step, no repaint of the text; the status bar shows the
-    // progress.
+    // progress, and Escape in the window stops the run.
     editor->setUpdatesEnabled(false);
     m_host->BeginFindProcess();
-    const ReplaceEngine::Result result = ReplaceEngine::replaceAll(editor->document(), from, job.pattern,
-        job.replacement, [this](int count, int position, int length) { ReplaceAllProgress(count, position, length); });
+    m_progressShown.invalidate();
+    ReplaceEngine::Result result;
+    {
+        const InputHold hold(m_window, [&stopAsked] { stopAsked = true; });
+        result = ReplaceEngine::replaceAll(editor->document(), job.pattern, request);
+    }
     editor->setTextCursor(c0);
     editor->setUpdatesEnabled(true);
     m_host->EndFindProcess();
@@ -160,7 +173,14 @@ void FindBarController::ReplaceAll()
         editor->TellLineTooLong();
         return;
     }
-    if (!result.reachedEnd) {
+    if (result.stopped) {
+        m_host->ShowFindStatus(QStringLiteral("置換を中止しました（変更は元に戻しました）"), 5000);
+        editor->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // A run that reached the end of the document says so only when it
+    // replaced something: a start at the very end is silent.
+    if (result.count > 0 || !result.reachedEnd) {
         m_host->ShowFindStatus(result.count > 0 ? QStringLiteral("%1個置換しました").arg(result.count)
                                                 : QStringLiteral("見つかりませんでした"),
             5000);
@@ -176,9 +196,12 @@ void FindBarController::ReplaceAllProgress(int count, int position, int length)
 {
     m_host->ShowFindStatus(QStringLiteral("%1個置換中...").arg(count), 5000);
     m_host->SetFindProgress(position, length);
-    // Paint the status bar; input waits, so nothing changes the document
-    // under the running replacement.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // The window paints the status bar and sees Escape now and then; the
+    // hold keeps every other input away from the running replacement.
+    if (m_progressShown.isValid() && m_progressShown.elapsed() < ProgressEventsMs)
+        return;
+    QCoreApplication::processEvents();
+    m_progressShown.start();
 }
 
 void FindBarController::ReplacebarOnOff()

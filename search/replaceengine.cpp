@@ -1,32 +1,13 @@
 #include "search/replaceengine.h"
 
 #include "core/editor/insertlimit.h"
+#include "core/text/linelimit.h"
 
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QVector>
 
 namespace ReplaceEngine {
-
-namespace {
-
-// What one replacement changed, to put it back.
-struct Made {
-    int start;
-    int length;
-    QString removed;
-};
-
-void putBack(QTextCursor& cursor, const QVector<Made>& made)
-{
-    for (int i = made.size() - 1; i >= 0; --i) {
-        cursor.setPosition(made.at(i).start);
-        cursor.setPosition(made.at(i).start + made.at(i).length, QTextCursor::KeepAnchor);
-        cursor.insertText(made.at(i).removed);
-    }
-}
-
-}  // namespace
 
 Edit editFor(QTextDocument* document, const FindPattern& pattern, const FindMatch& match, const QString& replacement)
 {
@@ -55,48 +36,156 @@ int replaceMatch(QTextCursor& cursor, const FindPattern& pattern, const FindMatc
     return cursor.position();
 }
 
-Result replaceAll(QTextDocument* document, int from, const FindPattern& pattern, const QString& replacement,
-    const Progress& progress, int progressStep)
+namespace {
+
+// One run of replacements: its count, its progress reports and the stop
+// asked through them.
+class Run
 {
+public:
+    Run(QTextDocument* document, const Request& request) : m_document(document), m_request(request) {}
+
+    // Counts a replacement that ended at position; false when the run is to
+    // stop.
+    bool Replaced(int position)
+    {
+        ++result.count;
+        const int step = m_request.progressStep;
+        if (!m_request.progress || step <= 0 || result.count % step != 0)
+            return true;
+        m_request.progress(result.count, position, m_document->characterCount() - 1);
+        if (m_request.stopped && m_request.stopped()) {
+            result.stopped = true;
+            return false;
+        }
+        return true;
+    }
+
     Result result;
-    if (!document || !pattern.isValid())
-        return result;
-    const bool wasModified = document->isModified();
-    QTextCursor cursor(document);
-    cursor.beginEditBlock();
-    QVector<Made> made;
-    int position = qMax(0, from);
+    bool edited = false;  // the document has been changed
+
+private:
+    QTextDocument* m_document;
+    const Request& m_request;
+};
+
+// A keyword whose matches reach into the next line: one search of the
+// document and one edit per match. Such a keyword matches at most once at
+// each line end, so a long line costs no more than a short one.
+void replaceMatchAtATime(QTextDocument* document, QTextCursor& cursor, const FindPattern& pattern,
+    const Request& request, Run& run)
+{
+    int position = qMax(0, request.from);
     for (;;) {
-        const int end = document->characterCount() - 1;
-        if (position >= end) {
-            result.reachedEnd = true;
-            break;
+        if (position >= document->characterCount() - 1) {
+            run.result.reachedEnd = true;
+            return;
         }
         const FindMatch match = pattern.findForward(document, position);
         if (!match.isValid())
-            break;
-        const Edit edit = editFor(document, pattern, match, replacement);
-        // The lines are not laid out before the edit block ends: a line
-        // too long is taken back before Qt would shape it.
+            return;
+        // Each edit is measured before it is made: a line too long never
+        // reaches the document, where Qt would shape it.
+        const Edit edit = editFor(document, pattern, match, request.replacement);
         if (!insertKeepsLineLimit(edit.at, edit.text)) {
-            putBack(cursor, made);
-            result = Result();
-            result.lineTooLong = true;
-            break;
+            run.result.lineTooLong = true;
+            return;
         }
-        made.append({edit.at.selectionStart(), int(edit.text.size()),
-            edit.at.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'))});
-        position = replaceMatch(cursor, pattern, match, replacement);
+        position = replaceMatch(cursor, pattern, match, request.replacement);
+        run.edited = true;
         if (match.isEmpty())
             ++position;
-        ++result.count;
-        if (progress && progressStep > 0 && result.count % progressStep == 0)
-            progress(result.count, position, document->characterCount() - 1);
+        if (!run.Replaced(position))
+            return;
     }
+}
+
+// Every other keyword: the matches of a line are found in one scan of the
+// line as it was, and the text from the first to the end of the last is
+// set once. A search that would start at the very end of the document is
+// not made.
+void replaceLineAtATime(QTextDocument* document, QTextCursor& cursor, const FindPattern& pattern,
+    const Request& request, Run& run)
+{
+    const int from = qMax(0, request.from);
+    QTextBlock block = document->findBlock(from);
+    int offset = block.isValid() ? from - block.position() : 0;
+    while (block.isValid()) {
+        const bool lastLine = !block.next().isValid();
+        const QString line = block.text();
+        FindPattern::Scan matches = pattern.scan(line);
+        QString changed;
+        int first = -1;
+        int copied = 0;
+        for (int at = offset;; ) {
+            if (lastLine && at >= line.size()) {
+                run.result.reachedEnd = true;
+                break;
+            }
+            const FindMatch match = matches.next(at);
+            if (!match.isValid())
+                break;
+            if (first < 0) {
+                first = copied = match.start;
+                changed.reserve(line.size() - first);
+            }
+            changed += line.midRef(copied, match.start - copied);
+            changed += pattern.replacementFor(match, request.replacement);
+            copied = match.end;
+            at = FindPattern::nextSearchStart(match);
+            // The document still holds the line as it was: the position
+            // reported is where the match ends there.
+            if (!run.Replaced(block.position() + match.end))
+                return;
+        }
+        if (first >= 0) {
+            if (!LineLimit::fits(first, changed, line.size() - copied)) {
+                run.result.lineTooLong = true;
+                return;
+            }
+            cursor.setPosition(block.position() + first);
+            cursor.setPosition(block.position() + copied, QTextCursor::KeepAnchor);
+            if (changed.isEmpty())
+                cursor.removeSelectedText();
+            else
+                cursor.insertText(changed);
+            run.edited = true;
+            // A replacement with line breaks has split the line: the rest of
+            // it is in the cursor's line.
+            block = cursor.block();
+        }
+        if (run.result.reachedEnd)
+            return;
+        block = block.next();
+        offset = 0;
+    }
+}
+
+}  // namespace
+
+Result replaceAll(QTextDocument* document, const FindPattern& pattern, const Request& request)
+{
+    if (!document || !pattern.isValid())
+        return Result();
+    Run run(document, request);
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    const bool acrossLines
+        = pattern.spansLines() || (request.replacement.isEmpty() && pattern.joinsLineOnEmptyReplacement());
+    if (acrossLines)
+        replaceMatchAtATime(document, cursor, pattern, request, run);
+    else
+        replaceLineAtATime(document, cursor, pattern, request, run);
     cursor.endEditBlock();
-    if (result.lineTooLong)
-        document->setModified(wasModified);
-    return result;
+    // The edit block is the last undo step when it changed anything; it
+    // leaves no redo step behind.
+    if ((run.result.stopped || run.result.lineTooLong) && run.edited) {
+        document->undo();
+        document->clearUndoRedoStacks(QTextDocument::RedoStack);
+    }
+    if (run.result.lineTooLong)
+        run.result.count = 0;
+    return run.result;
 }
 
 }  // namespace ReplaceEngine

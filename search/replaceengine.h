@@ -34,6 +34,8 @@ struct Result {
     // The loop stopped because it reached the end of the document, not
     // because no further match was found.
     bool reachedEnd = false;
+    // Stopped on request: every replacement of the run has been undone.
+    bool stopped = false;
     // Nothing was replaced: a line would have grown beyond LineLimit.
     bool lineTooLong = false;
 };
@@ -42,12 +44,23 @@ struct Result {
 // the position reached in a document of the given length.
 using Progress = std::function<void(int count, int position, int length)>;
 
+struct Request {
+    int from = 0;  // matches beginning here or later are replaced
+    QString replacement;
+    Progress progress;
+    int progressStep = 100;
+    // Asked after each progress report: true stops the run.
+    std::function<bool()> stopped;
+};
+
 // Replaces every match beginning at or after from, in one edit block, or
-// none when a line would grow too long (the document's text and modified
-// flag stay as they were). The
+// none when a line would grow too long (each edit is measured before it is
+// made, and the run is then undone). The
 // search goes on where the last replacement ended, one character further
 // after an empty match, so an expression that matches empty text ends too.
-Result replaceAll(QTextDocument* document, int from, const FindPattern& pattern, const QString& replacement,
-    const Progress& progress = Progress(), int progressStep = 100);
+// The matches of a line are found in the line as it was, and the line is
+// changed once, so a line with many matches costs no more per match than a
+// short one. A stopped run undoes its edit block.
+Result replaceAll(QTextDocument* document, const FindPattern& pattern, const Request& request);
 
 }  // namespace ReplaceEngine

@@ -1,9 +1,9 @@
 #include "tools/linetools.h"
 
 #include "core/text/displaycolumn.h"
+#include "core/text/findpattern.h"
 
 #include <QFileInfo>
-#include <QRegExp>
 #include <QRegularExpression>
 #include <QStringView>
 #include <QThread>
@@ -161,24 +161,32 @@ class LineKeeper
 {
 public:
     LineKeeper(Kind kind, const LineMatch& match, const QString& pattern, Keep keep)
-        : m_kind(kind), m_match(match), m_keep(keep)
+        : m_kind(kind)
+        , m_match(match)
+        , m_keep(keep)
+        , m_matchesAll(pattern.isEmpty())
+        , m_expression(pattern, FindOptions{false, false, true})
     {
-        if (!isKeyed(kind)) {
-            m_expression = QRegExp(pattern, Qt::CaseSensitive, QRegExp::RegExp);
-            m_valid = m_expression.isValid();
-        }
     }
 
-    void Add(QStringView line)
+    // False when the filter's expression gave up on the line: the run
+    // cannot tell which lines to keep.
+    bool Add(QStringView line)
     {
         if (!isKeyed(m_kind)) {
             // The line is matched where it stands, without a copy: the
             // expression goes before the text does.
-            const bool matches
-                = m_valid && m_expression.indexIn(QString::fromRawData(line.data(), int(line.size()))) >= 0;
+            bool matches = m_matchesAll;
+            if (!m_matchesAll) {
+                const FindMatch found
+                    = m_expression.matchInLine(QString::fromRawData(line.data(), int(line.size())), 0);
+                if (found.overLimit)
+                    return false;
+                matches = found.isValid();
+            }
             if (matches == (m_kind == Kind::Contain))
                 m_keep(line);
-            return;
+            return true;
         }
         if (m_runLength > 0 && m_match.Equal(m_previous, line)) {
             ++m_runLength;
@@ -192,6 +200,7 @@ public:
             m_runLength = 1;
         }
         m_previous = line;
+        return true;
     }
 
     void Finish()
@@ -214,8 +223,8 @@ private:
     const Kind m_kind;
     const LineMatch m_match;
     Keep m_keep;
-    QRegExp m_expression;
-    bool m_valid = false;
+    const bool m_matchesAll;
+    const FindPattern m_expression;
     QStringView m_previous;
     int m_runLength = 0;  // lines of the running run so far
 };
@@ -380,7 +389,7 @@ Outcome Sort(const QString& text, const SortOptions& options, const Progress& pr
 }
 
 Outcome Uniq(const QString& text, Kind kind, const UniqOptions& options, const QString& pattern,
-    const Progress& progress)
+    const RunWatch& watch)
 {
     Outcome outcome;
     LineMatch match;
@@ -397,10 +406,17 @@ Outcome Uniq(const QString& text, Kind kind, const UniqOptions& options, const Q
     LineWalk lines(text);
     QStringView line;
     for (int i = 0; lines.Next(&line); ++i) {
-        keeper.Add(line);
+        if (watch.stopped && watch.stopped()) {
+            outcome.failure = Failure::Stopped;
+            return outcome;
+        }
+        if (!keeper.Add(line)) {
+            outcome.failure = Failure::Runaway;
+            return outcome;
+        }
         // The line count is not known ahead: the share done is in characters.
-        if (progress && i % 10000 == 0)
-            progress(int(qMin(lines.Position(), qsizetype(text.size()))), text.size());
+        if (watch.progress && i % 10000 == 0)
+            watch.progress(int(qMin(lines.Position(), qsizetype(text.size()))), text.size());
     }
     keeper.Finish();
     out.resize(int(writer.End() - out.constData()));

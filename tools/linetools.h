@@ -57,6 +57,9 @@ enum class Failure {
     None,
     Tab,         // keyed run over a text holding a tab
     LineLength,  // no line holds as many characters as the key lengths
+    Stopped,     // the caller asked the run to stop
+    Runaway,     // the filter's expression gave up on a line: it would
+                 // have run for minutes (see FindMatch::overLimit)
 };
 
 struct Outcome {
@@ -66,6 +69,14 @@ struct Outcome {
 
 // Progress callback: the share done, as done of total (called now and then).
 using Progress = std::function<void(int done, int total)>;
+
+// How a caller follows a run that may take long, and ends it: stopped is
+// asked before every line, and true ends the run with Failure::Stopped. The
+// line filters call both from the thread they run on.
+struct RunWatch {
+    Progress progress;
+    std::function<bool()> stopped;
+};
 
 // The lines of a text are its pieces split at "\n", where one empty piece
 // after a final line break is no line.
@@ -77,10 +88,11 @@ Outcome Sort(const QString& text, const SortOptions& options, const Progress& pr
 // Uniq keeps the last line of each run of adjacent lines with equal keys;
 // UnUniq every line of a run of two or more; Only the lines that stand
 // alone. Contain and NotContain keep the lines that the pattern (a regular
-// expression, case-sensitive) matches, or does not match; an invalid
-// pattern matches nothing.
+// expression of the find core, case-sensitive) matches, or does not match;
+// an empty pattern matches every line and an invalid one none. A line on
+// which the expression gives up ends the run with Failure::Runaway.
 Outcome Uniq(const QString& text, Kind kind, const UniqOptions& options, const QString& pattern = QString(),
-    const Progress& progress = Progress());
+    const RunWatch& watch = RunWatch());
 
 // The base name of a result: the source's complete base name with the tag;
 // numbered (base up to its first ".", tag, "." and one more than the highest

@@ -107,6 +107,8 @@ FindMatch FindPattern::matchInLine(const QString& line, int from) const
 FindMatch FindPattern::toFindMatch(const QRegularExpressionMatch& m) const
 {
     FindMatch found;
+    // An invalid match of a valid expression is the engine giving up.
+    found.overLimit = !m.isValid() && m_expression.isValid();
     if (!m.hasMatch())
         return found;
     found.start = m.capturedStart();

@@ -29,6 +29,11 @@ struct FindMatch {
     int end = -1;
     QStringList captures;
 
+    // The expression gave up on the text: the match engine's bound on the
+    // work of one search was reached before it could tell (a runaway
+    // expression such as "(a+)+$" on a long line).
+    bool overLimit = false;
+
     bool isValid() const { return start >= 0; }
     bool isEmpty() const { return end == start; }
 };
@@ -94,8 +99,11 @@ public:
     // groups of the match, expanded in one pass; in plain mode the text.
     QString replacementFor(const FindMatch& match, const QString& replacement) const;
 
-private:
+    // A plain keyword with a line break: its matches cover several lines,
+    // and matchInLine never finds one.
     bool spansLines() const { return !m_last.pattern().isEmpty(); }
+
+private:
     FindMatch toFindMatch(const QRegularExpressionMatch& m) const;
     FindMatch matchLines(const QTextBlock& block, int offset, int limit) const;
 

@@ -389,6 +389,52 @@ private slots:
         QVERIFY(win.GetCurrentTextEdit()->GetFileName().isEmpty());
     }
 
+    // The filter runs on its own thread: the command returns at once, the
+    // window shows its progress, and Escape stops it without a result.
+    void escapeStopsAFilter()
+    {
+        MainWin win;
+        TextEdit* source = tabWith(&win, manyLines());
+        win.EnableActions(true);
+        win.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&win));
+        acceptLineToolDialogs();
+        trigger(&win, "notcontainAct");
+        QVERIFY(!win.IsLoadFinished());
+        QVERIFY(!progressBar(&win)->isHidden());
+        QTest::keyClick(&win, Qt::Key_Escape);
+        QVERIFY(waitLoaded(&win));
+        QCOMPARE(win.GetTabCount(), 1);
+        QCOMPARE(win.statusBar()->currentMessage(), QString::fromUtf8("抽出を中止しました"));
+        QVERIFY(progressBar(&win)->isHidden());
+        QCOMPARE(source->DocumentText(), manyLines());
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // A runaway expression gives a message instead of minutes of work.
+    void runawayFilterIsReported()
+    {
+        MainWin win;
+        tabWith(&win, "a\n" + QString(100000, 'a') + "!\n");
+        win.EnableActions(true);
+        Prompt::setDialogResponder([](QDialog* dialog) {
+            if (auto* input = dialog->findChild<QLineEdit*>("lineEdit"))
+                input->setText("(a+)+$");
+            return int(QDialog::Accepted);
+        });
+        QStringList shown;
+        Prompt::setMessageResponder([&shown](const Prompt::Message& m) {
+            shown << m.title + ": " + m.text;
+            return QMessageBox::Ok;
+        });
+        trigger(&win, "containAct");
+        QVERIFY(waitLoaded(&win));
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().startsWith(QString::fromUtf8("Contain: 検索式の照合が複雑になりすぎた")),
+            qPrintable(shown.first()));
+        QCOMPARE(win.GetTabCount(), 1);
+    }
+
     void regexpReplaceIsOneUndoStep()
     {
         MainWin win;

@@ -9,6 +9,7 @@
 
 #include <QMainWindow>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -79,9 +80,8 @@ private slots:
         QCOMPARE(bars.editor->toPlainText(), QString("a ").repeated(250) + ".");
     }
 
-    // A replacement that ends the document leaves nothing to search after
-    // it: no closing message.
-    void replaceAllEndingTheDocumentSaysNothing()
+    // A replacement that ends the document still says how many were made.
+    void replaceAllEndingTheDocumentSaysItsCount()
     {
         Bars bars;
         setMarkedText(bars.editor.get(), "|a a");
@@ -89,7 +89,39 @@ private slots:
         bars.controller.GetKeywordWidget(4)->setText("b");
         bars.controller.ReplaceAll();
         QCOMPARE(bars.editor->toPlainText(), QString("b b"));
+        QCOMPARE(bars.host.statuses, QStringList{"2個置換しました"});
+    }
+
+    // In an empty document the run starts at its end: nothing to search,
+    // nothing to say.
+    void replaceAllAtTheEndSaysNothing()
+    {
+        Bars bars;
+        setMarkedText(bars.editor.get(), "|");
+        bars.controller.GetKeywordWidget(3)->setText("x");
+        bars.controller.GetKeywordWidget(4)->setText("b");
+        bars.controller.ReplaceAll();
+        QVERIFY(bars.editor->toPlainText().isEmpty());
         QVERIFY(bars.host.statuses.isEmpty());
+    }
+
+    // Escape while the replacements run stops them, and the document is as
+    // it was.
+    void escapeStopsReplaceAll()
+    {
+        Bars bars;
+        const QString text = QString("a ").repeated(250) + ".";
+        setMarkedText(bars.editor.get(), "|" + text);
+        bars.controller.GetKeywordWidget(3)->setText("a");
+        bars.controller.GetKeywordWidget(4)->setText("b");
+        QVERIFY(QTest::qWaitForWindowExposed(&bars.window));
+        // Pressed once the run lets the window's events in.
+        QTimer::singleShot(0, &bars.window, [&bars] { QTest::keyClick(&bars.window, Qt::Key_Escape); });
+        bars.controller.ReplaceAll();
+        QCOMPARE(bars.editor->toPlainText(), text);
+        QCOMPARE(bars.host.statuses.last(), QString("置換を中止しました（変更は元に戻しました）"));
+        QCOMPARE(bars.host.calls.count("EndFindProcess"), 1);
+        QVERIFY(!bars.editor->document()->isUndoAvailable());
     }
 
     void replaceCommandsWaitForTheBar()

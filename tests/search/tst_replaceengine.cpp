@@ -6,10 +6,31 @@
 #include "search/replaceengine.h"
 #include "core/text/linelimit.h"
 
+#include <QMap>
 #include <QPlainTextDocumentLayout>
+#include <QRegularExpression>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QtTest>
+
+namespace {
+
+ReplaceEngine::Request request(int from, const QString& replacement)
+{
+    ReplaceEngine::Request r;
+    r.from = from;
+    r.replacement = replacement;
+    return r;
+}
+
+// A document as an editor holds it, with its layout.
+void setEditorText(QTextDocument* doc, const QString& text)
+{
+    doc->setDocumentLayout(new QPlainTextDocumentLayout(doc));
+    doc->setPlainText(text);
+}
+
+}  // namespace
 
 class TestReplaceEngine : public QObject
 {
@@ -23,6 +44,10 @@ private slots:
     void capturesComeFromTheDocument();
     void lineLimit_data();
     void lineLimit();
+    void oneEditPerChangedLine_data();
+    void oneEditPerChangedLine();
+    void stopUndoesTheRun();
+    void stopBeforeAnyEditKeepsEarlierEdits();
 };
 
 void TestReplaceEngine::replaceAll_data()
@@ -63,7 +88,7 @@ void TestReplaceEngine::replaceAll()
     QFETCH(QString, result);
     QTextDocument doc(text);
     const FindPattern pattern(KeywordEscape::apply(keyword), FindOptions{true, false, regexp});
-    const auto r = ReplaceEngine::replaceAll(&doc, from, pattern, KeywordEscape::apply(replacement));
+    const auto r = ReplaceEngine::replaceAll(&doc, pattern, request(from, KeywordEscape::apply(replacement)));
     QCOMPARE(r.count, count);
     QCOMPARE(doc.toPlainText(), result);
 }
@@ -77,7 +102,7 @@ void TestReplaceEngine::oneUndoStep()
         text += QString("line %1 foo\n").arg(i);
     doc.setPlainText(text);
     const FindPattern pattern("foo", FindOptions{});
-    QCOMPARE(ReplaceEngine::replaceAll(&doc, 0, pattern, "barbaz").count, 500);
+    QCOMPARE(ReplaceEngine::replaceAll(&doc, pattern, request(0, "barbaz")).count, 500);
     QVERIFY(!doc.toPlainText().contains("foo"));
     doc.undo();
     QCOMPARE(doc.toPlainText(), text);
@@ -89,8 +114,9 @@ void TestReplaceEngine::progressEveryStep()
     QTextDocument doc(QString("x ").repeated(250));
     QList<int> reported;
     const FindPattern pattern("x", FindOptions{});
-    const auto r = ReplaceEngine::replaceAll(
-        &doc, 0, pattern, "y", [&](int count, int, int) { reported << count; }, 100);
+    ReplaceEngine::Request r100 = request(0, "y");
+    r100.progress = [&](int count, int, int) { reported << count; };
+    const auto r = ReplaceEngine::replaceAll(&doc, pattern, r100);
     QCOMPARE(r.count, 250);
     QCOMPARE(reported, (QList<int>{100, 200}));
     QVERIFY(!r.reachedEnd);
@@ -102,7 +128,7 @@ void TestReplaceEngine::capturesComeFromTheDocument()
     // computed from the selected text alone would not see.
     QTextDocument doc("ab xb");
     const FindPattern pattern("(?<=a)(b)", FindOptions{true, false, true});
-    QCOMPARE(ReplaceEngine::replaceAll(&doc, 0, pattern, "[$1]").count, 1);
+    QCOMPARE(ReplaceEngine::replaceAll(&doc, pattern, request(0, "[$1]")).count, 1);
     QCOMPARE(doc.toPlainText(), QString("a[b] xb"));
 }
 
@@ -138,7 +164,7 @@ void TestReplaceEngine::lineLimit()
     doc.setPlainText(text);
     doc.setModified(false);
     const FindPattern pattern(KeywordEscape::apply(keyword), FindOptions{true, false, regexp});
-    const auto r = ReplaceEngine::replaceAll(&doc, 0, pattern, KeywordEscape::apply(replacement));
+    const auto r = ReplaceEngine::replaceAll(&doc, pattern, request(0, KeywordEscape::apply(replacement)));
     QCOMPARE(r.lineTooLong, result.isEmpty());
     QCOMPARE(doc.toPlainText(), result.isEmpty() ? text : result);
     if (result.isEmpty()) {
@@ -146,7 +172,88 @@ void TestReplaceEngine::lineLimit()
         QVERIFY(!doc.isModified());
         doc.undo();
         QCOMPARE(doc.toPlainText(), text);
+        QVERIFY(!doc.isRedoAvailable());
     }
+}
+
+void TestReplaceEngine::oneEditPerChangedLine_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<bool>("regexp");
+    QTest::addColumn<QString>("replacement");
+    QTest::newRow("plain") << "," << false << ", ";
+    QTest::newRow("longer replacement") << "b" << false << "bbbbbbbb";
+    QTest::newRow("removed") << "," << false << "";
+    QTest::newRow("expression with a group") << "(b)" << true << "[$1]";
+    QTest::newRow("replacement with a line break") << "," << false << "\\n";
+}
+
+// A line is changed once, after all its matches are found, not once per
+// match: each change of a long line costs as much as the line. Seen from
+// the progress reports: while the matches of a line are counted, the
+// document still holds that line as it was, and the lines before it are
+// done.
+void TestReplaceEngine::oneEditPerChangedLine()
+{
+    QFETCH(QString, keyword);
+    QFETCH(bool, regexp);
+    QFETCH(QString, replacement);
+    const QString first = QStringLiteral("ab,").repeated(150);
+    const QString second = QStringLiteral("ab,").repeated(250);
+    const QString text = first + "\n" + second;
+    QTextDocument doc;
+    setEditorText(&doc, text);
+    const QString typed = KeywordEscape::apply(replacement);
+    const auto replaced = [&](const QString& line) {
+        QString out = line;
+        if (regexp)
+            return out.replace(QRegularExpression(keyword), "[\\1]");
+        return out.replace(keyword, typed == QString(QChar::ParagraphSeparator) ? QString("\n") : typed);
+    };
+    QMap<int, QString> seen;
+    ReplaceEngine::Request r = request(0, typed);
+    r.progress = [&](int count, int, int) { seen[count] = doc.toPlainText(); };
+    const auto result = ReplaceEngine::replaceAll(&doc, FindPattern(keyword, FindOptions{true, false, regexp}), r);
+    QCOMPARE(result.count, 400);
+    QCOMPARE(seen.value(100), text);
+    QCOMPARE(seen.value(200), replaced(first) + "\n" + second);
+    QCOMPARE(seen.value(400), replaced(first) + "\n" + second);
+    QCOMPARE(doc.toPlainText(), replaced(first) + "\n" + replaced(second));
+    doc.undo();
+    QCOMPARE(doc.toPlainText(), text);
+}
+
+void TestReplaceEngine::stopUndoesTheRun()
+{
+    QTextDocument doc;
+    const QString text = QString("x\n").repeated(300) + QString("x ").repeated(300);
+    setEditorText(&doc, text);
+    int reports = 0;
+    ReplaceEngine::Request r = request(0, "yy");
+    r.progress = [&reports](int, int, int) { ++reports; };
+    // Stopped at the third report: two hundred lines are changed by then.
+    r.stopped = [&reports] { return reports == 3; };
+    const auto result = ReplaceEngine::replaceAll(&doc, FindPattern("x", FindOptions{}), r);
+    QVERIFY(result.stopped);
+    QCOMPARE(reports, 3);
+    QCOMPARE(doc.toPlainText(), text);
+    QVERIFY(!doc.isUndoAvailable());
+}
+
+void TestReplaceEngine::stopBeforeAnyEditKeepsEarlierEdits()
+{
+    // The stop comes inside the first line, before it is changed: there is
+    // nothing of the run to undo, and the user's own edit stays.
+    QTextDocument doc;
+    setEditorText(&doc, QString("x ").repeated(300));
+    QTextCursor(&doc).insertText("typed ");
+    const QString before = doc.toPlainText();
+    ReplaceEngine::Request r = request(0, "y");
+    r.progress = [](int, int, int) {};
+    r.stopped = [] { return true; };
+    QVERIFY(ReplaceEngine::replaceAll(&doc, FindPattern("x", FindOptions{}), r).stopped);
+    QCOMPARE(doc.toPlainText(), before);
+    QVERIFY(doc.isUndoAvailable());
 }
 
 QTEST_MAIN(TestReplaceEngine)

@@ -197,6 +197,40 @@ private slots:
         QCOMPARE(o.text, expected);
     }
 
+    // An expression that would backtrack for minutes on a long line is cut
+    // by the match engine's bound: the run ends and says so.
+    void runawayExpressionEndsTheFilter_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("pattern");
+        QTest::newRow("contain nested repeat") << int(Kind::Contain) << "(a+)+$";
+        QTest::newRow("not contain alternatives") << int(Kind::NotContain) << "(a|aa)+$";
+    }
+    void runawayExpressionEndsTheFilter()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, pattern);
+        const QString text = "a\n" + QString(100000, 'a') + "!\nb\n";
+        const Outcome o = Uniq(text, Kind(kind), UniqOptions(), pattern);
+        QCOMPARE(int(o.failure), int(Failure::Runaway));
+        QVERIFY(o.text.isEmpty());
+    }
+
+    void stopEndsTheFilter()
+    {
+        QString text;
+        for (int i = 0; i < 1000; ++i)
+            text += QString::number(i) + '\n';
+        int asked = 0;
+        RunWatch watch;
+        // Stopped before the 501st line.
+        watch.stopped = [&asked] { return ++asked > 500; };
+        const Outcome o = Uniq(text, Kind::NotContain, UniqOptions(), "x", watch);
+        QCOMPARE(int(o.failure), int(Failure::Stopped));
+        QCOMPARE(asked, 501);
+        QVERIFY(o.text.isEmpty());
+    }
+
     void uniqFailures()
     {
         UniqOptions options;
