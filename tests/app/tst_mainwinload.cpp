@@ -725,9 +725,6 @@ private slots:
         QVERIFY(win.IsLoadFinished());
     }
 
-    // The language button shows the document's language; its menu switches
-    // the highlighting on and off, and the button beside it opens the
-    // language's definition file.
     // A language's name shows on the button and in its menu as it stands.
     void languageNameWithAmpersandShows()
     {
@@ -765,6 +762,9 @@ private slots:
         s->langlistValues = values;
     }
 
+    // The language button shows the document's language; its menu switches
+    // the highlighting on and off, and the button beside it opens the
+    // language's definition file.
     void languageButtonSwitchesTheLanguage()
     {
         Settings* s = Settings::Instance();
