@@ -393,7 +393,14 @@ void ColsMode::Run(const Operation& operation, bool updatesOff)
         const ColsEdit::Editor editor(CursorColumn(), tabWidth(), fillOn(),
             m_edit->IsExtractionView() ? ColsEdit::Editor::View::Extraction : ColsEdit::Editor::View::Whole);
         const ColsEdit::Result result = operation(editor, lines);
-        if (result.lines != lines) {
+        const bool changed = result.lines != lines;
+        const QString joined = changed ? result.lines.join(QLatin1Char('\n')) : QString();
+        // The area holds whole lines: their new text as one piece tells
+        // whether every one keeps within the line limit.
+        QTextCursor area(doc);
+        area.setPosition(FirstPosition());
+        area.setPosition(LastPosition(), QTextCursor::KeepAnchor);
+        if (changed && m_edit->AcceptsInsert(area, joined)) {
             QTextCursor edit(doc);
             edit.beginEditBlock();
             if (!hidden) {
@@ -401,7 +408,7 @@ void ColsMode::Run(const Operation& operation, bool updatesOff)
                 // layout pass, however long the area.
                 edit.setPosition(FirstPosition());
                 edit.setPosition(LastPosition(), QTextCursor::KeepAnchor);
-                edit.insertText(result.lines.join(QLatin1Char('\n')));
+                edit.insertText(joined);
             } else {
                 // Hidden lines of the extraction view stay untouched.
                 for (int i = blocks.size() - 1; i >= 0; --i) {

@@ -40,6 +40,8 @@ void Convert::ConvertSelection(int type)
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     const QString converted = CharConversion::convert(text, type);
     if (converted != text) {
+        if (!m_edit->AcceptsInsert(cursor, converted))
+            return;
         // A text without a convertible character leaves the document as it
         // was, unmodified and without an undo step.
         cursor.beginEditBlock();

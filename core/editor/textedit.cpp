@@ -618,12 +618,16 @@ void TextEdit::ConvertTabs(TabSpace::Direction direction)
             ReportProgress(done, total);
             emit ShowStatusMessage(QStringLiteral("%1/%2").arg(done).arg(total), 2000);
         });
+    QTextCursor cursor(document());
+    cursor.select(QTextCursor::Document);
+    if (!AcceptsInsert(cursor, result.text)) {
+        EndProcess();
+        return;
+    }
     // The previous text goes to the clipboard and the stack, as a cut of
     // the whole document would put it there.
     StoreCutText(previous);
-    QTextCursor cursor(document());
     cursor.beginEditBlock();
-    cursor.select(QTextCursor::Document);
     cursor.insertText(result.text);
     cursor.endEditBlock();
     setTextCursor(cursor);

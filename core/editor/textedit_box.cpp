@@ -5,12 +5,14 @@
 
 #include "core/editor/boxgeometry.h"
 #include "core/text/displaycolumn.h"
+#include "core/text/linelimit.h"
 #include "core/settings/keytext.h"
 #include "core/editor/processbuffers.h"
 #include "core/settings/settings.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QHash>
 #include <QKeyEvent>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -270,6 +272,19 @@ void TextEdit::BoxPaste()
         tail += QLatin1Char('\n');
     for (int i = targets.size(); i < rowCount; ++i)
         tail += QString(column - 1, QLatin1Char(' ')) + buffers->BoxBufAt(i) + QLatin1Char('\n');
+
+    // Rows that would make a line longer than the limit are refused whole
+    // (the rows of wrapped lines go into one line together).
+    QHash<int, qint64> grown;
+    for (const Insertion& insertion : insertions)
+        grown[doc->findBlock(insertion.position).blockNumber()] += insertion.text.size();
+    bool fits = LineLimit::fits(tail);
+    for (auto it = grown.cbegin(); fits && it != grown.cend(); ++it)
+        fits = doc->findBlockByNumber(it.key()).length() - 1 + it.value() <= LineLimit::maxLength();
+    if (!fits) {
+        TellLineTooLong();
+        return;
+    }
 
     QTextCursor edit(doc);
     edit.beginEditBlock();

@@ -110,6 +110,13 @@ void TextEdit::Reflow(int width, bool rules, int lastBlock, int firstBlock, bool
 
     const QString before = lines.join(QLatin1Char('\n'));
     const QString after = result.lines.join(QLatin1Char('\n'));
+    QTextCursor range(doc);
+    range.setPosition(rangeStart);
+    range.setPosition(rangeEnd, QTextCursor::KeepAnchor);
+    if (!AcceptsInsert(range, after)) {
+        EndProcess();
+        return;
+    }
     // Only the part that changed is replaced: the undo step stays small and
     // the lines around keep their state.
     ChangedPart::Replace(doc, rangeStart, before, after);
