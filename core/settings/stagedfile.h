@@ -71,13 +71,12 @@ public:
 
 private:
     bool fail(int errnum);
-
-    QString m_target;
-    QString m_staged;
     bool createLocked(const QString& name, mode_t mode);
     void copyAttributes(const QByteArray& from);
     void releaseLock();
 
+    QString m_target;
+    QString m_staged;
     int m_fd = -1;
     // A second descriptor of the staged file that holds its lock until the
     // file is renamed or removed (m_fd is closed before the rename).
