@@ -113,34 +113,25 @@ void GrepEditor::ClearResults()
 {
     const QSignalBlocker block(this);
     clear();
-    m_results.clear();
-    m_resultsRevision = document()->revision();
 }
 
 void GrepEditor::AppendResults(const QString& lines)
 {
     QTextDocument* doc = document();
-    const bool copyValid = m_resultsRevision == doc->revision();
-    // An append to a text that is not empty starts a new line.
-    const bool newLine = !doc->isEmpty();
+    // Switching undo off also empties the stack: the user's edits before
+    // the results went in cannot be undone across them anyway.
+    doc->setUndoRedoEnabled(false);
     {
         // Appending moves no cursor that would open a hit.
         const QSignalBlocker block(this);
         appendPlainText(lines);
     }
-    if (!copyValid) {
-        m_results.clear();
-        return;
-    }
-    if (newLine)
-        m_results += QLatin1Char('\n');
-    m_results += lines;
-    m_resultsRevision = doc->revision();
+    doc->setUndoRedoEnabled(true);
 }
 
 QString GrepEditor::ResultText() const
 {
-    return m_resultsRevision == document()->revision() ? m_results : toPlainText();
+    return toPlainText();
 }
 
 QString GrepEditor::CurrentLineText() const

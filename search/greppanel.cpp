@@ -538,7 +538,9 @@ void GrepPanel::OnSrchTimerProgressReport()
     if (all > 0)
         m_host->SetGrepProgress(qBound(1, m_searchedCount * 100 / all, 100));
     QVector<QString> lines;
-    m_spool->takeResultLines(&lines, LinesPerTick);
+    // A full buffer holds the search up; larger portions let it go on
+    // without queueing more than the buffer's bound.
+    m_spool->takeResultLines(&lines, m_spool->isFull() ? LinesPerDrainTurn : LinesPerTick);
     RouteLines(lines);
 }
 
@@ -588,7 +590,7 @@ void GrepPanel::GrepSearchFinished(bool abort)
 void GrepPanel::DrainResults()
 {
     QVector<QString> lines;
-    const int n = m_spool->takeResultLines(&lines, 2000);
+    const int n = m_spool->takeResultLines(&lines, LinesPerDrainTurn);
     RouteLines(lines);
     if (n > 0)
         return;
