@@ -538,9 +538,12 @@ void GrepPanel::OnSrchTimerProgressReport()
     if (all > 0)
         m_host->SetGrepProgress(qBound(1, m_searchedCount * 100 / all, 100));
     QVector<QString> lines;
-    // A full buffer holds the search up; larger portions let it go on
-    // without queueing more than the buffer's bound.
-    m_spool->takeResultLines(&lines, m_spool->isFull() ? LinesPerDrainTurn : LinesPerTick);
+    // A full buffer holds the search up: the views then take larger
+    // portions at every turn of the event loop, as after the search, until
+    // it has room again, so the search goes on without queueing more.
+    const bool full = m_spool->isFull();
+    m_searchTimer->setInterval(full ? 0 : TimerMs);
+    m_spool->takeResultLines(&lines, full ? LinesPerDrainTurn : LinesPerTick);
     RouteLines(lines);
 }
 
