@@ -113,13 +113,20 @@ void GrepEditor::ClearResults()
 {
     const QSignalBlocker block(this);
     clear();
+    m_results.clear();
+    m_resultsRevision = document()->revision();
 }
 
 void GrepEditor::AppendResults(const QString& lines)
 {
     QTextDocument* doc = document();
-    // Switching undo off also empties the stack: the user's edits before
-    // the results went in cannot be undone across them anyway.
+    const bool copyValid = m_resultsRevision == doc->revision();
+    // An append to a text that is not empty starts a new line.
+    const bool newLine = !doc->isEmpty();
+    // Appends are no edits of the user's: they leave no undo step, which
+    // for a large result would hold every line once more. Switching undo
+    // off empties the stack; the user's edits before the results went in
+    // cannot be undone across them anyway.
     doc->setUndoRedoEnabled(false);
     {
         // Appending moves no cursor that would open a hit.
@@ -127,11 +134,19 @@ void GrepEditor::AppendResults(const QString& lines)
         appendPlainText(lines);
     }
     doc->setUndoRedoEnabled(true);
+    if (!copyValid) {
+        m_results.clear();
+        return;
+    }
+    if (newLine)
+        m_results += QLatin1Char('\n');
+    m_results += lines;
+    m_resultsRevision = doc->revision();
 }
 
 QString GrepEditor::ResultText() const
 {
-    return toPlainText();
+    return m_resultsRevision == document()->revision() ? m_results : toPlainText();
 }
 
 QString GrepEditor::CurrentLineText() const

@@ -33,12 +33,14 @@ public:
     // the hit; nothing without a program or a hit.
     void OpenHitExternally();
 
-    // Results of a search go in through these. Appends are no edits of the
-    // user's: they leave no undo step, which for a large result would hold
-    // a second copy of every line.
+    // Results of a search go in through these. The view keeps a copy of
+    // the text it was given, so that a large result (the log and the hit
+    // menus want it whole) need not be read back out of the document, which
+    // holds the window for a while.
     void ClearResults();
     void AppendResults(const QString& lines);
-    // The whole text as it stands, the user's edits included.
+    // The whole text: the copy, or the document's text when the document
+    // changed otherwise since the results went in (the user edits them).
     QString ResultText() const;
 
     QString CurrentLineText() const;
@@ -73,6 +75,8 @@ private:
     void PaintMarks();
 
     Highlighter* m_highlighter;
+    QString m_results;          // the text given by ClearResults/AppendResults
+    int m_resultsRevision = -1; // the document's revision that m_results matches
     QString m_hitPath;
     QFont m_viewFont;
     int m_f5Count = 0;

@@ -76,7 +76,7 @@ void SignalSpool::abort()
 {
     m_loader->abort();
     m_searcher->setAbort(true);
-    // Workers waiting for room end their wait and drop their hits.
+    // Workers waiting for room end their wait; their hits are not handed over.
     QMutexLocker lock(&m_resultsLock);
     m_resultsRoom.wakeAll();
 }

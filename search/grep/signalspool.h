@@ -13,8 +13,8 @@
 //
 // The buffer of result lines is bounded: once it holds pendingBound() bytes
 // of text, the searcher's workers wait until the panel takes lines (or the
-// search is aborted or replaced), so a search never queues more text than
-// the bound and one file's hits beyond what the panel has shown.
+// search is aborted or replaced), so a search never queues more than the
+// bound and one batch of files' hits beyond what the panel has shown.
 
 #include "search/grep/grepsettings.h"
 
