@@ -123,11 +123,17 @@ void GrepEditor::AppendResults(const QString& lines)
     const bool copyValid = m_resultsRevision == doc->revision();
     // An append to a text that is not empty starts a new line.
     const bool newLine = !doc->isEmpty();
+    // Appends are no edits of the user's: they leave no undo step, which
+    // for a large result would hold every line once more. Switching undo
+    // off empties the stack; the user's edits before the results went in
+    // cannot be undone across them anyway.
+    doc->setUndoRedoEnabled(false);
     {
         // Appending moves no cursor that would open a hit.
         const QSignalBlocker block(this);
         appendPlainText(lines);
     }
+    doc->setUndoRedoEnabled(true);
     if (!copyValid) {
         m_results.clear();
         return;

@@ -24,7 +24,7 @@ const QRegularExpression& logNamePattern()
     return re;
 }
 
-bool onlyEquals(const QString& line)
+bool onlyEquals(const QStringRef& line)
 {
     if (line.size() < 3)
         return false;
@@ -49,18 +49,20 @@ QString pathListValue(const QStringList& paths)
     return parts.join(QStringLiteral(", "));
 }
 
+// Line by line, so that a large result is never copied whole into the
+// stream's buffer or into a list of its lines; a line made only of "=" gets
+// one more, so that it cannot read as the separator.
 void writeSection(QTextStream& out, const QString& text)
 {
-    if (text.contains(Separator)) {
-        QStringList lines = text.split(QLatin1Char('\n'));
-        for (QString& line : lines) {
-            if (onlyEquals(line))
-                line.prepend(QLatin1Char('='));
-        }
-        out << lines.join(QLatin1Char('\n')) << '\n';
-    } else if (!text.isEmpty()) {
-        // No line can be made only of "=": the text goes as it is.
-        out << text << '\n';
+    for (int start = 0; !text.isEmpty() && start <= text.size();) {
+        int end = text.indexOf(QLatin1Char('\n'), start);
+        if (end < 0)
+            end = text.size();
+        const QStringRef line = text.midRef(start, end - start);
+        if (onlyEquals(line))
+            out << '=';
+        out << line << '\n';
+        start = end + 1;
     }
     out << Separator << '\n';
 }
@@ -168,7 +170,7 @@ bool read(const QString& path, GrepLogRecord* record)
             lines.clear();
             continue;
         }
-        if (onlyEquals(line))
+        if (onlyEquals(QStringRef(&line)))
             line.chop(1);
         lines.append(line);
     }

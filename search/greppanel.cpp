@@ -539,7 +539,12 @@ void GrepPanel::OnSrchTimerProgressReport()
     if (all > 0)
         m_host->SetGrepProgress(qBound(1, m_searchedCount * 100 / all, 100));
     QVector<QString> lines;
-    m_spool->takeResultLines(&lines, LinesPerTick);
+    // A full buffer holds the search up: the views then take larger
+    // portions at every turn of the event loop, as after the search, until
+    // it has room again, so the search goes on without queueing more.
+    const bool full = m_spool->isFull();
+    m_searchTimer->setInterval(full ? 0 : TimerMs);
+    m_spool->takeResultLines(&lines, full ? LinesPerDrainTurn : LinesPerTick);
     RouteLines(lines);
 }
 
@@ -589,7 +594,7 @@ void GrepPanel::GrepSearchFinished(bool abort)
 void GrepPanel::DrainResults()
 {
     QVector<QString> lines;
-    const int n = m_spool->takeResultLines(&lines, 2000);
+    const int n = m_spool->takeResultLines(&lines, LinesPerDrainTurn);
     RouteLines(lines);
     if (n > 0)
         return;

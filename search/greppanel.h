@@ -43,6 +43,9 @@ public:
     enum Mode { NormalMode = 0, HeaderMode = 1, FunctionMode = 2 };
     static constexpr int TimerMs = 150;
     static constexpr int LinesPerTick = 100;
+    // Lines shown per turn of the event loop after the search, and per tick
+    // while the spool's buffer is full and the search waits for the views.
+    static constexpr int LinesPerDrainTurn = 2000;
 
     // logFolder: where the grep logs are kept (created when missing).
     GrepPanel(GrepPanelHost* host, GrepCache* cache, const QString& logFolder, QWidget* parent = nullptr);

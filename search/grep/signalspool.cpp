@@ -31,7 +31,10 @@ SignalSpool::SignalSpool(QObject* parent)
     connect(m_searcher, &Searcher::finished, this, &SignalSpool::onSearchFinished);
     connect(m_searcher, &Searcher::ThreadCount, this, &SignalSpool::slotThreadCount);
     connect(m_searcher, &Searcher::progressSrchCount, this, &SignalSpool::onSrchCount);
-    connect(m_searcher, &Searcher::foundAtList, this, &SignalSpool::showSearchResultList);
+    // Direct: the worker that found the hits is the one that waits while the
+    // buffer is full, so nothing queues up between the workers and the spool.
+    connect(m_searcher, &Searcher::foundAtList, this, &SignalSpool::showSearchResultList,
+            Qt::DirectConnection);
     m_searcherThread = new QThread;
     m_searcherThread->start(QThread::InheritPriority);
     m_searcher->moveToThread(m_searcherThread);
@@ -73,6 +76,9 @@ void SignalSpool::abort()
 {
     m_loader->abort();
     m_searcher->setAbort(true);
+    // Workers waiting for room end their wait; their hits are not handed over.
+    QMutexLocker lock(&m_resultsLock);
+    m_resultsRoom.wakeAll();
 }
 
 void SignalSpool::clearOpenTexts()
@@ -101,13 +107,24 @@ int SignalSpool::takeResultLines(QVector<QString>* out, int max)
     int n = m_results.size();
     if (max > 0 && max < n)
         n = max;
+    bool handOver = true;
     for (int i = 0; i < n; ++i) {
-        if (m_searcher->isAbort())
-            break;
-        out->append(m_results.at(i));
+        m_resultBytes -= lineBytes(m_results.at(i));
+        handOver = handOver && !m_searcher->isAbort();
+        if (handOver)
+            out->append(m_results.at(i));
     }
     m_results.erase(m_results.begin(), m_results.begin() + n);
+    if (m_results.isEmpty())
+        m_results.squeeze();
+    m_resultsRoom.wakeAll();
     return n;
+}
+
+qint64 SignalSpool::pendingBytes() const
+{
+    QMutexLocker lock(&m_resultsLock);
+    return m_resultBytes;
 }
 
 QString SignalSpool::currentFile() const
@@ -140,6 +157,8 @@ void SignalSpool::resetSearchState()
     {
         QMutexLocker lock(&m_resultsLock);
         m_results.clear();
+        m_resultBytes = 0;
+        m_resultsRoom.wakeAll();
     }
     m_threadCounts.clear();
 }
@@ -162,10 +181,12 @@ void SignalSpool::scan(const QStringList& pathlist, const QString& mask, bool su
 void SignalSpool::search(const QStringList& pathlist, const QString& mask, const QString& keyword,
                          bool fcase, bool fword, bool regexp)
 {
-    resetSearchState();
-
     GrepSearchJob job;
-    job.id = ++m_jobId;     // the end of an earlier search no longer counts
+    // The end and the hits of an earlier search no longer count; numbered
+    // before the buffer is emptied, so that a worker of that search which
+    // waited for room cannot fill the emptied buffer.
+    job.id = m_jobId.fetchAndAddRelaxed(1) + 1;
+    resetSearchState();
     job.pathlist = pathlist;
     job.mask = mask;
     job.keyword = keyword;
@@ -237,20 +258,26 @@ void SignalSpool::onLoaderFinished(bool aborted, int filecount, qulonglong total
 
 void SignalSpool::onSearchFinished(int jobId)
 {
-    if (jobId == m_jobId)
+    if (jobId == m_jobId.loadRelaxed())
         emit searchFinished(m_searcher->isAbort());
 }
 
 void SignalSpool::showSearchResultList(int jobId, const QVector<GrepFileHits>& files)
 {
-    if (jobId != m_jobId)
-        return;
     QMutexLocker lock(&m_resultsLock);
+    const auto current = [&] { return jobId == m_jobId.loadRelaxed(); };
+    while (current() && !m_searcher->isAbort() && m_resultBytes >= pendingBound())
+        m_resultsRoom.wait(&m_resultsLock);
+    if (!current())
+        return;
     // A file's header and its hit lines always stand together.
     for (const GrepFileHits& file : files) {
         m_results.append(QStringLiteral("::") + grepPathLine(file.path));
-        for (const QString& line : file.lines)
+        m_resultBytes += lineBytes(m_results.last());
+        for (const QString& line : file.lines) {
             m_results.append(line);
+            m_resultBytes += lineBytes(line);
+        }
         m_foundFileCount.fetchAndAddRelaxed(1);
         m_foundLineCount.fetchAndAddRelaxed(file.lines.size());
     }
@@ -258,7 +285,7 @@ void SignalSpool::showSearchResultList(int jobId, const QVector<GrepFileHits>& f
 
 void SignalSpool::onSrchCount(int jobId, int count)
 {
-    if (jobId != m_jobId)
+    if (jobId != m_jobId.loadRelaxed())
         return;
     m_searchedCount.fetchAndAddRelaxed(count);
 }

@@ -10,6 +10,11 @@
 // tabs (clearOpenTexts, addOpenText); then invoke scan and, after
 // loaderFinished, search with Qt::QueuedConnection. abort, the counters and
 // takeResultLines may be called at any time.
+//
+// The buffer of result lines is bounded: once it holds pendingBound() bytes
+// of text, the searcher's workers wait until the panel takes lines (or the
+// search is aborted or replaced), so a search never queues more than the
+// bound and one batch of files' hits beyond what the panel has shown.
 
 #include "search/grep/grepsettings.h"
 
@@ -19,6 +24,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QVector>
+#include <QWaitCondition>
 
 class GrepCache;
 struct GrepFileHits;
@@ -53,6 +59,15 @@ public:
     // without being handed over.
     int takeResultLines(QVector<QString>* out, int max);
 
+    // Bytes of text in the buffer of result lines, and the bound at which
+    // the searcher's workers wait for room.
+    static constexpr qint64 DefaultPendingBound = 64 * 1024 * 1024;
+    qint64 pendingBytes() const;
+    qint64 pendingBound() const { return m_pendingBound.loadRelaxed(); }
+    void setPendingBound(qint64 bytes) { m_pendingBound.storeRelaxed(bytes); }
+    // True when the workers wait (or would wait) for the panel to take lines.
+    bool isFull() const { return pendingBytes() >= pendingBound(); }
+
     // For inspection.
     QString currentFile() const;
     QStringList errors() const;
@@ -78,12 +93,15 @@ private slots:
     void onLoaderFinished(bool aborted, int filecount, qulonglong totalchars,
                           qulonglong totalCompressedChars);
     void onSearchFinished(int jobId);
+    // Called on the searcher's worker threads; waits while the buffer is full.
     void showSearchResultList(int jobId, const QVector<GrepFileHits>& files);
     void onSrchCount(int jobId, int count);
 
 private:
     GrepSettings settingsCopy() const;
     void resetSearchState();
+    // What a buffered line costs: its text and the string's own record.
+    static qint64 lineBytes(const QString& line) { return qint64(line.size()) * qint64(sizeof(QChar)) + 32; }
 
     TextLoader* m_loader;
     Searcher* m_searcher;
@@ -105,12 +123,15 @@ private:
 
     QString m_currentFile;
     QVector<QString> m_results;
+    qint64 m_resultBytes = 0;           // lineBytes of m_results, under the results lock
+    QAtomicInteger<qint64> m_pendingBound{DefaultPendingBound};
+    QWaitCondition m_resultsRoom;       // woken when lines go or the search ends
     QStringList m_errors;
     QStringList m_warnings;
     QHash<int, int> m_threadCounts;
 
     bool m_subdir = true;       // of the last scan; a search without it leaves subfolders out
-    int m_jobId = 0;
+    QAtomicInt m_jobId{0};      // read by the searcher's workers
     QStringList m_openNames;
     QStringList m_openTexts;
     GrepSettings m_settings;

@@ -8,8 +8,8 @@
 #include <QTextCursor>
 #include <QtTest>
 
-// A result view keeps a copy of the results it was given; the copy must
-// always read as the view's own text. Its tab marks stay in their tabs.
+// A result view's text is the results as appended and then edited by the
+// user. Its tab marks stay in their tabs.
 class TestGrepEditor : public QObject
 {
     Q_OBJECT
@@ -18,6 +18,7 @@ private slots:
     void resultTextIsTheShownText();
     void resultTextFollowsChangesMadeInTheView_data();
     void resultTextFollowsChangesMadeInTheView();
+    void resultsLeaveNoUndoStep();
     void tabMarkStaysInItsCell();
     void aBacktickTakesItsCell();
     void everyCharacterTakesItsCells_data();
@@ -48,36 +49,43 @@ void TestGrepEditor::everyCharacterTakesItsCells()
 void TestGrepEditor::resultTextIsTheShownText_data()
 {
     QTest::addColumn<QStringList>("appends");
-    QTest::newRow("one part") << QStringList{"::/a/b.txt\n      1:    1:検索"};
-    QTest::newRow("several parts") << QStringList{"::/a/b.txt", "      1:    1:x\n      2:    3:y", "---"};
-    QTest::newRow("empty parts first and last") << QStringList{"", "", "a", "", ""};
-    QTest::newRow("only empty parts") << QStringList{"", ""};
-    QTest::newRow("lines ending in a break") << QStringList{"a\n", "b\n\n"};
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("one part") << QStringList{"::/a/b.txt\n      1:    1:検索"} << "::/a/b.txt\n      1:    1:検索";
+    QTest::newRow("several parts") << QStringList{"::/a/b.txt", "      1:    1:x\n      2:    3:y", "---"}
+                                   << "::/a/b.txt\n      1:    1:x\n      2:    3:y\n---";
+    // An empty part on an empty view leaves it empty: no line is started.
+    QTest::newRow("empty parts first and last") << QStringList{"", "", "a", "", ""} << "a\n\n";
+    QTest::newRow("only empty parts") << QStringList{"", ""} << "";
+    QTest::newRow("lines ending in a break") << QStringList{"a\n", "b\n\n"} << "a\n\nb\n\n";
 }
 
 void TestGrepEditor::resultTextIsTheShownText()
 {
     QFETCH(QStringList, appends);
+    QFETCH(QString, expected);
     GrepEditor view(true);
     view.setPlainText(QStringLiteral("an earlier search"));
     view.ClearResults();
     for (const QString& part : appends)
         view.AppendResults(part);
-    QCOMPARE(view.ResultText(), view.toPlainText());
+    // Each append starts a line of its own; the earlier search is gone.
+    QCOMPARE(view.ResultText(), expected);
 }
 
 void TestGrepEditor::resultTextFollowsChangesMadeInTheView_data()
 {
     QTest::addColumn<int>("change");
-    QTest::newRow("typed into") << 0;
-    QTest::newRow("a line replaced by one as long") << 1;
-    QTest::newRow("a log shown") << 2;
-    QTest::newRow("typed into, then more results") << 3;
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("typed into") << 0 << QStringLiteral("::/a/b.txt\n      1:    1:abcメモ");
+    QTest::newRow("a line replaced by one as long") << 1 << QStringLiteral("::/a/b.txt\n      1:    1:xyz");
+    QTest::newRow("a log shown") << 2 << QStringLiteral("::/log/c.txt");
+    QTest::newRow("typed into, then more results") << 3 << QStringLiteral("::/a/b.txt\n      1:    1:abcメモ\n---");
 }
 
 void TestGrepEditor::resultTextFollowsChangesMadeInTheView()
 {
     QFETCH(int, change);
+    QFETCH(QString, expected);
     GrepEditor view(true);
     view.ClearResults();
     view.AppendResults(QStringLiteral("::/a/b.txt\n      1:    1:abc"));
@@ -99,11 +107,34 @@ void TestGrepEditor::resultTextFollowsChangesMadeInTheView()
     }
     if (change == 3)
         view.AppendResults(QStringLiteral("---"));
-    QCOMPARE(view.ResultText(), view.toPlainText());
+    QCOMPARE(view.ResultText(), expected);
     // The next search starts from its own results again.
     view.ClearResults();
     view.AppendResults(QStringLiteral("new"));
     QCOMPARE(view.ResultText(), QStringLiteral("new"));
+}
+
+// The results are no edit of the user's: no undo step holds them (a large
+// result would be kept twice), while typing into them can still be undone.
+void TestGrepEditor::resultsLeaveNoUndoStep()
+{
+    TestAppDir dir;
+    Settings::Instance()->Load();
+    GrepEditor view(true);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.ClearResults();
+    view.AppendResults(QStringLiteral("::/a/b.txt\n      1:    1:abc"));
+    view.AppendResults(QStringLiteral("---"));
+    QCOMPARE(view.document()->availableUndoSteps(), 0);
+
+    QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(&view, QStringLiteral("z"));
+    QCOMPARE(view.ResultText(), QStringLiteral("::/a/b.txt\n      1:    1:abc\n---z"));
+    QVERIFY(view.document()->isUndoAvailable());
+    QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(view.ResultText(), QStringLiteral("::/a/b.txt\n      1:    1:abc\n---"));
 }
 
 // In a hit line the line and column numbers take 14 columns; after them

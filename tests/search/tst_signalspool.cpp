@@ -20,7 +20,24 @@ private slots:
     void scanClearsErrorsButNotWarnings();
     void twoWindowsSearchAtOnce();
     void textsPastTheCacheBoundAreSearchedFromDisk();
+    void bufferStaysWithinItsBound();
+    void abortOrANewSearchEndsTheWaitForRoom_data();
+    void abortOrANewSearchEndsTheWaitForRoom();
 };
+
+namespace {
+
+constexpr int BoundedFiles = 300;
+constexpr int BoundedLines = 500;   // hit lines per file
+
+// A tree whose hits are far more text than the small bound the spool gets.
+void writeManyHits(TestTree* tree)
+{
+    for (int i = 0; i < BoundedFiles; ++i)
+        tree->writeText(QString("f%1.txt").arg(i, 3, 10, QLatin1Char('0')), QString("hit line\n").repeated(BoundedLines));
+}
+
+}  // namespace
 
 void TestSignalSpool::resultLines()
 {
@@ -324,6 +341,72 @@ void TestSignalSpool::textsPastTheCacheBoundAreSearchedFromDisk()
     QVERIFY(run.scan({tree.root()}));
     QVERIFY(cache.heldBytes() <= bound);
     QCOMPARE(byFile(run.search({tree.root()}, QStringLiteral("needle"))), expected);
+}
+
+
+// While nobody takes result lines, the searcher's workers wait once the
+// buffer holds its bound: it never holds more than the bound and one batch
+// of files (at most 32), and taking lines lets the search run to its end
+// with every line delivered.
+void TestSignalSpool::bufferStaysWithinItsBound()
+{
+    TestTree tree;
+    writeManyHits(&tree);
+    GrepCache cache;
+    SpoolRun run(&cache);
+    QVERIFY(run.scan({tree.root()}));
+    const qint64 bound = 16 * 1024;
+    run.spool->setPendingBound(bound);
+    // One file's lines as the buffer counts them, well over its text.
+    const qint64 fileBytes = BoundedLines * (qint64(sizeof(QChar)) * 40 + 32);
+    const qint64 limit = bound + 32 * fileBytes;
+    QVERIFY(limit * 4 < BoundedFiles * fileBytes);
+
+    run.startSearch({tree.root()}, "hit");
+    QVERIFY(SpoolRun::waitFor([&] { return run.spool->isFull() || run.searchesFinished > 0; }));
+    QVector<QString> lines;
+    while (run.searchesFinished == 0 || run.spool->pendingBytes() > 0) {
+        QVERIFY2(run.spool->pendingBytes() <= limit, qPrintable(QString::number(run.spool->pendingBytes())));
+        if (run.spool->takeResultLines(&lines, 50) == 0)
+            QVERIFY(SpoolRun::waitFor([&] { return run.spool->pendingBytes() > 0 || run.searchesFinished > 0; }));
+    }
+    QVERIFY(!run.searchAborted);
+    const QMap<QString, QStringList> files = byFile(lines);
+    QCOMPARE(files.size(), BoundedFiles);
+    for (const QStringList& hits : files)
+        QCOMPARE(hits.size(), BoundedLines);
+    QCOMPARE(run.spool->foundLineCount(), BoundedFiles * BoundedLines);
+}
+
+void TestSignalSpool::abortOrANewSearchEndsTheWaitForRoom_data()
+{
+    QTest::addColumn<bool>("abort");
+    QTest::newRow("aborted") << true;
+    QTest::newRow("replaced by a new search") << false;
+}
+
+// Workers waiting for room in a full buffer must not hold up the end of
+// their search, nor put their hits into the next search's buffer.
+void TestSignalSpool::abortOrANewSearchEndsTheWaitForRoom()
+{
+    QFETCH(bool, abort);
+    TestTree tree;
+    writeManyHits(&tree);
+    tree.writeText("other.txt", "other\n");
+    GrepCache cache;
+    SpoolRun run(&cache);
+    QVERIFY(run.scan({tree.root()}));
+    run.spool->setPendingBound(16 * 1024);
+    run.startSearch({tree.root()}, "hit");
+    QVERIFY(SpoolRun::waitFor([&] { return run.spool->isFull(); }));
+    if (abort) {
+        run.spool->abort();
+        QVERIFY(SpoolRun::waitFor([&] { return run.searchesFinished == 1; }));
+        QVERIFY(run.searchAborted);
+        return;
+    }
+    const QVector<QString> lines = run.search({tree.root()}, "other");
+    QCOMPARE(lines, (QVector<QString>{"::" + tree.path("other.txt"), QString("      1:    1:other")}));
 }
 
 QTEST_GUILESS_MAIN(TestSignalSpool)
