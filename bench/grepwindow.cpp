@@ -27,6 +27,7 @@
 #include <QMutex>
 #include <QPlainTextEdit>
 #include <QQueue>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextStream>
 #include <QThread>
@@ -114,11 +115,16 @@ int runGrepWindow(const QStringList& args)
 
     QMutexLocker lock(&pressLock);
     QTextStream out(stdout);
-    const QString shown = panel->NormalView()->toPlainText();
-    for (const QStringRef& line : shown.splitRef(QLatin1Char('\n'))) {
-        if (line.startsWith(QStringLiteral("該当")))
-            out << line << '\n';
+    // The summary stands in the last lines: reading the whole result out
+    // would add a copy of it to the peak memory that the search is timed by.
+    QStringList summary;
+    QTextBlock block = panel->NormalView()->document()->lastBlock();
+    for (int i = 0; i < 10 && block.isValid(); ++i, block = block.previous()) {
+        if (block.text().startsWith(QStringLiteral("該当")))
+            summary.prepend(block.text());
     }
+    for (const QString& line : summary)
+        out << line << '\n';
     out << "load_ms " << loadMs << '\n';
     out << "grep_ms " << total << '\n';
     out << "longest_stall_ms " << stalls.LongestMs() << '\n';

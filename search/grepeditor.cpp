@@ -20,13 +20,18 @@
 #include <QTextLayout>
 
 GrepEditor::GrepEditor(bool grepMode, QWidget* parent)
-    : QPlainTextEdit(parent)
-    , m_highlighter(new Highlighter(CellDocumentLayout::Install(this, CharType::WidthRule::HalfKana)))
-    , m_grepModeView(grepMode)
+    : QPlainTextEdit(parent), m_highlighter(new Highlighter(nullptr)), m_grepModeView(grepMode)
 {
+    m_highlighter->setParent(this);
     m_highlighter->grepMode = grepMode;
     if (grepMode)
         m_highlighter->SetLanguage(QString(), QString());
+    // A result of hundreds of thousands of lines is coloured and spaced as
+    // its lines are shown: a line formatted in advance keeps a layout of
+    // several times its text.
+    m_layout = static_cast<CellDocumentLayout*>(
+        CellDocumentLayout::Install(this, CharType::WidthRule::HalfKana)->documentLayout());
+    m_layout->FormatWhenShown([this](const QString& text) { return m_highlighter->LineFormats(text); });
     setLineWrapMode(QPlainTextEdit::NoWrap);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &GrepEditor::highlightCurrentLine);
 }
@@ -75,6 +80,12 @@ void GrepEditor::Zoom(float points)
     if (!grown && !same)
         emit ZoomedOut(this);
     QApplication::postEvent(viewport(), new QResizeEvent(viewport()->size(), viewport()->size()));
+}
+
+void GrepEditor::SetFindWord(const FindPattern& pattern)
+{
+    m_highlighter->SetFindWord(pattern);
+    m_layout->Reformat();
 }
 
 void GrepEditor::SetHit(const QString& path, int line, int column)

@@ -9,6 +9,8 @@
 #include <QFont>
 #include <QPlainTextEdit>
 
+class CellDocumentLayout;
+class FindPattern;
 class Highlighter;
 
 class GrepEditor : public QPlainTextEdit
@@ -23,7 +25,8 @@ public:
     void SetViewFont(const QFont& font, bool remember);
     // Grows or shrinks the font by points (0: back to the remembered font).
     void Zoom(float points);
-    Highlighter* GetHighlighter() const { return m_highlighter; }
+    // The keyword the view highlights.
+    void SetFindWord(const FindPattern& pattern);
 
     // The hit that the external editor opens: set when the cursor moved onto
     // a result line that opens a file.
@@ -75,6 +78,7 @@ private:
     void PaintMarks();
 
     Highlighter* m_highlighter;
+    CellDocumentLayout* m_layout;
     QString m_results;          // the text given by ClearResults/AppendResults
     int m_resultsRevision = -1; // the document's revision that m_results matches
     QString m_hitPath;

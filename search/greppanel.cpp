@@ -1,11 +1,13 @@
 #include "search/greppanel.h"
 
+#include "platform/physicalmemory.h"
+
 #include "core/settings/keywordhistory.h"
 #include "core/settings/settings.h"
-#include "core/syntax/highlighter.h"
 #include "core/syntax/languageconfig.h"
 #include "core/text/utilities.h"
 #include "core/widgets/plaintext.h"
+#include "platform/physicalmemory.h"
 #include "search/currentsearch.h"
 #include "search/grep/grepcache.h"
 #include "search/grepeditor.h"
@@ -25,6 +27,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMetaObject>
 #include <QScrollBar>
@@ -523,6 +526,8 @@ void GrepPanel::StartSearch()
     m_searching = true;
     m_stopRequested = false;
     m_searchedCount = 0;
+    m_shownChars = 0;
+    m_resultsCut = false;
     m_host->ShowGrepStatus(QString(), 0);
     ClearViews();
     QMetaObject::invokeMethod(m_spool, "search", Qt::QueuedConnection, Q_ARG(QStringList, m_paths),
@@ -548,17 +553,36 @@ void GrepPanel::OnSrchTimerProgressReport()
     RouteLines(lines);
 }
 
+qint64 GrepPanel::DefaultShownBound()
+{
+    constexpr qint64 M = 1024 * 1024;
+    const qint64 physical = PhysicalMemoryBytes();
+    return physical > 0 ? qBound(16 * M, physical / 64, 512 * M) : 64 * M;
+}
+
 void GrepPanel::RouteLines(const QVector<QString>& lines)
 {
-    if (lines.isEmpty())
+    if (lines.isEmpty() || m_resultsCut)
         return;
     GrepResults::Router::Output out;
     m_router.route(lines, &out);
     const QStringList* parts[3] = {&out.normal, &out.header, &out.function};
     for (int i = 0; i < 3; ++i) {
-        if (!parts[i]->isEmpty())
-            m_views[i]->AppendResults(parts[i]->join(QLatin1Char('\n')));
+        if (parts[i]->isEmpty())
+            continue;
+        const QString text = parts[i]->join(QLatin1Char('\n'));
+        m_shownChars += text.size();
+        m_views[i]->AppendResults(text);
     }
+    if (m_shownChars >= m_shownBound)
+        CutResults();
+}
+
+void GrepPanel::CutResults()
+{
+    // The lines still found or queued are dropped with the search.
+    m_resultsCut = true;
+    StopGrepSearch();
 }
 
 void GrepPanel::ClearViews()
@@ -607,9 +631,18 @@ void GrepPanel::DrainResults()
 void GrepPanel::FinishSearch()
 {
     m_searchedCount = m_spool->searchedCount();
+    // Results cut short are no finished search, even when the cut came after
+    // the last file was searched.
+    m_abortedSearch = m_abortedSearch || m_resultsCut;
+    QString firstLine = QString(49, QLatin1Char('-'));
+    if (m_resultsCut) {
+        firstLine = QStringLiteral("///// 検索結果が表示の上限 (%1 文字) に達したため中止しました /////")
+                        .arg(QLocale(QLocale::Japanese).toString(m_shownBound));
+    } else if (m_abortedSearch) {
+        firstLine = QStringLiteral("/////////////////////// 中止しました ///////////////////////////");
+    }
     NormalView()->AppendResults(QStringList{
-        m_abortedSearch ? QStringLiteral("/////////////////////// 中止しました ///////////////////////////")
-                        : QString(49, QLatin1Char('-')),
+        firstLine,
         QStringLiteral("該当ファイル数 %1 / %2").arg(m_foundFiles).arg(m_searchedCount),
         QStringLiteral("該当行数 %1").arg(m_foundLines),
         QStringLiteral("処理時間: %1 秒").arg(QString::number(m_clock.elapsed() / 1000.0, 'f', 2)),
@@ -662,7 +695,7 @@ void GrepPanel::ApplyGrepHighlight()
     // highlight of the editors does, not the panel's switches.
     const FindPattern pattern(m_keyword, CurrentSearch::options());
     for (GrepEditor* view : m_views)
-        view->GetHighlighter()->SetFindWord(pattern);
+        view->SetFindWord(pattern);
 }
 
 // ---- Opening hits ----

@@ -47,6 +47,14 @@ public:
     // while the spool's buffer is full and the search waits for the views.
     static constexpr int LinesPerDrainTurn = 2000;
 
+    // The result views of one search hold at most this many characters:
+    // a sixty-fourth of the physical memory, between 16 M and 512 M (a
+    // character held for display takes about four times its two bytes).
+    // A search that reaches it stops there, and its summary says why, so
+    // that a tree full of hits cannot exhaust the memory.
+    static qint64 DefaultShownBound();
+    void SetShownBound(qint64 characters) { m_shownBound = characters; }
+
     // logFolder: where the grep logs are kept (created when missing).
     GrepPanel(GrepPanelHost* host, GrepCache* cache, const QString& logFolder, QWidget* parent = nullptr);
     ~GrepPanel() override;
@@ -151,6 +159,7 @@ private:
     void DrainResults();
     void FinishSearch();
     void RouteLines(const QVector<QString>& lines);
+    void CutResults();
     void ClearViews();
     void ApplyGrepHighlight();
     void Preview(int view);
@@ -193,6 +202,7 @@ private:
     bool m_stopRequested = false;
     bool m_showing = false;
     bool m_abortedSearch = false;
+    bool m_resultsCut = false;   // the search was stopped at the shown bound
     bool m_previewArmed = false;
     bool m_shutDown = false;
     int m_lastPreviewBlock[3] = {-1, -1, -1};
@@ -203,6 +213,8 @@ private:
     int m_searchedCount = 0;
     int m_foundFiles = 0;
     int m_foundLines = 0;
+    qint64 m_shownBound = DefaultShownBound();
+    qint64 m_shownChars = 0;    // characters of this search in the views
 
     QString m_logFolder;
     QStringList m_logNames;

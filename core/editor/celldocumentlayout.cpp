@@ -7,6 +7,26 @@
 
 #include <algorithm>
 
+namespace {
+
+// Text being composed stands in the layout's text at its position: ranges
+// after it move on, a range across it takes it in.
+void shiftPastPreedit(QVector<QTextLayout::FormatRange>& ranges, const QTextLayout* layout)
+{
+    const int preeditAt = layout->preeditAreaPosition();
+    const int preeditLength = layout->preeditAreaText().size();
+    if (preeditLength <= 0)
+        return;
+    for (QTextLayout::FormatRange& range : ranges) {
+        if (range.start >= preeditAt)
+            range.start += preeditLength;
+        else if (range.start + range.length > preeditAt)
+            range.length += preeditLength;
+    }
+}
+
+}  // namespace
+
 CellDocumentLayout::CellDocumentLayout(QTextDocument* document, CharType::WidthRule rule)
     : QPlainTextDocumentLayout(document), m_rule(rule)
 {
@@ -28,15 +48,36 @@ QTextDocument* CellDocumentLayout::Install(QPlainTextEdit* view, CharType::Width
     return document;
 }
 
+void CellDocumentLayout::FormatWhenShown(LineFormats lineFormats)
+{
+    m_lineFormats = std::move(lineFormats);
+    Reformat();
+}
+
+void CellDocumentLayout::Reformat()
+{
+    // Reported as a change of the whole text: the blocks' layouts are
+    // cleared, and each block takes its formats when it is laid out again.
+    QTextDocument* doc = document();
+    doc->markContentsDirty(0, doc->characterCount());
+}
+
+const CellSpacing& CellDocumentLayout::Spacing()
+{
+    const QFont font = document()->defaultFont();
+    if (!m_spacing || !(m_spacing->Font() == font)) {
+        // Another font draws other characters off their cells: every block
+        // is laid out again, and takes its spacing anew.
+        m_spacing = std::make_unique<CellSpacing>(font, m_rule);
+    }
+    return *m_spacing;
+}
+
 void CellDocumentLayout::documentChanged(int from, int charsRemoved, int charsAdded)
 {
     QTextDocument* doc = document();
-    const QFont font = doc->defaultFont();
-    if (!m_spacing || !(m_spacing->Font() == font)) {
-        // Another font draws other characters off their cells: every block
-        // is laid out again now, and takes its spacing anew.
-        m_spacing = std::make_unique<CellSpacing>(font, m_rule);
-    }
+    // A new font is taken before anything is laid out with it.
+    Spacing();
     if (m_clearingChange)
         return;
     QTextBlock block = doc->findBlock(from);
@@ -45,21 +86,23 @@ void CellDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
     QTextBlock last = doc->findBlock(from + qMax(0, charsAdded - 1));
     if (!last.isValid())
         last = doc->lastBlock();
-    bool spaced = false;
-    for (; block.isValid(); block = block.next()) {
-        spaced |= Space(block);
-        if (block == last)
-            break;
+    bool formatted = false;
+    if (m_lineFormats) {
+        // An edit within a block is laid out again at once; the blocks of a
+        // larger change get their formats when they are laid out.
+        if (block.isValid() && block == last) {
+            Format(block);
+            formatted = true;
+        }
+    } else {
+        for (; block.isValid(); block = block.next()) {
+            formatted |= Space(block);
+            if (block == last)
+                break;
+        }
     }
-    if (spaced) {
-        // A layout's new formats are recorded as a change of the document
-        // that only the end of an edit clears. Outside an edit (installing,
-        // a new font) the record would stand, and the next keystroke would
-        // report every spaced block as changed: highlighted and laid out
-        // again. Marking the text dirty has the document clear it.
-        const QScopedValueRollback<bool> clearing(m_clearingChange, true);
-        doc->markContentsDirty(from, 0);
-    }
+    if (formatted)
+        ClearFormatChange(from);
     const bool installing = !m_installed;
     m_installed = true;
     // Qt lays a lone block out at once when the layout is installed, and
@@ -71,24 +114,46 @@ void CellDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
     QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
 }
 
+QRectF CellDocumentLayout::blockBoundingRect(const QTextBlock& block) const
+{
+    // A block without lines is about to be laid out: its formats go first.
+    if (m_lineFormats && block.isValid() && block.layout()->lineCount() == 0) {
+        auto* self = const_cast<CellDocumentLayout*>(this);
+        self->Format(block);
+        self->ClearFormatChange(block.position());
+    }
+    return QPlainTextDocumentLayout::blockBoundingRect(block);
+}
+
+void CellDocumentLayout::ClearFormatChange(int from)
+{
+    // A layout's new formats are recorded as a change of the document that
+    // only the end of an edit clears. Outside an edit (installing, a new
+    // font, a block shown) the record would stand, and the next keystroke
+    // would report every formatted block as changed: highlighted and laid
+    // out again. Marking the text dirty has the document clear it.
+    const QScopedValueRollback<bool> clearing(m_clearingChange, true);
+    document()->markContentsDirty(from, 0);
+}
+
+void CellDocumentLayout::Format(const QTextBlock& block)
+{
+    const QString text = block.text();
+    QVector<QTextLayout::FormatRange> formats = m_lineFormats(text);
+    formats += Spacing().Formats(text);
+    QTextLayout* layout = block.layout();
+    shiftPastPreedit(formats, layout);
+    layout->setFormats(formats);
+}
+
 bool CellDocumentLayout::Space(const QTextBlock& block)
 {
-    QVector<QTextLayout::FormatRange> cells = m_spacing->Formats(block.text());
+    QVector<QTextLayout::FormatRange> cells = Spacing().Formats(block.text());
     const int key = block.fragmentIndex();
     if (cells.isEmpty() && !m_spaced.contains(key))
         return false;
     QTextLayout* layout = block.layout();
-    // Text being composed stands in the layout's text at its position.
-    const int preeditAt = layout->preeditAreaPosition();
-    const int preeditLength = layout->preeditAreaText().size();
-    if (preeditLength > 0) {
-        for (QTextLayout::FormatRange& range : cells) {
-            if (range.start >= preeditAt)
-                range.start += preeditLength;
-            else if (range.start + range.length > preeditAt)
-                range.length += preeditLength;
-        }
-    }
+    shiftPastPreedit(cells, layout);
     QVector<QTextLayout::FormatRange> formats = layout->formats();
     formats.erase(std::remove_if(formats.begin(), formats.end(),
                       [](const QTextLayout::FormatRange& range) { return CellSpacing::IsCellFormat(range.format); }),

@@ -40,6 +40,21 @@ int decodeDepth(int userState)
     return userState > 0 ? userState : 0;
 }
 
+// Calls f(start, length, slot) for each run of characters with one format.
+template <class F>
+void forEachRun(const QVector<quint8>& cells, F f)
+{
+    int i = 0;
+    while (i < cells.size()) {
+        int j = i + 1;
+        while (j < cells.size() && cells.at(j) == cells.at(i))
+            ++j;
+        if (cells.at(i) != HighlightScanner::NoFormat)
+            f(i, j - i, cells.at(i));
+        i = j;
+    }
+}
+
 const char* const findRule1 = "zFind_1";
 const char* const findRule2 = "zFind_2";
 
@@ -336,25 +351,52 @@ void Highlighter::ReportProblem(const QString& message)
     QTimer::singleShot(0, this, [this, message] { emit problemFound(message); });
 }
 
+std::optional<HighlightScanner::Result> Highlighter::ScanInTime(const QString& text, int depth)
+{
+    bool intime = StartBlock(text.size());
+    HighlightScanner::Result result;
+    if (intime && !text.isEmpty()) {
+        result = m_scanner.Scan(text, depth);
+        intime = !result.timedOut;
+    }
+    if (intime)
+        return result;
+    // The rest of the document stays plain until a language is set again.
+    m_highlighting = false;
+    ReportProblem(QStringLiteral("言語ファイル %1 のパターンの照合に時間がかかりすぎるため、"
+                                 "この文書のシンタックスハイライトを停止しました。\n"
+                                 "言語ファイルのパターンを確認してください。")
+                      .arg(m_languageFile.isEmpty() ? QStringLiteral("(なし)") : m_languageFile));
+    return std::nullopt;
+}
+
+QVector<QTextLayout::FormatRange> Highlighter::LineFormats(const QString& text)
+{
+    QVector<QTextLayout::FormatRange> ranges;
+    if (!m_highlighting || text.isEmpty())
+        return ranges;
+    const std::optional<HighlightScanner::Result> result = ScanInTime(text, 0);
+    if (!result)
+        return ranges;
+    forEachRun(result->cells, [&](int start, int length, quint8 slot) {
+        QTextLayout::FormatRange range;
+        range.start = start;
+        range.length = length;
+        range.format = m_formats.at(slot);
+        ranges.append(range);
+    });
+    return ranges;
+}
+
 void Highlighter::highlightBlock(const QString& text)
 {
     if (!m_highlighting)
         return;
-    bool intime = StartBlock(text.size());
-    HighlightScanner::Result result;
-    if (intime && !text.isEmpty()) {
-        result = m_scanner.Scan(text, m_scanner.MultiLineOn() ? decodeDepth(previousBlockState()) : 0);
-        intime = !result.timedOut;
-    }
-    if (!intime) {
-        // The rest of the document stays plain until a language is set again.
-        m_highlighting = false;
-        ReportProblem(QStringLiteral("言語ファイル %1 のパターンの照合に時間がかかりすぎるため、"
-                                     "この文書のシンタックスハイライトを停止しました。\n"
-                                     "言語ファイルのパターンを確認してください。")
-                          .arg(m_languageFile.isEmpty() ? QStringLiteral("(なし)") : m_languageFile));
+    const std::optional<HighlightScanner::Result> scanned =
+        ScanInTime(text, m_scanner.MultiLineOn() ? decodeDepth(previousBlockState()) : 0);
+    if (!scanned)
         return;
-    }
+    const HighlightScanner::Result& result = *scanned;
 
     const int before = currentBlockState();
     const int previous = previousBlockState();
@@ -367,16 +409,8 @@ void Highlighter::highlightBlock(const QString& text)
             state = 1;
         setCurrentBlockState(encodeState(state, openAtStart));
     } else {
-        const QVector<quint8>& cells = result.cells;
-        int i = 0;
-        while (i < cells.size()) {
-            int j = i + 1;
-            while (j < cells.size() && cells.at(j) == cells.at(i))
-                ++j;
-            if (cells.at(i) != HighlightScanner::NoFormat)
-                setFormat(i, j - i, m_formats.at(cells.at(i)));
-            i = j;
-        }
+        forEachRun(result.cells,
+            [this](int start, int length, quint8 slot) { setFormat(start, length, m_formats.at(slot)); });
         BlockData* data = dynamic_cast<BlockData*>(currentBlockUserData());
         if (result.hasCommentRange && !data && !currentBlockUserData()) {
             data = new BlockData;

@@ -13,7 +13,10 @@
 #include <QSyntaxHighlighter>
 #include <QTextBlockUserData>
 #include <QTextCharFormat>
+#include <QTextLayout>
 #include <QVector>
+
+#include <optional>
 
 class QTextBlock;
 class QTextDocument;
@@ -36,7 +39,8 @@ public:
     // Colour modes of SetColorMode.
     enum ColorMode { NormalMode = 0, EditLockMode = 1, ReadOnlyMode = 2 };
 
-    // Attaches to the document (which becomes the parent). No rules and no
+    // Attaches to the document (which becomes the parent; none for a
+    // highlighter that only gives LineFormats). No rules and no
     // highlighting until SetLanguage; formats of mode 0.
     explicit Highlighter(QTextDocument* document);
     // The base destructor detaches the document, which reports a change;
@@ -80,6 +84,11 @@ public:
     // problemFound() reports it once, after the pass that met it.
     QString Problem() const { return m_problem; }
 
+    // The formats of one line highlighted on its own, outside any comment:
+    // for a view that formats its lines as it shows them, with no document
+    // attached. Subject to the same time as a pass over a document.
+    QVector<QTextLayout::FormatRange> LineFormats(const QString& text);
+
     // Highlights the whole document again from the first block.
     void RehighlightAll();
     // Highlights the whole document unless a full pass with the present
@@ -121,6 +130,9 @@ private:
     void SetFindRules(const FindPattern& first, const FindPattern* second);
     int FormatSlot(const QTextCharFormat& format);
     void ReportProblem(const QString& message);
+    // Scans a line starting inside depth comments; none when the time of
+    // the pass is over, which stops the highlighting and says why.
+    std::optional<HighlightScanner::Result> ScanInTime(const QString& text, int depth);
     // The deadline of the pass that highlights the block, or false when the
     // pass is over its time.
     bool StartBlock(int characters);

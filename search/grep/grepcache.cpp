@@ -1,13 +1,12 @@
 #include "search/grep/grepcache.h"
 
+#include "platform/physicalmemory.h"
 #include "search/grep/greppath.h"
 
 #include <QMutexLocker>
 #include <QtEndian>
 
 #include <zlib.h>
-
-#include <unistd.h>
 
 namespace {
 
@@ -109,11 +108,10 @@ GrepCache::GrepCache(qint64 byteLimit)
 
 qint64 GrepCache::defaultByteLimit()
 {
-    const long pages = ::sysconf(_SC_PHYS_PAGES);
-    const long pageSize = ::sysconf(_SC_PAGESIZE);
-    if (pages <= 0 || pageSize <= 0)
+    const qint64 physical = PhysicalMemoryBytes();
+    if (physical <= 0)
         return qint64(1) << 30;
-    return qint64(pages) * pageSize / 4;
+    return physical / 4;
 }
 
 qint64 GrepCache::heldBytes() const

@@ -9,6 +9,7 @@
 
 #include "core/syntax/highlightsettings.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QPlainTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -65,10 +66,18 @@ inline QChar letterFor(const QColor& color, const HighlightSettings& colors)
     return '?';
 }
 
+// The formats of a block as it is shown: a view may give a block its
+// formats only when it lays the block out.
+inline QVector<QTextLayout::FormatRange> shownFormats(const QTextBlock& block)
+{
+    block.document()->documentLayout()->blockBoundingRect(block);
+    return block.layout()->formats();
+}
+
 inline QString kinds(const QTextBlock& block, const HighlightSettings& colors)
 {
     QString line(block.length() - 1, '.');
-    for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
+    for (const QTextLayout::FormatRange& range : shownFormats(block)) {
         const QChar letter = letterFor(range.format.foreground().color(), colors);
         for (int i = range.start; i < range.start + range.length && i < line.length(); ++i)
             line[i] = letter;
@@ -83,7 +92,7 @@ inline QString coloured(const QTextDocument& document, const QColor& color)
     QStringList lines;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         QString line(block.length() - 1, '.');
-        for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
+        for (const QTextLayout::FormatRange& range : shownFormats(block)) {
             if (range.format.foreground().color() != color)
                 continue;
             for (int i = range.start; i < range.start + range.length && i < line.length(); ++i)

@@ -1,9 +1,11 @@
 #include "search/grepeditor.h"
 
 #include "common/cellrows.h"
+#include "common/highlightreadback.h"
 #include "common/markprobe.h"
 #include "common/testenv.h"
 #include "core/settings/settings.h"
+#include "core/text/findpattern.h"
 
 #include <QTextCursor>
 #include <QtTest>
@@ -23,7 +25,107 @@ private slots:
     void aBacktickTakesItsCell();
     void everyCharacterTakesItsCells_data();
     void everyCharacterTakesItsCells();
+    void linesAreFormattedAsTheyAreShown();
+    void anotherKeywordRecoloursTheShownLines();
+    void typingIntoALineKeepsItsColours();
 };
+
+namespace {
+
+// The characters of a line as shown that have the colour of the first find
+// keyword: "F" for each, "." for any other.
+QString inFindColour(const QTextBlock& block)
+{
+    QString line(block.length() - 1, '.');
+    for (const QTextLayout::FormatRange& range : HighlightReadBack::shownFormats(block)) {
+        if (range.format.foreground().color() != Settings::Instance()->color_findcolor1)
+            continue;
+        for (int i = range.start; i < range.start + range.length && i < line.size(); ++i)
+            line[i] = 'F';
+    }
+    return line;
+}
+
+FindPattern keyword(const QString& word)
+{
+    return FindPattern(word, FindOptions{});
+}
+
+}  // namespace
+
+// A large result is coloured and spaced line by line as it is shown: a line
+// that was never shown carries no formats (each formatted line keeps a
+// layout of several times its text), and once shown it has the same
+// colours and cells as the first.
+void TestGrepEditor::linesAreFormattedAsTheyAreShown()
+{
+    TestAppDir dir;
+    Settings::Instance()->Load();
+    GrepEditor view(true);
+    view.resize(400, 150);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.SetFindWord(keyword(QStringLiteral("hitword")));
+    view.ClearResults();
+    QStringList lines;
+    for (int i = 1; i <= 3000; ++i)
+        lines << QStringLiteral("%1:αβγ|hitword").arg(i, 7);
+    view.AppendResults(lines.join(QLatin1Char('\n')));
+    view.viewport()->repaint();
+
+    const QString coloured = QString(12, '.') + QString(7, 'F');
+    QCOMPARE(inFindColour(view.document()->firstBlock()), coloured);
+    const QTextBlock far = view.document()->findBlockByNumber(2500);
+    QVERIFY(far.layout()->formats().isEmpty());
+    QCOMPARE(inFindColour(far), coloured);
+    // Seven columns of the number, the colon and two cells for each Greek
+    // letter, which the font draws narrower.
+    const QTextLine line = far.layout()->lineAt(0);
+    const qreal cell = cellOf(view.document()->defaultFont());
+    const qreal bar = line.cursorToX(far.text().indexOf('|')) - line.cursorToX(0);
+    QVERIFY2(qAbs(bar - 14 * cell) < 0.5, qPrintable(QStringLiteral("x %1, cell %2").arg(bar).arg(cell)));
+}
+
+// The keyword of a new search colours the lines already shown.
+void TestGrepEditor::anotherKeywordRecoloursTheShownLines()
+{
+    TestAppDir dir;
+    Settings::Instance()->Load();
+    GrepEditor view(true);
+    view.resize(400, 150);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.ClearResults();
+    view.AppendResults(QStringLiteral("a hitword b\nc other"));
+    view.SetFindWord(keyword(QStringLiteral("hitword")));
+    view.viewport()->repaint();
+    const QTextBlock first = view.document()->firstBlock();
+    QCOMPARE(inFindColour(first), QStringLiteral("..FFFFFFF.."));
+    view.SetFindWord(keyword(QStringLiteral("other")));
+    view.viewport()->repaint();
+    QCOMPARE(inFindColour(first), QStringLiteral("..........."));
+    QCOMPARE(inFindColour(first.next()), QStringLiteral("..FFFFF"));
+}
+
+// A line typed into is coloured again at once, its keyword where it now is.
+void TestGrepEditor::typingIntoALineKeepsItsColours()
+{
+    TestAppDir dir;
+    Settings::Instance()->Load();
+    GrepEditor view(true);
+    view.resize(400, 150);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.SetFindWord(keyword(QStringLiteral("hitword")));
+    view.ClearResults();
+    view.AppendResults(QStringLiteral("first\na hitword"));
+    view.viewport()->repaint();
+    QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(&view, Qt::Key_Home);
+    QTest::keyClicks(&view, QStringLiteral("zz"));
+    QCOMPARE(view.document()->lastBlock().text(), QStringLiteral("zza hitword"));
+    QCOMPARE(inFindColour(view.document()->lastBlock()), QStringLiteral("....FFFFFFF"));
+}
 
 void TestGrepEditor::everyCharacterTakesItsCells_data()
 {

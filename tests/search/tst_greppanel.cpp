@@ -67,6 +67,7 @@ private slots:
     void progressReachesTheEnd();
     void atMostHundredLinesPerTick();
     void stopDuringSearch();
+    void resultsStopAtTheShownBound();
     void openTextsAreSearched();
     void headerModeFallsBackToHeaderFile();
 
@@ -440,6 +441,37 @@ void TestGrepPanel::stopDuringSearch()
     // and a log.
     QVERIFY(panel.NormalView()->toPlainText().contains(QStringLiteral("該当行数")));
     QVERIFY(QFileInfo::exists(panel.LastLogPath()));
+}
+
+// A search whose results would pass the bound of the views stops there and
+// says so: a tree full of hits cannot fill the memory with them.
+void TestGrepPanel::resultsStopAtTheShownBound()
+{
+    TestTree tree;
+    QString text;
+    for (int i = 0; i < 400; ++i)
+        text += QStringLiteral("hit %1 検索\n").arg(i);
+    for (int i = 0; i < 20; ++i)
+        tree.writeText(QStringLiteral("f%1.txt").arg(i), text);
+    FakeHost host;
+    GrepPanel panel(&host, m_cache, logFolder());
+    panel.SetShownBound(3000);
+    setPaths(panel, {tree.root()});
+    panel.SetKeyword(QStringLiteral("hit"));
+    QVERIFY(runSearch(panel));
+    QVERIFY(!panel.IsBusy());
+    QVERIFY(searchButton(panel)->isEnabled());
+    const QString shown = panel.NormalView()->toPlainText();
+    QVERIFY(shown.contains(QStringLiteral("検索結果が表示の上限 (3,000 文字) に達したため中止しました")));
+    // Past the bound by at most the lines moved in one turn.
+    const int hitLines = shown.count(QStringLiteral(":hit "));
+    QVERIFY2(hitLines > 0 && hitLines <= 3000 / 20 + GrepPanel::LinesPerDrainTurn, qPrintable(QString::number(hitLines)));
+    // A search after it starts from an empty view and its own bound.
+    panel.SetShownBound(GrepPanel::DefaultShownBound());
+    QVERIFY(runSearch(panel));
+    const QString all = panel.NormalView()->toPlainText();
+    QCOMPARE(all.count(QStringLiteral(":hit ")), 8000);
+    QVERIFY(!all.contains(QStringLiteral("上限")));
 }
 
 void TestGrepPanel::openTextsAreSearched()
