@@ -46,6 +46,14 @@ QString inFindColour(const QTextBlock& block)
     return line;
 }
 
+// Shows the view at a size of some lines, as the panel does.
+bool shown(GrepEditor* view)
+{
+    view->resize(400, 150);
+    view->show();
+    return QTest::qWaitForWindowExposed(view);
+}
+
 FindPattern keyword(const QString& word)
 {
     return FindPattern(word, FindOptions{});
@@ -62,9 +70,7 @@ void TestGrepEditor::linesAreFormattedAsTheyAreShown()
     TestAppDir dir;
     Settings::Instance()->Load();
     GrepEditor view(true);
-    view.resize(400, 150);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(shown(&view));
     view.SetFindWord(keyword(QStringLiteral("hitword")));
     view.ClearResults();
     QStringList lines;
@@ -92,9 +98,7 @@ void TestGrepEditor::anotherKeywordRecoloursTheShownLines()
     TestAppDir dir;
     Settings::Instance()->Load();
     GrepEditor view(true);
-    view.resize(400, 150);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(shown(&view));
     view.ClearResults();
     view.AppendResults(QStringLiteral("a hitword b\nc other"));
     view.SetFindWord(keyword(QStringLiteral("hitword")));
@@ -113,9 +117,7 @@ void TestGrepEditor::typingIntoALineKeepsItsColours()
     TestAppDir dir;
     Settings::Instance()->Load();
     GrepEditor view(true);
-    view.resize(400, 150);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(shown(&view));
     view.SetFindWord(keyword(QStringLiteral("hitword")));
     view.ClearResults();
     view.AppendResults(QStringLiteral("first\na hitword"));
