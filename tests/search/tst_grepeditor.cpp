@@ -46,17 +46,25 @@ QString inFindColour(const QTextBlock& block)
     return line;
 }
 
-// Shows the view at a size of some lines, as the panel does.
-bool shown(GrepEditor* view)
-{
-    view->resize(400, 150);
-    view->show();
-    return QTest::qWaitForWindowExposed(view);
-}
 
 FindPattern keyword(const QString& word)
 {
     return FindPattern(word, FindOptions{});
+}
+
+// Shows results in the view, at a size of some lines, with the keyword
+// highlighted, as a search does.
+bool showResults(GrepEditor* view, const QString& word, const QString& results)
+{
+    view->resize(400, 150);
+    view->show();
+    if (!QTest::qWaitForWindowExposed(view))
+        return false;
+    view->SetFindWord(keyword(word));
+    view->ClearResults();
+    view->AppendResults(results);
+    view->viewport()->repaint();
+    return true;
 }
 
 }  // namespace
@@ -69,15 +77,11 @@ void TestGrepEditor::linesAreFormattedAsTheyAreShown()
 {
     TestAppDir dir;
     Settings::Instance()->Load();
-    GrepEditor view(true);
-    QVERIFY(shown(&view));
-    view.SetFindWord(keyword(QStringLiteral("hitword")));
-    view.ClearResults();
     QStringList lines;
     for (int i = 1; i <= 3000; ++i)
         lines << QStringLiteral("%1:αβγ|hitword").arg(i, 7);
-    view.AppendResults(lines.join(QLatin1Char('\n')));
-    view.viewport()->repaint();
+    GrepEditor view(true);
+    QVERIFY(showResults(&view, QStringLiteral("hitword"), lines.join(QLatin1Char('\n'))));
 
     const QString coloured = QString(12, '.') + QString(7, 'F');
     QCOMPARE(inFindColour(view.document()->firstBlock()), coloured);
@@ -98,11 +102,7 @@ void TestGrepEditor::anotherKeywordRecoloursTheShownLines()
     TestAppDir dir;
     Settings::Instance()->Load();
     GrepEditor view(true);
-    QVERIFY(shown(&view));
-    view.ClearResults();
-    view.AppendResults(QStringLiteral("a hitword b\nc other"));
-    view.SetFindWord(keyword(QStringLiteral("hitword")));
-    view.viewport()->repaint();
+    QVERIFY(showResults(&view, QStringLiteral("hitword"), QStringLiteral("a hitword b\nc other")));
     const QTextBlock first = view.document()->firstBlock();
     QCOMPARE(inFindColour(first), QStringLiteral("..FFFFFFF.."));
     view.SetFindWord(keyword(QStringLiteral("other")));
@@ -117,11 +117,7 @@ void TestGrepEditor::typingIntoALineKeepsItsColours()
     TestAppDir dir;
     Settings::Instance()->Load();
     GrepEditor view(true);
-    QVERIFY(shown(&view));
-    view.SetFindWord(keyword(QStringLiteral("hitword")));
-    view.ClearResults();
-    view.AppendResults(QStringLiteral("first\na hitword"));
-    view.viewport()->repaint();
+    QVERIFY(showResults(&view, QStringLiteral("hitword"), QStringLiteral("first\na hitword")));
     QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClick(&view, Qt::Key_Home);
     QTest::keyClicks(&view, QStringLiteral("zz"));
