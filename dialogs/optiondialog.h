@@ -148,8 +148,7 @@ private:
     // Colours
     void LoadColors();
     void UpdateColorLabels();
-    // A swatch: the background, and the text in the given colour where it
-    // reads on it.
+    // A swatch: the background, and the text in the given colour.
     void PaintColorLabel(QLabel* label, const QColor& background, const QColor& text);
     void ApplyPreviewPalette();
     void ChooseColor(ColorScheme::Role role);
