@@ -46,9 +46,10 @@ public:
 
     // Runs the dialog modally. On OK the colours, the palette and every page
     // go into the settings record, "tavrin.key" and "pattern.ini" are
-    // written where they changed, keysChanged tells whether a key or short
-    // name was changed, and the result is true. keyList receives the key
-    // records (the caller's; it may be empty on entry).
+    // written where they changed ("pattern.ini" also where it is missing),
+    // keysChanged tells whether a key or short name was changed, and the
+    // result is true. keyList receives the key records (the caller's; it may
+    // be empty on entry).
     static bool Popup(QList<CmdKeyRecord>* keyList, bool* keysChanged, QWidget* parent = nullptr);
 
     optionDialog(QList<CmdKeyRecord>* keyList, QWidget* parent = nullptr);

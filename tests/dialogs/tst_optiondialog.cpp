@@ -708,6 +708,30 @@ private slots:
         QCOMPARE(file.value("Pattern/history").toStringList(), QStringList{"p2"});
     }
 
+    // Without a pattern file, OK makes it with the presets the page holds
+    // (none); Cancel writes nothing.
+    void missingPatternFile_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("OK makes it") << true;
+        QTest::newRow("Cancel leaves it missing") << false;
+    }
+
+    void missingPatternFile()
+    {
+        QFETCH(bool, ok);
+        const QString path = appDir.path() + "pattern.ini";
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(runOptions([](QDialog*) {}, ok), ok);
+        QCOMPARE(QFileInfo(path).isFile(), ok);
+        if (!ok)
+            return;
+        QSettings file(path, QSettings::IniFormat);
+        QVERIFY(file.contains("Pattern/history"));
+        QCOMPARE(file.value("Pattern/history").toStringList(), QStringList());
+        QCOMPARE(prompts->messages.size(), 0);
+    }
+
     // The regular-expression presets as a FIFO: the history page shows none
     // and the dialog does not wait.
     void fifoPatternFileIsNotRead()
