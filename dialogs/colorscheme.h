@@ -63,10 +63,10 @@ public:
     // The settings record's default of a role.
     static QColor defaultColor(Role role);
 
-    // The colour a swatch writes its text in on a background: the wanted
-    // colour while it stands out from the background at least 3:1 (the
-    // least contrast for large text), else black or white, whichever stands
-    // out more.
+    // The colour in which a swatch of a background colour alone writes its
+    // name (its text is no colour the swatch shows): the wanted colour while
+    // it stands out from the background at least 3:1 (the least contrast for
+    // large text), else black or white, whichever stands out more.
     static QColor readableText(const QColor& background, const QColor& wanted);
 
     QColor color(Role role) const { return m_colors[role]; }

@@ -46,9 +46,10 @@ public:
 
     // Runs the dialog modally. On OK the colours, the palette and every page
     // go into the settings record, "tavrin.key" and "pattern.ini" are
-    // written where they changed, keysChanged tells whether a key or short
-    // name was changed, and the result is true. keyList receives the key
-    // records (the caller's; it may be empty on entry).
+    // written where they changed ("pattern.ini" also where it is missing),
+    // keysChanged tells whether a key or short name was changed, and the
+    // result is true. keyList receives the key records (the caller's; it may
+    // be empty on entry).
     static bool Popup(QList<CmdKeyRecord>* keyList, bool* keysChanged, QWidget* parent = nullptr);
 
     optionDialog(QList<CmdKeyRecord>* keyList, QWidget* parent = nullptr);
@@ -148,8 +149,7 @@ private:
     // Colours
     void LoadColors();
     void UpdateColorLabels();
-    // A swatch: the background, and the text in the given colour where it
-    // reads on it.
+    // A swatch: the background, and the text in the given colour.
     void PaintColorLabel(QLabel* label, const QColor& background, const QColor& text);
     void ApplyPreviewPalette();
     void ChooseColor(ColorScheme::Role role);

@@ -50,7 +50,7 @@ void optionDialog::PaintColorLabel(QLabel* label, const QColor& background, cons
 {
     label->setStyleSheet(QStringLiteral("QWidget {background-color: ") + background.name() + QStringLiteral(";}"));
     QPalette palette = label->palette();
-    palette.setColor(QPalette::All, QPalette::WindowText, ColorScheme::readableText(background, text));
+    palette.setColor(QPalette::All, QPalette::WindowText, text);
     label->setPalette(palette);
 }
 
@@ -60,9 +60,13 @@ void optionDialog::UpdateColorLabels()
     const auto c = [this](C::Role role) { return m_colors.color(role); };
     const QColor fore = c(C::ForeColor);
     const QColor back = c(C::BackColor);
+    // A swatch of a background colour alone writes its name in the editor's
+    // text colour only where that reads on it; a chosen text colour is
+    // shown as the editor paints it, readable or not.
+    const auto nameOn = [&fore](const QColor& background) { return C::readableText(background, fore); };
     PaintColorLabel(ui->lbl_fore, back, fore);
-    PaintColorLabel(ui->lbl_cols, c(C::ColsColor), fore);
-    PaintColorLabel(ui->lbl_cursor, c(C::CursorColor), fore);
+    PaintColorLabel(ui->lbl_cols, c(C::ColsColor), nameOn(c(C::ColsColor)));
+    PaintColorLabel(ui->lbl_cursor, c(C::CursorColor), nameOn(c(C::CursorColor)));
     PaintColorLabel(ui->lbl_hlfore, c(C::HlBackColor), c(C::HlForeColor));
     PaintColorLabel(ui->lbl_find1, back, c(C::FindColor1));
     PaintColorLabel(ui->lbl_find2, back, c(C::FindColor2));
@@ -71,10 +75,10 @@ void optionDialog::UpdateColorLabels()
     PaintColorLabel(ui->lbl_reteral, back, c(C::ReteralColor));
     PaintColorLabel(ui->lbl_filename, c(C::LnumBackColor), c(C::LnumForeColor));
     PaintColorLabel(ui->lbl_value, back, c(C::ValueColor));
-    PaintColorLabel(ui->lbl_func, c(C::BoxColor), fore);
+    PaintColorLabel(ui->lbl_func, c(C::BoxColor), nameOn(c(C::BoxColor)));
     PaintColorLabel(ui->lbl_ctrl, back, c(C::CtrlColor));
     PaintColorLabel(ui->lbl_comment, back, c(C::CommentColor));
-    PaintColorLabel(ui->lbl_editlock, c(C::EditLockBackColor), fore);
+    PaintColorLabel(ui->lbl_editlock, c(C::EditLockBackColor), nameOn(c(C::EditLockBackColor)));
     update();
     ui->textEditWidget->update();
 }

@@ -139,9 +139,10 @@ void optionDialog::LoadPatternHistory()
 
 void optionDialog::SavePatternHistory()
 {
-    // Written only when edited here, so that presets another window saved
-    // while the dialog was open are not replaced by this copy.
-    if (m_patternHistory == m_patternHistoryLoaded)
+    // Written when edited here, so that presets another window saved while
+    // the dialog was open are not replaced by this copy; a missing file is
+    // made, holding the key.
+    if (m_patternHistory == m_patternHistoryLoaded && QFileInfo::exists(patternFile()))
         return;
     IniFile::WriteOptions options;
     options.utf8 = false;

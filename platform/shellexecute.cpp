@@ -48,9 +48,11 @@ bool isUrl(const QString& target)
 LaunchResult failure(LaunchResult::Status status, int code, const QString& message, const QString& program,
     const QString& parameters)
 {
-    qCWarning(tavrinLog).noquote() << "ShellExecute error1 = " + QString::number(code);
-    qCWarning(tavrinLog).noquote() << program;
-    qCWarning(tavrinLog).noquote() << parameters;
+    // A debug line only: the caller shows the message where it shows one,
+    // and the terminal stays quiet.
+    qCDebug(tavrinLog).noquote() << "ShellExecute error1 = " + QString::number(code);
+    qCDebug(tavrinLog).noquote() << program;
+    qCDebug(tavrinLog).noquote() << parameters;
     LaunchResult r;
     r.status = status;
     r.message = message;

@@ -497,10 +497,18 @@ private slots:
         QCOMPARE(s->color_keywordcolor, ColorScheme::defaultColor(ColorScheme::KeywordColor));
     }
 
-    // A scheme file that is no regular file is named and changes nothing.
-    // Every colour the same: each swatch would write its text in the colour
-    // of its own background.
-    void swatchTextReadsOnItsBackground_data()
+    // Swatches whose text only labels a background colour (the editor's
+    // text on the cursor underline, box selection, selected-line and edit-lock
+    // colours): their text is not a colour the swatch shows.
+    static QStringList labellingSwatches()
+    {
+        return {"lbl_cols", "lbl_cursor", "lbl_func", "lbl_editlock"};
+    }
+
+    // Every colour the same: a swatch whose text only labels its background
+    // writes it in black or white; every other swatch shows its chosen text
+    // colour as the editor paints it, unreadable as it is.
+    void swatchTextOnItsOwnColour_data()
     {
         QTest::addColumn<QColor>("colour");
         QTest::addColumn<QColor>("text");
@@ -510,7 +518,7 @@ private slots:
         QTest::newRow("editor blue") << QColor("#0a1b34") << QColor(Qt::white);
     }
 
-    void swatchTextReadsOnItsBackground()
+    void swatchTextOnItsOwnColour()
     {
         QFETCH(QColor, colour);
         QFETCH(QColor, text);
@@ -521,11 +529,76 @@ private slots:
         QList<CmdKeyRecord> records;
         optionDialog dialog(&records);
         const QList<QLabel*> swatches = swatchesOf(&dialog);
-        QVERIFY(!swatches.isEmpty());
+        QCOMPARE(swatches.size(), 15);
         for (const QLabel* swatch : swatches) {
-            QVERIFY2(swatch->styleSheet().contains(colour.name()), qPrintable(swatch->objectName()));
-            QCOMPARE(swatch->palette().color(QPalette::WindowText).name(), text.name());
+            const QString name = swatch->objectName();
+            QVERIFY2(swatch->styleSheet().contains(colour.name()), qPrintable(name));
+            const QColor shown = labellingSwatches().contains(name) ? text : colour;
+            QVERIFY2(swatch->palette().color(QPalette::WindowText).name() == shown.name(), qPrintable(name));
         }
+    }
+
+    // A text colour chosen close to its background: a pair's swatch and a
+    // text colour's swatch show the chosen colour, as the editor paints it;
+    // a swatch whose text only labels its background keeps it readable.
+    void swatchTextWithLowContrast_data()
+    {
+        using C = ColorScheme;
+        QTest::addColumn<QString>("swatch");
+        QTest::addColumn<int>("backgroundRole");
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<int>("textRole");
+        QTest::addColumn<QColor>("text");
+        QTest::addColumn<QColor>("shown");
+        const QColor grey("#535353");
+        const QColor nearGrey("#5a5a5a");
+        const QColor blue("#0a1b34");
+        const QColor nearBlue("#102040");
+        QTest::newRow("line-number pair") << "lbl_filename" << int(C::LnumBackColor) << grey << int(C::LnumForeColor)
+                                          << nearGrey << nearGrey;
+        QTest::newRow("editor pair") << "lbl_fore" << int(C::BackColor) << blue << int(C::ForeColor) << nearBlue
+                                     << nearBlue;
+        QTest::newRow("selection pair") << "lbl_hlfore" << int(C::HlBackColor) << QColor("#4682b4")
+                                        << int(C::HlForeColor) << QColor("#4a88ba") << QColor("#4a88ba");
+        QTest::newRow("comment text") << "lbl_comment" << int(C::BackColor) << blue << int(C::CommentColor)
+                                      << nearBlue << nearBlue;
+        QTest::newRow("cursor underline") << "lbl_cursor" << int(C::CursorColor) << QColor("#ffff33")
+                                          << int(C::ForeColor) << QColor(Qt::white) << QColor(Qt::black);
+        QTest::newRow("box selection") << "lbl_func" << int(C::BoxColor) << QColor("#8c0000") << int(C::ForeColor)
+                                       << QColor("#800000") << QColor(Qt::white);
+    }
+
+    void swatchTextWithLowContrast()
+    {
+        QFETCH(QString, swatch);
+        QFETCH(int, backgroundRole);
+        QFETCH(QColor, background);
+        QFETCH(int, textRole);
+        QFETCH(QColor, text);
+        QFETCH(QColor, shown);
+        ColorScheme scheme;
+        scheme.loadFrom(*Settings::Instance());
+        scheme.setColor(ColorScheme::Role(backgroundRole), background);
+        scheme.setColor(ColorScheme::Role(textRole), text);
+        scheme.storeTo(*Settings::Instance());
+        QList<CmdKeyRecord> records;
+        optionDialog dialog(&records);
+        const QLabel* label = child<QLabel>(&dialog, qPrintable(swatch));
+        QVERIFY(label->styleSheet().contains(background.name()));
+        QCOMPARE(label->palette().color(QPalette::WindowText).name(), shown.name());
+    }
+
+    // A colour chosen on the page repaints a pair's swatch in that colour.
+    void chosenTextColourShowsOnItsPair()
+    {
+        const QColor background = Settings::Instance()->color_lnumbackcolor;
+        const QColor nearBackground = background.lighter(110);
+        optionDialog::setColorChooser([&](QWidget*, const QColor&) { return nearBackground; });
+        QList<CmdKeyRecord> records;
+        optionDialog dialog(&records);
+        child<QPushButton>(&dialog, "pb_c10")->click();
+        const QLabel* label = child<QLabel>(&dialog, "lbl_filename");
+        QCOMPARE(label->palette().color(QPalette::WindowText).name(), nearBackground.name());
     }
 
     // A text colour that reads on its background is the one the swatch shows.
@@ -544,6 +617,7 @@ private slots:
         QCOMPARE(text("lbl_cursor"), QColor(Qt::black).name());
     }
 
+    // A scheme file that is no regular file is named and changes nothing.
     void fifoSchemeIsRefused()
     {
         const QString path = appDir.path() + "fifo.ini";
@@ -632,6 +706,30 @@ private slots:
         }));
         QSettings file(appDir.path() + "pattern.ini", QSettings::IniFormat);
         QCOMPARE(file.value("Pattern/history").toStringList(), QStringList{"p2"});
+    }
+
+    // Without a pattern file, OK makes it with the presets the page holds
+    // (none); Cancel writes nothing.
+    void missingPatternFile_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("OK makes it") << true;
+        QTest::newRow("Cancel leaves it missing") << false;
+    }
+
+    void missingPatternFile()
+    {
+        QFETCH(bool, ok);
+        const QString path = appDir.path() + "pattern.ini";
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(runOptions([](QDialog*) {}, ok), ok);
+        QCOMPARE(QFileInfo(path).isFile(), ok);
+        if (!ok)
+            return;
+        QSettings file(path, QSettings::IniFormat);
+        QVERIFY(file.contains("Pattern/history"));
+        QCOMPARE(file.value("Pattern/history").toStringList(), QStringList());
+        QCOMPARE(prompts->messages.size(), 0);
     }
 
     // The regular-expression presets as a FIFO: the history page shows none

@@ -3,7 +3,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QtTest>
+
+#include <functional>
 
 using Platform::LaunchKind;
 using Platform::LaunchResult;
@@ -29,6 +32,22 @@ QString writeScript(const TestAppDir& dir, const QString& name)
     return path;
 }
 
+QStringList g_messages;
+void recordMessage(QtMsgType, const QMessageLogContext& context, const QString& text)
+{
+    g_messages << QLatin1String(context.category) + QLatin1Char(' ') + text;
+}
+
+// The lines that a launch writes to the program's message output.
+QStringList messagesOf(const std::function<void()>& code)
+{
+    g_messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(recordMessage);
+    code();
+    qInstallMessageHandler(previous);
+    return g_messages;
+}
+
 }  // namespace
 
 class TestShellExecute : public QObject
@@ -36,6 +55,8 @@ class TestShellExecute : public QObject
     Q_OBJECT
 
 private slots:
+    void cleanup() { QLoggingCategory::setFilterRules(QString()); }
+
     void buildArguments_data()
     {
         QTest::addColumn<QString>("parameters");
@@ -181,13 +202,19 @@ private slots:
         program.replace("@", folder);
         workFolder.replace("@", folder);
 
-        QTest::ignoreMessage(QtWarningMsg, qPrintable("ShellExecute error1 = " + QString::number(code)));
-        QTest::ignoreMessage(QtWarningMsg, qPrintable(program));
-        QTest::ignoreMessage(QtWarningMsg, "-a b");
-        const LaunchResult result = Platform::shellExecuteOpen(program, "-a b", workFolder);
+        LaunchResult result;
+        const auto launch = [&] { result = Platform::shellExecuteOpen(program, "-a b", workFolder); };
+        // The terminal stays quiet: the caller shows the message.
+        QCOMPARE(messagesOf(launch), QStringList());
         QCOMPARE(int(result.status), status);
         QVERIFY(result.failed());
         QVERIFY(!result.message.isEmpty());
+        // The debug lines a user turns on name the failure.
+        QLoggingCategory::setFilterRules(QStringLiteral("tavrin.debug=true"));
+        const QStringList expected{"tavrin ShellExecute error1 = " + QString::number(code), "tavrin " + program,
+            "tavrin -a b"};
+        QCOMPARE(messagesOf(launch), expected);
+        QCOMPARE(int(result.status), status);
     }
 };
 
