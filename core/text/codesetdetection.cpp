@@ -184,6 +184,45 @@ bool isUtf8Structure(const uchar* p, quint32 length)
     return isSequenceStructure(p, length, follow, [](uint b) { return b >= 0x80 && b <= 0xBF; });
 }
 
+// Well-formed UTF-8: every byte from 0x80 up belongs to a sequence that
+// encodes one code point in its shortest form, no surrogate and nothing past
+// U+10FFFF. A sequence cut off by the end of the bytes is no error where the
+// text goes on past them, and an error where the text ends there.
+bool isWellFormedUtf8(const uchar* p, quint32 length, bool textEnds)
+{
+    struct Lead {
+        uchar first, last;    // lead bytes
+        int trail;            // bytes that follow
+        uchar lowest, highest;  // the first of them; the others are 0x80..0xBF
+    };
+    static const Lead leads[] = {
+        {0xC2, 0xDF, 1, 0x80, 0xBF}, {0xE0, 0xE0, 2, 0xA0, 0xBF}, {0xE1, 0xEC, 2, 0x80, 0xBF},
+        {0xED, 0xED, 2, 0x80, 0x9F}, {0xEE, 0xEF, 2, 0x80, 0xBF}, {0xF0, 0xF0, 3, 0x90, 0xBF},
+        {0xF1, 0xF3, 3, 0x80, 0xBF}, {0xF4, 0xF4, 3, 0x80, 0x8F},
+    };
+    quint32 i = 0;
+    while (i < length) {
+        const uint b = p[i++];
+        if (b < 0x80)
+            continue;
+        const Lead* lead = std::find_if(std::begin(leads), std::end(leads),
+            [b](const Lead& l) { return b >= l.first && b <= l.last; });
+        if (lead == std::end(leads))
+            return false;
+        uint lowest = lead->lowest;
+        uint highest = lead->highest;
+        for (int trail = lead->trail; trail > 0; --trail, ++i) {
+            if (i == length)
+                return !textEnds;
+            if (p[i] < lowest || p[i] > highest)
+                return false;
+            lowest = 0x80;
+            highest = 0xBF;
+        }
+    }
+    return true;
+}
+
 // Structural EUC-JP check: 0x8E opens a 2-byte half-width katakana, 0x8F a
 // 3-byte JIS X 0212 character, 0xA1..0xFE a 2-byte character, each followed
 // by 0xA1..0xFE.
@@ -403,9 +442,20 @@ Evidence readOn(QIODevice& in, qint64 from, UnitLayout layout, LineBreakTally& t
 }
 
 // The code of a text in one of the byte codes with bytes from 0x80 up, from a
-// window of it that starts at or before the first such byte.
-Codeset highByteCodeset(const uchar* p, quint32 length, LineBreak lineBreak, const DetectionSettings& settings)
+// window of it that starts at or before the first such byte; textEnds when
+// the window reaches the end of the text.
+Codeset highByteCodeset(
+    const uchar* p, quint32 length, bool textEnds, LineBreak lineBreak, const DetectionSettings& settings)
 {
+    // A short word of Japanese UTF-8 can pass for EUC-JP: its bytes can all
+    // lie where EUC-JP's do and pair up. Read as EUC-JP, it shows other
+    // characters, and a line typed into it is saved in EUC-JP beside the
+    // UTF-8 bytes. So well-formed UTF-8 is UTF-8 before any statistics:
+    // decoded as UTF-8 it reads back unchanged, and EUC-JP text longer than
+    // a few characters is practically never well-formed UTF-8.
+    if (isWellFormedUtf8(p, length, textEnds))
+        return Codeset::Utf8;
+
     quint32 count[256] = {};
     for (quint32 i = 0; i < length; ++i)
         ++count[p[i]];
@@ -413,21 +463,23 @@ Codeset highByteCodeset(const uchar* p, quint32 length, LineBreak lineBreak, con
         return std::all_of(count + first, count + last + 1, [](quint32 c) { return c == 0; });
     };
 
-    // Japanese Shift-JIS text is practically never well-formed UTF-8 (its lead
-    // bytes 0x81-0x9F cannot start a UTF-8 sequence), while Japanese UTF-8
-    // text always is. So the short-sample guess of Shift-JIS is not taken for
-    // a well-formed UTF-8 sample, and a sample that is not well-formed UTF-8
-    // is never decoded as UTF-8: either mistake would turn the text into
-    // replacement characters that a save then writes back.
+    // The sample may still be UTF-8 in structure: a text that ends inside a
+    // character, or one with an overlong form. Japanese Shift-JIS text is
+    // practically never that (its lead bytes 0x81-0x9F cannot start a UTF-8
+    // sequence), so the short-sample guess of Shift-JIS is not taken for it,
+    // and a sample that is not UTF-8 in structure is never decoded as UTF-8:
+    // either mistake would turn the text into replacement characters that a
+    // save then writes back.
     const bool utf8 = isUtf8Structure(p, length);
     if (!utf8 && qint64(length) <= qint64(settings.newfileDetectsize) && lineBreak != LineBreak::LF && !count[0x80]
         && !count[0xFD] && !count[0xFE] && !count[0xFF])
         return Codeset::ShiftJis;
 
-    // The EUC-JP statistics also let through well-formed UTF-8 whose bytes
-    // all lie from 0xA1 up, such as a U+FEFF (EF BB BF) inside the text. Such
-    // a sample is EUC-JP only when its high bytes also pair up as EUC-JP
-    // characters; a U+FEFF amid ASCII leaves one byte without its pair.
+    // The EUC-JP statistics also let through UTF-8 structure whose bytes all
+    // lie from 0xA1 up, such as a U+FEFF (EF BB BF) inside a text cut off in
+    // a character. Such a sample is EUC-JP only when its high bytes also pair
+    // up as EUC-JP characters; a U+FEFF amid ASCII leaves one byte without
+    // its pair.
     if (noneOf(0x7F, 0x8D) && noneOf(0x90, 0xA0) && (!utf8 || isEucJpStructure(p, length)))
         return Codeset::EucJp;
 
@@ -496,7 +548,7 @@ TextFormat detectFormat(const QByteArray& sample, QIODevice* more, const Detecti
         designations.add(p[i]);
     const auto [lineBreak, evidence] = lineBreakIn(UnitLayout(), high ? nullptr : &designations);
     if (high)
-        return TextFormat{highByteCodeset(p, length, lineBreak, settings), lineBreak};
+        return TextFormat{highByteCodeset(p, length, length >= size, lineBreak, settings), lineBreak};
     const TextFormat ascii{lineBreak == LineBreak::LF ? Codeset::Utf8 : Codeset::ShiftJis, lineBreak};
     if (evidence.offset < 0)
         return ascii;
@@ -505,8 +557,10 @@ TextFormat detectFormat(const QByteArray& sample, QIODevice* more, const Detecti
     const QByteArray window = readAt(*more, evidence.offset, std::max(settings.codechksize, 4));
     const auto* w = reinterpret_cast<const uchar*>(window.constData());
     const quint32 windowLength = quint32(window.size());
-    if (hasHighByte(w, windowLength))
-        return TextFormat{highByteCodeset(w, windowLength, lineBreak, settings), lineBreak};
+    if (hasHighByte(w, windowLength)) {
+        const bool textEnds = evidence.offset + windowLength >= size;
+        return TextFormat{highByteCodeset(w, windowLength, textEnds, lineBreak, settings), lineBreak};
+    }
     return evidence.designation ? TextFormat{Codeset::Iso2022Jp, lineBreak} : ascii;
 }
 

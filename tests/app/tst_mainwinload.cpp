@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
@@ -175,6 +176,26 @@ private slots:
         QVERIFY(!page->MainEditor()->IsModified());
         QCOMPARE(win.GetCodeButtonIndex(), 1);
         QCOMPARE(win.GetLineBreakButtonIndex(), 2);
+    }
+
+    // A short UTF-8 word whose bytes also pass for EUC-JP opens as UTF-8, and
+    // a line typed into it is saved in UTF-8 too.
+    void aShortKanjiWordInUtf8StaysUtf8()
+    {
+        const QString path = files.make("word.txt", QString::fromUtf8("対象\n").toUtf8());
+        PromptRecorder prompts;
+        MainWin win;
+        win.show();
+        TabPage* page = openAndWait(&win, path);
+        QVERIFY(page);
+        QCOMPARE(documentText(page), QString::fromUtf8("対象\n"));
+        QCOMPARE(win.GetCodeButtonIndex(), Codesets::index(Codeset::Utf8));
+        QInputMethodEvent typed;
+        typed.setCommitString(QString::fromUtf8("表示"));
+        QCoreApplication::sendEvent(page->MainEditor(), &typed);
+        QTest::keyClick(page->MainEditor(), Qt::Key_Return);
+        QVERIFY(win.SaveFile());
+        QCOMPARE(readFile(path), QString::fromUtf8("表示\n対象\n").toUtf8());
     }
 
     // The open command starts in the default folder, then in the folder of

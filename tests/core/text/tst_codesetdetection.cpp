@@ -144,8 +144,8 @@ private slots:
 
         QTest::newRow("short Shift-JIS with a 0x80 byte is tested further")
             << QByteArray("\x82\xa0\x80\x82\xa2\r\n") << TextFormat{Codeset::ShiftJis, LineBreak::CRLF};
-        QTest::newRow("EUC-like high bytes win over UTF-8 past the short-sample size")
-            << repeated(QByteArray("\xC3\xA9\xC3\xA8 "), 700) + "\r\n" << TextFormat{Codeset::EucJp, LineBreak::CRLF};
+        QTest::newRow("well-formed UTF-8 of EUC-like bytes past the short-sample size")
+            << repeated(QByteArray("\xC3\xA9\xC3\xA8 "), 700) + "\r\n" << TextFormat{Codeset::Utf8, LineBreak::CRLF};
         QTest::newRow("EUC-JP bytes of a short sample are Shift-JIS")
             << repeated(QByteArray("\xB0\xA1\xB0\xA2 "), 10) + "\r\n" << TextFormat{Codeset::ShiftJis, LineBreak::CRLF};
         QTest::newRow("short well-formed UTF-8 with CRLF is not taken for Shift-JIS")
@@ -171,8 +171,31 @@ private slots:
             marked += (i % 20 == 5 ? "line " + zwnbsp : QStringLiteral("line ")) + QString::number(i) + "\r\n";
         QTest::newRow("UTF-8 with three U+FEFF, past the short-sample size")
             << encoded("UTF-8", marked) << TextFormat{Codeset::Utf8, LineBreak::CRLF};
-        QTest::newRow("EUC-JP pairs that are also UTF-8, cut at the end of the sample")
+        QTest::newRow("EUC-JP pairs that are also UTF-8 but for a last byte that ends the text")
             << repeated(QByteArray("\xC3\xA9\xC3\xA8 "), 700) + "\xC3" << TextFormat{Codeset::EucJp, LineBreak::CRLF};
+
+        // Short kanji words in UTF-8 whose bytes also pass for EUC-JP: every
+        // byte from 0x8E up except 0x90..0xA0, and they pair up.
+        const auto utf8 = [](const char* text) { return encoded("UTF-8", QString::fromUtf8(text)); };
+        const TextFormat utf8Lf{Codeset::Utf8, LineBreak::LF};
+        QTest::newRow("UTF-8 対象") << utf8("対象\n") << utf8Lf;
+        QTest::newRow("UTF-8 表示") << utf8("表示\n") << utf8Lf;
+        QTest::newRow("UTF-8 強調") << utf8("強調\n") << utf8Lf;
+        QTest::newRow("UTF-8 毎年, with a byte 0x8E") << utf8("毎年\n") << utf8Lf;
+        QTest::newRow("UTF-8 纏死穴, with a byte 0x8F") << utf8("纏死穴\n") << utf8Lf;
+        QTest::newRow("UTF-8 表示対象") << utf8("表示対象\n") << utf8Lf;
+        QTest::newRow("UTF-8 表示 with CRLF") << utf8("表示\r\n") << TextFormat{Codeset::Utf8, LineBreak::CRLF};
+        QTest::newRow("UTF-8 対象 without line break") << utf8("対象") << TextFormat{Codeset::Utf8, LineBreak::CRLF};
+        // The same words in EUC-JP and Shift-JIS are no well-formed UTF-8.
+        QTest::newRow("EUC-JP 対象") << encoded("EUC-JP", QString::fromUtf8("対象\n")) << TextFormat{Codeset::EucJp, LineBreak::LF};
+        QTest::newRow("EUC-JP 表示") << encoded("EUC-JP", QString::fromUtf8("表示\n")) << TextFormat{Codeset::EucJp, LineBreak::LF};
+        QTest::newRow("Shift-JIS 対象 with LF") << encoded("Shift_JIS", QString::fromUtf8("対象\n")) << TextFormat{Codeset::ShiftJis, LineBreak::LF};
+        // 澄羨 is C0 A1 C1 A2: UTF-8 in structure, but overlong.
+        QTest::newRow("EUC-JP 澄羨, overlong as UTF-8")
+            << encoded("EUC-JP", QString::fromUtf8("澄羨\n")) << TextFormat{Codeset::EucJp, LineBreak::LF};
+        // E1 A2 B0 C2: one UTF-8 character and a lead byte where the text ends.
+        QTest::newRow("EUC-JP ab瓣安, cut off as UTF-8 where the text ends")
+            << encoded("EUC-JP", QString::fromUtf8("ab瓣安")) << TextFormat{Codeset::EucJp, LineBreak::CRLF};
     }
 
     void detect()
@@ -321,6 +344,10 @@ private slots:
         QTest::newRow("ASCII, then UTF-8, CRLF")
             << crlfPrefix + encoded("UTF-8", japanese("\r\n", 60)) << withBreak(Codeset::Utf8, LineBreak::CRLF);
         QTest::newRow("ASCII, then one UTF-8 word at the end") << prefix + encoded("UTF-8", QString::fromUtf8("終わり")) << withBreak(Codeset::Utf8, LineBreak::LF);
+        QTest::newRow("ASCII, then a UTF-8 word with EUC-like bytes at the end")
+            << prefix + encoded("UTF-8", QString::fromUtf8("対象")) << withBreak(Codeset::Utf8, LineBreak::LF);
+        QTest::newRow("ASCII, then an EUC-JP word at the end")
+            << prefix + encoded("EUC-JP", QString::fromUtf8("対象")) << withBreak(Codeset::EucJp, LineBreak::LF);
         QTest::newRow("ASCII to the end, LF") << prefix + prefix << withBreak(Codeset::Utf8, LineBreak::LF);
         QTest::newRow("ASCII and colour codes, then EUC-JP")
             << prefix + "\x1b[31mred\x1b[0m\n" + encoded("EUC-JP", tail) << withBreak(Codeset::EucJp, LineBreak::LF);
@@ -348,6 +375,21 @@ private slots:
         QCOMPARE(CodesetDetection::DetectFile(path, settings).format.lineBreak, LineBreak::LF);
         settings.newfileLb = LineBreaks::index(LineBreak::CR);
         QCOMPARE(CodesetDetection::DetectFile(path, settings).format.lineBreak, LineBreak::CR);
+    }
+
+    // A sample that ends inside a UTF-8 character of a text that goes on is
+    // still well-formed UTF-8; a text that ends there is not.
+    void utf8CutOffByTheSample()
+    {
+        const QByteArray word = encoded("UTF-8", QString::fromUtf8("対象\n"));
+        DetectionSettings settings;
+        settings.codechksize = 5;  // E5 AF BE E8 B1, which pair up as EUC-JP
+        const QString path = sampleFile(word);
+        QCOMPARE(CodesetDetection::DetectFile(path, settings).format, (TextFormat{Codeset::Utf8, LineBreak::LF}));
+        QCOMPARE(CodesetDetection::DetectContent(word.constData(), word.size(), settings).format,
+            (TextFormat{Codeset::Utf8, LineBreak::LF}));
+        const QByteArray cut = word.left(5);
+        QCOMPARE(CodesetDetection::DetectContent(cut.constData(), cut.size(), settings).format.codeset, Codeset::EucJp);
     }
 
     void detectFileReadsOnlyTheSample()
