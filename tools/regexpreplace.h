@@ -1,9 +1,10 @@
 #pragma once
 
 // The regular-expression replace over a whole document, line by line (a
-// match never spans lines; "\n" in the pattern stands for the line end),
-// in one edit block, so one undo step takes it back. The pattern matches as
-// the find commands match a regular expression (FindPattern).
+// match never spans lines; "\n" in the pattern, outside a character class,
+// stands for the line end), in one edit block, so one undo step takes it
+// back. The pattern matches as the find commands match a regular
+// expression (FindPattern).
 
 #include <QString>
 

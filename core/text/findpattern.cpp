@@ -25,34 +25,120 @@ QString literalPattern(const QString& keyword, bool wholeWord)
     return wholeWord ? b + escaped + b : escaped;
 }
 
-// A backslash followed by n in an expression becomes "$", so that it
-// matches at a line end (a document is searched line by line), and so does a
-// line-break character; an escaped backslash stays as it is. changed tells
-// whether anything was replaced.
-QString lineEndsAsAnchors(const QString& pattern, bool* changed)
+bool isLineBreak(QChar c)
 {
-    QString out;
-    out.reserve(pattern.size());
-    bool replaced = false;
-    for (int i = 0; i < pattern.size(); ++i) {
-        const QChar c = pattern.at(i);
-        if (c == QLatin1Char('\\') && i + 1 < pattern.size()) {
-            if (pattern.at(i + 1) == QLatin1Char('n')) {
-                out += QLatin1Char('$');
-                replaced = true;
-            } else {
-                out += c;
-                out += pattern.at(i + 1);
-            }
-            ++i;
-        } else if (c == LineBreak || c == QLatin1Char('\n')) {
-            out += QLatin1Char('$');
-            replaced = true;
-        } else {
-            out += c;
-        }
+    return c == LineBreak || c == QLatin1Char('\n');
+}
+
+// A POSIX class ("[:alpha:]") opening at the "[" at i inside a character
+// class: the index of its closing "]", or -1 when it is none and the "["
+// stands for itself. It is read as the expression engine reads it.
+int posixClassEnd(const QString& pattern, int i)
+{
+    if (i + 1 >= pattern.size())
+        return -1;
+    const QChar terminator = pattern.at(i + 1);
+    if (terminator != QLatin1Char(':') && terminator != QLatin1Char('.') && terminator != QLatin1Char('='))
+        return -1;
+    for (int j = i + 2; j + 1 < pattern.size(); ++j) {
+        const QChar c = pattern.at(j);
+        const QChar next = pattern.at(j + 1);
+        if (c == QLatin1Char('\\') && (next == QLatin1Char(']') || next == QLatin1Char('\\')))
+            ++j;
+        else if ((c == QLatin1Char('[') && next == terminator) || c == QLatin1Char(']'))
+            return -1;
+        else if (c == terminator && next == QLatin1Char(']'))
+            return j + 1;
     }
-    *changed = replaced;
+    return -1;
+}
+
+struct LineEnds {
+    QString pattern;
+    bool replaced = false;  // the expression has a line end
+};
+
+// A document is searched line by line, so a line end of an expression (a
+// backslash-n or a line-break character) becomes "$", which matches where
+// a line ends. Only outside a character class: inside one a line break
+// keeps its meaning, a character that no line holds ("[^\n]" is any
+// character of a line, "[\n]" none), and is written as backslash-n. Escaped
+// characters, quoted text ("\Q...\E") and comments ("(?#...)") are taken
+// as the expression engine takes them.
+LineEnds lineEndsAsAnchors(const QString& pattern)
+{
+    LineEnds out;
+    out.pattern.reserve(pattern.size());
+    QString& k = out.pattern;
+    const int n = pattern.size();
+    bool inClass = false;
+    bool quoted = false;
+    for (int i = 0; i < n; ++i) {
+        const QChar c = pattern.at(i);
+        const QChar next = i + 1 < n ? pattern.at(i + 1) : QChar();
+        if (quoted) {
+            // Everything up to "\E" stands for itself.
+            if (c == QLatin1Char('\\') && next == QLatin1Char('E')) {
+                quoted = false;
+                k += c;
+                k += next;
+                ++i;
+            } else {
+                k += c;
+            }
+            continue;
+        }
+        if (c == QLatin1Char('\\') && i + 1 < n) {
+            ++i;
+            if (next == QLatin1Char('n')) {
+                k += inClass ? QStringLiteral("\\n") : QStringLiteral("$");
+                out.replaced = out.replaced || !inClass;
+                continue;
+            }
+            k += c;
+            k += next;
+            quoted = next == QLatin1Char('Q');
+            // "\c" takes the character after it as its own ("\c[").
+            if (next == QLatin1Char('c') && i + 1 < n)
+                k += pattern.at(++i);
+            continue;
+        }
+        if (isLineBreak(c)) {
+            k += inClass ? QStringLiteral("\\n") : QStringLiteral("$");
+            out.replaced = out.replaced || !inClass;
+            continue;
+        }
+        if (inClass) {
+            const int posixEnd = c == QLatin1Char('[') ? posixClassEnd(pattern, i) : -1;
+            if (posixEnd >= 0) {
+                k += pattern.midRef(i, posixEnd + 1 - i);
+                i = posixEnd;
+                continue;
+            }
+            inClass = c != QLatin1Char(']');
+            k += c;
+            continue;
+        }
+        if (c == QLatin1Char('[')) {
+            // A "]" first in the class, after a "^" or not, is one of its
+            // characters.
+            inClass = true;
+            k += c;
+            if (next == QLatin1Char('^'))
+                k += pattern.at(++i);
+            if (i + 1 < n && pattern.at(i + 1) == QLatin1Char(']'))
+                k += pattern.at(++i);
+            continue;
+        }
+        if (c == QLatin1Char('(') && next == QLatin1Char('?') && i + 2 < n && pattern.at(i + 2) == QLatin1Char('#')) {
+            const int close = pattern.indexOf(QLatin1Char(')'), i + 3);
+            const int last = close < 0 ? n - 1 : close;
+            k += pattern.midRef(i, last + 1 - i);
+            i = last;
+            continue;
+        }
+        k += c;
+    }
     return out;
 }
 
@@ -65,7 +151,9 @@ FindPattern::FindPattern(const QString& keyword, const FindOptions& options)
         return;
     const auto po = patternOptions(options.ignoreCase);
     if (options.regexp) {
-        const QString k = lineEndsAsAnchors(keyword, &m_lineEnd);
+        const LineEnds lineEnds = lineEndsAsAnchors(keyword);
+        const QString& k = lineEnds.pattern;
+        m_lineEnd = lineEnds.replaced;
         // Shown as the user wrote it; searched with the word boundaries
         // around all of it, alternatives included ("foo|bar").
         m_searched = options.wholeWord ? QLatin1String("\\b") + k + QLatin1String("\\b") : k;

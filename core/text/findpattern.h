@@ -45,7 +45,10 @@ public:
     // it needs (KeywordEscape). A line break (U+2029) in a plain keyword
     // matches the end of one line and the start of the next. In regular-
     // expression mode the keyword is wrapped in "\b" for whole words, and a
-    // backslash-n or a line break in it stands for the line end ("$").
+    // backslash-n or a line break in it stands for the line end ("$"),
+    // except inside a character class, where it is the line-break
+    // character that no line holds ("[^\n]" any character of a line). This
+    // is the one place that rule is kept.
     FindPattern(const QString& keyword, const FindOptions& options);
 
     // An empty keyword or an invalid expression finds nothing.

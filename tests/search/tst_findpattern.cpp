@@ -1,9 +1,15 @@
 // The find core: escape rules, forward and backward search with each
-// option, no wrap-around, keywords across lines and replacement templates.
+// option, no wrap-around, keywords across lines, line ends in expressions
+// and replacement templates.
 
 #include "core/text/findpattern.h"
+#include "search/grep/grepmatcher.h"
 #include "search/keywordescape.h"
+#include "search/replaceengine.h"
+#include "tools/linetools.h"
+#include "tools/regexpreplace.h"
 
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QtTest>
 
@@ -32,6 +38,11 @@ private slots:
     void scanFindsWhatMatchInLineFinds();
     void lineEndsAsAnchors_data();
     void lineEndsAsAnchors();
+    void lineBreaksInExpressions_data();
+    void lineBreaksInExpressions();
+    void lineBreakInAClassWhenReplacingAll_data();
+    void lineBreakInAClassWhenReplacingAll();
+    void lineBreakInAClassInTheTools();
 };
 
 void TestFindPattern::escapeRules_data()
@@ -300,6 +311,13 @@ void TestFindPattern::lineEndsAsAnchors_data()
     QTest::newRow("other escapes kept") << "\\d+\\." << "\\d+\\." << false;
     QTest::newRow("trailing backslash kept") << "a\\" << "a\\" << false;
     QTest::newRow("line breaks") << "a\nb" + paragraph + "c" << "a$b$c" << true;
+    QTest::newRow("backslash n in a class") << "[^\\n]*" << "[^\\n]*" << false;
+    QTest::newRow("line break in a class") << "[^" + paragraph + "]*" << "[^\\n]*" << false;
+    QTest::newRow("line feed in a class") << "[a\nb]" << "[a\\nb]" << false;
+    QTest::newRow("line end after a class") << "[\\n]\\n" << "[\\n]$" << true;
+    QTest::newRow("bracket first in a class") << "[]\\n]\\n" << "[]\\n]$" << true;
+    QTest::newRow("quoted") << "\\Qa\\n\\E" << "\\Qa\\n\\E" << false;
+    QTest::newRow("comment") << "(?#[)\\n" << "(?#[)$" << true;
 }
 
 // In an expression a backslash-n and a line break stand for the line end.
@@ -311,6 +329,122 @@ void TestFindPattern::lineEndsAsAnchors()
     const FindPattern pattern(keyword, FindOptions{true, false, true});
     QCOMPARE(pattern.searchedText(), searched);
     QCOMPARE(pattern.joinsLineOnEmptyReplacement(), joinsLine);
+}
+
+// Each expression finds what Python's re finds on every line of the text
+// taken alone (without its break); where the expression has a line end
+// outside a class, re was given "$" in its place. Matches are
+// "line:start-end", walked with the find command's forward search.
+void TestFindPattern::lineBreaksInExpressions_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QStringList>("matches");
+    const QString paragraph(QChar(QChar::ParagraphSeparator));
+    const QStringList anyLineRun{"0:0-2", "2:0-4", "3:0-7", "4:0-4", "5:0-4", "6:0-5", "7:0-4"};
+    QTest::newRow("any character but a line break")
+        << "[^\\n]"
+        << QStringList{"0:0-1", "0:1-2", "2:0-1", "2:1-2", "2:2-3", "2:3-4", "3:0-1", "3:1-2", "3:2-3", "3:3-4",
+               "3:4-5", "3:5-6", "3:6-7", "4:0-1", "4:1-2", "4:2-3", "4:3-4", "5:0-1", "5:1-2", "5:2-3", "5:3-4",
+               "6:0-1", "6:1-2", "6:2-3", "6:3-4", "6:4-5", "7:0-1", "7:1-2", "7:2-3", "7:3-4"};
+    QTest::newRow("run of anything but a line break") << "[^\\n]+" << anyLineRun;
+    QTest::newRow("line feed in a class") << "[^\n]+" << anyLineRun;
+    QTest::newRow("paragraph separator in a class") << "[^" + paragraph + "]+" << anyLineRun;
+    QTest::newRow("class of a line break alone") << "[\\n]" << QStringList();
+    QTest::newRow("line break among letters")
+        << "[a\\nb]" << QStringList{"0:0-1", "0:1-2", "2:0-1", "2:2-3", "4:0-1", "4:3-4", "6:4-5"};
+    QTest::newRow("escaped backslash before n") << "\\\\n" << QStringList{"4:1-3"};
+    QTest::newRow("line end after a letter") << "b\\n" << QStringList{"0:1-2", "4:3-4", "6:4-5"};
+    QTest::newRow("line feed after a letter") << "b\n" << QStringList{"0:1-2", "4:3-4", "6:4-5"};
+    QTest::newRow("paragraph separator after a letter") << "b" + paragraph << QStringList{"0:1-2", "4:3-4", "6:4-5"};
+    QTest::newRow("line end alone")
+        << "\\n" << QStringList{"0:2-2", "1:0-0", "2:4-4", "3:7-7", "4:4-4", "5:4-4", "6:5-5", "7:4-4"};
+    QTest::newRow("line end at the start") << "\\nb" << QStringList();
+    QTest::newRow("line end in a group") << "(\\s*b\\n)" << QStringList{"0:1-2", "4:3-4", "6:3-5"};
+    QTest::newRow("line end after an alternative")
+        << "5|\\n" << QStringList{"0:2-2", "1:0-0", "2:4-4", "3:6-7", "3:7-7", "4:4-4", "5:4-4", "6:5-5", "7:4-4"};
+    QTest::newRow("escaped bracket in a class") << "[\\]\\n]" << QStringList{"2:3-4", "6:2-3"};
+    QTest::newRow("bracket first in a class") << "[]\\n]" << QStringList{"2:3-4", "6:2-3"};
+    QTest::newRow("bracket first in a negated class")
+        << "[^]\\n]+" << QStringList{"0:0-2", "2:0-3", "3:0-7", "4:0-4", "5:0-4", "6:0-2", "6:3-5", "7:0-4"};
+    QTest::newRow("opening bracket in a class") << "[[\\n]" << QStringList{"6:0-1"};
+    QTest::newRow("named class in a class")
+        << "[[:alpha:]\\n]+"
+        << QStringList{"0:0-2", "2:0-1", "2:2-3", "3:0-4", "4:0-1", "4:2-4", "5:0-3", "6:1-2", "6:4-5", "7:0-3"};
+    QTest::newRow("quoted backslash n") << "\\Qa\\n\\E" << QStringList{"4:0-3"};
+    QTest::newRow("escaped backslash, then line end") << "\\\\\\n" << QStringList{"5:3-4"};
+    QTest::newRow("class of a backslash, then line end") << "[\\\\]\\n" << QStringList{"5:3-4"};
+    QTest::newRow("comment holding a bracket") << "(?#[)b\\n" << QStringList{"0:1-2", "4:3-4", "6:4-5"};
+    QTest::newRow("control character of a bracket") << "\\c[\\n" << QStringList{"7:3-4"};
+}
+
+void TestFindPattern::lineBreaksInExpressions()
+{
+    QFETCH(QString, expression);
+    QFETCH(QStringList, matches);
+    const QStringList lines{"ab", "", "a b]", "cost $5", "a\\nb", "end\\", "[x] b", QString("esc") + QChar(0x1b)};
+    QTextDocument doc(lines.join('\n'));
+    const FindPattern pattern(expression, FindOptions{false, false, true});
+    QVERIFY(pattern.isValid());
+    QStringList found;
+    for (FindMatch m = pattern.findForward(&doc, 0); m.isValid();
+         m = pattern.findForward(&doc, FindPattern::nextSearchStart(m))) {
+        const QTextBlock block = doc.findBlock(m.start);
+        found << QString("%1:%2-%3")
+                     .arg(block.blockNumber())
+                     .arg(m.start - block.position())
+                     .arg(m.end - block.position());
+    }
+    QCOMPARE(found, matches);
+}
+
+void TestFindPattern::lineBreakInAClassWhenReplacingAll_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("result");
+    const QString source("int a; // one\nint b; // two\nint c;\n");
+    const QString kept("int a; \nint b; \nint c;\n");
+    // The replace bar searches an expression as typed; the find bar's
+    // escape rules make its backslash-n a line break first.
+    QTest::newRow("comments, as typed") << "//[^\\n]*" << "" << source << 2 << kept;
+    QTest::newRow("comments, escaped") << KeywordEscape::apply("//[^\\n]*") << "" << source << 2 << kept;
+    QTest::newRow("run before a dollar") << "[^\\n]+" << "X" << "cost $5" << 1 << "X";
+    QTest::newRow("comment and its line end") << "//[^\\n]*\\n" << "" << source << 2 << "int a; int b; int c;\n";
+}
+
+// A class that excludes the line break stays in its line: the lines are
+// kept and the class does not stop at a dollar sign.
+void TestFindPattern::lineBreakInAClassWhenReplacingAll()
+{
+    QFETCH(QString, keyword);
+    QFETCH(QString, replacement);
+    QFETCH(QString, text);
+    QFETCH(int, count);
+    QFETCH(QString, result);
+    QTextDocument doc(text);
+    ReplaceEngine::Request request;
+    request.replacement = replacement;
+    const auto r = ReplaceEngine::replaceAll(&doc, FindPattern(keyword, FindOptions{true, false, true}), request);
+    QCOMPARE(r.count, count);
+    QCOMPARE(doc.toPlainText(), result);
+
+    QTextDocument tool(text);
+    QCOMPARE(RegexpReplace::Apply(&tool, keyword, replacement, true).count, count);
+    QCOMPARE(tool.toPlainText(), result);
+}
+
+// The line filters and grep take the same class as the find core does.
+void TestFindPattern::lineBreakInAClassInTheTools()
+{
+    const QString text("cost $5\nprice 4\n");
+    using LineTools::Kind;
+    QCOMPARE(LineTools::Uniq(text, Kind::Contain, LineTools::UniqOptions(), "^[^\\n]*5$").text, QString("cost $5\n"));
+    QCOMPARE(LineTools::Uniq(text, Kind::NotContain, LineTools::UniqOptions(), "^[^\\n]*5$").text,
+        QString("price 4\n"));
+    const GrepMatcher grep("^[^\\n]*5$", false, false, true, 4);
+    QCOMPARE(grep.hitLines(text), QStringList{GrepMatcher::hitLine(1, 1, QString("cost $5"))});
 }
 
 QTEST_MAIN(TestFindPattern)

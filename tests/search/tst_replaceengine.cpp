@@ -39,6 +39,8 @@ class TestReplaceEngine : public QObject
 private slots:
     void replaceAll_data();
     void replaceAll();
+    void everyLineEndButTheDocumentsIsSearched_data();
+    void everyLineEndButTheDocumentsIsSearched();
     void oneUndoStep();
     void progressEveryStep();
     void capturesComeFromTheDocument();
@@ -89,6 +91,39 @@ void TestReplaceEngine::replaceAll()
     QTextDocument doc(text);
     const FindPattern pattern(KeywordEscape::apply(keyword), FindOptions{true, false, regexp});
     const auto r = ReplaceEngine::replaceAll(&doc, pattern, request(from, KeywordEscape::apply(replacement)));
+    QCOMPARE(r.count, count);
+    QCOMPARE(doc.toPlainText(), result);
+}
+
+// The end of every line is searched, an empty line too, as re.sub finds
+// them line by line; only the end of the document is not, where a run
+// stops before it searches (so "x*" makes no "-" after the last letter).
+void TestReplaceEngine::everyLineEndButTheDocumentsIsSearched_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("line starts, empty line") << "a\n\nb" << "^" << "> " << 3 << "> a\n> \n> b";
+    QTest::newRow("line ends, empty line") << "a\n\nb" << "$" << ";" << 3 << "a;\n;\nb;";
+    QTest::newRow("empty matches at a line end") << "ab\ncd" << "x*" << "-" << 5 << "-a-b-\n-c-d";
+    QTest::newRow("empty matches, empty line") << "a\n\nb" << "x*" << "-" << 4 << "-a-\n-\n-b";
+    QTest::newRow("the empty line only") << "a\n\nb" << "^$" << "E" << 1 << "a\nE\nb";
+    QTest::newRow("empty last line not searched") << "a\n" << "^" << "> " << 1 << "> a\n";
+}
+
+void TestReplaceEngine::everyLineEndButTheDocumentsIsSearched()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, keyword);
+    QFETCH(QString, replacement);
+    QFETCH(int, count);
+    QFETCH(QString, result);
+    QTextDocument doc;
+    setEditorText(&doc, text);
+    const auto r = ReplaceEngine::replaceAll(&doc, FindPattern(keyword, FindOptions{true, false, true}),
+        request(0, replacement));
     QCOMPARE(r.count, count);
     QCOMPARE(doc.toPlainText(), result);
 }
