@@ -1,5 +1,6 @@
 #include "core/settings/inifile.h"
 
+#include "core/settings/iniplaceholders.h"
 #include "core/settings/stagedfile.h"
 #include "core/text/regularfile.h"
 #include "platform/debuglog.h"
@@ -8,11 +9,14 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QScopeGuard>
+#include <QSet>
 #include <QSettings>
 #include <QtDebug>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <memory>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -35,6 +39,10 @@ QString IniWriteResult::ownMessage() const
         return QStringLiteral("設定ファイル %1 を保存できませんでした。\n%2").arg(path, detail);
     case ReadFailed:
         return QStringLiteral("設定ファイル %1 を読み込めませんでした。\n%2").arg(path, detail);
+    case ValuesNotStored:
+        return QStringLiteral("設定ファイル %1 に次のキーの値を保存できませんでした。これらのキーは以前の内容のままで、"
+                              "ほかの設定は保存しました。\n%2")
+            .arg(path, detail);
     }
     return QString();
 }
@@ -143,6 +151,12 @@ IniWriteResult replaceName(const QString& path, const QByteArray& bytes)
     return stageAndCommit(path, path, bytes);
 }
 
+bool isNaN(const QVariant& value)
+{
+    const int type = value.userType();
+    return (type == QMetaType::Double || type == QMetaType::Float) && std::isnan(value.toDouble());
+}
+
 // Whether a value reads back as the value QSettings was given: the ini
 // notation turns numbers and switches into text and a one-item list into
 // its item, and stores an empty list as an invalid value.
@@ -153,6 +167,11 @@ bool readsBackAs(const QVariant& given, const QVariant& read)
         return !given.isValid()
             || ((type == QMetaType::QStringList || type == QMetaType::QVariantList) && given.toList().isEmpty());
     }
+    // NaN is stored as "nan", which reads back as NaN, but equals nothing.
+    if (isNaN(given)) {
+        QVariant converted = read;
+        return converted.convert(QMetaType::Double) && std::isnan(converted.toDouble());
+    }
     if (given.userType() == read.userType())
         return given == read;
     QVariant converted = read;
@@ -161,28 +180,32 @@ bool readsBackAs(const QVariant& given, const QVariant& read)
 
 // QSettings (and QSaveFile under it) take a write that the system cut short
 // for a whole one: the file ends mid-value and no error is reported. What
-// the file holds is read back: every key with the value it was given, and
-// no other key (the cut may leave part of a key's name).
-bool holdsExactly(const QString& file, const QVariantMap& expected, bool utf8)
+// the file holds is read back: the keys given whose values it does not hold,
+// and the keys it holds that were not given (the cut may leave part of a
+// key's name).
+QStringList keysNotReadBack(const QString& file, const QVariantMap& expected, bool utf8)
 {
     QSettings back(file, QSettings::IniFormat);
     if (utf8)
         back.setIniCodec("UTF-8");
-    const QStringList keys = back.allKeys();
-    if (keys.size() != expected.size())
-        return false;
-    for (const QString& key : keys) {
-        const auto it = expected.constFind(key);
-        if (it == expected.constEnd() || !readsBackAs(it.value(), back.value(key)))
-            return false;
+    const QStringList read = back.allKeys();
+    const QSet<QString> held(read.cbegin(), read.cend());
+    QStringList wrong;
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        if (!held.contains(it.key()) || !readsBackAs(it.value(), back.value(it.key())))
+            wrong << it.key();
     }
-    return true;
+    for (const QString& key : read) {
+        if (!expected.contains(key))
+            wrong << key;
+    }
+    return wrong;
 }
 
-// Why a write stopped short at the end of file: what the system answers to
-// one more byte there (the file size limit, a full disk). The file is a
-// copy of ours that is thrown away.
-QString reasonOfShortWrite(const QString& file)
+// What the system answers to one more byte at the end of a file that was
+// written short (the file size limit, a full disk); 0 when it takes it. The
+// file is a copy of ours that is thrown away.
+int errorAtEnd(const QString& file)
 {
     int error = 0;
     const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
@@ -193,7 +216,107 @@ QString reasonOfShortWrite(const QString& file)
             error = errno;
         ::close(fd);
     }
-    return error ? StagedFile::describeError(error) : QStringLiteral("ファイルが最後まで書き込まれませんでした。");
+    return error;
+}
+
+// Keys for a message, one a line; a long list is cut.
+QString keyList(const QStringList& keys)
+{
+    const int shown = 10;
+    QStringList lines = keys.mid(0, shown);
+    if (keys.size() > shown)
+        lines << QStringLiteral("ほか %1 件").arg(keys.size() - shown);
+    return lines.join(QLatin1Char('\n'));
+}
+
+// The file as a write makes it: written by QSettings on a copy beside the
+// file, which is thrown away, and read back.
+struct WrittenCopy {
+    IniWriteResult failure;   // the copy could not be made, or the system cut it short
+    QStringList notReadBack;  // otherwise, keys whose values did not read back as given
+    QByteArray bytes;         // what the copy holds, when every key read back
+};
+
+// keepOld: keys that keep what the file holds (or stay out of it) whatever
+// setKeys gives them.
+WrittenCopy writeCopy(const QString& path, const WriteOptions& options, const QByteArray& clean,
+    const std::function<void(QSettings&)>& setKeys, const QStringList& keepOld)
+{
+    WrittenCopy copy;
+    const auto failed = [&copy, &path](const QString& detail) {
+        copy.failure = IniWriteResult::failure(IniWriteResult::WriteFailed, path, detail);
+        return copy;
+    };
+    StagedFile work(path);
+    if (!work.open() || !work.write(clean) || !work.finish())
+        return failed(work.errorText());
+
+    QVariantMap expected;
+    IniPlaceholders placeholders;
+    {
+        QSettings ini(work.stagedPath(), QSettings::IniFormat);
+        if (options.utf8)
+            ini.setIniCodec("UTF-8");
+        const QStringList existing = ini.allKeys();
+        if (ini.status() != QSettings::NoError) {
+            // Lines QSettings cannot parse make it report a format error and
+            // then write nothing: have it rewrite every key, which drops
+            // those lines.
+            for (const QString& key : existing)
+                ini.setValue(key, ini.value(key));
+        }
+        QVariantMap old;
+        for (const QString& key : keepOld) {
+            if (ini.contains(key))
+                old.insert(key, ini.value(key));
+        }
+        setKeys(ini);
+        for (const QString& key : keepOld) {
+            if (old.contains(key))
+                ini.setValue(key, old.value(key));
+            else
+                ini.remove(key);
+        }
+        for (const QString& key : ini.allKeys())
+            expected.insert(key, ini.value(key));
+        // Checked against the values as given, not as hidden.
+        if (options.utf8)
+            placeholders.hide(ini);
+        ini.sync();
+        if (ini.status() == QSettings::AccessError)
+            return failed(QStringLiteral("書き込みできません"));
+    }
+    // QSettings keeps what it wrote of a name in memory and answers a new
+    // reader of that name from there: the copy is read back under a name
+    // of its own.
+    const QString writtenCopy = work.stagedPath() + QStringLiteral(".written");
+    if (::rename(QFile::encodeName(work.stagedPath()).constData(), QFile::encodeName(writtenCopy).constData()) != 0)
+        return failed(StagedFile::describeError(errno));
+    const auto removeWrittenCopy = qScopeGuard([&writtenCopy] { QFile::remove(writtenCopy); });
+    QString error;
+    if (!readAll(writtenCopy, copy.bytes, error, RegularFile::ProgramFileLimit))
+        return failed(error);
+
+    // With the placeholders' bytes replaced, the copy is read back from a
+    // file of its own: the one QSettings wrote still shows whether the
+    // system cut it short.
+    QString checked = writtenCopy;
+    std::unique_ptr<StagedFile> restored;
+    if (placeholders.placed()) {
+        copy.bytes = placeholders.restore(copy.bytes);
+        restored = std::make_unique<StagedFile>(path);
+        if (!restored->open() || !restored->write(copy.bytes) || !restored->finish())
+            return failed(restored->errorText());
+        checked = restored->stagedPath();
+    }
+    copy.notReadBack = keysNotReadBack(checked, expected, options.utf8);
+    if (!copy.notReadBack.isEmpty()) {
+        copy.bytes.clear();
+        // Only what the system answers may blame the disk.
+        if (const int cut = errorAtEnd(writtenCopy))
+            return failed(StagedFile::describeError(cut));
+    }
+    return copy;
 }
 
 }  // namespace
@@ -285,52 +408,37 @@ IniWriteResult write(const QString& path, const WriteOptions& options, const std
         return IniWriteResult::failure(IniWriteResult::ReadFailed, path, error);
     // QSettings takes a byte-order mark for text of the first line (and
     // flags the file as malformed, which hides its write errors): it works
-    // on a copy without one, beside the file, which is thrown away.
+    // on a copy without one.
     const QByteArray clean = current.startsWith(Bom) ? current.mid(Bom.size()) : current;
-    StagedFile work(path);
-    if (!work.open() || !work.write(clean) || !work.finish())
-        return IniWriteResult::failure(IniWriteResult::WriteFailed, path, work.errorText());
 
-    QVariantMap expected;
-    {
-        QSettings ini(work.stagedPath(), QSettings::IniFormat);
-        if (options.utf8)
-            ini.setIniCodec("UTF-8");
-        const QStringList existing = ini.allKeys();
-        if (ini.status() != QSettings::NoError) {
-            // Lines QSettings cannot parse make it report a format error and
-            // then write nothing: have it rewrite every key, which drops
-            // those lines.
-            for (const QString& key : existing)
-                ini.setValue(key, ini.value(key));
-        }
-        setKeys(ini);
-        ini.sync();
-        if (ini.status() == QSettings::AccessError)
-            return IniWriteResult::failure(IniWriteResult::WriteFailed, path, QStringLiteral("書き込みできません"));
-        for (const QString& key : ini.allKeys())
-            expected.insert(key, ini.value(key));
+    WrittenCopy copy = writeCopy(path, options, clean, setKeys, QStringList());
+    if (!copy.failure.ok())
+        return copy.failure;
+    // Values that read back otherwise than given, in a write the system did
+    // not cut short, cannot be stored: they keep what the file holds, and
+    // everything else is written.
+    const QStringList unstored = copy.notReadBack;
+    if (!unstored.isEmpty()) {
+        copy = writeCopy(path, options, clean, setKeys, unstored);
+        if (!copy.failure.ok())
+            return copy.failure;
+        if (!copy.notReadBack.isEmpty())
+            return IniWriteResult::failure(IniWriteResult::WriteFailed, path,
+                QStringLiteral("次のキーの値が、書き込んだとおりに読み戻せませんでした。\n") + keyList(copy.notReadBack));
     }
-    // QSettings keeps what it wrote of a name in memory and answers a new
-    // reader of that name from there: the copy is read back under a name
-    // of its own.
-    const QString writtenCopy = work.stagedPath() + QStringLiteral(".written");
-    if (::rename(QFile::encodeName(work.stagedPath()).constData(), QFile::encodeName(writtenCopy).constData()) != 0)
-        return IniWriteResult::failure(IniWriteResult::WriteFailed, path, StagedFile::describeError(errno));
-    const auto removeWrittenCopy = qScopeGuard([&writtenCopy] { QFile::remove(writtenCopy); });
-    if (!holdsExactly(writtenCopy, expected, options.utf8))
-        return IniWriteResult::failure(IniWriteResult::WriteFailed, path, reasonOfShortWrite(writtenCopy));
 
-    QByteArray written;
-    if (!readAll(writtenCopy, written, error, RegularFile::ProgramFileLimit))
-        return IniWriteResult::failure(IniWriteResult::WriteFailed, path, error);
-    const QByteArray bytes = options.normalize ? normalized(written) : written;
+    const QByteArray bytes = options.normalize ? normalized(copy.bytes) : copy.bytes;
     // A file past the bound would be refused at the next start, and every
     // setting with it: the file stays as it was.
     if (bytes.size() > SizeLimit)
         return IniWriteResult::failure(IniWriteResult::WriteFailed, path,
             QStringLiteral("保存すると %1 を超えるため、保存しませんでした。").arg(RegularFile::sizeText(SizeLimit)));
-    return options.fresh ? replaceName(path, bytes) : commit(path, bytes);
+    const IniWriteResult committed = options.fresh ? replaceName(path, bytes) : commit(path, bytes);
+    if (!committed.ok() || unstored.isEmpty())
+        return committed;
+    IniWriteResult partial = IniWriteResult::failure(IniWriteResult::ValuesNotStored, path, keyList(unstored));
+    partial.unstoredKeys = unstored;
+    return partial;
 }
 
 RegularFile::ReadResult check(const QString& path)

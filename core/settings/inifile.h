@@ -25,11 +25,15 @@ struct IniWriteResult {
         LockFailed,   // another process kept the file locked
         WriteFailed,  // the file or its folder cannot be written
         ReadFailed,   // the file to rewrite cannot be read
+        // The file was written, but the values of unstoredKeys do not read
+        // back as they were given: those keys keep what the file held.
+        ValuesNotStored,
     };
 
     Status status = Ok;
     QString path;
     QString detail;  // the system's reason, when known
+    QStringList unstoredKeys;
     // The messages of the failures that followed the first one in a
     // sequence of writes, each naming its own file.
     QStringList laterFailures;
@@ -106,7 +110,11 @@ RegularFile::ReadResult check(const QString& path);
 // one) and replaces the file atomically, rewritten when asked; a link of the
 // file's name is written through to its target unless the write is fresh.
 // On failure the file stays as it was and the result says why (the file
-// size limit, a full disk).
+// size limit, a full disk). Text is stored exactly, characters outside the
+// Basic Multilingual Plane as their UTF-8 (IniPlaceholders). A value that
+// does not read back as given for any other reason than a write cut short
+// keeps what the file held, the rest is written, and the result names its
+// key (ValuesNotStored).
 IniWriteResult write(const QString& path, const WriteOptions& options, const std::function<void(QSettings&)>& setKeys);
 
 // For readers of ini files whose values have defaults (dialog layouts and

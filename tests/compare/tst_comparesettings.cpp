@@ -96,6 +96,28 @@ private slots:
         QVERIFY(!ini.contains("tab"));
     }
 
+    // A settings file that holds a character outside the Basic Multilingual
+    // Plane (a language the user added by hand) loads, and this program's
+    // write keeps it with the rest.
+    void settingsHoldingAnEmojiAreSaved()
+    {
+        TestAppDir dir;
+        dir.write("tavrin.ini", "\xEF\xBB\xBF[General]\ntabcolm=6\n\n[langlist]\nEmoji=😀txt\n");
+        CompareSettings* s = CompareSettings::Instance();
+        s->Load();
+        QCOMPARE(s->langlistValues, QStringList{QString::fromUtf8("😀txt")});
+        s->mekkelsize = QSize(900, 700);
+        const IniWriteResult saved = s->Save();
+        QVERIFY2(saved.ok(), qPrintable(saved.message()));
+        QVERIFY(dir.read("tavrin.ini").contains("\nEmoji=😀txt\n"));
+
+        s->SetDefaults();
+        s->Load();
+        QCOMPARE(s->mekkelsize, QSize(900, 700));
+        QCOMPARE(s->tabcolm, 6);
+        QCOMPARE(s->langlistValues, QStringList{QString::fromUtf8("😀txt")});
+    }
+
     // Keys both programs store: the write of one program with an unchanged
     // value must not undo what the other program stored meanwhile.
     void sharedKeysAreWrittenOnlyWhenChangedHere_data()

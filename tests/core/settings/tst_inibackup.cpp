@@ -8,16 +8,36 @@
 #include <QLockFile>
 #include <QThread>
 #include <QSettings>
+#include <QTextCodec>
 #include <QtTest>
 
 #include <cerrno>
+#include <cmath>
 #include <memory>
 
+// A value QSettings has no ini form for: it has no stream operators.
+struct NoIniForm {
+    int n = 0;
+};
+
 Q_DECLARE_METATYPE(IniFile::Backup)
+Q_DECLARE_METATYPE(NoIniForm)
 
 namespace {
 
 const QByteArray Bom("\xEF\xBB\xBF");
+
+bool isUtf8(const QByteArray& bytes)
+{
+    QTextCodec::ConverterState state;
+    QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
+    return state.invalidChars == 0 && state.remainingChars == 0;
+}
+
+QStringList filesIn(const TestAppDir& dir)
+{
+    return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+}
 
 // A fixed "now" for the rotation.
 const QDateTime Today(QDate(2030, 6, 15), QTime(12, 0));
@@ -392,13 +412,18 @@ private slots:
         QTest::addColumn<int>("valueLength");
         QTest::addColumn<bool>("normalize");
         QTest::addColumn<bool>("limitAtWhatQSettingsWrites");  // else 1024 bytes
+        QTest::addColumn<QString>("text");                     // of each value, valueLength times
 
-        QTest::newRow("keys written cut short") << QByteArray("[General]\nold=1\n") << 200 << 10 << false << false;
-        QTest::newRow("new file cut short") << QByteArray() << 200 << 10 << false << false;
+        QTest::newRow("keys written cut short")
+            << QByteArray("[General]\nold=1\n") << 200 << 10 << false << false << "v";
+        QTest::newRow("new file cut short") << QByteArray() << 200 << 10 << false << false << "v";
         QTest::newRow("copy of the old file cut short")
-            << QByteArray("[General]\nold=" + QByteArray(2000, 'o') + "\n") << 1 << 1 << false << false;
+            << QByteArray("[General]\nold=" + QByteArray(2000, 'o') + "\n") << 1 << 1 << false << false << "v";
         // The keys fit exactly; the byte-order mark of the rewrite does not.
-        QTest::newRow("rewrite cut short") << QByteArray() << 1 << 1000 << true << true;
+        QTest::newRow("rewrite cut short") << QByteArray() << 1 << 1000 << true << true << "v";
+        // Their UTF-8 is shorter than what QSettings wrote at the limit.
+        QTest::newRow("keys of emoji cut short")
+            << QByteArray("[General]\nold=1\n") << 200 << 5 << false << false << QString::fromUtf8("😀");
     }
 
     void shortWriteLeavesTheFileAsItWas()
@@ -408,13 +433,14 @@ private slots:
         QFETCH(int, valueLength);
         QFETCH(bool, normalize);
         QFETCH(bool, limitAtWhatQSettingsWrites);
+        QFETCH(QString, text);
         TestAppDir dir;
         const QString path = dir.path() + "t.ini";
         if (!old.isEmpty())
             dir.write("t.ini", old);
-        const auto setKeys = [keys, valueLength](QSettings& ini) {
+        const auto setKeys = [keys, valueLength, text](QSettings& ini) {
             for (int i = 0; i < keys; ++i)
-                ini.setValue(QString("k%1").arg(i), QString(valueLength, QLatin1Char('v')));
+                ini.setValue(QString("k%1").arg(i), text.repeated(valueLength));
         };
         rlim_t bytes = 1024;
         if (limitAtWhatQSettingsWrites) {
@@ -485,6 +511,159 @@ private slots:
             ini.setIniCodec("UTF-8");
         QVERIFY(ini.contains("g/k"));
         QCOMPARE(ini.value("g/old").toInt(), 1);
+    }
+
+    // Text of every kind is stored exactly and reads back the same: a
+    // character outside the Basic Multilingual Plane as its UTF-8 in a
+    // UTF-8 file, and in a file without codec (QSettings' escapes) as well.
+    void textIsStoredExactly_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("utf8");
+        QTest::addColumn<QByteArray>("held");  // bytes a UTF-8 file holds; empty: not looked at
+
+        const QChar bom(0xFEFF);
+        const QString smile = QString::fromUtf8("😀");
+        QString privateUse;
+        for (ushort c = 0xE000; c <= 0xF8FF; ++c)
+            privateUse += QChar(c);
+        const auto row = [](const char* name, const QString& key, const QVariant& value, const QByteArray& held) {
+            QTest::newRow(qPrintable(QString("%1 (UTF-8)").arg(name))) << key << value << true << held;
+            QTest::newRow(qPrintable(QString("%1 (escapes)").arg(name))) << key << value << false << QByteArray();
+        };
+
+        row("kanji outside the BMP", "g/k", QString::fromUtf8("𠮷野家.txt"), "=𠮷野家.txt\n");
+        row("emoji", "g/k", QString::fromUtf8("😀txt"), "=😀txt\n");
+        row("emojis side by side", "g/k", smile + smile + QString::fromUtf8("𠮷"), "=😀😀𠮷\n");
+        row("emoji after an escape", "g/k", QString("\x01") + smile + "1", "\\x1😀");
+        row("emoji and quotes", "g/k", QString::fromUtf8("\"😀\", x"), "😀");
+        row("emoji in a list", "g/k", QStringList{QString::fromUtf8("a😀"), QString::fromUtf8("😀, b")}, "a😀");
+        row("emoji in a list of values", "g/k", QVariantList{smile, QString("b")}, "=😀, b\n");
+        row("text starting with @ and an emoji", "g/k", QString("@") + smile, "😀");
+        row("text with a NUL and an emoji", "g/k", QString("a") + QChar(0) + smile, "😀");
+        row("U+FEFF first", "g/k", QString(bom) + "abc", QByteArray());
+        row("U+FEFF before hex digits", "g/k", QString(bom) + "12abz", QByteArray());
+        row("U+FEFF after a comma of a list", "g/k", QStringList{"a", QString(bom) + "b"}, QByteArray());
+        row("U+FEFF after a comma in quotes", "g/k", QString("a,") + bom + "b", QByteArray());
+        row("U+FEFF after an escaped quote", "g/k", QString("\"") + bom + "x", QByteArray());
+        row("U+FEFF only", "g/k", QString(bom), QByteArray());
+        row("lone high surrogate before hex digits", "g/k", QString(QChar(0xD800)) + "1fz", QByteArray());
+        row("lone low surrogate at the end", "g/k", QString("x") + QChar(0xDC00), QByteArray());
+        row("pair the wrong way round", "g/k", QString(QChar(0xDE00)) + QChar(0xD83D), QByteArray());
+        row("every private-use character and an emoji", "g/k", privateUse + smile, QByteArray());
+        row("NaN", "g/k", qQNaN(), QByteArray());
+        row("infinity", "g/k", -qInf(), QByteArray());
+        row("key of an emoji", QString("g/") + smile, QString("v"), QByteArray());
+        row("key of a lone surrogate", QString("g/") + QChar(0xD800), QString("v"), QByteArray());
+        row("key of U+FEFF", QString(bom) + "k", QString(bom), QByteArray());
+    }
+
+    void textIsStoredExactly()
+    {
+        QFETCH(QString, key);
+        QFETCH(QVariant, value);
+        QFETCH(bool, utf8);
+        QFETCH(QByteArray, held);
+        TestAppDir dir;
+        dir.write("t.ini", "[g]\nold=1\n");
+        IniFile::WriteOptions options;
+        options.utf8 = utf8;
+        options.normalize = utf8;
+        const IniWriteResult r
+            = IniFile::write(dir.path() + "t.ini", options, [&](QSettings& ini) { ini.setValue(key, value); });
+        QVERIFY2(r.ok(), qPrintable(r.message()));
+
+        const QByteArray bytes = dir.read("t.ini");
+        QVERIFY2(isUtf8(bytes), bytes.constData());
+        if (!held.isEmpty())
+            QVERIFY2(bytes.contains(held), bytes.constData());
+        QSettings ini(dir.path() + "t.ini", QSettings::IniFormat);
+        if (utf8)
+            ini.setIniCodec("UTF-8");
+        QVERIFY2(ini.allKeys().contains(key), qPrintable(ini.allKeys().join(' ')));
+        const QVariant read = IniFile::readKey(ini, key);
+        if (value.userType() == QMetaType::Double) {
+            const double number = read.toDouble();
+            QVERIFY(std::isnan(value.toDouble()) ? std::isnan(number) : number == value.toDouble());
+        } else if (value.userType() == QMetaType::QString) {
+            QCOMPARE(read.toString(), value.toString());
+        } else {
+            QCOMPARE(read.toStringList(), value.toStringList());
+        }
+        QCOMPARE(ini.value("g/old").toInt(), 1);
+        QCOMPARE(filesIn(dir), QStringList{"t.ini"});
+    }
+
+    // A file a user edited by hand may hold such characters already: a
+    // write of other keys keeps them as they are.
+    void fileHoldingTextOutsideTheBmpIsWritten()
+    {
+        TestAppDir dir;
+        const QByteArray langlist = "[langlist]\nEmoji=😀txt\nKanji=𠮷/txt\nPerl=pl\n";
+        dir.write("t.ini", Bom + "[General]\nkeep=1\n\n" + langlist);
+        IniFile::WriteOptions options;
+        options.normalize = true;
+        const IniWriteResult r = IniFile::write(dir.path() + "t.ini", options, [](QSettings& ini) {
+            ini.setValue("geometry", QByteArray("\x01\xd8\xd0", 3));
+            ini.setValue("tabcolm", 8);
+        });
+        QVERIFY2(r.ok(), qPrintable(r.message()));
+        const QByteArray bytes = dir.read("t.ini");
+        QVERIFY2(bytes.contains(langlist), bytes.constData());
+        QSettings ini(dir.path() + "t.ini", QSettings::IniFormat);
+        ini.setIniCodec("UTF-8");
+        QCOMPARE(ini.value("langlist/Emoji").toString(), QString::fromUtf8("😀txt"));
+        QCOMPARE(ini.value("langlist/Kanji").toString(), QString::fromUtf8("𠮷/txt"));
+        QCOMPARE(ini.value("tabcolm").toInt(), 8);
+        QCOMPARE(ini.value("geometry").toByteArray(), QByteArray("\x01\xd8\xd0", 3));
+    }
+
+    // A value the format cannot give back is named by its key; it keeps
+    // what the file held, every other key is written, and the message does
+    // not blame the disk.
+    void valueThatCannotBeStoredIsNamed_data()
+    {
+        QTest::addColumn<QByteArray>("old");
+        QTest::addColumn<QString>("kept");  // what the file holds of the key afterwards; empty: no key
+
+        QTest::newRow("key the file held keeps its value") << QByteArray("[g]\nold=1\nbad=before\n") << "before";
+        QTest::newRow("new key stays out") << QByteArray("[g]\nold=1\n") << "";
+    }
+
+    void valueThatCannotBeStoredIsNamed()
+    {
+        QFETCH(QByteArray, old);
+        QFETCH(QString, kept);
+        TestAppDir dir;
+        const QString path = dir.path() + "t.ini";
+        dir.write("t.ini", old);
+        IniFile::WriteOptions options;
+        options.normalize = true;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("QVariant::save: unable to save type 'NoIniForm'"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("QVariant::load: unable to load type"));
+        const IniWriteResult r = IniFile::write(path, options, [](QSettings& ini) {
+            ini.setValue("g/good", QString::fromUtf8("😀"));
+            ini.setValue("g/bad", QVariant::fromValue(NoIniForm{7}));
+            ini.setValue("g/number", 3);
+        });
+        QCOMPARE(int(r.status), int(IniWriteResult::ValuesNotStored));
+        QCOMPARE(r.unstoredKeys, QStringList{"g/bad"});
+        const QString message = r.message();
+        QVERIFY2(message.contains(path), qPrintable(message));
+        QVERIFY2(message.contains("g/bad"), qPrintable(message));
+        for (int error : {ENOSPC, EFBIG, EIO})
+            QVERIFY2(!message.contains(StagedFile::describeError(error)), qPrintable(message));
+        QVERIFY2(!message.contains(QStringLiteral("最後まで")), qPrintable(message));
+
+        QSettings ini(path, QSettings::IniFormat);
+        ini.setIniCodec("UTF-8");
+        QCOMPARE(ini.value("g/good").toString(), QString::fromUtf8("😀"));
+        QCOMPARE(ini.value("g/number").toInt(), 3);
+        QCOMPARE(ini.value("g/old").toInt(), 1);
+        QCOMPARE(ini.contains("g/bad"), !kept.isEmpty());
+        QCOMPARE(ini.value("g/bad").toString(), kept);
+        QCOMPARE(filesIn(dir), QStringList{"t.ini"});
     }
 
     // The other program of the suite writes the same file: a writer waits
