@@ -75,7 +75,8 @@ void LoadKeyHold::PassOn()
             target = opened->focusWidget() ? opened->focusWidget() : opened;
         } else if (m_sending > 0) {
             // A dialog that a key opened has closed, but the key's command
-            // has not finished: the key sent on goes on when it has.
+            // is not done yet (the jump follows the dialog): the delivery
+            // below goes on once that key has been handled.
             return;
         } else {
             target = m_editor();

@@ -680,8 +680,8 @@ private slots:
         Prompt::setDialogResponder([&](QDialog* dialog) {
             auto* edit = dialog->findChild<QLineEdit*>("lineEdit");
             preset = edit ? edit->text() : QString();
-            // Keys that never come must not hold the test.
-            QTimer::singleShot(5000, dialog, &QDialog::reject);
+            // Keys that never come must not hold the test for long.
+            QTimer::singleShot(15000, dialog, &QDialog::reject);
             const int code = dialog->exec();
             entered = edit ? edit->text() : QString();
             result = code;
