@@ -8,6 +8,19 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+namespace {
+
+// The window a key typed now goes to instead of the main window: an open
+// menu, else a modal dialog.
+QWidget* overlay()
+{
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup;
+    return QApplication::activeModalWidget();
+}
+
+}  // namespace
+
 LoadKeyHold::LoadKeyHold(QWidget* window, std::function<TextEdit*()> editor)
     : QObject(window), m_window(window), m_editor(std::move(editor))
 {
@@ -15,8 +28,7 @@ LoadKeyHold::LoadKeyHold(QWidget* window, std::function<TextEdit*()> editor)
 
 LoadKeyHold::~LoadKeyHold()
 {
-    if (m_holding)
-        qApp->removeEventFilter(this);
+    Watch(false);
 }
 
 void LoadKeyHold::Hold()
@@ -24,7 +36,7 @@ void LoadKeyHold::Hold()
     if (m_holding)
         return;
     m_holding = true;
-    qApp->installEventFilter(this);
+    Watch(true);
 }
 
 void LoadKeyHold::Release()
@@ -32,17 +44,71 @@ void LoadKeyHold::Release()
     if (!m_holding)
         return;
     m_holding = false;
-    qApp->removeEventFilter(this);
+    PassOn();
+}
+
+void LoadKeyHold::Watch(bool on)
+{
+    if (on == m_watching)
+        return;
+    m_watching = on;
+    if (on) {
+        qApp->installEventFilter(this);
+    } else {
+        qApp->removeEventFilter(this);
+        m_opened.clear();
+    }
+}
+
+QWidget* LoadKeyHold::OpenedOverlay() const
+{
+    QWidget* top = overlay();
+    return top && m_opened.contains(top) ? top : nullptr;
+}
+
+void LoadKeyHold::PassOn()
+{
     const QPointer<LoadKeyHold> self(this);
     while (!m_held.empty() && !m_holding) {
+        QWidget* target = nullptr;
+        if (QWidget* opened = OpenedOverlay()) {
+            target = opened->focusWidget() ? opened->focusWidget() : opened;
+        } else if (m_sending > 0) {
+            // A dialog that a key opened has closed, but the key's command
+            // is not done yet (the jump follows the dialog): the delivery
+            // below goes on once that key has been handled.
+            return;
+        } else {
+            target = m_editor();
+        }
         const HeldInput input = m_held.front();
         m_held.pop_front();
-        if (TextEdit* editor = m_editor())
-            Deliver(editor, input);
+        if (!target)
+            continue;
+        ++m_sending;
+        Send(target, input);
         // The key closed the window.
         if (!self)
             return;
+        --m_sending;
     }
+    if (m_held.empty() && !m_holding && m_sending == 0)
+        Watch(false);
+}
+
+void LoadKeyHold::ResumeSoon()
+{
+    if (m_resumeDue)
+        return;
+    m_resumeDue = true;
+    // Posted: the dialog's loop runs it once the dialog is shown.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_resumeDue = false;
+            PassOn();
+        },
+        Qt::QueuedConnection);
 }
 
 bool LoadKeyHold::HeldHere(QObject* watched) const
@@ -57,19 +123,48 @@ bool LoadKeyHold::HeldHere(QObject* watched) const
     return !m_editor() && (widget == m_window || !widget->testAttribute(Qt::WA_InputMethodEnabled));
 }
 
+bool LoadKeyHold::Waits(QObject* watched) const
+{
+    if (m_holding)
+        return HeldHere(watched);
+    if (m_held.empty())
+        return false;
+    if (HeldHere(watched))
+        return true;
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    QWidget* opened = OpenedOverlay();
+    return widget && opened && widget->window() == opened && !MacroReplay::AnyRunning();
+}
+
 bool LoadKeyHold::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::ShortcutOverride:
+    case QEvent::Show: {
+        // A window that a key sent on opened: a dialog or menu takes the
+        // keys after that key once it runs.
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (m_sending > 0 && widget && widget->isWindow() && !m_opened.contains(widget)) {
+            m_opened.append(widget);
+            ResumeSoon();
+        }
+        return false;
+    }
+    case QEvent::ShortcutOverride: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (m_own.overrideDue && key->key() == m_own.key && int(key->modifiers()) == m_own.modifiers) {
+            m_own.overrideDue = false;
+            return false;
+        }
         // Claimed, so that no shortcut runs now; it runs when the key goes
         // on.
-        if (!HeldHere(watched))
+        if (!Waits(watched))
             return false;
         event->accept();
         return true;
+    }
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
-        if (!HeldHere(watched))
+        if (event == m_own.event || !Waits(watched))
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
         HeldInput input;
@@ -83,7 +178,7 @@ bool LoadKeyHold::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     case QEvent::InputMethod: {
-        if (!HeldHere(watched))
+        if (event == m_own.event || !Waits(watched))
             return false;
         // Only the committed text counts; a composition shown meanwhile is
         // put up again by the input method.
@@ -103,17 +198,23 @@ bool LoadKeyHold::eventFilter(QObject* watched, QEvent* event)
     }
 }
 
-void LoadKeyHold::Deliver(QWidget* target, const HeldInput& input)
+void LoadKeyHold::Send(QWidget* target, const HeldInput& input)
 {
+    const QPointer<LoadKeyHold> self(this);
+    const OwnEvent outer = m_own;
     if (input.type == QEvent::InputMethod) {
         QInputMethodEvent im;
         im.setCommitString(input.commit, input.replaceFrom, input.replaceLength);
+        m_own = OwnEvent{&im, 0, 0, false};
         QCoreApplication::sendEvent(target, &im);
-        return;
+    } else {
+        // Sent, not posted: a key press sent this way meets the window's
+        // shortcuts first, as a typed one does.
+        QKeyEvent key(QEvent::Type(input.type), input.key, Qt::KeyboardModifiers(input.modifiers), input.text,
+            input.autoRepeat, ushort(input.count));
+        m_own = OwnEvent{&key, input.key, input.modifiers, input.type == QEvent::KeyPress};
+        QCoreApplication::sendEvent(target, &key);
     }
-    // Sent, not posted: a key press sent this way meets the window's
-    // shortcuts first, as a typed one does.
-    QKeyEvent key(QEvent::Type(input.type), input.key, Qt::KeyboardModifiers(input.modifiers), input.text,
-        input.autoRepeat, ushort(input.count));
-    QCoreApplication::sendEvent(target, &key);
+    if (self)
+        m_own = outer;
 }

@@ -553,11 +553,22 @@ void GrepPanel::OnSrchTimerProgressReport()
     RouteLines(lines);
 }
 
+int GrepPanel::FoundLineCount() const
+{
+    return m_spool ? m_spool->foundLineCount() : 0;
+}
+
 qint64 GrepPanel::DefaultShownBound()
 {
+    return ShownBoundFor(PhysicalMemoryBytes());
+}
+
+qint64 GrepPanel::ShownBoundFor(qint64 memoryBytes)
+{
     constexpr qint64 M = 1024 * 1024;
-    const qint64 physical = PhysicalMemoryBytes();
-    return physical > 0 ? qBound(16 * M, physical / 64, 512 * M) : 64 * M;
+    // Memory the system does not tell (0) gets the least bound: nothing
+    // says the machine could hold more.
+    return qBound(16 * M, memoryBytes / 64, 512 * M);
 }
 
 void GrepPanel::RouteLines(const QVector<QString>& lines)

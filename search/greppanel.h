@@ -48,11 +48,13 @@ public:
     static constexpr int LinesPerDrainTurn = 2000;
 
     // The result views of one search hold at most this many characters:
-    // a sixty-fourth of the physical memory, between 16 M and 512 M (a
-    // character held for display takes about four times its two bytes).
-    // A search that reaches it stops there, and its summary says why, so
-    // that a tree full of hits cannot exhaust the memory.
+    // ShownBoundFor the machine's physical memory. A search that reaches it
+    // stops there, and its summary says why, so that a tree full of hits
+    // cannot exhaust the memory.
     static qint64 DefaultShownBound();
+    // A sixty-fourth of memoryBytes, between 16 M and 512 M characters (a
+    // character held for display takes about four times its two bytes).
+    static qint64 ShownBoundFor(qint64 memoryBytes);
     void SetShownBound(qint64 characters) { m_shownBound = characters; }
 
     // logFolder: where the grep logs are kept (created when missing).
@@ -108,6 +110,9 @@ public:
     bool IsSearching() const { return m_searching; }
     bool IsLoaded() const { return m_loaded; }
     bool IsBusy() const { return m_loading || m_searching || m_searchAfterLoad; }
+    // Lines the engine has found in the running or last search, shown in
+    // the views or still waiting for a tick; any moment, no event needed.
+    int FoundLineCount() const;
     GrepEditor* NormalView() const { return m_views[0]; }
     GrepEditor* HeaderView() const { return m_views[1]; }
     GrepEditor* FunctionView() const { return m_views[2]; }

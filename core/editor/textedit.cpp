@@ -32,14 +32,6 @@ const char* const TextEdit::kCachedCommands[18] = {"undoAct", "redoAct", "copyAc
     "linecutAct", "linecopyAct", "nexttabAct", "prevtabAct", "getwordAct", "findnextAct", "findprevAct",
     "findnextAct2", "findprevAct2", "selectAllAct", "selectpastAct", "boxselAct", "cvtupperAct"};
 
-namespace {
-
-// The small view takes over the whole text; while the user types, that
-// happens once typing pauses, not at every key.
-const int kLayoutCopyDelayMs = 400;
-
-}  // namespace
-
 TextEdit::TextEdit(Highlighter* shared, QWidget* parent)
     : QPlainTextEdit(parent), mainWin(dynamic_cast<EditorWindow*>(parent))
 {
@@ -82,7 +74,7 @@ TextEdit::TextEdit(Highlighter* shared, QWidget* parent)
     setCursorWidth(s->cursorPix);
 
     layoutCopyTimer.setSingleShot(true);
-    layoutCopyTimer.setInterval(kLayoutCopyDelayMs);
+    layoutCopyTimer.setInterval(LayoutCopyDelayMs);
     connect(&layoutCopyTimer, &QTimer::timeout, this, &TextEdit::CopyToLayoutEdit);
 
     CreateColsFuncActions();

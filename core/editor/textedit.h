@@ -129,6 +129,9 @@ public:
     void SetEditorWindow(EditorWindow* window) { mainWin = window; }
     EditorWindow* GetEditorWindow() const { return mainWin; }
     void SetLayoutEdit(SmallViewLink* view);
+    // The small view takes over the whole text; while the user types, that
+    // happens once typing has paused this long, not at every key.
+    static constexpr int LayoutCopyDelayMs = 400;
     // Hands the whole text to the small view now.
     void CopyToLayoutEdit();
     Highlighter* GetHighlighter() const { return highlighter; }

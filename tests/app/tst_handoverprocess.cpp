@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -81,6 +82,16 @@ public:
     }
 
     bool running() const { return m_process.state() == QProcess::Running; }
+
+    // Ends the process and returns all it wrote, to the last byte.
+    QString stop()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(StartTimeoutMs);
+        }
+        return log();
+    }
 
 private:
     QProcess m_process;
@@ -210,20 +221,33 @@ void TestHandOverProcess::quietWithoutLoggingRules()
 
     auto first = start({text});
     QVERIFY(first->started());
-    // The first start holds its lock in the runtime folder before it
-    // listens; a second start is then handed over.
+    // The first start listens on a socket in the runtime folder beside its
+    // lock; a second start is then handed over.
     const QDir run(m_dir->path() + "/run/tavrin");
-    QTRY_VERIFY_WITH_TIMEOUT(!run.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).isEmpty(),
-        StartTimeoutMs);
-    QTest::qWait(500);
+    const auto listening = [&run] {
+        for (const QFileInfo& entry : run.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+            if (!entry.isFile() && !entry.isDir())
+                return true;
+        }
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(listening(), StartTimeoutMs);
     auto second = start({other});
     QVERIFY(second->started());
     QCOMPARE(second->exitCode(), 0);
-    QTest::qWait(1000);
+    // The first process confirms a list before it opens it, and takes the
+    // next list only once it has done so: a third start's confirmation
+    // comes after all the first process does for the second.
+    auto third = start({other});
+    QVERIFY(third->started());
+    QCOMPARE(third->exitCode(), 0);
     QVERIFY(first->running());
-    for (const char* line : {"otherprocess=", "open file:", "LanguageOption", "Readfile error", "handover"}) {
-        QVERIFY2(!first->log().contains(QLatin1String(line)), qPrintable(failureText(*first, line)));
+    const QString firstLog = first->stop();
+    for (const char* line : {"otherprocess=", "open file:", "activate file:", "LanguageOption", "Readfile error",
+             "handover"}) {
+        QVERIFY2(!firstLog.contains(QLatin1String(line)), qPrintable(failureText(*first, line)));
         QVERIFY2(!second->log().contains(QLatin1String(line)), qPrintable(failureText(*second, line)));
+        QVERIFY2(!third->log().contains(QLatin1String(line)), qPrintable(failureText(*third, line)));
     }
 }
 

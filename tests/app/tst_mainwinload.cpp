@@ -30,6 +30,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(files.isValid());
+        appDir.write("tavrin.key", "[shortcuts]\njumplineAct=Ctrl+J\n");
         loadTestSettings();
     }
 
@@ -664,6 +665,69 @@ private slots:
         QVERIFY(waitLoaded(&win));
         QCOMPARE(win.GetTabCount(), 1);
         QCOMPARE(documentText(win.GetCurrentTabPage()), QStringLiteral("ab\nfirst\n"));
+    }
+
+    // Keys typed during a load keep their order across a dialog that one of
+    // them opens: those after it go to the dialog, those after the dialog
+    // has closed to the document.
+    void keysAfterADialogKeyGoToTheDialog_data()
+    {
+        QTest::addColumn<bool>("firstTab");  // else a tab beside another
+        QTest::newRow("first tab of a window") << true;
+        QTest::newRow("tab beside another") << false;
+    }
+
+    void keysAfterADialogKeyGoToTheDialog()
+    {
+        QFETCH(bool, firstTab);
+        Settings::Instance()->chk_column = false;
+        const QString other = files.make("dialogkeysother.txt", "other\n");
+        const QString path = files.make("dialogkeys.txt", "line1\nline2\nline3\nline4\nline5\nline6\n");
+        MainWin win;
+        win.show();
+        win.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&win));
+        QWidget* target = &win;
+        if (!firstTab) {
+            TabPage* page = openAndWait(&win, other);
+            QVERIFY(page);
+            page->MainEditor()->setFocus();
+            target = page->MainEditor();
+        }
+        // The dialog runs as it does for a user; only the keys answer it.
+        QString preset;
+        QString entered;
+        int result = -1;
+        Prompt::setDialogResponder([&](QDialog* dialog) {
+            auto* edit = dialog->findChild<QLineEdit*>("lineEdit");
+            preset = edit ? edit->text() : QString();
+            // Keys that never come must not hold the test for long.
+            QTimer::singleShot(15000, dialog, &QDialog::reject);
+            const int code = dialog->exec();
+            entered = edit ? edit->text() : QString();
+            result = code;
+            return code;
+        });
+        win.OpenFileInNewTab(path, 1, 1, false);
+        QTest::keyClicks(target, "abc");
+        QTest::keyClick(target, Qt::Key_J, Qt::ControlModifier);
+        QTest::keyClick(target, Qt::Key_5);
+        QTest::keyClick(target, Qt::Key_Return);
+        QTest::keyClicks(target, "xyz");
+        // Nothing has reached the new tab yet.
+        QVERIFY(preset.isNull());
+        const bool loaded = waitLoaded(&win);
+        Prompt::setDialogResponder(nullptr);
+        Settings::Instance()->chk_column = true;
+        QVERIFY(loaded);
+        QCOMPARE(preset, QStringLiteral("1"));
+        QCOMPARE(entered, QStringLiteral("5"));
+        QCOMPARE(result, int(QDialog::Accepted));
+        TextEdit* editor = win.GetCurrentTextEdit();
+        QCOMPARE(editor->GetFileName(), path);
+        QCOMPARE(documentText(win.GetCurrentTabPage()),
+            QStringLiteral("abcline1\nline2\nline3\nline4\nxyzline5\nline6\n"));
+        QCOMPARE(lineColumn(editor), qMakePair(5, 4));
     }
 
     void aKeywordLineKeepsItsKeysBeforeTheFirstTab()

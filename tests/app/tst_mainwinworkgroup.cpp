@@ -374,7 +374,10 @@ private slots:
     }
 
     // A tool asks for the file to be saved first; when that save is
-    // cancelled, it does not run on what is on disk.
+    // cancelled, it does not run on what is on disk. The tool names a
+    // program that does not exist: a start, had there been one, is told in
+    // the status bar before the command returns, so nothing is left to wait
+    // for.
     void toolDoesNotRunAfterCancelledSave()
     {
         const QString folder = files.file("tool2");
@@ -383,14 +386,19 @@ private slots:
         MainWin win;
         win.NewTab();
         ExternalTool tool;
-        tool.program = "touch";
-        tool.parameters = "ran";
+        tool.program = "tavrin-test-no-such-tool";
         tool.folder = folder;
         tool.saveFirst = true;
         win.ToolExec(tool);
         QCOMPARE(prompts.fileRequests.size(), 1);
-        QTest::qWait(300);
-        QVERIFY(!QFile::exists(folder + "/ran"));
+        QVERIFY2(!win.statusBar()->currentMessage().contains(tool.program),
+            qPrintable(win.statusBar()->currentMessage()));
+        // Without the save the same tool is started, and found missing.
+        tool.saveFirst = false;
+        win.ToolExec(tool);
+        QCOMPARE(prompts.fileRequests.size(), 1);
+        QVERIFY2(win.statusBar()->currentMessage().contains(tool.program),
+            qPrintable(win.statusBar()->currentMessage()));
     }
 
     void autoFormatSwitchTogglesForTheProcess()

@@ -1,6 +1,7 @@
 #include "common/testenv.h"
 #include "core/settings/settings.h"
 #include "greptestutil.h"
+#include "platform/physicalmemory.h"
 #include "search/grep/grepcache.h"
 #include "search/grep/greppath.h"
 #include "search/grepeditor.h"
@@ -9,6 +10,7 @@
 #include "search/greppanelhost.h"
 #include "search/lineinputwidget.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -68,6 +70,9 @@ private slots:
     void atMostHundredLinesPerTick();
     void stopDuringSearch();
     void resultsStopAtTheShownBound();
+    void shownBoundFollowsTheMemory_data();
+    void shownBoundFollowsTheMemory();
+    void defaultShownBoundIsThisMachines();
     void openTextsAreSearched();
     void headerModeFallsBackToHeaderFile();
 
@@ -406,7 +411,11 @@ void TestGrepPanel::atMostHundredLinesPerTick()
     // hits while the window handles no event.
     QVERIFY(loaded.wait(10000));
     QVERIFY(panel.IsSearching());
-    QThread::msleep(300);
+    QElapsedTimer clock;
+    clock.start();
+    while (panel.FoundLineCount() < 500 && clock.elapsed() < 60000)
+        QThread::msleep(5);
+    QCOMPARE(panel.FoundLineCount(), 500);
     // Each tick of the search timer moves 100 lines into the view, however
     // many wait.
     for (int tick = 1; tick <= 3; ++tick) {
@@ -472,6 +481,35 @@ void TestGrepPanel::resultsStopAtTheShownBound()
     const QString all = panel.NormalView()->toPlainText();
     QCOMPARE(all.count(QStringLiteral(":hit ")), 8000);
     QVERIFY(!all.contains(QStringLiteral("上限")));
+}
+
+// A sixty-fourth of the memory in characters, kept between 16 M and 512 M;
+// memory that is not known gets the least bound.
+void TestGrepPanel::shownBoundFollowsTheMemory_data()
+{
+    QTest::addColumn<qint64>("memory");
+    QTest::addColumn<qint64>("bound");
+    const qint64 M = 1024 * 1024;
+    QTest::newRow("unknown") << qint64(0) << 16 * M;
+    QTest::newRow("512 MiB: the floor") << 512 * M << 16 * M;
+    QTest::newRow("1 GiB: at the floor") << 1024 * M << 16 * M;
+    QTest::newRow("25,274,454,016 bytes") << qint64(25274454016) << qint64(394913344);
+    QTest::newRow("32 GiB: at the ceiling") << 32 * 1024 * M << 512 * M;
+    QTest::newRow("64 GiB: the ceiling") << 64 * 1024 * M << 512 * M;
+}
+
+void TestGrepPanel::shownBoundFollowsTheMemory()
+{
+    QFETCH(qint64, memory);
+    QFETCH(qint64, bound);
+    QCOMPARE(GrepPanel::ShownBoundFor(memory), bound);
+}
+
+// A search's bound is the one of this machine's memory.
+void TestGrepPanel::defaultShownBoundIsThisMachines()
+{
+    QVERIFY(PhysicalMemoryBytes() > 0);
+    QCOMPARE(GrepPanel::DefaultShownBound(), GrepPanel::ShownBoundFor(PhysicalMemoryBytes()));
 }
 
 void TestGrepPanel::openTextsAreSearched()

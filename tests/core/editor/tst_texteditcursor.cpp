@@ -4,6 +4,7 @@
 #include "core/editor/colsmode.h"
 
 #include <QSignalSpy>
+#include <QTimer>
 
 // A small view that records what the editor hands it.
 class FakeSmallView : public QObject, public SmallViewLink
@@ -19,6 +20,19 @@ public:
 public slots:
     void slotColsAreaChanged(int top, int bottom) { areas.append({top, bottom}); }
 };
+
+// Returns once a hand-over to the small view that is due by now would have
+// come: a timer started now and longer than the editor's delay fires after
+// the editor's own timer, however slowly the event loop turns.
+static bool passTheLayoutCopyDelay()
+{
+    QTimer later;
+    later.setSingleShot(true);
+    later.setTimerType(Qt::PreciseTimer);
+    QSignalSpy fired(&later, &QTimer::timeout);
+    later.start(2 * TextEdit::LayoutCopyDelayMs);
+    return fired.wait(60000);
+}
 
 // Positions, moves, word moves, the word at the cursor, bookmarks and the
 // reports of every cursor move.
@@ -271,7 +285,7 @@ private slots:
         QCOMPARE(view.copies.first(), QString("a\nb\nxyzc"));
         // A cursor move without a change hands over nothing.
         e->moveCursor(QTextCursor::Start);
-        QTest::qWait(600);
+        QVERIFY(passTheLayoutCopyDelay());
         QCOMPARE(view.copies.size(), 1);
         // The view's own refresh copies a modified document at once.
         e->NotifyLayoutEdit();
@@ -298,7 +312,7 @@ private slots:
         e->CopyToLayoutEdit();
         QCOMPARE(view.copies, QStringList{"a\nb\nc"});
         e->moveCursor(QTextCursor::End);
-        QTest::qWait(600);
+        QVERIFY(passTheLayoutCopyDelay());
         QCOMPARE(view.copies.size(), 1);
     }
 

@@ -1,6 +1,7 @@
 #include "core/settings/inifile.h"
 #include "core/settings/stagedfile.h"
 #include "common/fifoguard.h"
+#include "common/fileopenwatch.h"
 #include "common/filesizelimit.h"
 #include "common/testenv.h"
 
@@ -676,13 +677,16 @@ private slots:
         const QString path = dir.path() + "t.ini";
         QLockFile other(path + ".lock");
         QVERIFY(other.tryLock(0));
+        // A writer that finds the lock taken reads who holds it.
+        FileOpenWatch lockRead(path + ".lock");
+        QVERIFY(lockRead.isValid());
 
         IniWriteResult result = IniWriteResult::failure(IniWriteResult::WriteFailed, path);
         std::unique_ptr<QThread> writer(QThread::create([&] {
             result = IniFile::write(path, IniFile::WriteOptions(), [](QSettings& ini) { ini.setValue("a/mine", 2); });
         }));
         writer->start();
-        QTest::qWait(300);
+        QTRY_VERIFY_WITH_TIMEOUT(lockRead.opened() || writer->isFinished(), 60000);
         QVERIFY(!writer->isFinished());
         QCOMPARE(dir.read("t.ini"), QByteArray("[a]\nkeep=1\n"));
 
