@@ -7,8 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QScopeGuard>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QtDebug>
 
 #include <cerrno>
@@ -126,13 +126,9 @@ IniWriteResult stageAndCommit(const QString& name, const QString& target, const 
 // Replaces the file; a link of that name is written through to its target.
 IniWriteResult commit(const QString& path, const QByteArray& bytes)
 {
-    const QFileInfo info(path);
-    QString target = path;
-    if (info.isSymLink()) {
-        target = info.canonicalFilePath();
-        if (target.isEmpty())
-            target = info.symLinkTarget();
-    }
+    const QString target = StagedFile::resolveLinks(path);
+    if (target.isEmpty())
+        return IniWriteResult::failure(IniWriteResult::WriteFailed, path, StagedFile::describeError(ELOOP));
     return stageAndCommit(path, target, bytes);
 }
 
@@ -285,15 +281,22 @@ IniWriteResult write(const QString& path, const WriteOptions& options, const std
         return IniWriteResult::failure(IniWriteResult::ReadFailed, path, error);
     // QSettings takes a byte-order mark for text of the first line (and
     // flags the file as malformed, which hides its write errors): it works
-    // on a copy without one, beside the file, which is thrown away.
+    // on a copy without one, which is thrown away. The copy lies in a
+    // private folder of its own, not beside the file: QSettings writes it
+    // through temporary files of its own, which a write killed half-way
+    // would leave among the user's files with nothing to prove them ours.
     const QByteArray clean = current.startsWith(Bom) ? current.mid(Bom.size()) : current;
-    StagedFile work(path);
-    if (!work.open() || !work.write(clean) || !work.finish())
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        return IniWriteResult::failure(IniWriteResult::WriteFailed, path, StagedFile::describeError(errno));
+    const QString workCopy = scratch.filePath(QStringLiteral("work.ini"));
+    StagedFile work(workCopy);
+    if (!work.open() || !work.write(clean) || !work.commit())
         return IniWriteResult::failure(IniWriteResult::WriteFailed, path, work.errorText());
 
     QVariantMap expected;
     {
-        QSettings ini(work.stagedPath(), QSettings::IniFormat);
+        QSettings ini(workCopy, QSettings::IniFormat);
         if (options.utf8)
             ini.setIniCodec("UTF-8");
         const QStringList existing = ini.allKeys();
@@ -314,10 +317,9 @@ IniWriteResult write(const QString& path, const WriteOptions& options, const std
     // QSettings keeps what it wrote of a name in memory and answers a new
     // reader of that name from there: the copy is read back under a name
     // of its own.
-    const QString writtenCopy = work.stagedPath() + QStringLiteral(".written");
-    if (::rename(QFile::encodeName(work.stagedPath()).constData(), QFile::encodeName(writtenCopy).constData()) != 0)
+    const QString writtenCopy = scratch.filePath(QStringLiteral("written.ini"));
+    if (::rename(QFile::encodeName(workCopy).constData(), QFile::encodeName(writtenCopy).constData()) != 0)
         return IniWriteResult::failure(IniWriteResult::WriteFailed, path, StagedFile::describeError(errno));
-    const auto removeWrittenCopy = qScopeGuard([&writtenCopy] { QFile::remove(writtenCopy); });
     if (!holdsExactly(writtenCopy, expected, options.utf8))
         return IniWriteResult::failure(IniWriteResult::WriteFailed, path, reasonOfShortWrite(writtenCopy));
 
