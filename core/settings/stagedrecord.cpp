@@ -226,7 +226,10 @@ StagedRecord::~StagedRecord()
 
 QString StagedRecord::folder()
 {
-    return Platform::privateSubFolder(Platform::runtimeFolder(), QStringLiteral("staged"));
+    // The runtime folder is looked up once (Qt warns at every look-up where
+    // the session has none); the private folder in it is checked each time.
+    static const QString runtime = Platform::runtimeFolder();
+    return Platform::privateSubFolder(runtime, QStringLiteral("staged"));
 }
 
 bool StagedRecord::write(const QString& staged, const QString& target, const StagedIdentity& identity)

@@ -52,6 +52,13 @@ inline bool killAtRename()
 
 }  // namespace KilledSaveDetail
 
+// Whether the file system of folder gives the staged writer unnamed copies.
+inline bool unnamedCopiesIn(const QString& folder)
+{
+    StagedFile probe(folder + QStringLiteral("/probe"));
+    return probe.open() && probe.unnamed();
+}
+
 // Saves bytes to target in a child that is killed at the given point;
 // unnamed chooses whether the child's copy may be unnamed. True when the
 // child died there (by SIGKILL or by the filter's SIGSYS).
