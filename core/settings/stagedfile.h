@@ -15,10 +15,12 @@
 // written (O_TMPFILE): a save killed half-way leaves nothing behind. It gets
 // a name beside the target (name + ".tavrin-" + six letters or digits) only
 // for the rename, and on file systems without unnamed files for the whole
-// save. Before it has a name that may outlive the save, the save writes a
-// StagedRecord of it, which proves the copy its own: a copy that a killed
-// save left is removed by the next save of that file, and a file of the
-// user's is never taken for one, whatever its name.
+// save. The save writes a StagedRecord of the copy before an unnamed copy
+// is named, and right after a named one is made, before any content: the
+// record proves the copy its own, so a copy that a killed save left is
+// removed by the next save or opening of that file, and a file of the
+// user's is never taken for one, whatever its name. (A named copy killed in
+// the moment between its making and its record stays, empty.)
 
 #include "core/settings/stagedrecord.h"
 
