@@ -203,16 +203,6 @@ UnencodableReport checkReadBack(const QString& text, const QString& converted, c
     return report;
 }
 
-// The file a path names: the final target of a chain of links (which may
-// not exist yet), or the path itself. Empty for a loop of links.
-QString resolveLinks(const QString& path)
-{
-    QFileInfo info(path);
-    for (int depth = 0; depth < 40 && info.isSymLink(); ++depth)
-        info.setFile(info.symLinkTarget());
-    return info.isSymLink() ? QString() : info.absoluteFilePath();
-}
-
 // The names of an existing file (1 for a file without other hard links).
 int linkCount(const QString& path)
 {
@@ -393,7 +383,7 @@ SaveResult DocumentWriter::save(const SaveRequest& request) const
         result.status = SaveResult::InvalidEncoding;
         return result;
     }
-    const QString target = resolveLinks(request.path);
+    const QString target = StagedFile::resolveLinks(request.path);
     if (target.isEmpty()) {
         result.detail = StagedFile::describeError(ELOOP);
         return result;

@@ -15,6 +15,8 @@
 #include <QPrinter>
 #include <QWidget>
 
+#include <cerrno>
+
 TextPrinter::TextPrinter(QObject* parent)
     : QObject(parent), m_parent(qobject_cast<QWidget*>(parent)), m_printer(new QPrinter(QPrinter::HighResolution))
 {
@@ -136,12 +138,29 @@ TextPrinter::Result TextPrinter::exportPdf(const PrintText& text, const QString&
 
 TextPrinter::Result TextPrinter::writePdf(const PrintText& text, const QString& path)
 {
-    // The pages are made in memory and reach the disk through a staged file
-    // beside the target, which takes its name only when complete: a layout
+    Result result;
+    result.fileName = path;
+    const QString shown = QDir::toNativeSeparators(path);
+    // Written as a document is saved: through a link to its target, never
+    // over a folder, a FIFO or a device.
+    const QString target = StagedFile::resolveLinks(path);
+    if (target.isEmpty()) {
+        result.status = Result::Failed;
+        result.message = pdfFailure(shown, StagedFile::describeError(ELOOP));
+        return result;
+    }
+    StagedFile staged(target);
+    if (!staged.open()) {
+        result.status = Result::Failed;
+        result.message = pdfFailure(shown, staged.errorText());
+        return result;
+    }
+
+    // The pages are made in memory and reach the disk through the staged
+    // file, which takes the target's name only when complete: a layout
     // that fails or a write cut short leaves an earlier PDF as it was.
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
-    Result result;
     {
         QPdfWriter writer(&pdf);
         writer.setResolution(m_printer->resolution());
@@ -150,17 +169,16 @@ TextPrinter::Result TextPrinter::writePdf(const PrintText& text, const QString& 
         m_text = &text;
         m_last = Result();
         paint(&writer, QRectF(QPointF(0, 0), writer.pageLayout().fullRectPixels(writer.resolution()).size()),
-            nullptr, QDir::toNativeSeparators(path));
+            nullptr, shown);
         m_text = nullptr;
         result = m_last;
     }
     result.fileName = path;
     if (result.status != Result::Done)
         return result;
-    StagedFile staged(path);
-    if (!staged.open() || !staged.write(pdf.data()) || !staged.finish() || !staged.commit()) {
+    if (!staged.write(pdf.data()) || !staged.finish() || !staged.commit()) {
         result.status = Result::Failed;
-        result.message = pdfFailure(QDir::toNativeSeparators(path), staged.errorText());
+        result.message = pdfFailure(shown, staged.errorText());
     }
     return result;
 }

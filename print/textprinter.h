@@ -70,8 +70,10 @@ public:
     // writes the PDF. A name without suffix gets ".pdf"; when that names an
     // existing file the user is asked before it is replaced.
     Result exportPdf(const PrintText& text, const QString& caption, const QString& fileName);
-    // Writes the PDF to path without asking. The file is replaced only by a
-    // complete PDF.
+    // Writes the PDF to path without asking, as a document is saved: a
+    // symbolic link is written through to its target, an existing file keeps
+    // its owner and mode, and a folder, FIFO or device is refused. The file
+    // is replaced only by a complete PDF.
     Result writePdf(const PrintText& text, const QString& path);
 
 private slots:

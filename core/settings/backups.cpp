@@ -169,8 +169,10 @@ QStringList Backups::prune(const QString& path, const QString& folder, const QSt
         qulonglong number;
     };
     std::vector<Generation> generations;
+    // A backup is the file itself, moved: a regular file, never a link or
+    // a FIFO, which only the user makes.
     const QFileInfoList entries =
-        QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        QDir(folder).entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QFileInfo& info : entries) {
         const QRegularExpressionMatch m = numbered.match(info.fileName());
         if (m.hasMatch() && info.fileName() != kept)

@@ -8,15 +8,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QScopeGuard>
 #include <QSet>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QtDebug>
 
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <memory>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -134,13 +133,9 @@ IniWriteResult stageAndCommit(const QString& name, const QString& target, const 
 // Replaces the file; a link of that name is written through to its target.
 IniWriteResult commit(const QString& path, const QByteArray& bytes)
 {
-    const QFileInfo info(path);
-    QString target = path;
-    if (info.isSymLink()) {
-        target = info.canonicalFilePath();
-        if (target.isEmpty())
-            target = info.symLinkTarget();
-    }
+    const QString target = StagedFile::resolveLinks(path);
+    if (target.isEmpty())
+        return IniWriteResult::failure(IniWriteResult::WriteFailed, path, StagedFile::describeError(ELOOP));
     return stageAndCommit(path, target, bytes);
 }
 
@@ -229,8 +224,11 @@ QString keyList(const QStringList& keys)
     return lines.join(QLatin1Char('\n'));
 }
 
-// The file as a write makes it: written by QSettings on a copy beside the
-// file, which is thrown away, and read back.
+// The file as a write makes it: written by QSettings on a copy, which is
+// thrown away, and read back. The copy lies in a private folder of its own,
+// not beside the file: QSettings writes it through temporary files of its
+// own, which a write killed half-way would leave among the user's files
+// with nothing to prove them ours.
 struct WrittenCopy {
     IniWriteResult failure;   // the copy could not be made, or the system cut it short
     QStringList notReadBack;  // otherwise, keys whose values did not read back as given
@@ -247,14 +245,18 @@ WrittenCopy writeCopy(const QString& path, const WriteOptions& options, const QB
         copy.failure = IniWriteResult::failure(IniWriteResult::WriteFailed, path, detail);
         return copy;
     };
-    StagedFile work(path);
-    if (!work.open() || !work.write(clean) || !work.finish())
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        return failed(StagedFile::describeError(errno));
+    const QString workCopy = scratch.filePath(QStringLiteral("work.ini"));
+    StagedFile work(workCopy);
+    if (!work.open() || !work.write(clean) || !work.commit())
         return failed(work.errorText());
 
     QVariantMap expected;
     IniPlaceholders placeholders;
     {
-        QSettings ini(work.stagedPath(), QSettings::IniFormat);
+        QSettings ini(workCopy, QSettings::IniFormat);
         if (options.utf8)
             ini.setIniCodec("UTF-8");
         const QStringList existing = ini.allKeys();
@@ -289,10 +291,9 @@ WrittenCopy writeCopy(const QString& path, const WriteOptions& options, const QB
     // QSettings keeps what it wrote of a name in memory and answers a new
     // reader of that name from there: the copy is read back under a name
     // of its own.
-    const QString writtenCopy = work.stagedPath() + QStringLiteral(".written");
-    if (::rename(QFile::encodeName(work.stagedPath()).constData(), QFile::encodeName(writtenCopy).constData()) != 0)
+    const QString writtenCopy = scratch.filePath(QStringLiteral("written.ini"));
+    if (::rename(QFile::encodeName(workCopy).constData(), QFile::encodeName(writtenCopy).constData()) != 0)
         return failed(StagedFile::describeError(errno));
-    const auto removeWrittenCopy = qScopeGuard([&writtenCopy] { QFile::remove(writtenCopy); });
     QString error;
     if (!readAll(writtenCopy, copy.bytes, error, RegularFile::ProgramFileLimit))
         return failed(error);
@@ -301,13 +302,12 @@ WrittenCopy writeCopy(const QString& path, const WriteOptions& options, const QB
     // file of its own: the one QSettings wrote still shows whether the
     // system cut it short.
     QString checked = writtenCopy;
-    std::unique_ptr<StagedFile> restored;
     if (placeholders.placed()) {
         copy.bytes = placeholders.restore(copy.bytes);
-        restored = std::make_unique<StagedFile>(path);
-        if (!restored->open() || !restored->write(copy.bytes) || !restored->finish())
-            return failed(restored->errorText());
-        checked = restored->stagedPath();
+        checked = scratch.filePath(QStringLiteral("restored.ini"));
+        StagedFile restored(checked);
+        if (!restored.open() || !restored.write(copy.bytes) || !restored.commit())
+            return failed(restored.errorText());
     }
     copy.notReadBack = keysNotReadBack(checked, expected, options.utf8);
     if (!copy.notReadBack.isEmpty()) {

@@ -4,12 +4,10 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -24,10 +22,7 @@ QByteArray nativePath(const QString& path)
 const char stagedMark[] = ".tavrin-";
 constexpr int suffixLength = 6;
 
-bool isSuffixCharacter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
+std::atomic<bool> unnamedCopies{true};
 
 QString randomSuffix()
 {
@@ -48,42 +43,18 @@ QString stagedName(const QString& target, bool shortName)
     return target + QLatin1String(stagedMark) + randomSuffix();
 }
 
-// Whether an entry of the target's folder is named as a staged copy of the
-// target: the target's name, the mark and the suffix, nothing else.
-bool isStagedNameOf(const QByteArray& entry, const QByteArray& targetName)
+// The errors of a file system (or a kernel) without unnamed files, which
+// then take the named way; any other error is the save's own.
+bool noUnnamedFiles(int errnum)
 {
-    const QByteArray prefix = targetName + stagedMark;
-    if (entry.size() != prefix.size() + suffixLength || !entry.startsWith(prefix))
-        return false;
-    for (int i = prefix.size(); i < entry.size(); ++i) {
-        if (!isSuffixCharacter(entry.at(i)))
-            return false;
-    }
-    return true;
+    return errnum == EOPNOTSUPP || errnum == EISDIR || errnum == EINVAL || errnum == ENOSYS;
 }
 
-// Removes one staged copy when no save holds its lock. The lock tells a live
-// save from a dead one whatever became of its process number; the entry is
-// checked to be the very file locked before it goes.
-bool removeIfUnheld(int folder, const char* name)
+// The descriptor's name in /proc, through which linkat() names an unnamed
+// file without privilege.
+QByteArray procName(int fd)
 {
-    struct stat entry;
-    if (::fstatat(folder, name, &entry, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(entry.st_mode)
-        || entry.st_uid != ::geteuid())
-        return false;
-    const int fd = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    bool removed = false;
-    struct stat opened;
-    if (::fstat(fd, &opened) == 0 && opened.st_dev == entry.st_dev && opened.st_ino == entry.st_ino
-        && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        struct stat now;
-        removed = ::fstatat(folder, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == opened.st_dev
-            && now.st_ino == opened.st_ino && ::unlinkat(folder, name, 0) == 0;
-    }
-    ::close(fd);
-    return removed;
+    return QByteArray("/proc/self/fd/") + QByteArray::number(fd);
 }
 
 }  // namespace
@@ -99,35 +70,60 @@ StagedFile::~StagedFile()
         discard();
 }
 
+void StagedFile::setUnnamedCopies(bool enabled)
+{
+    unnamedCopies = enabled;
+}
+
+QString StagedFile::resolveLinks(const QString& path)
+{
+    QFileInfo info(path);
+    for (int depth = 0; depth < 40 && info.isSymLink(); ++depth)
+        info.setFile(info.symLinkTarget());
+    return info.isSymLink() ? QString() : info.absoluteFilePath();
+}
+
 bool StagedFile::fail(int errnum)
 {
     m_error = errnum ? errnum : EIO;
     return false;
 }
 
+QString StagedFile::errorText() const
+{
+    if (m_notRegular)
+        return QStringLiteral("通常のファイルではありません (FIFO、デバイス、ソケットなど)。書き込みません。");
+    return describeError(m_error);
+}
+
 bool StagedFile::open()
 {
-    // A link at the target is replaced, so its target's bits do not count.
+    if (m_fd >= 0 || !m_staged.isEmpty() || m_committed)
+        return fail(EBADF);
+    // A link at the target is replaced, so its target's bits do not count;
+    // a FIFO, a device or a folder is never replaced by a file.
     struct stat existing;
-    const bool exists = ::lstat(nativePath(m_target).constData(), &existing) == 0 && S_ISREG(existing.st_mode);
+    bool exists = false;
+    if (::lstat(nativePath(m_target).constData(), &existing) == 0) {
+        if (S_ISDIR(existing.st_mode))
+            return fail(EISDIR);
+        if (!S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode)) {
+            m_notRegular = true;
+            return fail(EINVAL);
+        }
+        exists = S_ISREG(existing.st_mode);
+    }
     removeLeftovers(m_target);
 
     // The content must not be readable by others before the target's own
     // bits are in place, so an existing file's copy starts private.
     const mode_t mode = exists ? S_IRUSR | S_IWUSR : 0666;
-    bool shortName = false;
-    for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
-        if (createLocked(stagedName(m_target, shortName), mode))
-            break;
-        if (errno == ENAMETOOLONG && !shortName) {
-            shortName = true;
-            continue;
-        }
-        if (errno != EEXIST)
-            return fail(errno);
+    if (!(unnamedCopies && openUnnamed(nativePath(QFileInfo(m_target).absolutePath()), mode))) {
+        if (m_error)
+            return false;
+        if (!openNamed(mode))
+            return false;
     }
-    if (m_fd < 0)
-        return fail(EEXIST);
 
     if (exists) {
         // The owner first: changing it may clear set-id bits that the mode
@@ -142,35 +138,80 @@ bool StagedFile::open()
     return true;
 }
 
-// Creates the staged file and takes its lock; false with errno set when the
-// name is taken (EEXIST) or cannot be made.
-bool StagedFile::createLocked(const QString& name, mode_t mode)
+// An unnamed file in the target's folder; false without an error when the
+// file system has none (or /proc, through which it would be named, is
+// missing), so that the named way is taken.
+bool StagedFile::openUnnamed(const QByteArray& folder, mode_t mode)
 {
-    const int fd = ::open(nativePath(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    const int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     if (fd < 0)
-        return false;
-    int locked;
-    do
-        locked = ::flock(fd, LOCK_EX);
-    while (locked != 0 && errno == EINTR);
-    // A file system without locks: the copy stays unlocked, and the removal
-    // of leftovers, which needs the lock, leaves it alone.
-    struct stat st;
-    const int lockFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    if (lockFd < 0 || ::fstat(fd, &st) != 0 || st.st_nlink == 0) {
-        // Removed by another save's clean-up between the creation and the
-        // lock: another name is taken.
-        const int error = lockFd < 0 ? errno : EEXIST;
-        if (lockFd >= 0)
-            ::close(lockFd);
+        return noUnnamedFiles(errno) ? false : fail(errno);
+    if (::access(procName(fd).constData(), F_OK) != 0) {
         ::close(fd);
-        errno = error;
         return false;
     }
     m_fd = fd;
-    m_lockFd = lockFd;
-    m_staged = name;
+    m_unnamed = true;
     return true;
+}
+
+bool StagedFile::openNamed(mode_t mode)
+{
+    bool shortName = false;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString name = stagedName(m_target, shortName);
+        const QByteArray native = nativePath(name);
+        const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd < 0) {
+            if (errno == ENAMETOOLONG && !shortName) {
+                shortName = true;
+                continue;
+            }
+            if (errno == EEXIST)
+                continue;
+            return fail(errno);
+        }
+        m_fd = fd;
+        m_staged = native;
+        // Recorded before a byte is written: from here on a save killed
+        // half-way leaves a copy that the next save can prove its own.
+        m_haveIdentity = StagedIdentity::of(fd, &m_identity);
+        if (m_haveIdentity)
+            m_record.write(name, m_target, m_identity);
+        return true;
+    }
+    return fail(EEXIST);
+}
+
+// Gives the finished unnamed copy a name beside the target for the rename.
+bool StagedFile::nameUnnamed()
+{
+    m_haveIdentity = StagedIdentity::of(m_fd, &m_identity);
+    bool shortName = false;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString name = stagedName(m_target, shortName);
+        const QByteArray native = nativePath(name);
+        // Recorded before the name exists: a save killed between the naming
+        // and the rename leaves a copy that the next save proves its own.
+        if (m_haveIdentity)
+            m_record.write(name, m_target, m_identity);
+        if (::linkat(AT_FDCWD, procName(m_fd).constData(), AT_FDCWD, native.constData(), AT_SYMLINK_FOLLOW) == 0) {
+            m_staged = native;
+            const bool closed = ::close(m_fd) == 0;
+            const int closeError = errno;
+            m_fd = -1;
+            return closed ? true : fail(closeError);
+        }
+        const int error = errno;
+        m_record.clear();
+        if (error == ENAMETOOLONG && !shortName) {
+            shortName = true;
+            continue;
+        }
+        if (error != EEXIST)
+            return fail(error);
+    }
+    return fail(EEXIST);
 }
 
 void StagedFile::copyAttributes(const QByteArray& from)
@@ -208,36 +249,14 @@ void StagedFile::copyAttributes(const QByteArray& from)
     }
 }
 
-void StagedFile::releaseLock()
-{
-    if (m_lockFd >= 0) {
-        ::close(m_lockFd);
-        m_lockFd = -1;
-    }
-}
-
 int StagedFile::removeLeftovers(const QString& target)
 {
-    const QFileInfo info(target);
-    const QByteArray targetName = nativePath(info.fileName());
-    if (targetName.isEmpty())
-        return 0;
-    DIR* dir = ::opendir(nativePath(info.absolutePath()).constData());
-    if (!dir)
-        return 0;
-    const int folder = ::dirfd(dir);
-    int removed = 0;
-    while (const struct dirent* entry = ::readdir(dir)) {
-        if (isStagedNameOf(QByteArray(entry->d_name), targetName) && removeIfUnheld(folder, entry->d_name))
-            ++removed;
-    }
-    ::closedir(dir);
-    return removed;
+    return StagedRecord::removeLeftovers(target);
 }
 
 bool StagedFile::write(const QByteArray& bytes)
 {
-    if (m_fd < 0)
+    if (m_fd < 0 || m_synced)
         return fail(EBADF);
     const char* data = bytes.constData();
     qint64 left = bytes.size();
@@ -258,30 +277,43 @@ bool StagedFile::write(const QByteArray& bytes)
 
 bool StagedFile::finish()
 {
+    if (m_synced)
+        return true;
     if (m_fd < 0)
         return fail(EBADF);
     const bool synced = ::fsync(m_fd) == 0;
     const int syncError = errno;
-    const bool closed = ::close(m_fd) == 0;
-    const int closeError = errno;
-    m_fd = -1;
+    // An unnamed copy stays open: it is named through its descriptor.
+    bool closed = true;
+    int closeError = 0;
+    if (!m_unnamed) {
+        closed = ::close(m_fd) == 0;
+        closeError = errno;
+        m_fd = -1;
+    }
     if (!synced && syncError != EINVAL && syncError != EROFS)
         return fail(syncError);
     if (!closed)
         return fail(closeError);
+    m_synced = true;
     return true;
 }
 
 bool StagedFile::commit()
 {
-    if (m_fd >= 0 && !finish())
+    if (m_committed)
+        return true;
+    if (!finish())
+        return false;
+    if (m_unnamed && m_staged.isEmpty() && !nameUnnamed())
         return false;
     if (m_staged.isEmpty())
         return fail(EBADF);
-    if (::rename(nativePath(m_staged).constData(), nativePath(m_target).constData()) != 0)
+    if (::rename(m_staged.constData(), nativePath(m_target).constData()) != 0)
         return fail(errno);
     m_committed = true;
-    releaseLock();
+    m_staged.clear();
+    m_record.clear();
     // The new name reaches the disk with its folder.
     const int dir = ::open(nativePath(QFileInfo(m_target).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
@@ -293,13 +325,17 @@ bool StagedFile::commit()
 
 void StagedFile::discard()
 {
+    // An unnamed copy goes with its descriptor.
     if (m_fd >= 0) {
         ::close(m_fd);
         m_fd = -1;
     }
-    if (!m_staged.isEmpty() && !m_committed)
-        ::unlink(nativePath(m_staged).constData());
-    releaseLock();
+    // A named one only while its name still holds the file this save made.
+    StagedIdentity found;
+    if (!m_staged.isEmpty() && !m_committed
+        && (!m_haveIdentity || (StagedIdentity::atPath(m_staged, &found) && found == m_identity)))
+        ::unlink(m_staged.constData());
+    m_record.clear();
     m_staged.clear();
 }
 

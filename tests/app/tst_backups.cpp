@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Sets a file's modification time, so that "newest" does not depend on
@@ -229,6 +231,25 @@ private slots:
         expected.sort();
         QCOMPARE(entries(f), expected);
         QCOMPARE(readFile(path + ".bak.6"), QByteArray("current"));
+    }
+
+    // A backup is always the file itself, moved: a symbolic link or a FIFO
+    // named like an old generation was made by the user and is never pruned.
+    void aLinkOrFifoNamedLikeABackupIsNotPruned()
+    {
+        const QString f = folder();
+        const QString path = f + QStringLiteral("/a.txt");
+        QVERIFY(writeFile(f + "/elsewhere", "the user's"));
+        setTime(f + "/elsewhere", QDateTime::currentDateTime().addDays(-100));
+        QVERIFY(QFile::link(QStringLiteral("elsewhere"), path + ".bak.7"));
+        QCOMPARE(::mkfifo(QFile::encodeName(path + ".bak.8").constData(), 0600), 0);
+        QVERIFY(writeFile(path + ".bak.1", "old"));
+        setTime(path + ".bak.1", QDateTime::currentDateTime().addDays(-50));
+        QVERIFY(writeFile(path, "current"));
+        QVERIFY(save(settings(true, QString(), 1), path, QStringLiteral("new")).saved());
+        QCOMPARE(entries(f), (QStringList{"a.txt", "a.txt.bak.2", "a.txt.bak.7", "a.txt.bak.8", "elsewhere"}));
+        QVERIFY(QFileInfo(path + ".bak.7").isSymLink());
+        QCOMPARE(readFile(f + "/elsewhere"), QByteArray("the user's"));
     }
 
     // The new backup stays even when an older one carries a later time.

@@ -5,6 +5,7 @@
 #include "core/settings/settings.h"
 #include "core/text/textformat.h"
 #include "core/text/textdecoder.h"
+#include "common/fifoguard.h"
 #include "common/files.h"
 #include "common/outsidechange.h"
 #include "common/testenv.h"
@@ -906,6 +907,36 @@ private slots:
         QVERIFY(DocumentWriter(numberedBesideFile()).save(request).saved());
         QVERIFY(QFileInfo(link).isSymLink());
         QCOMPARE(readFile(folder + QStringLiteral("/made.txt")), QByteArray("made"));
+    }
+
+    // A document saved under the name of a FIFO, or of a link to one, is
+    // refused with the reason: the FIFO is neither opened nor replaced.
+    void aFifoIsNeverReplaced_data()
+    {
+        QTest::addColumn<bool>("throughLink");
+        QTest::newRow("FIFO") << false;
+        QTest::newRow("link to a FIFO") << true;
+    }
+
+    void aFifoIsNeverReplaced()
+    {
+        QFETCH(bool, throughLink);
+        const QString folder = QFileInfo(fresh(QStringLiteral("x"))).path();
+        const QString fifoPath = folder + QStringLiteral("/pipe.txt");
+        FifoGuard fifo(fifoPath);
+        QVERIFY(fifo.made());
+        const QString path = throughLink ? folder + QStringLiteral("/link.txt") : fifoPath;
+        if (throughLink)
+            QVERIFY(QFile::link(QStringLiteral("pipe.txt"), path));
+        SaveRequest request = requestFor(path, QStringLiteral("text"), TextFormat{Codeset::Utf8, LineBreak::LF}, true);
+        const SaveResult result = DocumentWriter(numberedBesideFile()).save(request);
+        QVERIFY(!result.saved());
+        QVERIFY2(result.message().contains(QStringLiteral("通常のファイルではありません")), qPrintable(result.message()));
+        QVERIFY(!fifo.finish());
+        struct stat st;
+        QCOMPARE(::lstat(QFile::encodeName(fifoPath).constData(), &st), 0);
+        QVERIFY(S_ISFIFO(st.st_mode));
+        QCOMPARE(entries(folder).size(), throughLink ? 2 : 1);
     }
 
     // An empty previous file needs no backup (a document save backs up

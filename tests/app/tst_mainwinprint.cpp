@@ -2,6 +2,7 @@
 // current document, the print and preview dialogs, and the print settings
 // command writing the print keys.
 
+#include "common/fifoguard.h"
 #include "common/mainwinfixture.h"
 
 #include <QAction>
@@ -11,6 +12,10 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QStatusBar>
+
+#include <memory>
+
+#include <sys/stat.h>
 
 class TestMainWinPrint : public QObject
 {
@@ -76,6 +81,51 @@ private slots:
         QCOMPARE(prompts.messages.size(), 1);
         QCOMPARE(int(prompts.messages.first().kind), int(Prompt::Critical));
         QVERIFY(prompts.messages.first().text.contains(QStringLiteral("書き出せませんでした")));
+    }
+
+    // From the menu: an export to a link writes the link's target and
+    // says so in the status bar; one to a FIFO is refused with a message
+    // naming it, and the FIFO stays.
+    void exportThroughALinkAndToAFifo_data()
+    {
+        QTest::addColumn<bool>("fifo");
+        QTest::newRow("link") << false;
+        QTest::newRow("FIFO") << true;
+    }
+
+    void exportThroughALinkAndToAFifo()
+    {
+        QFETCH(bool, fifo);
+        PromptRecorder prompts;
+        MainWin win;
+        QVERIFY(openAndWait(&win, files.make("c.txt", "本文\n")));
+        const QString out = files.file(fifo ? QStringLiteral("fifo.pdf") : QStringLiteral("link.pdf"));
+        const QString target = files.make("target.pdf", "%PDF-1.4 the earlier export\n");
+        std::unique_ptr<FifoGuard> guard;
+        if (fifo) {
+            guard.reset(new FifoGuard(out));
+            QVERIFY(guard->made());
+        } else {
+            QVERIFY(QFile::link(QStringLiteral("target.pdf"), out));
+        }
+        prompts.files << QStringList{out};
+        win.Action(QStringLiteral("expPdfAct"))->trigger();
+        if (fifo) {
+            QCOMPARE(prompts.messages.size(), 1);
+            QCOMPARE(int(prompts.messages.first().kind), int(Prompt::Critical));
+            const QString text = prompts.messages.first().text;
+            QVERIFY2(text.contains(out) && text.contains(QStringLiteral("通常のファイルではありません")), qPrintable(text));
+            QVERIFY(!guard->finish());
+            struct stat st;
+            QCOMPARE(::lstat(QFile::encodeName(out).constData(), &st), 0);
+            QVERIFY(S_ISFIFO(st.st_mode));
+        } else {
+            QVERIFY(prompts.messages.isEmpty());
+            QVERIFY(QFileInfo(out).isSymLink());
+            QVERIFY(readFile(target).startsWith("%PDF-"));
+            QVERIFY(readFile(target) != QByteArray("%PDF-1.4 the earlier export\n"));
+            QVERIFY(win.statusBar()->currentMessage().contains(QStringLiteral("link.pdf")));
+        }
     }
 
     void dialogsCarryTheirTitles_data()

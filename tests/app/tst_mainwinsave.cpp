@@ -2,6 +2,7 @@
 // break, the document's own code as the one saved, failures and prompts.
 
 #include "app/warningbar.h"
+#include "common/killedsave.h"
 #include "common/mainwinfixture.h"
 #include "common/outsidechange.h"
 #include "common/textbytes.h"
@@ -771,21 +772,59 @@ private slots:
         QCOMPARE(readFile(path), QByteArray("again\n"));
     }
 
-    // Opening a file removes the copies that a save of it left behind when
-    // the program was killed half-way.
-    void openingAFileRemovesLeftoverCopiesOfItsSave()
+    // A copy that a killed save of a file left goes when the file is opened
+    // or saved; files of the user's that are merely named like such copies
+    // stay as they are.
+    void aKilledSavesCopyGoesOnOpenAndSave_data()
     {
-        const QString path = newPath();
+        QTest::addColumn<bool>("unnamed");
+        QTest::addColumn<bool>("save");
+        QTest::newRow("unnamed copy, opening") << true << false;
+        QTest::newRow("unnamed copy, saving") << true << true;
+        QTest::newRow("named copy, opening") << false << false;
+        QTest::newRow("named copy, saving") << false << true;
+    }
+
+    void aKilledSavesCopyGoesOnOpenAndSave()
+    {
+        QFETCH(bool, unnamed);
+        QFETCH(bool, save);
+        const QString folder = files.path() + QStringLiteral("/killed%1").arg(++fileNumber);
+        QVERIFY(QDir().mkpath(folder));
+        if (unnamed && !unnamedCopiesIn(folder))
+            QSKIP("the temporary folder's file system has no unnamed files");
+        const QString path = folder + QStringLiteral("/report.txt");
         QVERIFY(writeFile(path, "text\n"));
-        const QString leftover = path + QStringLiteral(".tavrin-q7w2e9");
-        const QString unrelated = path + QStringLiteral(".backup");
-        QVERIFY(writeFile(leftover, QByteArray(4096, 'x')));
-        QVERIFY(writeFile(unrelated, "mine"));
+        const QString named = path + QStringLiteral(".tavrin-backup");
+        const QString pattern = path + QStringLiteral(".tavrin-abc123");
+        QVERIFY(writeFile(named, "mine"));
+        QVERIFY(writeFile(pattern, "mine too"));
+
         PromptRecorder prompts;
         MainWin win;
-        QVERIFY(openAndWait(&win, path));
-        QVERIFY(!QFile::exists(leftover));
-        QCOMPARE(readFile(unrelated), QByteArray("mine"));
+        TabPage* page = save ? openAndWait(&win, path) : nullptr;
+        QVERIFY(!save || page);
+        // A save of the file in another process, killed where it leaves a
+        // copy: the named one once written, the unnamed one once named.
+        QVERIFY(killedSave(path, "killed\n", unnamed ? KillAt::AtRename : KillAt::BeforeCommit, unnamed));
+        QStringList left = entries(folder);
+        left.removeAll(QStringLiteral("report.txt"));
+        left.removeAll(QFileInfo(named).fileName());
+        left.removeAll(QFileInfo(pattern).fileName());
+        QCOMPARE(left.size(), 1);
+        const QString leftover = folder + QLatin1Char('/') + left[0];
+
+        if (save) {
+            editText(page->MainEditor(), QStringLiteral("saved\n"));
+            QVERIFY(win.SaveFile());
+            QCOMPARE(readFile(path), QByteArray("saved\n"));
+        } else {
+            QVERIFY(openAndWait(&win, path));
+        }
+        QVERIFY(!QFileInfo::exists(leftover));
+        QCOMPARE(readFile(named), QByteArray("mine"));
+        QCOMPARE(readFile(pattern), QByteArray("mine too"));
+        QVERIFY(prompts.messages.isEmpty());
     }
 };
 

@@ -2,6 +2,7 @@
 // page count, the document's Japanese text, header and footer, page ranges
 // and copies, and the questions before a file is replaced.
 
+#include "common/fifoguard.h"
 #include "common/files.h"
 #include "common/testenv.h"
 #include "platform/filesizelimit.h"
@@ -13,7 +14,11 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <memory>
+
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -384,6 +389,109 @@ private slots:
         QCOMPARE(int(replaced.status), int(TextPrinter::Result::Done));
         QCOMPARE(pdfPages(out), replaced.pages);
         QVERIFY(squeezed(pdfText(out)).contains(squeezed(QStringLiteral("第300行　日本語の本文です。"))));
+    }
+
+    // Every kind of thing an export may be pointed at. A link is written
+    // through to its target, as a document save does, and stays a link; an
+    // existing file keeps its mode (and owner); a folder or a FIFO is
+    // refused with a message naming it, and a FIFO is never opened.
+    void exportTargets_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("refusal");  // empty: written
+        const QString notRegular = QStringLiteral("通常のファイルではありません");
+        QTest::newRow("new file") << "new" << QString();
+        QTest::newRow("existing PDF") << "existing" << QString();
+        QTest::newRow("link to an existing PDF") << "link" << QString();
+        QTest::newRow("link to a link to an existing PDF") << "chain" << QString();
+        QTest::newRow("dangling link") << "dangling" << QString();
+        QTest::newRow("FIFO") << "fifo" << notRegular;
+        QTest::newRow("link to a FIFO") << "link to fifo" << notRegular;
+        QTest::newRow("folder") << "folder" << QStringLiteral("同じ名前のフォルダがあります");
+    }
+
+    void exportTargets()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, refusal);
+        const QString folder = file(QStringLiteral("targets-") + QString(QTest::currentDataTag()).replace(' ', '-'));
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/real")));
+        const QString out = folder + QStringLiteral("/out.pdf");
+        const QString real = folder + QStringLiteral("/real/target.pdf");
+        const QByteArray previous("%PDF-1.4 the earlier export\n");
+        const QByteArray relativeReal = "real/target.pdf";
+        std::unique_ptr<FifoGuard> fifo;
+        QString written = out;  // the file that gets the PDF
+        if (kind == QStringLiteral("existing")) {
+            QVERIFY(writeFile(out, previous));
+            QCOMPARE(::chmod(QFile::encodeName(out).constData(), 0640), 0);
+            if (::geteuid() == 0)
+                QCOMPARE(::chown(QFile::encodeName(out).constData(), 65534, 65534), 0);
+        } else if (kind == QStringLiteral("link") || kind == QStringLiteral("chain")) {
+            QVERIFY(writeFile(real, previous));
+            QCOMPARE(::chmod(QFile::encodeName(real).constData(), 0640), 0);
+            if (kind == QStringLiteral("chain")) {
+                QCOMPARE(::symlink(relativeReal.constData(), QFile::encodeName(folder + QStringLiteral("/middle.pdf")).constData()), 0);
+                QCOMPARE(::symlink("middle.pdf", QFile::encodeName(out).constData()), 0);
+            } else {
+                QCOMPARE(::symlink(relativeReal.constData(), QFile::encodeName(out).constData()), 0);
+            }
+            written = real;
+        } else if (kind == QStringLiteral("dangling")) {
+            QCOMPARE(::symlink(relativeReal.constData(), QFile::encodeName(out).constData()), 0);
+            written = real;
+        } else if (kind == QStringLiteral("fifo")) {
+            fifo.reset(new FifoGuard(out));
+            QVERIFY(fifo->made());
+        } else if (kind == QStringLiteral("link to fifo")) {
+            fifo.reset(new FifoGuard(real));
+            QVERIFY(fifo->made());
+            QCOMPARE(::symlink(relativeReal.constData(), QFile::encodeName(out).constData()), 0);
+        } else if (kind == QStringLiteral("folder")) {
+            QVERIFY(QDir().mkdir(out));
+        }
+        const QStringList before = entries(folder);
+
+        TextPrinter printer;
+        printer.setPageSpec(testSpec());
+        const TextPrinter::Result result = printer.writePdf(PrintText(QStringLiteral("本文\n")), out);
+
+        if (!refusal.isEmpty()) {
+            QCOMPARE(int(result.status), int(TextPrinter::Result::Failed));
+            QVERIFY2(result.message.contains(refusal), qPrintable(result.message));
+            QVERIFY2(result.message.contains(out), qPrintable(result.message));
+            if (fifo) {
+                QVERIFY2(!fifo->finish(), "the export waited on the FIFO");
+                struct stat st;
+                QCOMPARE(::stat(QFile::encodeName(out).constData(), &st), 0);
+                QVERIFY(S_ISFIFO(st.st_mode));
+            } else {
+                QVERIFY(QFileInfo(out).isDir());
+            }
+            QCOMPARE(entries(folder), before);
+            QCOMPARE(entries(folder + QStringLiteral("/real")).size(), kind == QStringLiteral("link to fifo") ? 1 : 0);
+            return;
+        }
+        QVERIFY2(result.status == TextPrinter::Result::Done, qPrintable(result.message));
+        QVERIFY(readFile(written).startsWith("%PDF-"));
+        QVERIFY(readFile(written) != previous);
+        QCOMPARE(pdfPages(written), 1);
+        // Nothing beside the PDF: no staged file, no replaced link.
+        QStringList expected = before;
+        if (!expected.contains(QStringLiteral("out.pdf")))
+            expected << QStringLiteral("out.pdf");
+        expected.sort();
+        QCOMPARE(entries(folder), expected);
+        if (written != out) {
+            QVERIFY(QFileInfo(out).isSymLink());
+            QCOMPARE(entries(folder + QStringLiteral("/real")), QStringList{QStringLiteral("target.pdf")});
+        }
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(written).constData(), &st), 0);
+        if (kind != QStringLiteral("new") && kind != QStringLiteral("dangling"))
+            QCOMPARE(int(st.st_mode & 07777), 0640);
+        if (kind == QStringLiteral("existing") && ::geteuid() == 0)
+            QCOMPARE(int(st.st_uid), 65534);
     }
 
     void setterBounds_data()

@@ -5,6 +5,7 @@
 #include "common/filesizelimit.h"
 #include "common/testenv.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QThread>
@@ -229,6 +230,26 @@ private slots:
         QCOMPARE(ini.value("grp/text").toString(), QStringLiteral("値"));
         // The frame's lock is gone once the write is done.
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"t.ini"});
+    }
+
+    // While QSettings works on its copy, nothing of the write but the
+    // frame's lock lies beside the file: a write killed then leaves no file
+    // among the user's that nothing could prove ours.
+    void theWorkingCopyNeverLiesBesideTheFile()
+    {
+        TestAppDir dir;
+        dir.write("t.ini", "[General]\nk=old\n");
+        QStringList during;
+        const IniWriteResult r = IniFile::write(dir.path() + "t.ini", IniFile::WriteOptions(), [&](QSettings& ini) {
+            ini.setValue("k", "new");
+            ini.sync();
+            during = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        });
+        QVERIFY2(r.ok(), qPrintable(r.message()));
+        QCOMPARE(during, (QStringList{"t.ini", "t.ini.lock"}));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"t.ini"});
+        QSettings ini(dir.path() + "t.ini", QSettings::IniFormat);
+        QCOMPARE(ini.value("k").toString(), QString("new"));
     }
 
     void freshWriteHoldsOnlyItsKeys()

@@ -1,9 +1,14 @@
-// The staged copy of a save: a copy that a save killed half-way left
-// behind goes with the next save of that file; a copy a running save holds,
-// and every other file beside the target, stays.
+// The staged copy of a save: a copy that a killed save left behind goes
+// with the next save of that file, because its record proves it the save's
+// own; a copy a running save holds, and every file of the user's beside the
+// target, whatever its name, stays. Both ways of staging are tried: the
+// unnamed copy (O_TMPFILE) and the named one of file systems without it.
 
 #include "core/settings/stagedfile.h"
+#include "core/settings/stagedrecord.h"
+#include "common/fifoguard.h"
 #include "common/files.h"
+#include "common/killedsave.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,10 +16,29 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
+#include <memory>
+
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
+
+namespace {
+
+// Files of the user's beside a.txt that a save must never take for its own
+// copies: names of the staged-copy pattern, old and new, and other kinds.
+struct UserEntry {
+    const char* name;
+    const char* kind;  // "file", "folder" or "link"
+};
+
+const UserEntry userEntries[] = {
+    {"a.txt.tavrin-backup", "file"},
+    {"a.txt.tavrin-abc123", "file"},
+    {".tavrin-q1w2e3", "file"},
+    {"a.txt.tavrin-d1r000", "folder"},
+    {"a.txt.tavrin-l1nk00", "link"},
+};
+
+}  // namespace
 
 class TestStagedFile : public QObject
 {
@@ -22,6 +46,7 @@ class TestStagedFile : public QObject
 
 private:
     QTemporaryDir dir;
+    QTemporaryDir runtime;
     int counter = 0;
 
     // A file in a folder of its own.
@@ -32,55 +57,220 @@ private:
         return folder + QLatin1Char('/') + name;
     }
 
-    // A save of target in a child process that is killed after the staged
-    // copy is written and before it is renamed; the child's exit status.
-    static int killedSave(const QString& target, const QByteArray& bytes)
+    static bool makeUserEntries(const QString& folder)
     {
-        fflush(nullptr);
-        const pid_t pid = fork();
-        if (pid == 0) {
-            StagedFile staged(target);
-            if (!staged.open() || !staged.write(bytes) || !staged.finish())
-                _exit(1);
-            ::raise(SIGKILL);
-            _exit(2);
+        for (const UserEntry& e : userEntries) {
+            const QString path = folder + QLatin1Char('/') + QLatin1String(e.name);
+            const QByteArray kind(e.kind);
+            const bool made = kind == "folder" ? QDir().mkdir(path)
+                : kind == "link"               ? QFile::link(folder + QStringLiteral("/pointed"), path)
+                                               : writeFile(path, QByteArray("mine: ") + e.name);
+            if (!made)
+                return false;
         }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return status;
+        return writeFile(folder + QStringLiteral("/pointed"), "pointed");
+    }
+
+    static void checkUserEntries(const QString& folder)
+    {
+        for (const UserEntry& e : userEntries) {
+            const QString path = folder + QLatin1Char('/') + QLatin1String(e.name);
+            const QByteArray kind(e.kind);
+            if (kind == "folder")
+                QVERIFY2(QFileInfo(path).isDir(), e.name);
+            else if (kind == "link")
+                QVERIFY2(QFileInfo(path).isSymLink(), e.name);
+            else
+                QCOMPARE(readFile(path), QByteArray("mine: ") + e.name);
+        }
+        QCOMPARE(readFile(folder + QStringLiteral("/pointed")), QByteArray("pointed"));
+    }
+
+    static QStringList userNames()
+    {
+        QStringList names{QStringLiteral("pointed")};
+        for (const UserEntry& e : userEntries)
+            names << QLatin1String(e.name);
+        return names;
+    }
+
+    // The entries of folder that are neither the target nor the user's.
+    static QStringList strangers(const QString& folder, const QString& target)
+    {
+        QStringList found = entries(folder);
+        found.removeAll(QFileInfo(target).fileName());
+        for (const QString& name : userNames())
+            found.removeAll(name);
+        return found;
+    }
+
+    static bool save(const QString& target, const QByteArray& bytes)
+    {
+        StagedFile staged(target);
+        return staged.open() && staged.write(bytes) && staged.finish() && staged.commit();
+    }
+
+    bool unnamedSupported()
+    {
+        StagedFile::setUnnamedCopies(true);
+        StagedFile probe(fresh(QStringLiteral("probe")));
+        return probe.open() && probe.unnamed();
     }
 
 private slots:
-    void initTestCase() { QVERIFY(dir.isValid()); }
-
-    void theNextSaveRemovesACopyLeftByAKilledOne()
+    void initTestCase()
     {
-        const QString target = fresh(QStringLiteral("big40.txt"));
-        QVERIFY(writeFile(target, "previous"));
-        const int status = killedSave(target, QByteArray(1 << 20, 'n'));
-        QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        QVERIFY(dir.isValid());
+        QVERIFY(runtime.isValid());
+        // The records go to a runtime folder of this test's own.
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        QVERIFY(!StagedRecord::folder().isEmpty());
+    }
+
+    void cleanup() { StagedFile::setUnnamedCopies(true); }
+
+    // A killed save leaves a copy beside the file's of the user's; the next
+    // save of the file, or its opening (removeLeftovers), removes that copy
+    // and nothing else.
+    void aKilledSavesCopyGoesAndTheUsersFilesStay_data()
+    {
+        QTest::addColumn<bool>("unnamed");
+        QTest::addColumn<int>("killAt");
+        QTest::addColumn<bool>("thenSave");
+        QTest::newRow("unnamed copy named, killed at the rename; next save") << true << int(KillAt::AtRename) << true;
+        QTest::newRow("unnamed copy named, killed at the rename; opening") << true << int(KillAt::AtRename) << false;
+        QTest::newRow("named copy, killed before the commit; next save") << false << int(KillAt::BeforeCommit) << true;
+        QTest::newRow("named copy, killed before the commit; opening") << false << int(KillAt::BeforeCommit) << false;
+        QTest::newRow("named copy, killed at the rename; next save") << false << int(KillAt::AtRename) << true;
+    }
+
+    void aKilledSavesCopyGoesAndTheUsersFilesStay()
+    {
+        QFETCH(bool, unnamed);
+        QFETCH(int, killAt);
+        QFETCH(bool, thenSave);
+        if (unnamed && !unnamedSupported())
+            QSKIP("the temporary folder's file system has no unnamed files");
+        const QString target = fresh(QStringLiteral("a.txt"));
         const QString folder = QFileInfo(target).path();
-        QCOMPARE(entries(folder).size(), 2);
+        QVERIFY(writeFile(target, "previous"));
+        QVERIFY(makeUserEntries(folder));
+
+        const QByteArray killedContent(1 << 20, 'n');
+        QVERIFY(killedSave(target, killedContent, KillAt(killAt), unnamed));
+        const QStringList left = strangers(folder, target);
+        QCOMPARE(left.size(), 1);
+        QVERIFY2(left[0].startsWith(QStringLiteral("a.txt.tavrin-")), qPrintable(left[0]));
+        if (KillAt(killAt) == KillAt::AtRename)
+            QCOMPARE(readFile(folder + QLatin1Char('/') + left[0]), killedContent);
         QCOMPARE(readFile(target), QByteArray("previous"));
 
-        StagedFile next(target);
-        QVERIFY(next.open());
-        QVERIFY(next.write("next"));
-        QVERIFY(next.commit());
-        QCOMPARE(entries(folder), QStringList{QStringLiteral("big40.txt")});
+        StagedFile::setUnnamedCopies(unnamed);
+        if (thenSave) {
+            QVERIFY(save(target, "next"));
+            QCOMPARE(readFile(target), QByteArray("next"));
+        } else {
+            QCOMPARE(StagedFile::removeLeftovers(target), 1);
+            QCOMPARE(readFile(target), QByteArray("previous"));
+        }
+        QCOMPARE(strangers(folder, target), QStringList());
+        checkUserEntries(folder);
+        QCOMPARE(entries(StagedRecord::folder()), QStringList());
+    }
+
+    // Killed while it writes, an unnamed copy leaves nothing at all.
+    void anUnnamedCopyOfAKilledSaveLeavesNothing()
+    {
+        if (!unnamedSupported())
+            QSKIP("the temporary folder's file system has no unnamed files");
+        const QString target = fresh(QStringLiteral("a.txt"));
+        QVERIFY(writeFile(target, "previous"));
+        QVERIFY(killedSave(target, QByteArray(1 << 20, 'n'), KillAt::BeforeCommit, true));
+        QCOMPARE(entries(QFileInfo(target).path()), QStringList{QStringLiteral("a.txt")});
+        QCOMPARE(readFile(target), QByteArray("previous"));
+    }
+
+    // The record proves a name only while it holds the very file the save
+    // made: a file of the user's put under that name afterwards stays.
+    void aNameThatNowHoldsAnotherFileStays_data()
+    {
+        QTest::addColumn<bool>("unnamed");
+        QTest::newRow("unnamed copy") << true;
+        QTest::newRow("named copy") << false;
+    }
+
+    void aNameThatNowHoldsAnotherFileStays()
+    {
+        QFETCH(bool, unnamed);
+        if (unnamed && !unnamedSupported())
+            QSKIP("the temporary folder's file system has no unnamed files");
+        const QString target = fresh(QStringLiteral("a.txt"));
+        const QString folder = QFileInfo(target).path();
+        QVERIFY(writeFile(target, "previous"));
+        QVERIFY(killedSave(target, "killed", unnamed ? KillAt::AtRename : KillAt::BeforeCommit, unnamed));
+        const QStringList left = strangers(folder, target);
+        QCOMPARE(left.size(), 1);
+        const QString name = folder + QLatin1Char('/') + left[0];
+        QVERIFY(QFile::remove(name));
+        QVERIFY(writeFile(name, "the user's"));
+
+        QVERIFY(save(target, "next"));
+        QCOMPARE(readFile(name), QByteArray("the user's"));
         QCOMPARE(readFile(target), QByteArray("next"));
+        // The record that proves nothing any more is gone as well.
+        QCOMPARE(entries(StagedRecord::folder()), QStringList());
+    }
+
+    // A record that was not written whole proves nothing.
+    void aRecordCutShortProvesNothing()
+    {
+        const QString target = fresh(QStringLiteral("a.txt"));
+        const QString folder = QFileInfo(target).path();
+        QVERIFY(writeFile(target, "previous"));
+        const QString user = folder + QStringLiteral("/a.txt.tavrin-k3x9q0");
+        QVERIFY(writeFile(user, "mine"));
+        StagedIdentity identity;
+        QVERIFY(StagedIdentity::atPath(QFile::encodeName(user), &identity));
+        {
+            StagedRecord whole;
+            QVERIFY(whole.write(user, target, identity));
+            const QStringList records = entries(StagedRecord::folder());
+            QCOMPARE(records.size(), 1);
+            // The same record without its last line, under a name of its own.
+            QByteArray text = readFile(StagedRecord::folder() + records[0]);
+            QVERIFY(text.endsWith("\nend\n"));
+            text.chop(4);
+            QVERIFY(writeFile(StagedRecord::folder() + QStringLiteral("1-cutshort000.rec"), text));
+        }
+        QCOMPARE(StagedFile::removeLeftovers(target), 0);
+        QCOMPARE(readFile(user), QByteArray("mine"));
+        QCOMPARE(entries(StagedRecord::folder()), QStringList());
     }
 
     // A copy that a save still writes is not taken from it.
+    void aRunningSaveKeepsItsCopy_data()
+    {
+        QTest::addColumn<bool>("unnamed");
+        QTest::newRow("unnamed copy") << true;
+        QTest::newRow("named copy") << false;
+    }
+
     void aRunningSaveKeepsItsCopy()
     {
+        QFETCH(bool, unnamed);
+        if (unnamed && !unnamedSupported())
+            QSKIP("the temporary folder's file system has no unnamed files");
+        StagedFile::setUnnamedCopies(unnamed);
         const QString target = fresh(QStringLiteral("busy.txt"));
+        const QString folder = QFileInfo(target).path();
         QVERIFY(writeFile(target, "previous"));
         StagedFile running(target);
         QVERIFY(running.open());
+        QCOMPARE(running.unnamed(), unnamed);
         QVERIFY(running.write("running"));
         QCOMPARE(StagedFile::removeLeftovers(target), 0);
-        QCOMPARE(entries(QFileInfo(target).path()).size(), 2);
+        // An unnamed copy has no name to be seen while it is written.
+        QCOMPARE(entries(folder).size(), unnamed ? 1 : 2);
 
         StagedFile another(target);
         QVERIFY(another.open());
@@ -88,54 +278,105 @@ private slots:
         QVERIFY(another.commit());
         QVERIFY(running.commit());
         QCOMPARE(readFile(target), QByteArray("running"));
-        QCOMPARE(entries(QFileInfo(target).path()), QStringList{QStringLiteral("busy.txt")});
+        QCOMPARE(entries(folder), QStringList{QStringLiteral("busy.txt")});
+        QCOMPARE(entries(StagedRecord::folder()), QStringList());
     }
 
-    // Only regular files of the user named as a staged copy of this very
-    // file are taken.
-    void onlyTheFilesOwnLeftoversGo_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<bool>("removed");
-        QTest::newRow("leftover") << "a.txt.tavrin-k3x9q0" << "file" << true;
-        QTest::newRow("a user's file of six letters") << "a.txt.backup" << "file" << false;
-        QTest::newRow("capital letters") << "a.txt.tavrin-K3X9Q0" << "file" << false;
-        QTest::newRow("seven characters") << "a.txt.tavrin-k3x9q0z" << "file" << false;
-        QTest::newRow("another file's leftover") << "b.txt.tavrin-k3x9q0" << "file" << false;
-        QTest::newRow("a longer name") << "xa.txt.tavrin-k3x9q0" << "file" << false;
-        QTest::newRow("folder") << "a.txt.tavrin-d1r000" << "folder" << false;
-        QTest::newRow("symbolic link") << "a.txt.tavrin-l1nk00" << "link" << false;
-        QTest::newRow("another user's file") << "a.txt.tavrin-0wn3r0" << "other user" << false;
-    }
+    // A discarded copy goes, and nothing else does.
+    void discardLeavesTheFolderAsItWas_data() { aRunningSaveKeepsItsCopy_data(); }
 
-    void onlyTheFilesOwnLeftoversGo()
+    void discardLeavesTheFolderAsItWas()
     {
-        QFETCH(QString, name);
-        QFETCH(QString, kind);
-        QFETCH(bool, removed);
+        QFETCH(bool, unnamed);
+        StagedFile::setUnnamedCopies(unnamed);
         const QString target = fresh(QStringLiteral("a.txt"));
-        QVERIFY(writeFile(target, "a"));
         const QString folder = QFileInfo(target).path();
-        const QString entry = folder + QLatin1Char('/') + name;
-        if (kind == QStringLiteral("folder")) {
-            QVERIFY(QDir().mkdir(entry));
-        } else if (kind == QStringLiteral("link")) {
-            QVERIFY(writeFile(folder + QStringLiteral("/pointed"), "p"));
-            QVERIFY(QFile::link(folder + QStringLiteral("/pointed"), entry));
-        } else {
-            QVERIFY(writeFile(entry, "leftover"));
-            if (kind == QStringLiteral("other user")) {
-                if (geteuid() != 0)
-                    QSKIP("needs root to give a file to another user");
-                QCOMPARE(::chown(QFile::encodeName(entry).constData(), 65534, 65534), 0);
-            }
+        QVERIFY(writeFile(target, "previous"));
+        QVERIFY(makeUserEntries(folder));
+        const QStringList before = entries(folder);
+        {
+            StagedFile staged(target);
+            QVERIFY(staged.open());
+            QVERIFY(staged.write("dropped"));
+            QVERIFY(staged.finish());
         }
-        QCOMPARE(StagedFile::removeLeftovers(target), removed ? 1 : 0);
-        QCOMPARE(QFileInfo(entry).exists() || QFileInfo(entry).isSymLink(), !removed);
-        QCOMPARE(readFile(target), QByteArray("a"));
-        if (kind == QStringLiteral("link"))
-            QCOMPARE(readFile(folder + QStringLiteral("/pointed")), QByteArray("p"));
+        QCOMPARE(entries(folder), before);
+        QCOMPARE(readFile(target), QByteArray("previous"));
+        QCOMPARE(entries(StagedRecord::folder()), QStringList());
+    }
+
+    // The staged writer never puts a file in the place of a folder, a FIFO
+    // or a device, and never opens a FIFO; a link is replaced (callers that
+    // write through links resolve them first).
+    void aTargetThatIsNotARegularFileIsRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("FIFO") << "fifo" << QStringLiteral("通常のファイルではありません");
+        QTest::newRow("folder") << "folder" << StagedFile::describeError(EISDIR);
+    }
+
+    void aTargetThatIsNotARegularFileIsRefused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        const QString target = fresh(QStringLiteral("a.pdf"));
+        std::unique_ptr<FifoGuard> fifo;
+        if (kind == QStringLiteral("fifo")) {
+            fifo.reset(new FifoGuard(target));
+            QVERIFY(fifo->made());
+        } else {
+            QVERIFY(QDir().mkdir(target));
+        }
+        StagedFile staged(target);
+        QVERIFY(!staged.open());
+        QVERIFY2(staged.errorText().contains(reason), qPrintable(staged.errorText()));
+        if (fifo)
+            QVERIFY(!fifo->finish());
+        QFileInfo after(target);
+        QVERIFY(!after.isFile());
+        QCOMPARE(after.isDir(), kind == QStringLiteral("folder"));
+        QCOMPARE(entries(QFileInfo(target).path()), QStringList{QStringLiteral("a.pdf")});
+    }
+
+    void resolveLinks_data()
+    {
+        QTest::addColumn<QString>("link");    // what the link points to, relative
+        QTest::addColumn<QString>("expected");  // relative to the folder; empty for none
+        QTest::newRow("file") << "real.txt" << "real.txt";
+        QTest::newRow("chain") << "chain1" << "real.txt";
+        QTest::newRow("dangling") << "made.txt" << "made.txt";
+        QTest::newRow("loop") << "link" << "";
+    }
+
+    void resolveLinks()
+    {
+        QFETCH(QString, link);
+        QFETCH(QString, expected);
+        const QString folder = QFileInfo(fresh(QStringLiteral("x"))).path();
+        QVERIFY(writeFile(folder + QStringLiteral("/real.txt"), "r"));
+        QVERIFY(QFile::link(QStringLiteral("real.txt"), folder + QStringLiteral("/chain1")));
+        QCOMPARE(::symlink(QFile::encodeName(link).constData(), QFile::encodeName(folder + QStringLiteral("/link")).constData()), 0);
+        QCOMPARE(StagedFile::resolveLinks(folder + QStringLiteral("/link")),
+            expected.isEmpty() ? QString() : folder + QLatin1Char('/') + expected);
+        QCOMPARE(StagedFile::resolveLinks(folder + QStringLiteral("/real.txt")), folder + QStringLiteral("/real.txt"));
+    }
+
+    // Both ways keep an existing file's mode.
+    void theModeIsKept_data() { aRunningSaveKeepsItsCopy_data(); }
+
+    void theModeIsKept()
+    {
+        QFETCH(bool, unnamed);
+        StagedFile::setUnnamedCopies(unnamed);
+        const QString target = fresh(QStringLiteral("a.sh"));
+        QVERIFY(writeFile(target, "old"));
+        QCOMPARE(::chmod(QFile::encodeName(target).constData(), 0750), 0);
+        QVERIFY(save(target, "new"));
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(target).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 07777), 0750);
+        QCOMPARE(readFile(target), QByteArray("new"));
     }
 };
 
