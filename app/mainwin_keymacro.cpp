@@ -210,11 +210,13 @@ void MainWin::KeymacroSave()
     const QString path = Prompt::saveFileName(this, QStringLiteral("Save as file"), macroFolder());
     if (path.isEmpty())
         return;
-    if (store()->Save(path)) {
+    const Keymacro::SaveResult result = store()->Save(path);
+    if (result.saved) {
         statusBar()->showMessage(QStringLiteral("キーマクロを%1に保存しました").arg(path));
         MakeKeymacroMenu();
     } else {
-        Prompt::critical(this, QStringLiteral("tavrin"), QStringLiteral("キーマクロを%1に保存できませんでした。").arg(path));
+        Prompt::critical(this, QStringLiteral("tavrin"),
+            QStringLiteral("キーマクロを%1に保存できませんでした。\n%2").arg(path, result.reason));
     }
 }
 

@@ -3,8 +3,12 @@
 #include "core/editor/macrofile.h"
 #include "core/text/regularfile.h"
 
+#include "core/settings/stagedfile.h"
+
+#include <QBuffer>
 #include <QDataStream>
-#include <QSaveFile>
+
+#include <cerrno>
 
 bool Keymacro::IsMacroCommand(const QString& command)
 {
@@ -42,23 +46,30 @@ Keymacro::LoadResult Keymacro::Load(const QString& name)
     return result;
 }
 
-bool Keymacro::Save(const QString& name)
+Keymacro::SaveResult Keymacro::Save(const QString& name)
 {
+    SaveResult result;
     if (m_events.isEmpty())
-        return false;
-    // The old file stays whole until the new one is written completely.
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly)) {
-        m_fileName = name;
-        return false;
-    }
-    QDataStream stream(&file);
-    for (const MacroEvent& event : m_events)
-        event.Write(stream);
-    if (stream.status() != QDataStream::Ok || !file.commit()) {
-        m_fileName = name;
-        return false;
-    }
+        return result;
     m_fileName = name;
-    return true;
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QDataStream stream(&buffer);
+        for (const MacroEvent& event : m_events)
+            event.Write(stream);
+    }
+    const QString target = StagedFile::resolveLinks(name);
+    if (target.isEmpty()) {
+        result.reason = StagedFile::describeError(ELOOP);
+        return result;
+    }
+    StagedFile staged(target);
+    if (!staged.open() || !staged.write(bytes) || !staged.finish() || !staged.commit()) {
+        result.reason = staged.errorText();
+        return result;
+    }
+    result.saved = true;
+    return result;
 }

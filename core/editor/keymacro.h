@@ -39,9 +39,17 @@ public:
     // file last loaded or saved; any other name becomes that file, also when
     // the load fails.
     LoadResult Load(const QString& name = QString());
-    // Writes every event; false for an empty macro (nothing written) or a
-    // file that cannot be written completely.
-    bool Save(const QString& name);
+    // What a save did; reason is the system's Japanese reason of a failed
+    // write (empty for an empty macro, which is not written).
+    struct SaveResult {
+        bool saved = false;
+        QString reason;
+    };
+    // Writes every event as every file of ours is written: through a link to
+    // its target, never over a FIFO or a folder, and the old file stays whole
+    // unless the new one is written completely. The name becomes the
+    // macro's file either way.
+    SaveResult Save(const QString& name);
 
 private:
     QString m_fileName;

@@ -6,6 +6,7 @@
 
 #include <QDataStream>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -81,7 +82,7 @@ private slots:
         macro.Append(keyEvent("a", Qt::Key_A, 0));
         macro.Append(keyEvent(QString::fromUtf8("あ"), 0, 0));
         macro.Append(keyEvent("\x03", Qt::Key_C, int(Qt::ControlModifier)));
-        QVERIFY(macro.Save(path));
+        QVERIFY(macro.Save(path).saved);
 
         Keymacro loaded;
         QCOMPARE(int(loaded.Load(path).status), int(Keymacro::LoadResult::Loaded));
@@ -103,7 +104,7 @@ private slots:
         e.SetValue(3, 65);
         e.SetValue(1, 7);
         macro.Append(e);
-        QVERIFY(macro.Save(path));
+        QVERIFY(macro.Save(path).saved);
         const QByteArray expected = QByteArray::fromHex(
             "00000001" "74"            // "t"
             "00000002"                 // two values
@@ -116,7 +117,7 @@ private slots:
     {
         QTemporaryDir dir;
         Keymacro macro;
-        QVERIFY(!macro.Save(dir.filePath("none.mac")));
+        QVERIFY(!macro.Save(dir.filePath("none.mac")).saved);
         QVERIFY(!QFile::exists(dir.filePath("none.mac")));
     }
 
@@ -146,7 +147,7 @@ private slots:
         const QString path = dir.filePath("m.mac");
         Keymacro macro;
         macro.Append(keyEvent("x", Qt::Key_X, 0));
-        QVERIFY(macro.Save(path));
+        QVERIFY(macro.Save(path).saved);
         macro.Append(keyEvent("y", Qt::Key_Y, 0));
         QCOMPARE(int(macro.Load().status), int(Keymacro::LoadResult::Loaded));
         QCOMPARE(macro.Count(), 1);
@@ -159,7 +160,7 @@ private slots:
         Keymacro macro;
         macro.Append(keyEvent("a", Qt::Key_A, 0));
         macro.Append(keyEvent("b", Qt::Key_B, 0));
-        QVERIFY(macro.Save(path));
+        QVERIFY(macro.Save(path).saved);
         // The second record cut in the middle of a value.
         const QByteArray whole = fileBytes(path);
         writeBytes(path, whole.left(whole.size() - 3));
@@ -191,7 +192,7 @@ private slots:
         MacroEvent unnamed;
         unnamed.SetValue(0, QStringLiteral("z"));
         macro.Append(unnamed);
-        QVERIFY(macro.Save(path));
+        QVERIFY(macro.Save(path).saved);
 
         Keymacro loaded;
         QCOMPARE(int(loaded.Load(path).status), int(Keymacro::LoadResult::Loaded));
@@ -271,6 +272,33 @@ private slots:
             QVERIFY(result.message.contains(path));
             QCOMPARE(macro.Count(), 1);
         }
+    }
+
+    // A macro file is written as every file of ours: through a link to its
+    // target, and never over a FIFO, which must not even be opened.
+    void saveWritesThroughLinksAndRefusesAFifo()
+    {
+        QTemporaryDir dir;
+        Keymacro macro;
+        macro.Append(keyEvent("a", Qt::Key_A, 0));
+        const QString target = dir.filePath("target.mac");
+        writeBytes(target, "old");
+        const QString link = dir.filePath("link.mac");
+        QVERIFY(QFile::link(target, link));
+        QVERIFY(macro.Save(link).saved);
+        QVERIFY(QFileInfo(link).isSymLink());
+        Keymacro back;
+        QCOMPARE(int(back.Load(target).status), int(Keymacro::LoadResult::Loaded));
+        QCOMPARE(back.Count(), 1);
+
+        const QString fifo = dir.filePath("fifo.mac");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const Keymacro::SaveResult refused = macro.Save(fifo);
+        QVERIFY(!refused.saved);
+        QVERIFY(!refused.reason.isEmpty());
+        struct stat st;
+        QCOMPARE(::lstat(QFile::encodeName(fifo).constData(), &st), 0);
+        QVERIFY(S_ISFIFO(st.st_mode));
     }
 
     void valuesReadIntoKeyOrder()
