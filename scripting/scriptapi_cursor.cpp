@@ -4,6 +4,7 @@
 #include "scripting/scriptinterface.h"
 
 #include "core/editor/insertlimit.h"
+#include "core/editor/textchange.h"
 #include "core/editor/textedit.h"
 #include "core/text/linelimit.h"
 #include "core/text/findpattern.h"
@@ -54,11 +55,19 @@ int ScriptInterface::ColumnNumber()
 
 void ScriptInterface::DeleteChar()
 {
+    if (!removalKeepsLineLimit(characterDeletion(m_cursor, true))) {
+        RaiseError(LineLimit::editRefusal());
+        return;
+    }
     m_cursor.deleteChar();
 }
 
 void ScriptInterface::DeletePreviousChar()
 {
+    if (!removalKeepsLineLimit(characterDeletion(m_cursor, false))) {
+        RaiseError(LineLimit::editRefusal());
+        return;
+    }
     m_cursor.deletePreviousChar();
 }
 

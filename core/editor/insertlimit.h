@@ -1,12 +1,24 @@
 #pragma once
 
-// The line limit (LineLimit) applied to text going in at a cursor.
+// The line limit (LineLimit) applied to text going in at a cursor, or taken
+// out at it, or moved.
 
 #include <QString>
 
 class QTextCursor;
 
 // Whether text put in at the cursor, in place of its selection, keeps every
-// line of the document within LineLimit::maxLength. Costs nothing for text
-// that keeps the line short as a whole, so every typed key may ask.
+// line of the document within LineLimit::maxLength. An empty text is a
+// removal, which lengthens a line only when it takes a line break away and
+// so joins two lines. A change that leaves its line no longer than it was
+// always keeps the limit. Costs nothing for a change that keeps the line
+// short as a whole, so every typed key may ask.
 bool insertKeepsLineLimit(const QTextCursor& at, const QString& text);
+
+// Whether taking the selection out of the document keeps the limit.
+bool removalKeepsLineLimit(const QTextCursor& selection);
+
+// Whether moving the selection's text to position to (counted before the
+// move, as a drag within the editor drops it) keeps the limit: the text
+// leaves the selection, which may join two lines, then goes in at to.
+bool moveKeepsLineLimit(const QTextCursor& selection, int to, const QString& text);

@@ -215,8 +215,9 @@ public:
     // ---- Keys ----
     void DoFunctionKey(const QString& label, int n);
     // The plain-text widget's own key handling, past the editor's keys
-    // (the script API hands keys to it).
-    void BaseKeyPressEvent(QKeyEvent* event);
+    // (the script API hands keys to it). A key whose change would pass the
+    // line limit changes nothing: false, and the caller tells why.
+    bool BaseKeyPressEvent(QKeyEvent* event);
     void InsertLineHead(const QString& text);
     void RemoveLineHead(QChar c);
     QChar SelectionLineHeadChar() const;
@@ -327,15 +328,13 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
+    void dropEvent(QDropEvent* event) override;
 
     // Records key presses while a key macro is recorded, hands drag events
     // to the drag handlers and keeps most events away in column mode.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Whether the base editor types the key's text (a printable character
-    // or a tab), rather than acting on the key.
-    static bool TypesText(const QKeyEvent* event);
     // One row of the box: a visual line and the part of it in the box.
     struct BoxRow {
         int lineStart = 0;
@@ -370,12 +369,17 @@ private:
     void StoreCutText(const QString& text);
     void ConvertTabs(TabSpace::Direction direction);
     void UndoRedo(bool again);
+    // One step of the undo history within the line limit; the cursor goes
+    // where the step ends. False when the step was refused.
+    bool HistoryStep(bool again);
 
     // ---- Keys ----
     // The command whose cached shortcut the key is; a read-only document
     // swallows the commands that change text. True when the key matched.
     bool RunCachedCommand(const QString& keyText);
     bool WordMoveKey(QKeyEvent* event);
+    // BaseKeyPressEvent, telling the user of a refused key.
+    void BaseKey(QKeyEvent* event);
     void ReadOnlyKeyPress(QKeyEvent* event, const QString& keyText);
     bool ControlKeyPress(QKeyEvent* event);
     bool SelectionKeyPress(QKeyEvent* event);

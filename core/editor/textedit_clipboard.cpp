@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QRegExp>
@@ -84,6 +85,12 @@ void TextEdit::Cut()
     QTextCursor cursor = textCursor();
     if (!cursor.hasSelection())
         return;
+    // A cut that would join two lines into one too long leaves the
+    // clipboard as it was too.
+    if (!removalKeepsLineLimit(cursor)) {
+        TellLineTooLong();
+        return;
+    }
     const QString text = ClipboardText(cursor);
     cursor.removeSelectedText();
     setTextCursor(cursor);
@@ -282,4 +289,23 @@ void TextEdit::insertFromMimeData(const QMimeData* source)
     if (source && source->hasText() && !AcceptsInsert(textCursor(), source->text()))
         return;
     QPlainTextEdit::insertFromMimeData(source);
+}
+
+void TextEdit::dropEvent(QDropEvent* event)
+{
+    // A drag within the editor that moves its text takes the selection out
+    // before the text goes in (insertFromMimeData): both keep the limit, or
+    // neither happens and the text stays where it was.
+    const QMimeData* source = event->mimeData();
+    const bool ownMove = (event->source() == viewport() || event->source() == this)
+        && event->dropAction() == Qt::MoveAction && textCursor().hasSelection() && source && source->hasText();
+    if (ownMove && !moveKeepsLineLimit(textCursor(), cursorForPosition(event->pos()).position(), source->text())) {
+        event->setDropAction(Qt::IgnoreAction);
+        event->accept();
+        QDragLeaveEvent left;
+        QPlainTextEdit::dragLeaveEvent(&left);
+        TellLineTooLong();
+        return;
+    }
+    QPlainTextEdit::dropEvent(event);
 }

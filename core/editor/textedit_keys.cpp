@@ -11,6 +11,8 @@
 #include "core/settings/keytext.h"
 #include "core/settings/settings.h"
 #include "core/editor/colsmode.h"
+#include "core/editor/insertlimit.h"
+#include "core/editor/textchange.h"
 #include "platform/debuglog.h"
 
 #include <QAction>
@@ -76,20 +78,8 @@ void TextEdit::keyPressEvent(QKeyEvent* event)
         setOverwriteMode(!overwriteMode());
         return;
     default:
-        // Text the base editor would type; a replayed macro types many keys'
-        // text at once.
-        if (TypesText(event) && !AcceptsInsert(textCursor(), event->text())) {
-            event->accept();
-            return;
-        }
-        QPlainTextEdit::keyPressEvent(event);
+        BaseKey(event);
     }
-}
-
-bool TextEdit::TypesText(const QKeyEvent* event)
-{
-    const QString text = event->text();
-    return !text.isEmpty() && (text.at(0).isPrint() || text.at(0) == QLatin1Char('\t'));
 }
 
 bool TextEdit::TakesTypedTextAtOnce() const
@@ -108,9 +98,38 @@ void TextEdit::keyReleaseEvent(QKeyEvent* event)
         emit SetFuncKeyText(0);
 }
 
-void TextEdit::BaseKeyPressEvent(QKeyEvent* event)
+bool TextEdit::BaseKeyPressEvent(QKeyEvent* event)
 {
+    // A read-only base editor changes nothing.
+    if (!isReadOnly()) {
+        const TextChange change = baseKeyChange(textCursor(), event, overwriteMode());
+        switch (change.kind) {
+        case TextChange::Undo:
+        case TextChange::Redo: {
+            event->accept();
+            const bool taken = HistoryStep(change.kind == TextChange::Redo);
+            ensureCursorVisible();
+            return taken;
+        }
+        case TextChange::Replace:
+            // A replayed macro types many keys' text at once.
+            if (!insertKeepsLineLimit(change.range, change.text)) {
+                event->accept();
+                return false;
+            }
+            break;
+        case TextChange::None:
+            break;
+        }
+    }
     QPlainTextEdit::keyPressEvent(event);
+    return true;
+}
+
+void TextEdit::BaseKey(QKeyEvent* event)
+{
+    if (!BaseKeyPressEvent(event))
+        TellLineTooLong();
 }
 
 bool TextEdit::RunCachedCommand(const QString& keyText)
@@ -198,6 +217,8 @@ bool TextEdit::ControlKeyPress(QKeyEvent* event)
     }
     if (event->key() != Qt::Key_Delete)
         return false;
+    const int anchor = textCursor().anchor();
+    const int position = textCursor().position();
     setUpdatesEnabled(false);
     QTextCursor cursor;
     if (event->modifiers() & Qt::ShiftModifier) {
@@ -207,9 +228,17 @@ bool TextEdit::ControlKeyPress(QKeyEvent* event)
         WordRight(true);
         cursor = textCursor();
     }
-    cursor.removeSelectedText();
+    const bool fits = removalKeepsLineLimit(cursor);
+    if (fits) {
+        cursor.removeSelectedText();
+    } else {
+        cursor.setPosition(anchor);
+        cursor.setPosition(position, QTextCursor::KeepAnchor);
+    }
     setTextCursor(cursor);
     setUpdatesEnabled(true);
+    if (!fits)
+        TellLineTooLong();
     return true;
 }
 
@@ -218,7 +247,7 @@ bool TextEdit::SelectionKeyPress(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Slash:
         if (!(event->modifiers() & Qt::ControlModifier))
-            QPlainTextEdit::keyPressEvent(event);
+            BaseKey(event);
         else if (SelectionLineHeadChar() == QLatin1Char('/'))
             RemoveLineHead(QLatin1Char('/'));
         else
@@ -234,7 +263,7 @@ bool TextEdit::SelectionKeyPress(QKeyEvent* event)
         if (extractionView)
             CopyCutVisibleLines(true, false);
         else
-            QPlainTextEdit::keyPressEvent(event);
+            BaseKey(event);
         return true;
     default:
         return false;
@@ -285,13 +314,15 @@ void TextEdit::ReturnKeyPress(QKeyEvent* event)
     }
     QTextCursor step = textCursor();
     step.beginEditBlock();
-    QPlainTextEdit::keyPressEvent(event);
-    if (!indent.isEmpty()) {
+    const bool broken = BaseKeyPressEvent(event);
+    if (broken && !indent.isEmpty()) {
         QTextCursor opened = textCursor();
         opened.insertText(indent);
         setTextCursor(opened);
     }
     step.endEditBlock();
+    if (!broken)
+        TellLineTooLong();
 }
 
 bool TextEdit::IndentAbove(int lineStart, int column, QString& indent) const

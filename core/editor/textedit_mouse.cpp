@@ -7,6 +7,7 @@
 
 #include "core/editor/clickaddress.h"
 #include "core/editor/preeditbox.h"
+#include "core/editor/textchange.h"
 #include "core/widgets/prompt.h"
 #include "core/editor/colsmode.h"
 
@@ -150,7 +151,10 @@ void TextEdit::inputMethodEvent(QInputMethodEvent* event)
         return;
     }
     if (!colsModeOn) {
-        if (!event->commitString().isEmpty() && !AcceptsInsert(textCursor(), event->commitString())) {
+        // Input takes the selection away as it begins, before any text is
+        // committed.
+        const TextChange change = inputMethodChange(textCursor(), event);
+        if (change.kind == TextChange::Replace && !AcceptsInsert(change.range, change.text)) {
             event->accept();
             return;
         }
