@@ -55,7 +55,8 @@ int ScriptInterface::ColumnNumber()
 
 void ScriptInterface::DeleteChar()
 {
-    if (!removalKeepsLineLimit(characterDeletion(m_cursor, true))) {
+    const TextChange deletion = characterDeletion(m_cursor, true);
+    if (!insertKeepsLineLimit(m_cursor.document(), deletion.from, deletion.to, QString())) {
         RaiseError(LineLimit::editRefusal());
         return;
     }
@@ -64,7 +65,8 @@ void ScriptInterface::DeleteChar()
 
 void ScriptInterface::DeletePreviousChar()
 {
-    if (!removalKeepsLineLimit(characterDeletion(m_cursor, false))) {
+    const TextChange deletion = characterDeletion(m_cursor, false);
+    if (!insertKeepsLineLimit(m_cursor.document(), deletion.from, deletion.to, QString())) {
         RaiseError(LineLimit::editRefusal());
         return;
     }

@@ -16,22 +16,24 @@ int blockEnd(const QTextBlock& block)
 
 }  // namespace
 
-bool insertKeepsLineLimit(const QTextCursor& at, const QString& text)
+bool insertKeepsLineLimit(const QTextDocument* document, int from, int to, const QString& text)
 {
-    const QTextDocument* document = at.document();
     if (!document)
         return true;
-    const int start = at.selectionStart();
-    const int end = at.selectionEnd();
-    const QTextBlock first = document->findBlock(start);
-    const QTextBlock last = document->findBlock(end);
+    const QTextBlock first = document->findBlock(from);
+    const QTextBlock last = document->findBlock(to);
     // Within one line and no longer than what it replaces: no line grows,
     // also where a line was already too long (a limit made smaller since).
-    if (first == last && text.size() <= end - start)
+    if (first == last && text.size() <= to - from)
         return true;
-    const int head = start - first.position();
-    const int tail = blockEnd(last) - end;
+    const int head = from - first.position();
+    const int tail = blockEnd(last) - to;
     return LineLimit::fits(head, text, tail);
+}
+
+bool insertKeepsLineLimit(const QTextCursor& at, const QString& text)
+{
+    return insertKeepsLineLimit(at.document(), at.selectionStart(), at.selectionEnd(), text);
 }
 
 bool removalKeepsLineLimit(const QTextCursor& selection)
@@ -55,7 +57,5 @@ bool moveKeepsLineLimit(const QTextCursor& selection, int to, const QString& tex
         const int at = to <= start ? to - first.position() : to >= end ? head + to - end : head;
         return LineLimit::fits(at, text, head + tail - at);
     }
-    QTextCursor into(selection);
-    into.setPosition(to);
-    return removalKeepsLineLimit(selection) && insertKeepsLineLimit(into, text);
+    return removalKeepsLineLimit(selection) && insertKeepsLineLimit(document, to, to, text);
 }

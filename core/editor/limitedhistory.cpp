@@ -10,16 +10,17 @@ namespace LimitedHistory {
 
 namespace {
 
-// The length of the longest line when it passes the limit, else 0. A
-// document no longer than the limit has no such line, and is not walked.
+// The length of the longest line when it passes the limit, else 0. Such a
+// line with its line break spans more than limit + 1 positions, so it holds
+// a multiple of the limit: the lines at those positions are all there is to
+// look at, one in a document no longer than the limit.
 qint64 lineOverLimit(const QTextDocument* document)
 {
-    const int limit = LineLimit::maxLength();
-    if (document->characterCount() - 1 <= limit)
-        return 0;
+    const qint64 limit = qMax(1, LineLimit::maxLength());
+    const qint64 last = document->characterCount() - 1;
     qint64 longest = 0;
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
-        longest = qMax<qint64>(longest, block.length() - 1);
+    for (qint64 position = 0; position <= last; position += limit)
+        longest = qMax<qint64>(longest, document->findBlock(int(position)).length() - 1);
     return longest > limit ? longest : 0;
 }
 
@@ -43,14 +44,13 @@ Result take(QTextDocument* document, Step step)
     // highlighter hear of it only when the block ends.
     QTextCursor block(document);
     block.beginEditBlock();
-    QTextCursor at;
-    apply(document, step, &at);
+    apply(document, step, &result.at);
     if (lineOverLimit(document) > before) {
         apply(document, step == Step::Undo ? Step::Redo : Step::Undo);
         result.status = Result::Refused;
+        result.at = QTextCursor();
     } else {
         result.status = Result::Done;
-        result.position = at.isNull() ? -1 : at.position();
     }
     block.endEditBlock();
     return result;

@@ -8,6 +8,8 @@
 // block ends: the view's layout and the highlighter never get such a line,
 // and the history, the text and the modified state stay as they were.
 
+#include <QTextCursor>
+
 class QTextDocument;
 
 namespace LimitedHistory {
@@ -21,7 +23,7 @@ struct Result {
         Nothing,  // no step to take
     };
     Status status = Nothing;
-    int position = -1;  // Done: where the step's change ends
+    QTextCursor at;  // Done: where the step's change ends
 };
 
 Result take(QTextDocument* document, Step step);

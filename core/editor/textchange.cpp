@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 
 namespace {
@@ -13,28 +14,24 @@ int blockEnd(const QTextBlock& block)
     return block.position() + block.length() - 1;
 }
 
-// A cursor of the same document over from..to, in either order.
-QTextCursor span(const QTextCursor& cursor, int from, int to)
+// The part from..to of the cursor's document, in either order, becomes
+// text.
+TextChange replace(const QTextCursor& cursor, int from, int to, const QString& text = QString())
 {
+    if (!cursor.document())
+        return TextChange();
     const int last = cursor.document()->characterCount() - 1;
-    QTextCursor range(cursor);
-    range.setPosition(qBound(0, from, last));
-    range.setPosition(qBound(0, to, last), QTextCursor::KeepAnchor);
-    return range;
-}
-
-QTextCursor selection(const QTextCursor& cursor)
-{
-    return span(cursor, cursor.selectionStart(), cursor.selectionEnd());
-}
-
-TextChange replace(const QTextCursor& range, const QString& text = QString())
-{
     TextChange change;
     change.kind = TextChange::Replace;
-    change.range = range;
+    change.from = qBound(0, qMin(from, to), last);
+    change.to = qBound(0, qMax(from, to), last);
     change.text = text;
     return change;
+}
+
+TextChange replaceSelection(const QTextCursor& cursor, const QString& text = QString())
+{
+    return replace(cursor, cursor.selectionStart(), cursor.selectionEnd(), text);
 }
 
 TextChange historyStep(TextChange::Kind kind)
@@ -63,52 +60,53 @@ bool typesText(const QKeyEvent* event)
 
 }  // namespace
 
-QTextCursor characterDeletion(const QTextCursor& cursor, bool forward)
+TextChange characterDeletion(const QTextCursor& cursor, bool forward)
 {
     if (cursor.hasSelection())
-        return selection(cursor);
+        return replaceSelection(cursor);
     const int position = cursor.position();
-    if (forward)
-        return span(cursor, position, position + 1);
-    return span(cursor, position - 1, position);
+    return forward ? replace(cursor, position, position + 1) : replace(cursor, position - 1, position);
 }
 
 TextChange baseKeyChange(const QTextCursor& cursor, const QKeyEvent* event, bool overwrite)
 {
     if (event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier))
-        return replace(characterDeletion(cursor, false));
+        return characterDeletion(cursor, false);
     if (event->matches(QKeySequence::InsertParagraphSeparator))
-        return replace(selection(cursor), QStringLiteral("\n"));
+        return replaceSelection(cursor, QStringLiteral("\n"));
     if (event->matches(QKeySequence::InsertLineSeparator))
-        return replace(selection(cursor), QString(QChar(QChar::LineSeparator)));
+        return replaceSelection(cursor, QString(QChar(QChar::LineSeparator)));
     if (event->matches(QKeySequence::Undo))
         return historyStep(TextChange::Undo);
     if (event->matches(QKeySequence::Redo))
         return historyStep(TextChange::Redo);
     if (event->matches(QKeySequence::Cut))
-        return cursor.hasSelection() ? replace(selection(cursor)) : TextChange();
+        return cursor.hasSelection() ? replaceSelection(cursor) : TextChange();
     if (event->matches(QKeySequence::Paste))
         return TextChange();
     // A word deletion at a line's end or start takes the line break alone,
     // as a character deletion does; elsewhere both stay within the line.
     if (event->matches(QKeySequence::Delete) || event->matches(QKeySequence::DeleteEndOfWord))
-        return replace(characterDeletion(cursor, true));
+        return characterDeletion(cursor, true);
     if (event->matches(QKeySequence::Backspace) || event->matches(QKeySequence::DeleteStartOfWord))
-        return replace(characterDeletion(cursor, false));
+        return characterDeletion(cursor, false);
     if (event->matches(QKeySequence::DeleteEndOfLine))
-        return replace(span(cursor, cursor.anchor(), blockEnd(cursor.block())));
+        return replace(cursor, cursor.anchor(), blockEnd(cursor.block()));
     if (event->matches(QKeySequence::DeleteCompleteLine)) {
         const QTextBlock block = cursor.block();
         if (block.length() == 1)
             return TextChange();
         const int from = block.previous().isValid() ? block.position() - 1 : block.position();
-        return replace(span(cursor, from, blockEnd(block)));
+        return replace(cursor, from, blockEnd(block));
     }
     if (!typesText(event))
         return TextChange();
-    if (overwrite && !cursor.hasSelection() && !cursor.atBlockEnd())
-        return replace(characterDeletion(cursor, true), event->text());
-    return replace(selection(cursor), event->text());
+    if (overwrite && !cursor.hasSelection() && !cursor.atBlockEnd()) {
+        TextChange typed = characterDeletion(cursor, true);
+        typed.text = event->text();
+        return typed;
+    }
+    return replaceSelection(cursor, event->text());
 }
 
 TextChange inputMethodChange(const QTextCursor& cursor, const QInputMethodEvent* event)
@@ -129,5 +127,5 @@ TextChange inputMethodChange(const QTextCursor& cursor, const QInputMethodEvent*
         from = qMin(from, beforeRemoval(replaced));
         to = qMax(to, beforeRemoval(replaced + qMax(0, event->replacementLength())));
     }
-    return replace(span(cursor, from, to), commit);
+    return replace(cursor, from, to, commit);
 }

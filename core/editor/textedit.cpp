@@ -568,11 +568,8 @@ bool TextEdit::HistoryStep(bool again)
         = LimitedHistory::take(document(), again ? LimitedHistory::Step::Redo : LimitedHistory::Step::Undo);
     switch (step.status) {
     case LimitedHistory::Result::Done:
-        if (step.position >= 0) {
-            QTextCursor at(document());
-            at.setPosition(step.position);
-            setTextCursor(at);
-        }
+        if (!step.at.isNull())
+            setTextCursor(step.at);
         return true;
     case LimitedHistory::Result::Refused: {
         // The step and its taking back moved the cursor with the text.

@@ -113,7 +113,7 @@ bool TextEdit::BaseKeyPressEvent(QKeyEvent* event)
         }
         case TextChange::Replace:
             // A replayed macro types many keys' text at once.
-            if (!insertKeepsLineLimit(change.range, change.text)) {
+            if (!insertKeepsLineLimit(document(), change.from, change.to, change.text)) {
                 event->accept();
                 return false;
             }

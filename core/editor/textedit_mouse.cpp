@@ -6,6 +6,7 @@
 #include "core/editor/textedit.h"
 
 #include "core/editor/clickaddress.h"
+#include "core/editor/insertlimit.h"
 #include "core/editor/preeditbox.h"
 #include "core/editor/textchange.h"
 #include "core/widgets/prompt.h"
@@ -154,7 +155,9 @@ void TextEdit::inputMethodEvent(QInputMethodEvent* event)
         // Input takes the selection away as it begins, before any text is
         // committed.
         const TextChange change = inputMethodChange(textCursor(), event);
-        if (change.kind == TextChange::Replace && !AcceptsInsert(change.range, change.text)) {
+        if (change.kind == TextChange::Replace
+            && !insertKeepsLineLimit(document(), change.from, change.to, change.text)) {
+            TellLineTooLong();
             event->accept();
             return;
         }

@@ -2,6 +2,7 @@
 
 #include "core/editor/colsmode.h"
 #include "core/editor/insertlimit.h"
+#include "core/editor/limitedhistory.h"
 #include "core/editor/processbuffers.h"
 #include "core/text/linelimit.h"
 #include "core/widgets/prompt.h"
@@ -324,6 +325,29 @@ private slots:
         joiningEdit(step)(e.get());
         QCOMPARE(placed(e.get()), result);
         QVERIFY(told.texts.isEmpty());
+    }
+
+    // The history looks for a line too long only at some places of the
+    // document: one just over the limit is found wherever it lies.
+    void historyFindsALineTooLongAnywhere()
+    {
+        const int limit = 5;
+        for (int offset = 0; offset <= 2 * limit + 2; ++offset) {
+            // Short lines before it, of offset characters and a break.
+            const QString before = QString("xyz\n").repeated(limit).left(offset) + "\n";
+            QTextDocument document(before + "abc\ndef\nz");
+            QTextCursor join(&document);
+            join.setPosition(before.size() + 3);
+            join.deleteChar();
+            QVERIFY(document.toPlainText().contains("abcdef"));
+            QVERIFY(LimitedHistory::take(&document, LimitedHistory::Step::Undo).status
+                == LimitedHistory::Result::Done);
+            const LineLimit::Override limited(limit);
+            const LimitedHistory::Result redo = LimitedHistory::take(&document, LimitedHistory::Step::Redo);
+            QVERIFY2(redo.status == LimitedHistory::Result::Refused, qPrintable(QString::number(offset)));
+            QCOMPARE(document.toPlainText(), before + "abc\ndef\nz");
+            QVERIFY(document.isRedoAvailable());
+        }
     }
 
     // A drag within the editor moves its selection: the text leaves it,
