@@ -369,6 +369,9 @@ private:
     void StoreCutText(const QString& text);
     void ConvertTabs(TabSpace::Direction direction);
     void UndoRedo(bool again);
+    // Whether text dropped at the event's place keeps the line limit, with
+    // what a move takes out of the editor it comes from.
+    bool AcceptsDrop(const QDropEvent* event, const QString& text) const;
     // One step of the undo history within the line limit; the cursor goes
     // where the step ends. False when the step was refused.
     bool HistoryStep(bool again);

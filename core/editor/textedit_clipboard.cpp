@@ -293,13 +293,9 @@ void TextEdit::insertFromMimeData(const QMimeData* source)
 
 void TextEdit::dropEvent(QDropEvent* event)
 {
-    // A drag within the editor that moves its text takes the selection out
-    // before the text goes in (insertFromMimeData): both keep the limit, or
-    // neither happens and the text stays where it was.
     const QMimeData* source = event->mimeData();
-    const bool ownMove = (event->source() == viewport() || event->source() == this)
-        && event->dropAction() == Qt::MoveAction && textCursor().hasSelection() && source && source->hasText();
-    if (ownMove && !moveKeepsLineLimit(textCursor(), cursorForPosition(event->pos()).position(), source->text())) {
+    if (source && source->hasText() && !AcceptsDrop(event, source->text())) {
+        // Ignored, the drag takes nothing from where it started either.
         event->setDropAction(Qt::IgnoreAction);
         event->accept();
         QDragLeaveEvent left;
@@ -308,4 +304,20 @@ void TextEdit::dropEvent(QDropEvent* event)
         return;
     }
     QPlainTextEdit::dropEvent(event);
+}
+
+bool TextEdit::AcceptsDrop(const QDropEvent* event, const QString& text) const
+{
+    const int to = cursorForPosition(event->pos()).position();
+    // A move out of an editor of ours takes the dragged selection away
+    // there: from this very document (the drag within the editor, or from
+    // the other view of a split) before the text goes in here.
+    const QObject* dragged = event->source();
+    const TextEdit* from = qobject_cast<const TextEdit*>(dragged);
+    if (!from && dragged)
+        from = qobject_cast<const TextEdit*>(dragged->parent());
+    const bool moved = from && event->dropAction() == Qt::MoveAction && from->textCursor().hasSelection();
+    if (moved && from->document() == document())
+        return moveKeepsLineLimit(from->textCursor(), to, text);
+    return insertKeepsLineLimit(document(), to, to, text) && (!moved || removalKeepsLineLimit(from->textCursor()));
 }

@@ -112,7 +112,8 @@ bool TextEdit::BaseKeyPressEvent(QKeyEvent* event)
             return taken;
         }
         case TextChange::Replace:
-            // A replayed macro types many keys' text at once.
+            // Typed text (a replayed macro types many keys' text at once),
+            // a deletion or a cut.
             if (!insertKeepsLineLimit(document(), change.from, change.to, change.text)) {
                 event->accept();
                 return false;
