@@ -13,6 +13,7 @@
 #include "core/editor/colsmode.h"
 #include "core/editor/insertlimit.h"
 #include "core/editor/textchange.h"
+#include "core/text/linelimit.h"
 #include "platform/debuglog.h"
 
 #include <QAction>
@@ -23,6 +24,24 @@
 #include <functional>
 
 namespace {
+
+// Whether putting a text of headSize characters at each line start keeps
+// the line limit; a line wrapped on screen takes it at each of its starts.
+bool lineHeadsKeepLimit(const QTextDocument* document, const QVector<int>& starts, int headSize)
+{
+    QTextBlock block;
+    qint64 length = 0;
+    for (const int start : starts) {
+        if (!block.isValid() || !block.contains(start)) {
+            block = document->findBlock(start);
+            length = block.length() - 1;
+        }
+        length += headSize;
+        if (length > LineLimit::maxLength())
+            return false;
+    }
+    return true;
+}
 
 const QString kCopyAct = QStringLiteral("copyAct");
 const QString kBoxselAct = QStringLiteral("boxselAct");
@@ -416,6 +435,11 @@ void TextEdit::InsertLineHead(const QString& text)
     // The lines are found first (through the layout), then changed from the
     // last one up, so that the positions found stay right.
     const QVector<int> starts = SelectedLineStarts();
+    if (!lineHeadsKeepLimit(document(), starts, head.size())) {
+        EndProcess();
+        TellLineTooLong();
+        return;
+    }
     QTextCursor cursor(document());
     cursor.beginEditBlock();
     for (int i = starts.size() - 1; i >= 0; --i) {

@@ -61,7 +61,7 @@ struct ToldMessages {
 }  // namespace
 
 // The editor's commands that rebuild lines (box paste, column typing,
-// character and tab conversion, reflow), and every edit that takes a line
+// character and tab conversion, reflow, line heads), and every edit that takes a line
 // break away and so joins two lines (keys, a cut, input, the undo history),
 // keep every line within the line limit: an edit that would pass it changes
 // nothing and says so.
@@ -125,6 +125,10 @@ private:
             return [](TextEdit* e) { e->TabToSpc(); };
         if (name == "reflow")
             return [](TextEdit* e) { e->ByReturnAuto(40, true); };
+        if (name == "tab over lines")
+            return [](TextEdit* e) { QTest::keyClick(e, Qt::Key_Tab); };
+        if (name == "comment over lines")
+            return [](TextEdit* e) { QTest::keyClick(e, Qt::Key_Slash, Qt::ControlModifier); };
         return {};
     }
 
@@ -146,6 +150,10 @@ private slots:
         QTest::newRow("tabs over") << "tabs to spaces" << "a\tb|" << 4 << "";
         QTest::newRow("reflow within") << "reflow" << "|ab\ncd" << 4 << "|abcd";
         QTest::newRow("reflow over") << "reflow" << "|ab\ncd" << 3 << "";
+        QTest::newRow("tab over lines within") << "tab over lines" << "[ab\ncde]" << 4 << "\tab\n\tcde|";
+        QTest::newRow("tab over lines over") << "tab over lines" << "[ab\ncde]" << 3 << "";
+        QTest::newRow("comment over lines within") << "comment over lines" << "[ab\ncd]" << 4 << "//ab\n//cd|";
+        QTest::newRow("comment over lines over") << "comment over lines" << "[ab\ncd]" << 3 << "";
     }
     void commandsKeepTheLimit()
     {
