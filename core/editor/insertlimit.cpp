@@ -40,22 +40,3 @@ bool removalKeepsLineLimit(const QTextCursor& selection)
 {
     return insertKeepsLineLimit(selection, QString());
 }
-
-bool moveKeepsLineLimit(const QTextCursor& selection, int to, const QString& text)
-{
-    const QTextDocument* document = selection.document();
-    if (!document)
-        return true;
-    const int start = selection.selectionStart();
-    const int end = selection.selectionEnd();
-    const QTextBlock first = document->findBlock(start);
-    const QTextBlock last = document->findBlock(end);
-    // The line that the selection's first and last lines become.
-    const int head = start - first.position();
-    const int tail = blockEnd(last) - end;
-    if (to >= first.position() && to <= blockEnd(last)) {
-        const int at = to <= start ? to - first.position() : to >= end ? head + to - end : head;
-        return LineLimit::fits(at, text, head + tail - at);
-    }
-    return removalKeepsLineLimit(selection) && insertKeepsLineLimit(document, to, to, text);
-}

@@ -1,7 +1,7 @@
 #pragma once
 
 // The line limit (LineLimit) applied to text going in at a cursor, or taken
-// out at it, or moved.
+// out at it.
 
 #include <QString>
 
@@ -20,8 +20,3 @@ bool insertKeepsLineLimit(const QTextCursor& at, const QString& text);
 
 // Whether taking the selection out of the document keeps the limit.
 bool removalKeepsLineLimit(const QTextCursor& selection);
-
-// Whether moving the selection's text to position to (counted before the
-// move, as a drag within the editor drops it) keeps the limit: the text
-// leaves the selection, which may join two lines, then goes in at to.
-bool moveKeepsLineLimit(const QTextCursor& selection, int to, const QString& text);

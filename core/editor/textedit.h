@@ -321,6 +321,7 @@ protected:
 
     // ---- Mouse, wheel, focus, context menu and input method ----
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
@@ -328,7 +329,6 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
-    void dropEvent(QDropEvent* event) override;
 
     // Records key presses while a key macro is recorded, hands drag events
     // to the drag handlers and keeps most events away in column mode.
@@ -369,9 +369,6 @@ private:
     void StoreCutText(const QString& text);
     void ConvertTabs(TabSpace::Direction direction);
     void UndoRedo(bool again);
-    // Whether text dropped at the event's place keeps the line limit, with
-    // what a move takes out of the editor it comes from.
-    bool AcceptsDrop(const QDropEvent* event, const QString& text) const;
     // One step of the undo history within the line limit; the cursor goes
     // where the step ends. False when the step was refused.
     bool HistoryStep(bool again);
@@ -466,4 +463,9 @@ private:
     bool inTextChanged = false;      // SlotTextChanged is running
     QTimer layoutCopyTimer;          // coalesces the small view's text copies
     bool layoutTextStale = false;    // the text changed since the view's last copy
+    // A press on a selection whose removal would pass the line limit: the
+    // drag it may start is not made, and the user hears of it on release.
+    bool selectionKeptFromDrag = false;
+    QPoint selectionPressPos;
+    bool dragRefused = false;
 };

@@ -14,7 +14,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QRegExp>
@@ -289,35 +288,4 @@ void TextEdit::insertFromMimeData(const QMimeData* source)
     if (source && source->hasText() && !AcceptsInsert(textCursor(), source->text()))
         return;
     QPlainTextEdit::insertFromMimeData(source);
-}
-
-void TextEdit::dropEvent(QDropEvent* event)
-{
-    const QMimeData* source = event->mimeData();
-    if (source && source->hasText() && !AcceptsDrop(event, source->text())) {
-        // Ignored, the drag takes nothing from where it started either.
-        event->setDropAction(Qt::IgnoreAction);
-        event->accept();
-        QDragLeaveEvent left;
-        QPlainTextEdit::dragLeaveEvent(&left);
-        TellLineTooLong();
-        return;
-    }
-    QPlainTextEdit::dropEvent(event);
-}
-
-bool TextEdit::AcceptsDrop(const QDropEvent* event, const QString& text) const
-{
-    const int to = cursorForPosition(event->pos()).position();
-    // A move out of an editor of ours takes the dragged selection away
-    // there: from this very document (the drag within the editor, or from
-    // the other view of a split) before the text goes in here.
-    const QObject* dragged = event->source();
-    const TextEdit* from = qobject_cast<const TextEdit*>(dragged);
-    if (!from && dragged)
-        from = qobject_cast<const TextEdit*>(dragged->parent());
-    const bool moved = from && event->dropAction() == Qt::MoveAction && from->textCursor().hasSelection();
-    if (moved && from->document() == document())
-        return moveKeepsLineLimit(from->textCursor(), to, text);
-    return insertKeepsLineLimit(document(), to, to, text) && (!moved || removalKeepsLineLimit(from->textCursor()));
 }

@@ -7,7 +7,9 @@
 #include "core/text/linelimit.h"
 #include "core/widgets/prompt.h"
 
+#include <QDrag>
 #include <QInputMethodEvent>
+#include <QMouseEvent>
 #include <QMap>
 
 #include <functional>
@@ -358,37 +360,46 @@ private slots:
         }
     }
 
-    // A drag within the editor moves its selection: the text leaves it,
-    // joining the selection's first and last lines, and goes in where it is
-    // dropped, which may be that joined line.
-    void movesKeepTheLimit_data()
+    // A drag of the selection may end in another program that takes the
+    // text as a move, which takes it out of this document: a selection
+    // whose going would join two lines into one too long is not dragged,
+    // and the user is told when the button goes up; another one is.
+    void aDragThatWouldJoinTooLongIsNotMade()
     {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("from");
-        QTest::addColumn<int>("to");
-        QTest::addColumn<int>("dropAt");
-        QTest::addColumn<bool>("fits");
-        // The limit is 5.
-        QTest::newRow("the lines it leaves join too long") << "abcd\nefgh\nx" << 3 << 6 << 11 << false;
-        QTest::newRow("the line it goes into grows too long") << "ab\ncd\nwxyz" << 0 << 2 << 10 << false;
-        QTest::newRow("into the line it leaves, too long") << "abc\ndefg" << 2 << 5 << 0 << false;
-        QTest::newRow("back into the joined line, split again") << "abcd\nefgh" << 3 << 6 << 6 << true;
-        QTest::newRow("within the limit") << "ab\ncd\nxy" << 0 << 2 << 8 << true;
-    }
-
-    void movesKeepTheLimit()
-    {
-        QFETCH(QString, text);
-        QFETCH(int, from);
-        QFETCH(int, to);
-        QFETCH(int, dropAt);
-        QFETCH(bool, fits);
-        const LineLimit::Override limited(5);
-        QTextDocument document(text);
-        QTextCursor selection(&document);
-        selection.setPosition(from);
-        selection.setPosition(to, QTextCursor::KeepAnchor);
-        QCOMPARE(moveKeepsLineLimit(selection, dropAt, selection.selectedText()), fits);
+        EditorHarness e;
+        e->show();
+        QVERIFY(QTest::qWaitForWindowExposed(e.get()));
+        place(e.get(), "ab{c\nd|ef");
+        e->document()->setModified(false);
+        // A drag started belongs to the view until events are next handled.
+        const auto drags = [&e] { return e->viewport()->findChildren<QDrag*>().size(); };
+        QTextCursor onC(e->document());
+        onC.setPosition(2);
+        const QPoint pressed = e->cursorRect(onC).center() + QPoint(2, 0);
+        const QPoint moved = pressed + QPoint(0, 3 * QApplication::startDragDistance());
+        ToldMessages told;
+        const auto drag = [&] {
+            QTest::mousePress(e->viewport(), Qt::LeftButton, {}, pressed);
+            // With the button held, which mouseMove does not say.
+            QMouseEvent move(QEvent::MouseMove, moved, e->viewport()->mapToGlobal(moved), Qt::NoButton,
+                Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(e->viewport(), &move);
+            QTest::mouseRelease(e->viewport(), Qt::LeftButton, {}, moved);
+        };
+        {
+            const LineLimit::Override limited(3);
+            drag();
+            QCOMPARE(drags(), 0);
+            QCOMPARE(told.texts, QStringList{LineLimit::editRefusal()});
+            QCOMPARE(e->toPlainText(), QString("abc\ndef"));
+            QVERIFY(!e->document()->isModified());
+        }
+        told.texts.clear();
+        place(e.get(), "ab{c\nd|ef");
+        const LineLimit::Override limited(4);
+        drag();
+        QCOMPARE(drags(), 1);
+        QVERIFY(told.texts.isEmpty());
     }
 };
 
