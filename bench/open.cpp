@@ -5,11 +5,13 @@
 // of its own so that the peak memory figures are its own. Prints
 //   first_paint_ms tavrin=N bare=N
 //   key_ms tavrin=N bare=N
+//   delete_key_ms tavrin=N bare=N
 //   peak_rss_kb tavrin=N bare=N
 // where first_paint_ms runs from the request until the text has been
-// painted, reading included, and key_ms is the mean time of one key (typing
-// a character or moving the cursor) in the middle of the document, painting
-// included.
+// painted, reading included, key_ms is the mean time of one key (typing
+// a character or moving the cursor) in the middle of the document, and
+// delete_key_ms that of a Delete or a Backspace in the middle of the middle
+// line, painting included.
 
 #include "bench/benchcommand.h"
 #include "bench/openinwindow.h"
@@ -74,7 +76,8 @@ QPlainTextEdit* openInBareWidget(QPlainTextEdit* widget, const QString& path)
     return widget;
 }
 
-// One variant in this process: prints "first_paint_ms key_ms peak_rss_kb".
+// One variant in this process: prints
+// "first_paint_ms key_ms delete_key_ms peak_rss_kb".
 int runVariant(const QString& path, bool tavrin, int keys)
 {
     Settings::Instance()->Load();
@@ -100,8 +103,10 @@ int runVariant(const QString& path, bool tavrin, int keys)
     const qint64 firstPaint = timer.elapsed();
 
     double keyMs = 0;
+    double deleteKeyMs = 0;
     if (keys > 0) {
-        QTextCursor cursor(widget->document()->findBlockByNumber(widget->document()->blockCount() / 2));
+        const QTextBlock middle = widget->document()->findBlockByNumber(widget->document()->blockCount() / 2);
+        QTextCursor cursor(middle);
         widget->setTextCursor(cursor);
         widget->centerCursor();
         QApplication::processEvents();
@@ -112,8 +117,18 @@ int runVariant(const QString& path, bool tavrin, int keys)
         for (int i = 0; i < keys; ++i)
             sendKey(widget, i % 2 ? Qt::Key_Right : Qt::Key_Down, QString());
         keyMs = double(keyTimer.nsecsElapsed()) / 1e6 / (2.0 * keys);
+
+        cursor.setPosition(middle.position() + middle.length() / 2);
+        widget->setTextCursor(cursor);
+        widget->centerCursor();
+        QApplication::processEvents();
+        keyTimer.restart();
+        for (int i = 0; i < keys; ++i)
+            sendKey(widget, i % 2 ? Qt::Key_Backspace : Qt::Key_Delete, QString());
+        deleteKeyMs = double(keyTimer.nsecsElapsed()) / 1e6 / keys;
     }
-    QTextStream(stdout) << firstPaint << ' ' << QString::number(keyMs, 'f', 3) << ' ' << peakRssKb() << '\n';
+    QTextStream(stdout) << firstPaint << ' ' << QString::number(keyMs, 'f', 3) << ' '
+                        << QString::number(deleteKeyMs, 'f', 3) << ' ' << peakRssKb() << '\n';
     // Typed into, but left without the save question.
     widget->document()->setModified(false);
     delete shown;
@@ -158,14 +173,15 @@ int runOpen(const QStringList& args)
         forward << QStringLiteral("--keys") << QString::number(keys);
     const QStringList tavrin = runChild(forward, QStringLiteral("tavrin"));
     const QStringList bare = runChild(forward, QStringLiteral("bare"));
-    if (tavrin.size() != 3 || bare.size() != 3) {
+    if (tavrin.size() != 4 || bare.size() != 4) {
         QTextStream(stderr) << "a measuring process failed\n";
         return 1;
     }
     QTextStream out(stdout);
     out << "first_paint_ms tavrin=" << tavrin.at(0) << " bare=" << bare.at(0) << '\n';
     out << "key_ms tavrin=" << tavrin.at(1) << " bare=" << bare.at(1) << '\n';
-    out << "peak_rss_kb tavrin=" << tavrin.at(2) << " bare=" << bare.at(2) << '\n';
+    out << "delete_key_ms tavrin=" << tavrin.at(2) << " bare=" << bare.at(2) << '\n';
+    out << "peak_rss_kb tavrin=" << tavrin.at(3) << " bare=" << bare.at(3) << '\n';
     QTextStream(stderr) << "ms: " << timer.elapsed() << '\n';
     return 0;
 }

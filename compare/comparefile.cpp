@@ -3,6 +3,7 @@
 #include "core/settings/backups.h"
 #include "core/settings/stagedfile.h"
 #include "core/text/codesetdetection.h"
+#include "core/text/linelimit.h"
 #include "core/text/regularfile.h"
 
 #include <QFileInfo>
@@ -48,6 +49,14 @@ CompareFileText ReadCompareFile(const CompareReadRequest& request)
     // the mark of the code itself is not part of the text.
     if (result.text.startsWith(QChar(0xFEFF)))
         result.text.remove(0, 1);
+    // A line the editors cannot lay out is refused as the editor's loader
+    // refuses it, before anything is compared: nothing of it is shown.
+    if (!LineLimit::fits(result.text)) {
+        result.status = CompareFileText::NotRead;
+        result.text.clear();
+        result.message = LineLimit::loadRefusal(request.path)
+            + QStringLiteral("空のファイルとして比較します。この側は保存できません。");
+    }
     return result;
 }
 

@@ -24,8 +24,9 @@ struct CompareFileText {
         Read,     // text is the file's
         Binary,   // read, but the file looks binary: decoded as UTF-8
         Missing,  // nothing at the path: compared as empty, a save creates it
-        NotRead,  // a FIFO, device, folder, too large or unreadable: compared
-                  // as empty, and never saved over
+        NotRead,  // a FIFO, device, folder, too large, a line too long
+                  // (LineLimit) or unreadable: compared as empty, and never
+                  // saved over
     };
 
     Status status = NotRead;

@@ -5,6 +5,7 @@
 #include "scripting/scriptinterface.h"
 
 #include "core/editor/textedit.h"
+#include "core/text/linelimit.h"
 #include "core/widgets/prompt.h"
 #include "search/inputdialog.h"
 
@@ -155,7 +156,8 @@ void ScriptInterface::ParentKeyPressEvent(QString keystr, int mode)
             text = QStringLiteral("\t");
     }
     QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
-    editor->BaseKeyPressEvent(&event);
+    if (!editor->BaseKeyPressEvent(&event))
+        RaiseError(LineLimit::editRefusal());
 }
 
 // ---- Find and replace bars ----

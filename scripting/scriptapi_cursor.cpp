@@ -4,6 +4,7 @@
 #include "scripting/scriptinterface.h"
 
 #include "core/editor/insertlimit.h"
+#include "core/editor/textchange.h"
 #include "core/editor/textedit.h"
 #include "core/text/linelimit.h"
 #include "core/text/findpattern.h"
@@ -54,11 +55,21 @@ int ScriptInterface::ColumnNumber()
 
 void ScriptInterface::DeleteChar()
 {
+    const TextChange deletion = characterDeletion(m_cursor, true);
+    if (!insertKeepsLineLimit(m_cursor.document(), deletion.from, deletion.to, QString())) {
+        RaiseError(LineLimit::editRefusal());
+        return;
+    }
     m_cursor.deleteChar();
 }
 
 void ScriptInterface::DeletePreviousChar()
 {
+    const TextChange deletion = characterDeletion(m_cursor, false);
+    if (!insertKeepsLineLimit(m_cursor.document(), deletion.from, deletion.to, QString())) {
+        RaiseError(LineLimit::editRefusal());
+        return;
+    }
     m_cursor.deletePreviousChar();
 }
 

@@ -17,6 +17,7 @@
 #include "core/editor/smallviewlink.h"
 #include "core/editor/colsmode.h"
 #include "core/editor/convert.h"
+#include "core/editor/limitedhistory.h"
 #include "platform/debuglog.h"
 
 #include <QAction>
@@ -530,20 +531,50 @@ void TextEdit::UndoRedo(bool again)
     if (isReadOnly() || IsEditLocked())
         return;
     if (!colsModeOn) {
-        again ? redo() : undo();
+        const bool taken = HistoryStep(again);
         ScheduleLayoutCopy();
         ensureCursorVisible();
+        if (!taken)
+            TellLineTooLong();
         return;
     }
     const int position = textCursor().position();
     setUpdatesEnabled(false);
-    again ? redo() : undo();
+    const bool taken = HistoryStep(again);
     if (colsMode)
         colsMode->RefreshArea();
     setUpdatesEnabled(true);
     QTextCursor cursor = textCursor();
     cursor.setPosition(qMin(position, document()->characterCount() - 1));
     setTextCursor(cursor);
+    if (!taken)
+        TellLineTooLong();
+}
+
+bool TextEdit::HistoryStep(bool again)
+{
+    // Positions, not a cursor: a cursor moves with the text.
+    const int anchor = textCursor().anchor();
+    const int position = textCursor().position();
+    const LimitedHistory::Result step
+        = LimitedHistory::take(document(), again ? LimitedHistory::Step::Redo : LimitedHistory::Step::Undo);
+    switch (step.status) {
+    case LimitedHistory::Result::Done:
+        if (!step.at.isNull())
+            setTextCursor(step.at);
+        return true;
+    case LimitedHistory::Result::Refused: {
+        // The step and its taking back moved the cursor with the text.
+        QTextCursor kept(document());
+        kept.setPosition(anchor);
+        kept.setPosition(position, QTextCursor::KeepAnchor);
+        setTextCursor(kept);
+        return false;
+    }
+    case LimitedHistory::Result::Nothing:
+        break;
+    }
+    return true;
 }
 
 void TextEdit::SlotTextChanged()

@@ -218,8 +218,9 @@ public:
     // ---- Keys ----
     void DoFunctionKey(const QString& label, int n);
     // The plain-text widget's own key handling, past the editor's keys
-    // (the script API hands keys to it).
-    void BaseKeyPressEvent(QKeyEvent* event);
+    // (the script API hands keys to it). A key whose change would pass the
+    // line limit changes nothing: false, and the caller tells why.
+    bool BaseKeyPressEvent(QKeyEvent* event);
     void InsertLineHead(const QString& text);
     void RemoveLineHead(QChar c);
     QChar SelectionLineHeadChar() const;
@@ -323,6 +324,7 @@ protected:
 
     // ---- Mouse, wheel, focus, context menu and input method ----
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
@@ -336,9 +338,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Whether the base editor types the key's text (a printable character
-    // or a tab), rather than acting on the key.
-    static bool TypesText(const QKeyEvent* event);
     // One row of the box: a visual line and the part of it in the box.
     struct BoxRow {
         int lineStart = 0;
@@ -373,12 +372,17 @@ private:
     void StoreCutText(const QString& text);
     void ConvertTabs(TabSpace::Direction direction);
     void UndoRedo(bool again);
+    // One step of the undo history within the line limit; the cursor goes
+    // where the step ends. False when the step was refused.
+    bool HistoryStep(bool again);
 
     // ---- Keys ----
     // The command whose cached shortcut the key is; a read-only document
     // swallows the commands that change text. True when the key matched.
     bool RunCachedCommand(const QString& keyText);
     bool WordMoveKey(QKeyEvent* event);
+    // BaseKeyPressEvent, telling the user of a refused key.
+    void BaseKey(QKeyEvent* event);
     void ReadOnlyKeyPress(QKeyEvent* event, const QString& keyText);
     bool ControlKeyPress(QKeyEvent* event);
     bool SelectionKeyPress(QKeyEvent* event);
@@ -462,4 +466,9 @@ private:
     bool inTextChanged = false;      // SlotTextChanged is running
     QTimer layoutCopyTimer;          // coalesces the small view's text copies
     bool layoutTextStale = false;    // the text changed since the view's last copy
+    // A press on a selection whose removal would pass the line limit: the
+    // drag it may start is not made, and the user hears of it on release.
+    bool selectionKeptFromDrag = false;
+    QPoint selectionPressPos;
+    bool dragRefused = false;
 };

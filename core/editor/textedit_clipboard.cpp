@@ -84,6 +84,12 @@ void TextEdit::Cut()
     QTextCursor cursor = textCursor();
     if (!cursor.hasSelection())
         return;
+    // A cut that would join two lines into one too long leaves the
+    // clipboard as it was too.
+    if (!removalKeepsLineLimit(cursor)) {
+        TellLineTooLong();
+        return;
+    }
     const QString text = ClipboardText(cursor);
     cursor.removeSelectedText();
     setTextCursor(cursor);

@@ -11,6 +11,9 @@
 #include "core/settings/keytext.h"
 #include "core/settings/settings.h"
 #include "core/editor/colsmode.h"
+#include "core/editor/insertlimit.h"
+#include "core/editor/textchange.h"
+#include "core/text/linelimit.h"
 #include "platform/debuglog.h"
 
 #include <QAction>
@@ -21,6 +24,24 @@
 #include <functional>
 
 namespace {
+
+// Whether putting a text of headSize characters at each line start keeps
+// the line limit; a line wrapped on screen takes it at each of its starts.
+bool lineHeadsKeepLimit(const QTextDocument* document, const QVector<int>& starts, int headSize)
+{
+    QTextBlock block;
+    qint64 length = 0;
+    for (const int start : starts) {
+        if (!block.isValid() || !block.contains(start)) {
+            block = document->findBlock(start);
+            length = block.length() - 1;
+        }
+        length += headSize;
+        if (length > LineLimit::maxLength())
+            return false;
+    }
+    return true;
+}
 
 const QString kCopyAct = QStringLiteral("copyAct");
 const QString kBoxselAct = QStringLiteral("boxselAct");
@@ -76,20 +97,8 @@ void TextEdit::keyPressEvent(QKeyEvent* event)
         setOverwriteMode(!overwriteMode());
         return;
     default:
-        // Text the base editor would type; a replayed macro types many keys'
-        // text at once.
-        if (TypesText(event) && !AcceptsInsert(textCursor(), event->text())) {
-            event->accept();
-            return;
-        }
-        QPlainTextEdit::keyPressEvent(event);
+        BaseKey(event);
     }
-}
-
-bool TextEdit::TypesText(const QKeyEvent* event)
-{
-    const QString text = event->text();
-    return !text.isEmpty() && (text.at(0).isPrint() || text.at(0) == QLatin1Char('\t'));
 }
 
 bool TextEdit::TakesTypedTextAtOnce() const
@@ -108,9 +117,39 @@ void TextEdit::keyReleaseEvent(QKeyEvent* event)
         emit SetFuncKeyText(0);
 }
 
-void TextEdit::BaseKeyPressEvent(QKeyEvent* event)
+bool TextEdit::BaseKeyPressEvent(QKeyEvent* event)
 {
+    // A read-only base editor changes nothing.
+    if (!isReadOnly()) {
+        const TextChange change = baseKeyChange(textCursor(), event, overwriteMode());
+        switch (change.kind) {
+        case TextChange::Undo:
+        case TextChange::Redo: {
+            event->accept();
+            const bool taken = HistoryStep(change.kind == TextChange::Redo);
+            ensureCursorVisible();
+            return taken;
+        }
+        case TextChange::Replace:
+            // Typed text (a replayed macro types many keys' text at once),
+            // a deletion or a cut.
+            if (!insertKeepsLineLimit(document(), change.from, change.to, change.text)) {
+                event->accept();
+                return false;
+            }
+            break;
+        case TextChange::None:
+            break;
+        }
+    }
     QPlainTextEdit::keyPressEvent(event);
+    return true;
+}
+
+void TextEdit::BaseKey(QKeyEvent* event)
+{
+    if (!BaseKeyPressEvent(event))
+        TellLineTooLong();
 }
 
 bool TextEdit::RunCachedCommand(const QString& keyText)
@@ -198,6 +237,8 @@ bool TextEdit::ControlKeyPress(QKeyEvent* event)
     }
     if (event->key() != Qt::Key_Delete)
         return false;
+    const int anchor = textCursor().anchor();
+    const int position = textCursor().position();
     setUpdatesEnabled(false);
     QTextCursor cursor;
     if (event->modifiers() & Qt::ShiftModifier) {
@@ -207,9 +248,17 @@ bool TextEdit::ControlKeyPress(QKeyEvent* event)
         WordRight(true);
         cursor = textCursor();
     }
-    cursor.removeSelectedText();
+    const bool fits = removalKeepsLineLimit(cursor);
+    if (fits) {
+        cursor.removeSelectedText();
+    } else {
+        cursor.setPosition(anchor);
+        cursor.setPosition(position, QTextCursor::KeepAnchor);
+    }
     setTextCursor(cursor);
     setUpdatesEnabled(true);
+    if (!fits)
+        TellLineTooLong();
     return true;
 }
 
@@ -218,7 +267,7 @@ bool TextEdit::SelectionKeyPress(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Slash:
         if (!(event->modifiers() & Qt::ControlModifier))
-            QPlainTextEdit::keyPressEvent(event);
+            BaseKey(event);
         else if (SelectionLineHeadChar() == QLatin1Char('/'))
             RemoveLineHead(QLatin1Char('/'));
         else
@@ -234,7 +283,7 @@ bool TextEdit::SelectionKeyPress(QKeyEvent* event)
         if (extractionView)
             CopyCutVisibleLines(true, false);
         else
-            QPlainTextEdit::keyPressEvent(event);
+            BaseKey(event);
         return true;
     default:
         return false;
@@ -285,13 +334,15 @@ void TextEdit::ReturnKeyPress(QKeyEvent* event)
     }
     QTextCursor step = textCursor();
     step.beginEditBlock();
-    QPlainTextEdit::keyPressEvent(event);
-    if (!indent.isEmpty()) {
+    const bool broken = BaseKeyPressEvent(event);
+    if (broken && !indent.isEmpty()) {
         QTextCursor opened = textCursor();
         opened.insertText(indent);
         setTextCursor(opened);
     }
     step.endEditBlock();
+    if (!broken)
+        TellLineTooLong();
 }
 
 bool TextEdit::IndentAbove(int lineStart, int column, QString& indent) const
@@ -384,6 +435,11 @@ void TextEdit::InsertLineHead(const QString& text)
     // The lines are found first (through the layout), then changed from the
     // last one up, so that the positions found stay right.
     const QVector<int> starts = SelectedLineStarts();
+    if (!lineHeadsKeepLimit(document(), starts, head.size())) {
+        EndProcess();
+        TellLineTooLong();
+        return;
+    }
     QTextCursor cursor(document());
     cursor.beginEditBlock();
     for (int i = starts.size() - 1; i >= 0; --i) {

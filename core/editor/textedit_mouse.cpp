@@ -6,7 +6,9 @@
 #include "core/editor/textedit.h"
 
 #include "core/editor/clickaddress.h"
+#include "core/editor/insertlimit.h"
 #include "core/editor/preeditbox.h"
+#include "core/editor/textchange.h"
 #include "core/widgets/prompt.h"
 #include "core/editor/colsmode.h"
 
@@ -32,11 +34,36 @@ void TextEdit::mousePressEvent(QMouseEvent* event)
         event->accept();
         return;
     }
+    const int anchor = textCursor().anchor();
+    const int position = textCursor().position();
     QPlainTextEdit::mousePressEvent(event);
+    // A press that leaves the selection as it was is on it and may start a
+    // drag of its text; a program that takes the text as a move has it taken
+    // out of this document, which may join two lines into one too long.
+    // Such a selection is not dragged.
+    const QTextCursor selection = textCursor();
+    selectionKeptFromDrag = event->button() == Qt::LeftButton && event->modifiers() != Qt::ShiftModifier
+        && !isReadOnly() && selection.hasSelection() && selection.anchor() == anchor
+        && selection.position() == position && !removalKeepsLineLimit(selection);
+    selectionPressPos = event->pos();
+    dragRefused = false;
+}
+
+void TextEdit::mouseMoveEvent(QMouseEvent* event)
+{
+    // The base editor would only start the drag.
+    if (selectionKeptFromDrag && (event->buttons() & Qt::LeftButton)) {
+        if ((event->pos() - selectionPressPos).manhattanLength() > QApplication::startDragDistance())
+            dragRefused = true;
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::mouseMoveEvent(event);
 }
 
 void TextEdit::mouseReleaseEvent(QMouseEvent* event)
 {
+    selectionKeptFromDrag = false;
     // A middle-button release pastes the selection clipboard of the window
     // system: not into an edit-locked document, nor in the modes that keep
     // the mouse away.
@@ -45,6 +72,10 @@ void TextEdit::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     QPlainTextEdit::mouseReleaseEvent(event);
+    if (dragRefused) {
+        dragRefused = false;
+        TellLineTooLong();
+    }
 }
 
 void TextEdit::mouseDoubleClickEvent(QMouseEvent* event)
@@ -150,7 +181,12 @@ void TextEdit::inputMethodEvent(QInputMethodEvent* event)
         return;
     }
     if (!colsModeOn) {
-        if (!event->commitString().isEmpty() && !AcceptsInsert(textCursor(), event->commitString())) {
+        // Input takes the selection away as it begins, before any text is
+        // committed.
+        const TextChange change = inputMethodChange(textCursor(), event);
+        if (change.kind == TextChange::Replace
+            && !insertKeepsLineLimit(document(), change.from, change.to, change.text)) {
+            TellLineTooLong();
             event->accept();
             return;
         }

@@ -2,6 +2,7 @@
 #include "compare/comparesettings.h"
 #include "common/files.h"
 #include "common/testenv.h"
+#include "core/text/linelimit.h"
 
 #include <QtTest>
 
@@ -124,6 +125,32 @@ private slots:
         QVERIFY(read.text.isEmpty());
         QVERIFY(!read.saveable());
         QVERIFY2(read.message.contains(path), qPrintable(read.message));
+    }
+
+    void lineTooLongIsRefusedAsTheEditorRefusesIt_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        // The limit is 5.
+        QTest::newRow("first line") << QByteArray("abcdef\nab\n");
+        QTest::newRow("last line, no break after it") << QByteArray("ab\nabcdef");
+        QTest::newRow("CR LF lines") << QByteArray("ab\r\nabcdef\r\nab\r\n");
+        QTest::newRow("CR lines") << QByteArray("ab\rabcdef\rab\r");
+        QTest::newRow("Shift-JIS") << QByteArray("\x93\xfa\x96\x7b\x8c\xea\x93\xfa\x96\x7b\x8c\xea\r\n");
+    }
+
+    // The editors cannot lay out such a line: the file is not read, before
+    // anything is compared, with the editor's own message.
+    void lineTooLongIsRefusedAsTheEditorRefusesIt()
+    {
+        QFETCH(QByteArray, bytes);
+        const LineLimit::Override limit(5);
+        const QString path = appDir->path() + "long.txt";
+        QVERIFY(writeFile(path, bytes));
+        const CompareFileText read = ReadCompareFile({path, TextFormat{Codeset::Utf8, LineBreak::LF}, Limit});
+        QCOMPARE(read.status, CompareFileText::NotRead);
+        QVERIFY(read.text.isEmpty());
+        QVERIFY(!read.saveable());
+        QVERIFY2(read.message.startsWith(LineLimit::loadRefusal(path)), qPrintable(read.message));
     }
 
     // A binary file is still compared, as text, with a word to the user.

@@ -11,6 +11,7 @@
 #include "core/editor/fixedpitchfont.h"
 #include "core/settings/settings.h"
 #include "core/syntax/highlighter.h"
+#include "core/text/linelimit.h"
 #include "core/widgets/combobox.h"
 
 #include <QCheckBox>
@@ -804,6 +805,29 @@ private slots:
         QVERIFY(w.Form()->btnLeftSave->isEnabled());
         QCOMPARE(w.Form()->btnRightSave->isEnabled(), saveable);
         QCOMPARE(w.RightEditor()->Saveable(), saveable);
+    }
+
+    // A file with a line longer than the editors can lay out (two such
+    // files took minutes and gigabytes before they showed) is refused with
+    // the editor's message before anything is compared: its pane shows
+    // nothing of it and is never saved, the other pane its own file.
+    void aFileWithALineTooLongIsRefused()
+    {
+        const LineLimit::Override limit(6);
+        const QString left = file("l.txt", "abc\ndef\n");
+        const QString right = file("r.txt", "abc\n1234567\n");
+        CompareWidget w(left, right, true);
+        PromptRecorder prompts;
+        w.RunCompare(0, 0);
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(prompts.messages.first().kind, Prompt::Warning);
+        QVERIFY2(prompts.messages.first().text.startsWith(LineLimit::loadRefusal(right)),
+            qPrintable(prompts.messages.first().text));
+        QCOMPARE(w.RightEditor()->document()->toPlainText().trimmed(), QString());
+        QCOMPARE(w.LeftEditor()->document()->toPlainText().trimmed(), QString("abc\ndef"));
+        QVERIFY(!w.Form()->btnRightSave->isEnabled());
+        QVERIFY(!w.RightEditor()->Saveable());
+        QVERIFY(w.Form()->btnLeftSave->isEnabled());
     }
 
     // A pane whose file was not read stands for nothing on the disk: a save

@@ -323,6 +323,48 @@ private slots:
         QCOMPARE(result == Result::Completed, !logText().contains(LineLimit::editRefusal()));
     }
 
+    // A deletion that takes a line break away joins two lines: past the
+    // limit it is refused with the message, the document as it was.
+    void joinsFromAScriptAreRefused_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("expected");
+        // The limit is 6 and the document "abcd\nefgh": joined, 8.
+        QTest::newRow("DeleteChar at a line's end") << "editor.SetPosition(4); editor.DeleteChar();" << "abcd\nefgh";
+        QTest::newRow("DeletePreviousChar at a line's start")
+            << "editor.SetPosition(5); editor.DeletePreviousChar();" << "abcd\nefgh";
+        QTest::newRow("DeleteChar over lines")
+            << "editor.SetPosition(4); editor.SetPosition(6, 'KeepAnchor'); editor.DeleteChar();" << "abcd\nefgh";
+        QTest::newRow("DeletePreviousChar over lines")
+            << "editor.SetPosition(6); editor.SetPosition(4, 'KeepAnchor'); editor.DeletePreviousChar();"
+            << "abcd\nefgh";
+        // What fits goes before the join that does not.
+        QTest::newRow("DeleteChar within, then at the end")
+            << "editor.SetPosition(3); editor.DeleteChar(); editor.DeleteChar(); editor.DeleteChar();" << "abc\nefgh";
+        QTest::newRow("Delete key at a line's end")
+            << "editor.SetPosition(4); editor.SetTextCursor(); editor.ParentKeyPressEvent('Key_Delete', 0);"
+            << "abcd\nefgh";
+        QTest::newRow("Backspace key at a line's start")
+            << "editor.SetPosition(5); editor.SetTextCursor(); editor.ParentKeyPressEvent('Key_Backspace', 0);"
+            << "abcd\nefgh";
+    }
+
+    void joinsFromAScriptAreRefused()
+    {
+        QFETCH(QString, script);
+        QFETCH(QString, expected);
+        const LineLimit::Override limit(6);
+        TextEdit* editor = openDocument("abcd\nefgh");
+        QVERIFY(editor);
+        PromptRecorder prompts;
+        QCOMPARE(run(script), Result::Failed);
+        QCOMPARE(editor->toPlainText(), expected);
+        QVERIFY2(logText().contains(LineLimit::editRefusal()), qPrintable(logText()));
+        // The script is told, not the user through a box of the editor.
+        for (const Prompt::Message& m : prompts.messages)
+            QVERIFY(m.text != LineLimit::editRefusal());
+    }
+
     void missingScriptIsLogged()
     {
         QVERIFY(openDocument("abc"));

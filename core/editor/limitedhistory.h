@@ -1,0 +1,31 @@
+#pragma once
+
+// Undo and redo within the line limit (LineLimit). A step of the history
+// brings back a text the document held, which kept the limit when it was
+// made; it need not keep it now, after the limit was made smaller. The step
+// is taken inside an edit block and, when it leaves a line longer than the
+// limit (and longer than the longest line before it), taken back before the
+// block ends: the view's layout and the highlighter never get such a line,
+// and the history, the text and the modified state stay as they were.
+
+#include <QTextCursor>
+
+class QTextDocument;
+
+namespace LimitedHistory {
+
+enum class Step { Undo, Redo };
+
+struct Result {
+    enum Status {
+        Done,     // the step was taken
+        Refused,  // it would have passed the limit: nothing changed
+        Nothing,  // no step to take
+    };
+    Status status = Nothing;
+    QTextCursor at;  // Done: where the step's change ends
+};
+
+Result take(QTextDocument* document, Step step);
+
+}  // namespace LimitedHistory
