@@ -119,6 +119,8 @@ void TestGrepFileReader::utf8HoldsOnlyToTheEnd_data()
     QTest::newRow("EUC-JP, // 文法 in the sample") << QByteArray("EUC-JP") << Codeset::EucJp << QString::fromUtf8("// 文法");
     QTest::newRow("EUC-JP, # 年 in the sample") << QByteArray("EUC-JP") << Codeset::EucJp << QString::fromUtf8("# 年");
     QTest::newRow("UTF-8 throughout") << QByteArray("UTF-8") << Codeset::Utf8 << QString::fromUtf8("// 文法");
+    QTest::newRow("UTF-8 throughout, a word that passes for EUC-JP")
+        << QByteArray("UTF-8") << Codeset::Utf8 << QString::fromUtf8("// 対象");
 }
 
 void TestGrepFileReader::utf8HoldsOnlyToTheEnd()

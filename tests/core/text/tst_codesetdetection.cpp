@@ -394,6 +394,16 @@ private slots:
         QTest::newRow("EUC-JP, # 年 in the sample") << encoded("EUC-JP", cSource(QString::fromUtf8("# 年"), later)) << eucJp;
         QTest::newRow("UTF-8 throughout, // 文法 in the sample")
             << encoded("UTF-8", cSource(QString::fromUtf8("// 文法"), later)) << utf8;
+        // The bytes of 対象 in UTF-8 pass for EUC-JP as well.
+        QTest::newRow("UTF-8 throughout, // 対象 in the sample")
+            << encoded("UTF-8", cSource(QString::fromUtf8("// 対象"), later)) << utf8;
+        // The rest is read in chunks; a character may be cut by their end.
+        for (int shift = 0; shift < 3; ++shift) {
+            QTest::addRow("UTF-8 throughout, past a chunk, shifted by %d", shift)
+                << encoded("UTF-8", cSource(QString::fromUtf8("// 対象"), QString()) + QString(shift, QLatin1Char('x'))
+                                        + QString::fromUtf8("日本語").repeated(100000))
+                << utf8;
+        }
         QTest::newRow("UTF-8 word in the sample, EUC-JP past it")
             << encoded("UTF-8", cSource(QString::fromUtf8("// 対象"), QString())) + encoded("EUC-JP", later) << eucJp;
         QTest::newRow("UTF-8 word in the sample, the text ends inside a character")

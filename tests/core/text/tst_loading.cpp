@@ -391,8 +391,12 @@ private slots:
             const QString text = cSource(QString::fromUtf8(first), later);
             QTest::addRow("EUC-JP, %s in the sample", first) << encoded("EUC-JP", text) << text << eucJp;
         }
-        const QString text = cSource(QString::fromUtf8("// 文法"), later);
-        QTest::newRow("UTF-8 throughout") << encoded("UTF-8", text) << text << TextFormat{Codeset::Utf8, LineBreak::LF};
+        // The bytes of 対象 in UTF-8 pass for EUC-JP as well.
+        for (const char* first : {"// 文法", "// 対象"}) {
+            const QString text = cSource(QString::fromUtf8(first), later);
+            QTest::addRow("UTF-8 throughout, %s in the sample", first)
+                << encoded("UTF-8", text) << text << TextFormat{Codeset::Utf8, LineBreak::LF};
+        }
         // The first read stops in its second chunk; the second starts over.
         const QString pastChunk = cSource(QString::fromUtf8("// 文法"), later, 300 * 1024);
         QTest::newRow("EUC-JP, Japanese past the first chunk") << encoded("EUC-JP", pastChunk) << pastChunk << eucJp;
