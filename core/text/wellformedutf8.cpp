@@ -1,17 +1,27 @@
 #include "core/text/wellformedutf8.h"
 
-#include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace WellFormedUtf8 {
 
 namespace {
 
-// True when the 8 bytes at p are all below 0x80.
-inline bool eightAscii(const uchar* p)
+// The index of the first byte from 0x80 up at or after i, or length.
+inline qint64 skipAscii(const uchar* p, qint64 i, qint64 length)
 {
-    quint64 word;
-    memcpy(&word, p, sizeof word);
-    return (word & 0x8080808080808080ULL) == 0;
+#ifdef __SSE2__
+    while (i + 16 <= length) {
+        const int high = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
+        if (high)
+            return i + __builtin_ctz(unsigned(high));
+        i += 16;
+    }
+#endif
+    while (i < length && p[i] < 0x80)
+        ++i;
+    return i;
 }
 
 }  // namespace
@@ -21,13 +31,16 @@ Reading read(const char* data, qint64 length)
     const auto* p = reinterpret_cast<const uchar*>(data);
     qint64 i = 0;
     while (i < length) {
-        if (i + 8 <= length && eightAscii(p + i)) {
-            i += 8;
-            continue;
-        }
         const uint b = p[i];
         if (b < 0x80) {
-            ++i;
+            i = skipAscii(p, i + 1, length);
+            continue;
+        }
+        // Most of Japanese text: three bytes whose continuation bytes have
+        // the whole range (no overlong form, no surrogate).
+        if (b >= 0xE1 && b != 0xED && b <= 0xEF && i + 2 < length && (p[i + 1] & 0xC0) == 0x80
+            && (p[i + 2] & 0xC0) == 0x80) {
+            i += 3;
             continue;
         }
         // The bytes that follow a lead byte; the first of them has the
