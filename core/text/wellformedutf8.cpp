@@ -43,34 +43,12 @@ Reading read(const char* data, qint64 length)
             i += 3;
             continue;
         }
-        // The bytes that follow a lead byte; the first of them has the
-        // narrower range that rules out overlong forms, surrogates and
-        // code points past U+10FFFF.
-        int trail = 0;
-        uint lowest = 0x80;
-        uint highest = 0xBF;
-        if (b >= 0xC2 && b <= 0xDF) {
-            trail = 1;
-        } else if (b == 0xE0) {
-            trail = 2;
-            lowest = 0xA0;
-        } else if (b == 0xED) {
-            trail = 2;
-            highest = 0x9F;
-        } else if (b >= 0xE1 && b <= 0xEF) {
-            trail = 2;
-        } else if (b == 0xF0) {
-            trail = 3;
-            lowest = 0x90;
-        } else if (b == 0xF4) {
-            trail = 3;
-            highest = 0x8F;
-        } else if (b >= 0xF1 && b <= 0xF3) {
-            trail = 3;
-        } else {
+        const Lead lead = leadOf(b);
+        if (lead.trail == 0)
             return {Reading::Malformed, i};
-        }
-        for (int k = 1; k <= trail; ++k) {
+        uint lowest = lead.lowest;
+        uint highest = lead.highest;
+        for (int k = 1; k <= lead.trail; ++k) {
             if (i + k == length)
                 return {Reading::CutShort, i};
             const uint c = p[i + k];
@@ -79,7 +57,7 @@ Reading read(const char* data, qint64 length)
             lowest = 0x80;
             highest = 0xBF;
         }
-        i += trail + 1;
+        i += lead.trail + 1;
     }
     return {Reading::WellFormed, length};
 }
