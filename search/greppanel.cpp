@@ -442,7 +442,7 @@ void GrepPanel::OnTimerProgressReport()
     m_host->ShowGrepStatus(QStringLiteral("読込中... %1").arg(m_loadedCount), 0);
 }
 
-void GrepPanel::LoaderFinished(bool abort, int dcnt, qulonglong totalchars, qulonglong totalCompressedChars)
+void GrepPanel::LoaderFinished(const GrepLoadSummary& load)
 {
     // Every scan ends with one report; the end of a scan that a newer one
     // replaced says nothing about the newer one.
@@ -455,15 +455,15 @@ void GrepPanel::LoaderFinished(bool abort, int dcnt, qulonglong totalchars, qulo
         m_loadTimer = nullptr;
     }
     QString summary;
-    if (abort || m_stopRequested) {
+    if (load.aborted || m_stopRequested) {
         summary = QStringLiteral("読込中止");
     } else {
         m_loadedCount = m_spool->loadedFileCount();
-        m_runFileCount = dcnt;
+        m_lastLoad = load;
         summary = QStringLiteral("読込済 %1 files %2 ms %3 ⇒ %4")
                       .arg(m_loadedCount)
                       .arg(m_clock.elapsed())
-                      .arg(GrepResults::formatSize(totalchars), GrepResults::formatSize(totalCompressedChars));
+                      .arg(GrepResults::formatSize(load.totalChars), GrepResults::formatSize(load.totalCompressedChars));
         m_loaded = true;
     }
     m_form->lblTop->setText(summary);
@@ -540,7 +540,7 @@ void GrepPanel::OnSrchTimerProgressReport()
     m_searchedCount = m_spool->searchedCount();
     // Measured against the files of this load, not the whole cache of the
     // process, so that the bar reaches its end.
-    const int all = qMax(m_runFileCount, m_searchedCount);
+    const int all = qMax(m_lastLoad.fileCount, m_searchedCount);
     if (all > 0)
         m_host->SetGrepProgress(qBound(1, m_searchedCount * 100 / all, 100));
     QVector<QString> lines;
@@ -652,12 +652,19 @@ void GrepPanel::FinishSearch()
     } else if (m_abortedSearch) {
         firstLine = QStringLiteral("/////////////////////// 中止しました ///////////////////////////");
     }
-    NormalView()->AppendResults(QStringList{
+    QStringList summary{
         firstLine,
         QStringLiteral("該当ファイル数 %1 / %2").arg(m_foundFiles).arg(m_searchedCount),
         QStringLiteral("該当行数 %1").arg(m_foundLines),
-        QStringLiteral("処理時間: %1 秒").arg(QString::number(m_clock.elapsed() / 1000.0, 'f', 2)),
-    }.join(QLatin1Char('\n')));
+    };
+    // Files the load left out for their size were never searched.
+    if (m_lastLoad.tooLargeCount > 0) {
+        summary << QStringLiteral("サイズ超過で除外したファイル数 %1 (%2 MB 超)")
+                       .arg(m_lastLoad.tooLargeCount)
+                       .arg(m_lastLoad.sizeLimitMb);
+    }
+    summary << QStringLiteral("処理時間: %1 秒").arg(QString::number(m_clock.elapsed() / 1000.0, 'f', 2));
+    NormalView()->AppendResults(summary.join(QLatin1Char('\n')));
     for (GrepEditor* view : m_views)
         view->AppendResults(QString());
     // searchDone comes when the log is written.

@@ -12,6 +12,7 @@
 // The panel never waits in a nested event loop: a search asked for while
 // the folders load starts when the load has ended.
 
+#include "search/grep/loadsummary.h"
 #include "search/grepresults.h"
 
 #include <QDateTime>
@@ -143,7 +144,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
-    void LoaderFinished(bool abort, int dcnt, qulonglong totalchars, qulonglong totalCompressedChars);
+    void LoaderFinished(const GrepLoadSummary& load);
     void GrepSearchFinished(bool abort);
     void OnTimerProgressReport();
     void OnSrchTimerProgressReport();
@@ -214,7 +215,7 @@ private:
 
     GrepResults::Router m_router;
     int m_loadedCount = 0;      // files in the cache (all folders of the process)
-    int m_runFileCount = 0;     // files of the last load: what a search goes through
+    GrepLoadSummary m_lastLoad; // the last load that ran to its end: what a search goes through
     int m_searchedCount = 0;
     int m_foundFiles = 0;
     int m_foundLines = 0;

@@ -2,6 +2,7 @@
 
 #include "core/text/linebreaktally.h"
 #include "core/text/regularfile.h"
+#include "core/text/wellformedutf8.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -182,45 +183,6 @@ bool isUtf8Structure(const uchar* p, quint32 length)
         return -1;
     };
     return isSequenceStructure(p, length, follow, [](uint b) { return b >= 0x80 && b <= 0xBF; });
-}
-
-// Well-formed UTF-8: every byte from 0x80 up belongs to a sequence that
-// encodes one code point in its shortest form, no surrogate and nothing past
-// U+10FFFF. A sequence cut off by the end of the bytes is no error where the
-// text goes on past them, and an error where the text ends there.
-bool isWellFormedUtf8(const uchar* p, quint32 length, bool textEnds)
-{
-    struct Lead {
-        uchar first, last;    // lead bytes
-        int trail;            // bytes that follow
-        uchar lowest, highest;  // the first of them; the others are 0x80..0xBF
-    };
-    static const Lead leads[] = {
-        {0xC2, 0xDF, 1, 0x80, 0xBF}, {0xE0, 0xE0, 2, 0xA0, 0xBF}, {0xE1, 0xEC, 2, 0x80, 0xBF},
-        {0xED, 0xED, 2, 0x80, 0x9F}, {0xEE, 0xEF, 2, 0x80, 0xBF}, {0xF0, 0xF0, 3, 0x90, 0xBF},
-        {0xF1, 0xF3, 3, 0x80, 0xBF}, {0xF4, 0xF4, 3, 0x80, 0x8F},
-    };
-    quint32 i = 0;
-    while (i < length) {
-        const uint b = p[i++];
-        if (b < 0x80)
-            continue;
-        const Lead* lead = std::find_if(std::begin(leads), std::end(leads),
-            [b](const Lead& l) { return b >= l.first && b <= l.last; });
-        if (lead == std::end(leads))
-            return false;
-        uint lowest = lead->lowest;
-        uint highest = lead->highest;
-        for (int trail = lead->trail; trail > 0; --trail, ++i) {
-            if (i == length)
-                return !textEnds;
-            if (p[i] < lowest || p[i] > highest)
-                return false;
-            lowest = 0x80;
-            highest = 0xBF;
-        }
-    }
-    return true;
 }
 
 // Structural EUC-JP check: 0x8E opens a 2-byte half-width katakana, 0x8F a
@@ -441,21 +403,10 @@ Evidence readOn(QIODevice& in, qint64 from, UnitLayout layout, LineBreakTally& t
     return found;
 }
 
-// The code of a text in one of the byte codes with bytes from 0x80 up, from a
-// window of it that starts at or before the first such byte; textEnds when
-// the window reaches the end of the text.
-Codeset highByteCodeset(
-    const uchar* p, quint32 length, bool textEnds, LineBreak lineBreak, const DetectionSettings& settings)
+// The code of a text in one of the byte codes with bytes from 0x80 up, by the
+// statistics of a window of it, as if no UTF-8 were preferred.
+Codeset statisticalCodeset(const uchar* p, quint32 length, LineBreak lineBreak, const DetectionSettings& settings)
 {
-    // A short word of Japanese UTF-8 can pass for EUC-JP: its bytes can all
-    // lie where EUC-JP's do and pair up. Read as EUC-JP, it shows other
-    // characters, and a line typed into it is saved in EUC-JP beside the
-    // UTF-8 bytes. So well-formed UTF-8 is UTF-8 before any statistics:
-    // decoded as UTF-8 it reads back unchanged, and EUC-JP text longer than
-    // a few characters is practically never well-formed UTF-8.
-    if (isWellFormedUtf8(p, length, textEnds))
-        return Codeset::Utf8;
-
     quint32 count[256] = {};
     for (quint32 i = 0; i < length; ++i)
         ++count[p[i]];
@@ -486,6 +437,67 @@ Codeset highByteCodeset(
     return utf8 ? Codeset::Utf8 : Codeset::ShiftJis;
 }
 
+// The code a window of a byte-code text tells, and whether it holds only
+// if the text goes on as well-formed UTF-8.
+struct WindowCode {
+    Codeset codeset = Codeset::Utf8;
+    std::optional<Codeset> ifNotUtf8;  // codeset is UTF-8 for the window alone
+    qint64 checked = 0;                // bytes of the window known to be whole UTF-8 characters
+};
+
+// The code of a text in one of the byte codes with bytes from 0x80 up, from a
+// window of it that starts at or before the first such byte; textEnds when
+// the window reaches the end of the text.
+WindowCode highByteCodeset(
+    const uchar* p, quint32 length, bool textEnds, LineBreak lineBreak, const DetectionSettings& settings)
+{
+    // A short word of Japanese UTF-8 can pass for EUC-JP: its bytes can all
+    // lie where EUC-JP's do and pair up. Read as EUC-JP, it shows other
+    // characters, and a line typed into it is saved in EUC-JP beside the
+    // UTF-8 bytes. So well-formed UTF-8 is UTF-8 before any statistics:
+    // decoded as UTF-8 it reads back unchanged, and EUC-JP text longer than
+    // a few characters is practically never well-formed UTF-8. A short word
+    // of EUC-JP can be, though: where the text goes on past the window, the
+    // preference holds only while the rest is well-formed UTF-8 too, and
+    // the statistics decide otherwise.
+    const WellFormedUtf8::Reading utf8 = WellFormedUtf8::read(reinterpret_cast<const char*>(p), length);
+    const Codeset byStatistics = statisticalCodeset(p, length, lineBreak, settings);
+    const bool wellFormed = utf8.verdict == WellFormedUtf8::Reading::WellFormed
+        || (utf8.verdict == WellFormedUtf8::Reading::CutShort && !textEnds);
+    if (!wellFormed)
+        return WindowCode{byStatistics, std::nullopt, 0};
+    WindowCode code{Codeset::Utf8, std::nullopt, utf8.wholeBytes};
+    if (!textEnds && byStatistics != Codeset::Utf8)
+        code.ifNotUtf8 = byStatistics;
+    return code;
+}
+
+// True unless the text from offset on holds a byte that is not well-formed
+// UTF-8, or ends inside a character. Bytes that cannot be read tell nothing
+// against it.
+bool restIsWellFormedUtf8(QIODevice& in, qint64 offset)
+{
+    constexpr qint64 Chunk = 256 * 1024;
+    constexpr qint64 LongestCut = 3;  // the bytes of a character cut off by a chunk's end
+    if (!in.seek(offset))
+        return true;
+    QByteArray buffer(int(Chunk + LongestCut), Qt::Uninitialized);
+    qint64 carried = 0;
+    for (;;) {
+        const qint64 n = in.read(buffer.data() + carried, Chunk);
+        if (n < 0)
+            return true;
+        if (n == 0)
+            return carried == 0;
+        const qint64 length = carried + n;
+        const WellFormedUtf8::Reading reading = WellFormedUtf8::read(buffer.constData(), length);
+        if (reading.verdict == WellFormedUtf8::Reading::Malformed)
+            return false;
+        carried = length - reading.wholeBytes;
+        memmove(buffer.data(), buffer.constData() + reading.wholeBytes, size_t(carried));
+    }
+}
+
 // The code told by the sample's structure alone: a byte-order mark, an
 // ISO-2022-JP designation in 7-bit text, or a UTF-16/UTF-32 reading.
 std::optional<Codeset> structuralCodeset(const uchar* p, quint32 length)
@@ -506,12 +518,27 @@ std::optional<Codeset> structuralCodeset(const uchar* p, quint32 length)
     return std::nullopt;
 }
 
+// What detectFormat found.
+struct Found {
+    explicit Found(const TextFormat& format)
+        : format(format)
+    {
+    }
+
+    TextFormat format;
+    // As in DetectionResult; the text is unchecked from utf8CheckedTo on.
+    std::optional<TextFormat> ifNotUtf8;
+    qint64 utf8CheckedTo = 0;
+};
+
 // The format of a text from its sample, the first bytes; more, when given,
 // reads the whole text, where detection reads on past the sample for what
 // the sample does not tell: the first line break, and the first bytes that
 // tell a code apart from ASCII. Reading on is linear and stops as soon as it
-// knows; a code decided from the sample is not read on for.
-TextFormat detectFormat(const QByteArray& sample, QIODevice* more, const DetectionSettings& settings)
+// knows; a code decided from the sample is not read on for. A UTF-8 that
+// holds only if the rest of the text is UTF-8 too is left for the caller
+// to check.
+Found detectFormat(const QByteArray& sample, QIODevice* more, const DetectionSettings& settings)
 {
     const auto* p = reinterpret_cast<const uchar*>(sample.constData());
     const quint32 length = quint32(sample.size());
@@ -528,7 +555,18 @@ TextFormat detectFormat(const QByteArray& sample, QIODevice* more, const Detecti
         return std::make_pair(tally.decided().value_or(newFile.lineBreak), evidence);
     };
     const auto formatIn = [&](Codeset codeset) {
-        return TextFormat{codeset, lineBreakIn(unitLayout(codeset), nullptr).first};
+        return Found{TextFormat{codeset, lineBreakIn(unitLayout(codeset), nullptr).first}};
+    };
+    // The format a window of the text at offset tells.
+    const auto foundIn = [&](const uchar* window, quint32 windowLength, qint64 offset, LineBreak lineBreak) {
+        const bool textEnds = offset + windowLength >= size;
+        const WindowCode code = highByteCodeset(window, windowLength, textEnds, lineBreak, settings);
+        Found found{TextFormat{code.codeset, lineBreak}};
+        if (code.ifNotUtf8) {
+            found.ifNotUtf8 = TextFormat{*code.ifNotUtf8, lineBreak};
+            found.utf8CheckedTo = offset + code.checked;
+        }
+        return found;
     };
 
     if (size <= 4) {
@@ -548,24 +586,24 @@ TextFormat detectFormat(const QByteArray& sample, QIODevice* more, const Detecti
         designations.add(p[i]);
     const auto [lineBreak, evidence] = lineBreakIn(UnitLayout(), high ? nullptr : &designations);
     if (high)
-        return TextFormat{highByteCodeset(p, length, length >= size, lineBreak, settings), lineBreak};
+        return foundIn(p, length, 0, lineBreak);
     const TextFormat ascii{lineBreak == LineBreak::LF ? Codeset::Utf8 : Codeset::ShiftJis, lineBreak};
     if (evidence.offset < 0)
-        return ascii;
+        return Found{ascii};
 
     // A sample's worth of the text from its first telling bytes on.
     const QByteArray window = readAt(*more, evidence.offset, std::max(settings.codechksize, 4));
     const auto* w = reinterpret_cast<const uchar*>(window.constData());
     const quint32 windowLength = quint32(window.size());
-    if (hasHighByte(w, windowLength)) {
-        const bool textEnds = evidence.offset + windowLength >= size;
-        return TextFormat{highByteCodeset(w, windowLength, textEnds, lineBreak, settings), lineBreak};
-    }
-    return evidence.designation ? TextFormat{Codeset::Iso2022Jp, lineBreak} : ascii;
+    if (hasHighByte(w, windowLength))
+        return foundIn(w, windowLength, evidence.offset, lineBreak);
+    return Found{evidence.designation ? TextFormat{Codeset::Iso2022Jp, lineBreak} : ascii};
 }
 
-// The binary test, then the format.
-DetectionResult detectSample(const QByteArray& sample, QIODevice* content, const DetectionSettings& settings)
+// The binary test, then the format; a UTF-8 that the rest of the content
+// may contradict is checked against it here, or left to the caller.
+DetectionResult detectSample(
+    const QByteArray& sample, QIODevice* content, const DetectionSettings& settings, CodesetDetection::Utf8Check check)
 {
     DetectionResult result;
     if (CodesetDetection::LooksBinary(sample.constData(), quint32(sample.size()))) {
@@ -573,7 +611,13 @@ DetectionResult detectSample(const QByteArray& sample, QIODevice* content, const
         result.format = settings.newFileFormat();
         return result;
     }
-    result.format = detectFormat(sample, content, settings);
+    const Found found = detectFormat(sample, content, settings);
+    result.format = found.format;
+    result.ifNotUtf8 = found.ifNotUtf8;
+    if (result.ifNotUtf8 && content && check == CodesetDetection::Utf8Check::WholeText) {
+        result.format = result.settled(restIsWellFormedUtf8(*content, found.utf8CheckedTo));
+        result.ifNotUtf8.reset();
+    }
     if (result.format.codeset == Codeset::Default) {
         result.status = DetectionResult::Undecided;
         result.format = settings.newFileFormat();
@@ -585,10 +629,10 @@ DetectionResult detectSample(const QByteArray& sample, QIODevice* content, const
 
 TextFormat CodesetDetection::Detect(const char* buffer, quint32 length, const DetectionSettings& settings)
 {
-    return detectFormat(QByteArray::fromRawData(buffer, int(length)), nullptr, settings);
+    return detectFormat(QByteArray::fromRawData(buffer, int(length)), nullptr, settings).format;
 }
 
-DetectionResult CodesetDetection::DetectFile(const QString& path, const DetectionSettings& settings)
+DetectionResult CodesetDetection::DetectFile(const QString& path, const DetectionSettings& settings, Utf8Check check)
 {
     QFile file;
     if (RegularFile::open(file, path) != RegularFile::OpenResult::Opened) {
@@ -602,21 +646,22 @@ DetectionResult CodesetDetection::DetectFile(const QString& path, const Detectio
     while (got < wanted) {
         const qint64 n = file.read(sample.data() + got, wanted - got);
         if (n < 0)
-            return detectSample(QByteArray(), nullptr, settings);  // as an empty file: the defaults
+            return detectSample(QByteArray(), nullptr, settings, check);  // as an empty file: the defaults
         if (n == 0)
             break;  // the file got shorter since its size was taken
         got += n;
     }
     sample.truncate(int(got));
-    return detectSample(sample, &file, settings);
+    return detectSample(sample, &file, settings, check);
 }
 
-DetectionResult CodesetDetection::DetectContent(const char* data, qint64 size, const DetectionSettings& settings)
+DetectionResult CodesetDetection::DetectContent(
+    const char* data, qint64 size, const DetectionSettings& settings, Utf8Check check)
 {
     const QByteArray content = QByteArray::fromRawData(data, int(size));
     QBuffer buffer;
     buffer.setData(content);
     buffer.open(QIODevice::ReadOnly);
     const int length = int(std::min<qint64>(size, std::max(0, settings.codechksize)));
-    return detectSample(QByteArray::fromRawData(data, length), &buffer, settings);
+    return detectSample(QByteArray::fromRawData(data, length), &buffer, settings, check);
 }

@@ -3,8 +3,9 @@
 // Decides the character code and the line break of a text from a sample of
 // its first bytes. Given the whole text (DetectFile, DetectContent), it reads
 // on past the sample for what the sample cannot tell: the first line break
-// of a text whose sample holds none, and the first bytes that tell the code
-// of a text whose sample is ASCII alone.
+// of a text whose sample holds none, the first bytes that tell the code of a
+// text whose sample is ASCII alone, and whether a text whose sample reads as
+// UTF-8 stays well-formed UTF-8 to its end.
 //
 // Detection keeps no state, may run on any thread at the same time and
 // never shows anything: a caller on the GUI thread tells the user when the
@@ -14,6 +15,8 @@
 #include "core/text/textformat.h"
 
 #include <QString>
+
+#include <optional>
 
 // What DetectFile found.
 struct DetectionResult {
@@ -25,6 +28,17 @@ struct DetectionResult {
 
     Status status = Detected;
     TextFormat format;
+    // Set while format is UTF-8 only because the bytes detection looked at
+    // are well-formed UTF-8 and the text goes on past them unchecked
+    // (Utf8Check::ByReader): the format the other rules give, which is the
+    // text's when the text is not well-formed UTF-8 to its end.
+    std::optional<TextFormat> ifNotUtf8;
+
+    // The format of a text that is, or is not, well-formed UTF-8 to its end.
+    TextFormat settled(bool wellFormedUtf8) const
+    {
+        return ifNotUtf8 && !wellFormedUtf8 ? *ifNotUtf8 : format;
+    }
 };
 
 class CodesetDetection
@@ -36,11 +50,25 @@ public:
     // a sample without one gets the new-file line break.
     static TextFormat Detect(const char* buffer, quint32 length, const DetectionSettings& settings);
 
+    // Who holds a UTF-8 found in the bytes detection reads against the rest
+    // of the text: a short word of EUC-JP can be well-formed UTF-8 too, and
+    // only the bytes past it may tell.
+    enum class Utf8Check {
+        // Detection reads on to the end of the text: the result is final.
+        WholeText,
+        // The caller reads the whole text next and settles the result with
+        // what it finds there (DetectionResult::settled), so that nothing is
+        // read twice.
+        ByReader,
+    };
+
     // Detects a file from its first codechksize bytes, reading on past them
     // where they do not tell.
-    static DetectionResult DetectFile(const QString& path, const DetectionSettings& settings);
+    static DetectionResult DetectFile(
+        const QString& path, const DetectionSettings& settings, Utf8Check check = Utf8Check::WholeText);
     // The same for a file's content that the caller has read already.
-    static DetectionResult DetectContent(const char* data, qint64 size, const DetectionSettings& settings);
+    static DetectionResult DetectContent(const char* data, qint64 size, const DetectionSettings& settings,
+        Utf8Check check = Utf8Check::WholeText);
 
     // True for a value outside the code-point ranges a text is expected to use.
     static bool IsUnknownCodePoint(quint32 value);

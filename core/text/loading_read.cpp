@@ -25,6 +25,58 @@ int Loading::BoundedMaxFileSize(int maxFileSize)
     return std::clamp(maxFileSize, 1, 1024);
 }
 
+namespace {
+
+// Reads an open file from where it stands to its end and decodes it. The
+// progress it reports never goes back: a second pass reports only once it
+// is past where the first one stopped.
+struct DecodingPass {
+    QFile& file;
+    qint64 limit;
+    qint64 size;  // as the file reports it, for the progress
+    const Loading::Progress& progress;
+    int& reported;  // the last percentage reported, -1 before the first
+
+    struct Outcome {
+        RegularFile::StreamResult streamed = RegularFile::StreamResult::Failed;
+        QString text;  // when Complete
+        qint64 undecoded = 0;
+    };
+
+    // Decodes in the code; untilUndecodable stops at the first byte that
+    // does not decode, an incomplete character at the end included
+    // (Stopped).
+    Outcome run(Codeset codeset, bool untilUndecodable) const
+    {
+        TextDecoder decoder(codeset);
+        decoder.reserve(size);
+        qint64 total = 0;
+        Outcome outcome;
+        // Decoded chunk by chunk as it is read: no second copy of a large
+        // file in memory. The limit holds for what is read, as the size may
+        // be wrong.
+        outcome.streamed = RegularFile::readBounded(file, limit, [&](const char* data, int length) {
+            decoder.add(data, length);
+            total += length;
+            const int percent = int(qMin<qint64>(100, total * 100 / qMax<qint64>(1, size)));
+            if (progress && percent > reported) {
+                reported = percent;
+                progress(percent);
+            }
+            return !untilUndecodable || decoder.undecodedBytes() == 0;
+        });
+        if (outcome.streamed != RegularFile::StreamResult::Complete)
+            return outcome;
+        outcome.text = decoder.finish();
+        outcome.undecoded = decoder.undecodedBytes();
+        if (untilUndecodable && outcome.undecoded > 0)
+            return Outcome{RegularFile::StreamResult::Stopped, QString(), 0};
+        return outcome;
+    }
+};
+
+}  // namespace
+
 FileLoadResult Loading::ReadFile(const FileLoadRequest& request, const Progress& progress)
 {
     FileLoadResult result;
@@ -44,16 +96,22 @@ FileLoadResult Loading::ReadFile(const FileLoadRequest& request, const Progress&
         return result;
     }
 
+    // A UTF-8 that detection took from the first bytes holds only while the
+    // whole file is well-formed UTF-8, which decoding it tells as it goes:
+    // at the first byte that is not, the file is read again in the code the
+    // other rules give. Nothing is read twice otherwise.
+    DetectionResult detection;
     if (request.format) {
-        result.format = *request.format;
+        detection.format = *request.format;
     } else {
-        const DetectionResult detection = CodesetDetection::DetectFile(request.path, request.detection);
-        result.format = detection.format;
+        detection = CodesetDetection::DetectFile(
+            request.path, request.detection, CodesetDetection::Utf8Check::ByReader);
         result.undecided = detection.status == DetectionResult::Undecided;
         // A binary file is read in the new-file code with CRLF.
         if (detection.status == DetectionResult::Binary)
-            result.format.lineBreak = LineBreak::CRLF;
+            detection.format.lineBreak = LineBreak::CRLF;
     }
+    result.format = detection.format;
 
     QFile file;
     switch (RegularFile::open(file, request.path)) {
@@ -71,39 +129,31 @@ FileLoadResult Loading::ReadFile(const FileLoadRequest& request, const Progress&
         return result;
     }
     result.stamp = FileStamp::ofDescriptor(file.handle());
-    TextDecoder decoder(result.format.codeset);
-    decoder.reserve(info.size());
-    qint64 total = 0;
     int reported = -1;
-    // Decoded chunk by chunk as it is read: no second copy of a large file
-    // in memory. The limit holds for what is read, as the size may be wrong.
-    const RegularFile::StreamResult streamed = RegularFile::readBounded(file, limit,
-        [&](const char* data, int size) {
-            decoder.add(data, size);
-            total += size;
-            const int percent = int(qMin<qint64>(100, total * 100 / qMax<qint64>(1, info.size())));
-            if (progress && percent != reported) {
-                reported = percent;
-                progress(percent);
-            }
-        });
-    switch (streamed) {
+    const DecodingPass pass{file, limit, info.size(), progress, reported};
+    DecodingPass::Outcome decoded = pass.run(result.format.codeset, detection.ifNotUtf8.has_value());
+    if (decoded.streamed == RegularFile::StreamResult::Stopped) {
+        result.format = detection.settled(false);
+        decoded = file.seek(0) ? pass.run(result.format.codeset, false) : DecodingPass::Outcome();
+    }
+    switch (decoded.streamed) {
     case RegularFile::StreamResult::Complete:
         break;
     case RegularFile::StreamResult::TooLarge:
         result.status = FileLoadResult::TooLarge;
         return result;
     case RegularFile::StreamResult::Failed:
+    case RegularFile::StreamResult::Stopped:
         result.status = FileLoadResult::ReadError;
         return result;
     }
-    result.text = decoder.finish();
+    result.text = std::move(decoded.text);
     if (!LineLimit::fits(result.text)) {
         result.text.clear();
         result.status = FileLoadResult::LineTooLong;
         return result;
     }
-    result.undecoded = decoder.undecodedBytes();
+    result.undecoded = decoded.undecoded;
     result.lineBreaks.addText(result.text);
     result.status = FileLoadResult::Success;
     return result;

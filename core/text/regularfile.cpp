@@ -118,7 +118,7 @@ ReadResult check(const QString& path, qint64 limit)
 }
 
 StreamResult readBounded(QFile& file, qint64 limit,
-                         const std::function<void(const char* data, int size)>& sink)
+                         const std::function<bool(const char* data, int size)>& sink)
 {
     constexpr int Chunk = 256 * 1024;
     QByteArray chunk(Chunk, Qt::Uninitialized);
@@ -132,7 +132,8 @@ StreamResult readBounded(QFile& file, qint64 limit,
         total += n;
         if (total > limit)
             return StreamResult::TooLarge;
-        sink(chunk.constData(), int(n));
+        if (!sink(chunk.constData(), int(n)))
+            return StreamResult::Stopped;
     }
 }
 
@@ -152,6 +153,7 @@ ReadResult read(const QString& path, qint64 limit)
     result.bytes.reserve(int(file.size()));
     const StreamResult streamed = readBounded(file, limit, [&result](const char* data, int size) {
         result.bytes.append(data, size);
+        return true;
     });
     if (streamed != StreamResult::Complete) {
         result.bytes = QByteArray();

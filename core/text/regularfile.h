@@ -75,15 +75,16 @@ enum class StreamResult {
     Complete,   // the end of the file was reached within the limit
     TooLarge,   // more than limit bytes came
     Failed,     // a read error
+    Stopped,    // the sink wanted no more
 };
 
 // Reads the open file to its end in chunks, handing each chunk to sink,
-// and stops once more than limit bytes have come. The limit counts the
-// bytes read, never the size the file reports: files under /proc report
-// 0 and hold content, some of it without end. Every whole-file reader
-// reads through here.
+// and stops once more than limit bytes have come, or when sink returns
+// false. The limit counts the bytes read, never the size the file reports:
+// files under /proc report 0 and hold content, some of it without end.
+// Every whole-file reader reads through here.
 StreamResult readBounded(QFile& file, qint64 limit,
-                         const std::function<void(const char* data, int size)>& sink);
+                         const std::function<bool(const char* data, int size)>& sink);
 
 // For readers that hand the path to another reader (QSettings): what read()
 // would answer, without reading. A missing file is Missing, not refused.

@@ -1,6 +1,7 @@
 #include "core/text/textdecoder.h"
 
 #include "core/text/textformat.h"
+#include "core/text/wellformedutf8.h"
 
 #include <QTextCodec>
 
@@ -217,33 +218,16 @@ int TextDecoder::decodeUtf8(const uchar* p, int length, bool last, ushort*& out)
         }
         // The well-formed sequences: no overlong form, no surrogate, nothing
         // above U+10FFFF. The first continuation byte has the narrower range.
-        int need = 0;
-        uchar low = 0x80;
-        uchar high = 0xBF;
-        if (b >= 0xC2 && b <= 0xDF) {
-            need = 1;
-        } else if (b == 0xE0) {
-            need = 2;
-            low = 0xA0;
-        } else if ((b >= 0xE1 && b <= 0xEC) || b == 0xEE || b == 0xEF) {
-            need = 2;
-        } else if (b == 0xED) {
-            need = 2;
-            high = 0x9F;
-        } else if (b == 0xF0) {
-            need = 3;
-            low = 0x90;
-        } else if (b >= 0xF1 && b <= 0xF3) {
-            need = 3;
-        } else if (b == 0xF4) {
-            need = 3;
-            high = 0x8F;
-        } else {
+        const WellFormedUtf8::Lead lead = WellFormedUtf8::leadOf(b);
+        if (lead.trail == 0) {
             *out++ = 0xFFFD;
             ++undecoded;
             ++i;
             continue;
         }
+        const int need = lead.trail;
+        const uint low = lead.lowest;
+        const uint high = lead.highest;
         uint code = b & (0x3F >> need);
         int k = 1;
         for (; k <= need && i + k < length; ++k) {

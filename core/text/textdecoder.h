@@ -40,7 +40,9 @@ public:
     QString finish();
 
     // How many bytes of the input stand as U+FFFD in the text (for the
-    // Japanese codes: how many U+FFFD they gave). Known after finish().
+    // Japanese codes: how many U+FFFD they gave). Known after finish(); for
+    // the UTF codes and Shift-JIS it counts as the bytes are added, but for
+    // an incomplete sequence at the end.
     qint64 undecodedBytes() const { return undecoded; }
 
 private:

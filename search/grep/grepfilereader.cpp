@@ -3,6 +3,7 @@
 #include "core/text/codesetdetection.h"
 #include "core/text/regularfile.h"
 #include "core/text/textdecoder.h"
+#include "core/text/wellformedutf8.h"
 
 #include <cstring>
 #include <utility>
@@ -32,47 +33,6 @@ void normaliseLineBreaks(QByteArray* bytes)
 
 }  // namespace
 
-bool isStrictUtf8(const char* data, int size)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(data);
-    const auto* const end = p + size;
-    while (p < end) {
-        const unsigned char c = *p;
-        if (c < 0x80) {
-            ++p;
-            continue;
-        }
-        int more;
-        unsigned int low = 0x80;    // bounds of the second byte
-        unsigned int high = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) {
-            more = 1;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            more = 2;
-            if (c == 0xE0)
-                low = 0xA0;         // overlong
-            else if (c == 0xED)
-                high = 0x9F;        // surrogates
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            more = 3;
-            if (c == 0xF0)
-                low = 0x90;         // overlong
-            else if (c == 0xF4)
-                high = 0x8F;        // past U+10FFFF
-        } else {
-            return false;
-        }
-        if (end - p <= more || p[1] < low || p[1] > high)
-            return false;
-        for (int i = 2; i <= more; ++i) {
-            if ((p[i] & 0xC0) != 0x80)
-                return false;
-        }
-        p += more + 1;
-    }
-    return true;
-}
-
 GrepFileText readGrepFile(const QString& path, const GrepSettings& settings)
 {
     GrepFileText result;
@@ -99,7 +59,10 @@ GrepFileText readGrepFile(const QString& path, const GrepSettings& settings)
     QByteArray bytes = std::move(read.bytes);
     result.size = bytes.size();
 
-    const DetectionResult detected = CodesetDetection::DetectContent(bytes.constData(), bytes.size(), settings.detection);
+    // A UTF-8 found in the first bytes is settled here against the whole
+    // text, which is checked anyway.
+    const DetectionResult detected = CodesetDetection::DetectContent(
+        bytes.constData(), bytes.size(), settings.detection, CodesetDetection::Utf8Check::ByReader);
     if (detected.status == DetectionResult::Binary) {
         result.status = GrepFileText::ReadBinary;
         return result;
@@ -111,12 +74,13 @@ GrepFileText readGrepFile(const QString& path, const GrepSettings& settings)
     // give the same bytes.
     if (result.codeset == Codeset::Utf8 || result.codeset == Codeset::Utf8Bom) {
         const int mark = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-        if (isStrictUtf8(bytes.constData() + mark, bytes.size() - mark)) {
+        if (WellFormedUtf8::isWellFormed(bytes.constData() + mark, bytes.size() - mark)) {
             bytes.remove(0, mark);
             normaliseLineBreaks(&bytes);
             result.utf8 = bytes;
             return result;
         }
+        result.codeset = detected.settled(false).codeset;
     }
     // A byte-order mark decides over the detected code, as when a tab opens
     // the file; the mark itself does not reach the text.

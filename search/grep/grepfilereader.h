@@ -26,7 +26,3 @@ struct GrepFileText {
 };
 
 GrepFileText readGrepFile(const QString& path, const GrepSettings& settings);
-
-// True when bytes are UTF-8 that decodes without any replacement character
-// (no overlong forms, surrogates or values past U+10FFFF).
-bool isStrictUtf8(const char* data, int size);

@@ -250,10 +250,9 @@ void SignalSpool::slotThreadCount(int threadid, int cnt)
     m_threadCounts[threadid] = cnt;
 }
 
-void SignalSpool::onLoaderFinished(bool aborted, int filecount, qulonglong totalchars,
-                                   qulonglong totalCompressedChars)
+void SignalSpool::onLoaderFinished(const GrepLoadSummary& summary)
 {
-    emit loaderFinished(aborted, filecount, totalchars, totalCompressedChars);
+    emit loaderFinished(summary);
 }
 
 void SignalSpool::onSearchFinished(int jobId)

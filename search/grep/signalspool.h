@@ -17,6 +17,7 @@
 // bound and one batch of files' hits beyond what the panel has shown.
 
 #include "search/grep/grepsettings.h"
+#include "search/grep/loadsummary.h"
 
 #include <QAtomicInt>
 #include <QHash>
@@ -80,8 +81,7 @@ public slots:
                 bool fcase, bool fword, bool regexp);
 
 signals:
-    void loaderFinished(bool aborted, int filecount, qulonglong totalchars,
-                        qulonglong totalCompressedChars);
+    void loaderFinished(const GrepLoadSummary& summary);
     void searchFinished(bool aborted);
     void readMask(const QString& pathmask);
 
@@ -90,8 +90,7 @@ private slots:
     void onErrorMsg(const QString& errmsg);
     void onWarningMsg(const QString& errmsg);
     void slotThreadCount(int threadid, int cnt);
-    void onLoaderFinished(bool aborted, int filecount, qulonglong totalchars,
-                          qulonglong totalCompressedChars);
+    void onLoaderFinished(const GrepLoadSummary& summary);
     void onSearchFinished(int jobId);
     // Called on the searcher's worker threads; waits while the buffer is full.
     void showSearchResultList(int jobId, const QVector<GrepFileHits>& files);

@@ -53,6 +53,7 @@ TextLoader::TextLoader(QObject* parent)
     , m_pool(new QThreadPool(this))
 {
     qRegisterMetaType<GrepSettings>();
+    qRegisterMetaType<GrepLoadSummary>();
     const int ideal = QThread::idealThreadCount();
     m_pool->setMaxThreadCount(ideal == 1 ? 4 : ideal + 1);
 }
@@ -99,6 +100,7 @@ void TextLoader::scan(const QStringList& pathlist, const QString& mask, bool sub
         m_activeRuns = 0;
         m_done = false;
         m_fileCount = 0;
+        m_tooLargeCount = 0;
         m_totalChars = 0;
         m_totalCompressed = 0;
     }
@@ -145,12 +147,15 @@ void TextLoader::doWalkDirs()
     m_wake.wakeAll();
     while (m_activeRuns > 0)
         m_wake.wait(&m_lock);
-    const bool aborted = m_abort;
-    const int files = m_fileCount;
-    const qulonglong chars = m_totalChars;
-    const qulonglong compressed = m_totalCompressed;
+    GrepLoadSummary summary;
+    summary.aborted = m_abort;
+    summary.fileCount = m_fileCount;
+    summary.totalChars = m_totalChars;
+    summary.totalCompressedChars = m_totalCompressed;
+    summary.tooLargeCount = m_tooLargeCount;
+    summary.sizeLimitMb = m_settings.bigsize;
     lock.unlock();
-    emit loadFinished(aborted, files, chars, compressed);
+    emit loadFinished(summary);
 }
 
 // One run of the replicating worker: lists queued folders first, then loads
@@ -175,6 +180,8 @@ void TextLoader::doWork()
             lock.relock();
             if (!loaded.read)
                 --m_fileCount;
+            if (loaded.tooLarge)
+                ++m_tooLargeCount;
             m_totalChars += loaded.chars;
             m_totalCompressed += loaded.compressed;
             finishItem();
@@ -294,6 +301,7 @@ TextLoader::Loaded TextLoader::doLoadFile(const QString& path)
     const GrepFileText file = readGrepFile(path, m_settings);
     switch (file.status) {
     case GrepFileText::ReadTooBig:
+        loaded.tooLarge = true;
         emit ErrorMsg(QStringLiteral("Error File size over %1 MByte:").arg(m_settings.bigsize) + path);
         return loaded;
     case GrepFileText::ReadNotRegular:

@@ -7,6 +7,7 @@
 
 #include "search/grep/filenamecheck.h"
 #include "search/grep/grepsettings.h"
+#include "search/grep/loadsummary.h"
 
 #include <QMutex>
 #include <QObject>
@@ -42,8 +43,7 @@ public slots:
 
 signals:
     void progressFileReport(const QString& filename);
-    void loadFinished(bool aborted, int filecount, qulonglong totalchars,
-                      qulonglong totalCompressedChars);
+    void loadFinished(const GrepLoadSummary& summary);
     void ErrorMsg(const QString& message);
     void WarningMsg(const QString& message);
     void readMask(const QString& pathmask);
@@ -53,6 +53,7 @@ private:
         qulonglong chars = 0;
         qulonglong compressed = 0;
         bool read = true;  // false: the file could not be read and is not counted
+        bool tooLarge = false;  // left out for its size
     };
 
     void doWalkDirs();
@@ -84,6 +85,7 @@ private:
     int m_activeRuns = 0;
     bool m_done = false;
     int m_fileCount = 0;
+    int m_tooLargeCount = 0;
     qulonglong m_totalChars = 0;
     qulonglong m_totalCompressed = 0;
     std::atomic<bool> m_abort{false};

@@ -33,3 +33,16 @@ inline QByteArray encoded(const char* codec, const QString& text)
     QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
     return c->fromUnicode(text.constData(), text.size(), &state);
 }
+
+// C source whose first line is given, then lines of ASCII past the default
+// detection sample (8 KB) and a little more than filler bytes, then 100
+// lines that end in the comment.
+inline QString cSource(const QString& firstLine, const QString& comment, int filler = 9000)
+{
+    QString text = firstLine + QLatin1Char('\n');
+    for (int i = 0; text.size() < filler; ++i)
+        text += QStringLiteral("static int value%1 = %1 * 2 + 1;\n").arg(i);
+    for (int i = 0; i < 100; ++i)
+        text += QStringLiteral("int f%1(void) { return %1; } // %2\n").arg(i).arg(comment);
+    return text;
+}

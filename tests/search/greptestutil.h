@@ -55,6 +55,8 @@ struct LoadReport {
     bool finished = false;
     bool aborted = false;
     int fileCount = 0;
+    int tooLargeCount = 0;
+    int sizeLimitMb = 0;
     int finishedSignals = 0;
     QStringList warnings;
     QStringList errors;
@@ -68,10 +70,12 @@ public:
         : m_loader(loader)
     {
         connect(loader, &TextLoader::loadFinished, this,
-                [this](bool aborted, int files, qulonglong, qulonglong) {
+                [this](const GrepLoadSummary& summary) {
                     report.finished = true;
-                    report.aborted = aborted;
-                    report.fileCount = files;
+                    report.aborted = summary.aborted;
+                    report.fileCount = summary.fileCount;
+                    report.tooLargeCount = summary.tooLargeCount;
+                    report.sizeLimitMb = summary.sizeLimitMb;
                     ++report.finishedSignals;
                 },
                 Qt::QueuedConnection);
@@ -126,8 +130,8 @@ public:
         m_thread.start();
         spool->moveToThread(&m_thread);
         connect(spool, &SignalSpool::loaderFinished, this,
-                [this](bool aborted, int, qulonglong, qulonglong) {
-                    loadAborted = aborted;
+                [this](const GrepLoadSummary& summary) {
+                    loadAborted = summary.aborted;
                     ++loadsFinished;
                 });
         connect(spool, &SignalSpool::searchFinished, this, [this](bool aborted) {

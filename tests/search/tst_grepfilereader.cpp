@@ -1,7 +1,9 @@
 #include "greptestutil.h"
 
 #include "common/fifoguard.h"
+#include "common/textbytes.h"
 
+#include "core/text/wellformedutf8.h"
 #include "search/grep/grepfilereader.h"
 
 #include <QTextCodec>
@@ -15,6 +17,8 @@ private slots:
     void codes_data();
     void codes();
     void codeFoundPastAnAsciiSample();
+    void utf8HoldsOnlyToTheEnd_data();
+    void utf8HoldsOnlyToTheEnd();
     void strictUtf8_data();
     void strictUtf8();
     void damagedUtf8DecodesAsQtDoes();
@@ -105,6 +109,34 @@ void TestGrepFileReader::codeFoundPastAnAsciiSample()
     QVERIFY(QString::fromUtf8(file.utf8).endsWith(QString::fromUtf8("ascii only\n検索する行\n")));
 }
 
+// A file whose first bytes are well-formed UTF-8 is searched as UTF-8 only
+// when all of it is, as when a tab opens it.
+void TestGrepFileReader::utf8HoldsOnlyToTheEnd_data()
+{
+    QTest::addColumn<QByteArray>("codec");
+    QTest::addColumn<Codeset>("codeset");
+    QTest::addColumn<QString>("firstLine");
+    QTest::newRow("EUC-JP, // 文法 in the sample") << QByteArray("EUC-JP") << Codeset::EucJp << QString::fromUtf8("// 文法");
+    QTest::newRow("EUC-JP, # 年 in the sample") << QByteArray("EUC-JP") << Codeset::EucJp << QString::fromUtf8("# 年");
+    QTest::newRow("UTF-8 throughout") << QByteArray("UTF-8") << Codeset::Utf8 << QString::fromUtf8("// 文法");
+    QTest::newRow("UTF-8 throughout, a word that passes for EUC-JP")
+        << QByteArray("UTF-8") << Codeset::Utf8 << QString::fromUtf8("// 対象");
+}
+
+void TestGrepFileReader::utf8HoldsOnlyToTheEnd()
+{
+    QFETCH(QByteArray, codec);
+    QFETCH(Codeset, codeset);
+    QFETCH(QString, firstLine);
+    const QString text = cSource(firstLine, QString::fromUtf8("検索する行"));
+    TestTree tree;
+    tree.write("f.c", encoded(codec.constData(), text));
+    const GrepFileText file = readGrepFile(tree.path("f.c"), testSettings());
+    QCOMPARE(file.status, GrepFileText::ReadSuccess);
+    QCOMPARE(Codesets::name(file.codeset), Codesets::name(codeset));
+    QCOMPARE(QString::fromUtf8(file.utf8), text);
+}
+
 void TestGrepFileReader::strictUtf8_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -126,7 +158,7 @@ void TestGrepFileReader::strictUtf8()
     // Strict means: Qt's decoder and encoder give the same bytes back.
     QFETCH(QByteArray, bytes);
     const bool roundTrips = QString::fromUtf8(bytes).toUtf8() == bytes;
-    QCOMPARE(isStrictUtf8(bytes.constData(), bytes.size()), roundTrips);
+    QCOMPARE(WellFormedUtf8::isWellFormed(bytes.constData(), bytes.size()), roundTrips);
 }
 
 void TestGrepFileReader::damagedUtf8DecodesAsQtDoes()

@@ -59,6 +59,7 @@ private slots:
     void init();
     void cleanup();
     void searchShowsResultsAndSummary();
+    void summarySaysWhatWasLeftOutForItsSize();
     void movingOntoAHitOpensIt();
     void nameWithALineBreakOpensItsHits();
     void tabSwitchLoadKeepsTheResults();
@@ -159,6 +160,31 @@ void TestGrepPanel::searchShowsResultsAndSummary()
     QVERIFY(panel.HeaderView()->toPlainText().trimmed().isEmpty());
     QVERIFY(panel.FunctionView()->toPlainText().trimmed().isEmpty());
     QVERIFY(host.focusCalls > 0);
+}
+
+// Files over the size limit are never searched: the summary says how many
+// the load left out, and says nothing when it left out none.
+void TestGrepPanel::summarySaysWhatWasLeftOutForItsSize()
+{
+    TestTree tree;
+    tree.write("big.txt", QByteArray("needle\n") + QByteArray(1048576, 'a'));
+    tree.write("sub/big.log", QByteArray("needle\n") + QByteArray(1048576, 'b'));
+    tree.writeText("small.txt", QStringLiteral("needle\n"));
+    Settings::Instance()->bigsize = 1;
+    FakeHost host;
+    GrepPanel panel(&host, m_cache, logFolder());
+    setPaths(panel, {tree.root()});
+    panel.SetKeyword(QStringLiteral("needle"));
+    QVERIFY(runSearch(panel));
+    QStringList lines = panel.NormalView()->toPlainText().split('\n');
+    QVERIFY2(lines.contains(QStringLiteral("該当ファイル数 1 / 1")), qPrintable(lines.join('|')));
+    QVERIFY2(lines.contains(QStringLiteral("サイズ超過で除外したファイル数 2 (1 MB 超)")), qPrintable(lines.join('|')));
+
+    Settings::Instance()->bigsize = 2;
+    QVERIFY(runSearch(panel));
+    lines = panel.NormalView()->toPlainText().split('\n');
+    QVERIFY2(lines.contains(QStringLiteral("該当ファイル数 3 / 3")), qPrintable(lines.join('|')));
+    QVERIFY2(!panel.NormalView()->toPlainText().contains(QStringLiteral("サイズ超過")), qPrintable(lines.join('|')));
 }
 
 void TestGrepPanel::movingOntoAHitOpensIt()

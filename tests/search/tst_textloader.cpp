@@ -11,6 +11,7 @@ private slots:
     void excludedFilesAndFolders();
     void noSubdirReportsNoExcludedFolders();
     void refusedFilesAreReported();
+    void filesLeftOutForTheirSizeAreCounted();
     void unreadableFileIsReportedNotCounted();
     void fileWithoutEndIsRefusedWithItsReason();
     void badFolderIsSkipped_data();
@@ -132,6 +133,36 @@ void TestTextLoader::refusedFilesAreReported()
                                     "Error GetFileCode:" + tree.path("bin.dat")}));
     QCOMPARE(cachedPaths(cache), QSet<QString>{tree.path("exact.txt")});
     QCOMPARE(r.fileCount, 3);
+}
+
+// The end of a load says how many files it left out for their size, and
+// the limit; a later load counts afresh.
+void TestTextLoader::filesLeftOutForTheirSizeAreCounted()
+{
+    TestTree tree;
+    tree.write("big.txt", QByteArray(1048577, 'a'));
+    tree.write("sub/bigger.txt", QByteArray(2 * 1048576 + 1, 'b'));
+    tree.write("exact.txt", QByteArray(1048576, 'c'));
+    tree.write("bin.dat", QByteArray("ab\0\0\0\0cd", 8));
+    tree.writeText("small.txt", "needle");
+    GrepCache cache;
+    TextLoader loader;
+    loader.setCache(&cache);
+    LoaderRun run(&loader);
+    GrepSettings settings = testSettings();
+    LoadReport r = run.run({tree.root()}, QString(), true, settings);
+    QCOMPARE(r.tooLargeCount, 2);
+    QCOMPARE(r.sizeLimitMb, 1);
+
+    settings.bigsize = 2;
+    r = run.run({tree.root()}, QString(), true, settings);
+    QCOMPARE(r.tooLargeCount, 1);
+    QCOMPARE(r.sizeLimitMb, 2);
+
+    settings.bigsize = 3;
+    r = run.run({tree.root()}, QString(), true, settings);
+    QCOMPARE(r.tooLargeCount, 0);
+    QCOMPARE(cachedPaths(cache).size(), 4);
 }
 
 void TestTextLoader::unreadableFileIsReportedNotCounted()

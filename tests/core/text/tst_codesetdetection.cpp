@@ -196,6 +196,15 @@ private slots:
         // E1 A2 B0 C2: one UTF-8 character and a lead byte where the text ends.
         QTest::newRow("EUC-JP ab瓣安, cut off as UTF-8 where the text ends")
             << encoded("EUC-JP", QString::fromUtf8("ab瓣安")) << TextFormat{Codeset::EucJp, LineBreak::CRLF};
+        // EUC-JP whose bytes are UTF-8 in all but one rule of well-formed
+        // UTF-8: ED A1 would be a surrogate, F4 A1 past U+10FFFF, E0 8E an
+        // overlong form.
+        QTest::newRow("EUC-JP 蹇衣＾, a surrogate as UTF-8")
+            << QByteArray("\xED\xA1\xB0\xE1\xA1\xB0\n") << TextFormat{Codeset::EucJp, LineBreak::LF};
+        QTest::newRow("EUC-JP 堯葦, past U+10FFFF as UTF-8")
+            << QByteArray("\xF4\xA1\xB0\xB1\n") << TextFormat{Codeset::EucJp, LineBreak::LF};
+        QTest::newRow("EUC-JP 磧÷ｱ, overlong as UTF-8")
+            << QByteArray("\xE3\xA1\xA1\xE0\x8E\xB1\n") << TextFormat{Codeset::EucJp, LineBreak::LF};
     }
 
     void detect()
@@ -364,6 +373,88 @@ private slots:
         const DetectionResult inMemory = CodesetDetection::DetectContent(bytes.constData(), bytes.size(), DetectionSettings());
         QCOMPARE(inMemory.status, DetectionResult::Detected);
         QCOMPARE(inMemory.format, fromFile.format);
+    }
+
+    // A sample of well-formed UTF-8 is UTF-8 only when the rest of the text
+    // is well-formed UTF-8 too: a short word of EUC-JP can be that, and the
+    // Japanese past the sample is not. A text that stops being UTF-8 is
+    // detected by the other rules.
+    void utf8HoldsOnlyToTheEnd_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<TextFormat>("format");
+
+        const TextFormat eucJp{Codeset::EucJp, LineBreak::LF};
+        const TextFormat utf8{Codeset::Utf8, LineBreak::LF};
+        const QString later = QString::fromUtf8("日本語のコメントです。");
+        QTest::newRow("EUC-JP C source, // 文法 in the sample, Japanese past it")
+            << encoded("EUC-JP", cSource(QString::fromUtf8("// 文法"), later)) << eucJp;
+        QTest::newRow("EUC-JP, /* 匿名 */ in the sample")
+            << encoded("EUC-JP", cSource(QString::fromUtf8("/* 匿名 */"), later)) << eucJp;
+        QTest::newRow("EUC-JP, # 年 in the sample") << encoded("EUC-JP", cSource(QString::fromUtf8("# 年"), later)) << eucJp;
+        QTest::newRow("UTF-8 throughout, // 文法 in the sample")
+            << encoded("UTF-8", cSource(QString::fromUtf8("// 文法"), later)) << utf8;
+        // The bytes of 対象 in UTF-8 pass for EUC-JP as well.
+        QTest::newRow("UTF-8 throughout, // 対象 in the sample")
+            << encoded("UTF-8", cSource(QString::fromUtf8("// 対象"), later)) << utf8;
+        // The rest is read in chunks; a character may be cut by their end.
+        for (int shift = 0; shift < 3; ++shift) {
+            QTest::addRow("UTF-8 throughout, past a chunk, shifted by %d", shift)
+                << encoded("UTF-8", cSource(QString::fromUtf8("// 対象"), QString()) + QString(shift, QLatin1Char('x'))
+                                        + QString::fromUtf8("日本語").repeated(100000))
+                << utf8;
+        }
+        QTest::newRow("UTF-8 word in the sample, EUC-JP past it")
+            << encoded("UTF-8", cSource(QString::fromUtf8("// 対象"), QString())) + encoded("EUC-JP", later) << eucJp;
+        QTest::newRow("UTF-8 word in the sample, the text ends inside a character")
+            << encoded("UTF-8", cSource(QString::fromUtf8("// 対象"), QString())) + "\xE5" << eucJp;
+        // The other rules take UTF-8 prose for UTF-8 too.
+        QTest::newRow("UTF-8 prose in the sample, a stray byte past it")
+            << encoded("UTF-8", japanese("\n", 200)) + "\xFF\n" << utf8;
+        QByteArray ascii;
+        while (ascii.size() < 10000)
+            ascii += "ascii only, line " + QByteArray::number(ascii.size()) + "\n";
+        QTest::newRow("ASCII sample, then // 文法 and Japanese past the window, EUC-JP")
+            << ascii + encoded("EUC-JP", cSource(QString::fromUtf8("// 文法"), later)) << eucJp;
+        QTest::newRow("ASCII sample, then // 文法 and Japanese past the window, UTF-8")
+            << ascii + encoded("UTF-8", cSource(QString::fromUtf8("// 文法"), later)) << utf8;
+    }
+
+    void utf8HoldsOnlyToTheEnd()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(TextFormat, format);
+        const DetectionResult fromFile = CodesetDetection::DetectFile(sampleFile(bytes), DetectionSettings());
+        QCOMPARE(Codesets::name(fromFile.format.codeset), Codesets::name(format.codeset));
+        QCOMPARE(fromFile.format.lineBreak, format.lineBreak);
+        QVERIFY(!fromFile.ifNotUtf8);
+        const DetectionResult inMemory = CodesetDetection::DetectContent(bytes.constData(), bytes.size(), DetectionSettings());
+        QCOMPARE(inMemory.format, fromFile.format);
+        QVERIFY(!inMemory.ifNotUtf8);
+    }
+
+    // A caller that reads the whole text gets the sample's UTF-8 with the
+    // format of the other rules, and settles it with what it reads.
+    void utf8LeftToTheReader()
+    {
+        const QByteArray bytes = encoded("EUC-JP", cSource(QString::fromUtf8("// 文法"), QString::fromUtf8("日本語")));
+        const auto byReader = CodesetDetection::Utf8Check::ByReader;
+        const DetectionResult result = CodesetDetection::DetectFile(sampleFile(bytes), DetectionSettings(), byReader);
+        QCOMPARE(result.format, (TextFormat{Codeset::Utf8, LineBreak::LF}));
+        QVERIFY(result.ifNotUtf8);
+        QCOMPARE(*result.ifNotUtf8, (TextFormat{Codeset::EucJp, LineBreak::LF}));
+        QCOMPARE(result.settled(true), result.format);
+        QCOMPARE(result.settled(false), *result.ifNotUtf8);
+        const DetectionResult inMemory =
+            CodesetDetection::DetectContent(bytes.constData(), bytes.size(), DetectionSettings(), byReader);
+        QCOMPARE(inMemory.format, result.format);
+        QCOMPARE(inMemory.ifNotUtf8, result.ifNotUtf8);
+        // A UTF-8 the other rules agree with, and one the sample reaches
+        // the end for, leave nothing to settle.
+        const QByteArray prose = encoded("UTF-8", japanese("\n", 200));
+        QVERIFY(!CodesetDetection::DetectContent(prose.constData(), prose.size(), DetectionSettings(), byReader).ifNotUtf8);
+        const QByteArray word = encoded("UTF-8", QString::fromUtf8("対象\n"));
+        QVERIFY(!CodesetDetection::DetectContent(word.constData(), word.size(), DetectionSettings(), byReader).ifNotUtf8);
     }
 
     // A file without any line break takes the settings' new-file line break.

@@ -376,6 +376,54 @@ private slots:
         QCOMPARE(progress.last().at(0).toInt(), 100);
     }
 
+    // A file whose first bytes are well-formed UTF-8 is read as UTF-8 only
+    // when all of it is; else it is read again in the code the other rules
+    // give, whole and with nothing undecoded.
+    void utf8HoldsOnlyToTheEnd_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<TextFormat>("format");
+
+        const TextFormat eucJp{Codeset::EucJp, LineBreak::LF};
+        const QString later = QString::fromUtf8("日本語のコメントです。");
+        for (const char* first : {"// 文法", "/* 匿名 */", "# 年"}) {
+            const QString text = cSource(QString::fromUtf8(first), later);
+            QTest::addRow("EUC-JP, %s in the sample", first) << encoded("EUC-JP", text) << text << eucJp;
+        }
+        // The bytes of 対象 in UTF-8 pass for EUC-JP as well.
+        for (const char* first : {"// 文法", "// 対象"}) {
+            const QString text = cSource(QString::fromUtf8(first), later);
+            QTest::addRow("UTF-8 throughout, %s in the sample", first)
+                << encoded("UTF-8", text) << text << TextFormat{Codeset::Utf8, LineBreak::LF};
+        }
+        // The first read stops in its second chunk; the second starts over.
+        const QString pastChunk = cSource(QString::fromUtf8("// 文法"), later, 300 * 1024);
+        QTest::newRow("EUC-JP, Japanese past the first chunk") << encoded("EUC-JP", pastChunk) << pastChunk << eucJp;
+        // The UTF-8 word is read as the EUC-JP the rest of the file is in.
+        const QByteArray mixed = encoded("UTF-8", cSource(QString::fromUtf8("// 対象"), QString())) + encoded("EUC-JP", later);
+        QTest::newRow("UTF-8 word in the sample, EUC-JP past it")
+            << mixed << QTextCodec::codecForName("EUC-JP")->toUnicode(mixed) << eucJp;
+    }
+
+    void utf8HoldsOnlyToTheEnd()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QFETCH(TextFormat, format);
+        appDir->write("file.c", bytes);
+        QVector<int> reported;
+        const FileLoadResult result = Loading::ReadFile(request(path("file.c")), [&](int percent) { reported << percent; });
+        QCOMPARE(result.status, FileLoadResult::Success);
+        QCOMPARE(Codesets::name(result.format.codeset), Codesets::name(format.codeset));
+        QCOMPARE(result.format.lineBreak, format.lineBreak);
+        QCOMPARE(result.undecoded, qint64(0));
+        QCOMPARE(result.text, text);
+        QVERIFY(std::is_sorted(reported.begin(), reported.end()));
+        QCOMPARE(std::adjacent_find(reported.begin(), reported.end()), reported.end());
+        QCOMPARE(reported.last(), 100);
+    }
+
     void readFileWithoutThread()
     {
         appDir->write("file.txt", encoded("EUC-JP", japanese).repeated(100));

@@ -1,4 +1,5 @@
 #include "core/text/textdecoder.h"
+#include "core/text/wellformedutf8.h"
 #include "common/testenv.h"
 #include "common/textbytes.h"
 
@@ -99,6 +100,51 @@ private slots:
             for (int at = 0; at < bytes.size(); at += chunk)
                 decoder.add(bytes.constData() + at, std::min(chunk, bytes.size() - at));
             QCOMPARE(decoder.finish(), whole);
+        }
+    }
+
+    // A load settles a UTF-8 that detection found in the first bytes by
+    // what decoding the whole file leaves undecoded; detection and the grep
+    // loader judge UTF-8 by WellFormedUtf8. Both must draw the line at the
+    // same bytes, at every edge of the ranges and however the chunks fall.
+    void undecodedExactlyWhereNotWellFormedUtf8_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("wellFormed");
+        QTest::newRow("ASCII") << QByteArray("plain text\n") << true;
+        QTest::newRow("Japanese") << encoded("UTF-8", sample) << true;
+        QTest::newRow("four bytes") << QByteArray("\xF0\xA0\xAE\xB7") << true;
+        QTest::newRow("C0 80, overlong") << QByteArray("a\xC0\x80") << false;
+        QTest::newRow("C1 BF, overlong") << QByteArray("a\xC1\xBF") << false;
+        QTest::newRow("C2 80") << QByteArray("a\xC2\x80") << true;
+        QTest::newRow("E0 9F BF, overlong") << QByteArray("a\xE0\x9F\xBF") << false;
+        QTest::newRow("E0 A0 80") << QByteArray("a\xE0\xA0\x80") << true;
+        QTest::newRow("ED 9F BF") << QByteArray("a\xED\x9F\xBF") << true;
+        QTest::newRow("ED A0 80, surrogate") << QByteArray("a\xED\xA0\x80") << false;
+        QTest::newRow("ED BF BF, surrogate") << QByteArray("a\xED\xBF\xBF") << false;
+        QTest::newRow("EF BF BF") << QByteArray("a\xEF\xBF\xBF") << true;
+        QTest::newRow("F0 8F BF BF, overlong") << QByteArray("a\xF0\x8F\xBF\xBF") << false;
+        QTest::newRow("F0 90 80 80") << QByteArray("a\xF0\x90\x80\x80") << true;
+        QTest::newRow("F4 8F BF BF") << QByteArray("a\xF4\x8F\xBF\xBF") << true;
+        QTest::newRow("F4 90 80 80, past U+10FFFF") << QByteArray("a\xF4\x90\x80\x80") << false;
+        QTest::newRow("F5 lead") << QByteArray("a\xF5\x80\x80\x80") << false;
+        QTest::newRow("lone continuation") << QByteArray("a\x80" "b") << false;
+        QTest::newRow("lead, then ASCII") << QByteArray("\xE6" "a\x97\xA5") << false;
+        QTest::newRow("cut at the end") << QByteArray("a\xE3\x81") << false;
+        QTest::newRow("FE") << QByteArray("a\xFE") << false;
+    }
+
+    void undecodedExactlyWhereNotWellFormedUtf8()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, wellFormed);
+        QCOMPARE(WellFormedUtf8::isWellFormed(bytes.constData(), bytes.size()), wellFormed);
+        for (int chunk = 1; chunk <= 4; ++chunk) {
+            TextDecoder decoder(Codeset::Utf8);
+            for (int at = 0; at < bytes.size(); at += chunk)
+                decoder.add(bytes.constData() + at, std::min(chunk, bytes.size() - at));
+            decoder.finish();
+            QCOMPARE(decoder.undecodedBytes() == 0, wellFormed);
         }
     }
 
