@@ -725,9 +725,67 @@ private slots:
         QCOMPARE(result, int(QDialog::Accepted));
         TextEdit* editor = win.GetCurrentTextEdit();
         QCOMPARE(editor->GetFileName(), path);
-        QCOMPARE(documentText(win.GetCurrentTabPage()),
+        // The keys after the dialog go once the window is active again.
+        QTRY_COMPARE(documentText(win.GetCurrentTabPage()),
             QStringLiteral("abcline1\nline2\nline3\nline4\nxyzline5\nline6\n"));
         QCOMPARE(lineColumn(editor), qMakePair(5, 4));
+    }
+
+    // An Alt key with a letter that names a menu opens that menu, whether it
+    // is typed on a loaded file or during a load, after a dialog that a key
+    // before it opened: it types nothing.
+    void altWithAMenuLetterOpensTheMenu_data()
+    {
+        QTest::addColumn<bool>("held");  // typed during the load, after the jump dialog
+        QTest::newRow("on a loaded file") << false;
+        QTest::newRow("held during the load") << true;
+    }
+
+    void altWithAMenuLetterOpensTheMenu()
+    {
+        QFETCH(bool, held);
+        Settings::Instance()->chk_column = false;
+        const QString path = files.make("altmenu.txt", "line1\nline2\nline3\nline4\nline5\nline6\nline7\nline8\n");
+        MainWin win;
+        win.show();
+        win.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&win));
+        QMenu* fileMenu = win.Menu("fileMenu");
+        QVERIFY(fileMenu);
+        // The jump dialog runs as it does for a user; only the keys answer it.
+        QString entered;
+        Prompt::setDialogResponder([&](QDialog* dialog) {
+            auto* edit = dialog->findChild<QLineEdit*>("lineEdit");
+            QTimer::singleShot(15000, dialog, &QDialog::reject);
+            const int code = dialog->exec();
+            entered = edit ? edit->text() : QString();
+            return code;
+        });
+        if (!held) {
+            QVERIFY(openAndWait(&win, path));
+            QTest::keyClick(win.GetCurrentTextEdit(), Qt::Key_F, Qt::AltModifier);
+        } else {
+            win.OpenFileInNewTab(path, 1, 1, false);
+            QTest::keyClick(&win, Qt::Key_J, Qt::ControlModifier);
+            QTest::keyClick(&win, Qt::Key_7);
+            QTest::keyClick(&win, Qt::Key_Return);
+            QTest::keyClick(&win, Qt::Key_F, Qt::AltModifier);
+        }
+        const bool loaded = waitLoaded(&win);
+        Prompt::setDialogResponder(nullptr);
+        Settings::Instance()->chk_column = true;
+        QVERIFY(loaded);
+        TextEdit* editor = win.GetCurrentTextEdit();
+        QCOMPARE(editor->GetFileName(), path);
+        QTRY_COMPARE(QApplication::activePopupWidget(), fileMenu);
+        fileMenu->close();
+        QCOMPARE(documentText(win.GetCurrentTabPage()),
+            QStringLiteral("line1\nline2\nline3\nline4\nline5\nline6\nline7\nline8\n"));
+        QVERIFY(!editor->IsModified());
+        if (held) {
+            QCOMPARE(entered, QStringLiteral("7"));
+            QCOMPARE(lineColumn(editor).first, 7);
+        }
     }
 
     void aKeywordLineKeepsItsKeysBeforeTheFirstTab()
