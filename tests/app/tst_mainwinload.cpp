@@ -573,6 +573,54 @@ private slots:
             QVERIFY2(bars().first()->Text().contains(part), qPrintable(bars().first()->Text()));
     }
 
+    // Files opened together: the load warning of one that is not the tab
+    // shown when they are all in waits for its tab, and shows when the user
+    // first switches to it.
+    void loadWarningWaitsUntilItsTabIsShown_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("line breaks of several kinds")
+            << QByteArray("a\r\nb\nc\rd\r\n") << QStringLiteral("改行コードが混在しています");
+        QTest::newRow("bytes that do not decode")
+            << QByteArray("\xEF\xBB\xBF" "a\xFF\nb\n", 8) << QStringLiteral("読めないバイト");
+        QTest::newRow("too large to highlight") << QByteArray(1048576, 'a') << QStringLiteral("SyntaxHighlight");
+    }
+
+    void loadWarningWaitsUntilItsTabIsShown()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, told);
+        Settings::Instance()->maxHighlightFileSize = 1;
+        const QString first = files.make("warnedfirst.txt", bytes);
+        const QString second = files.make("plainsecond.txt", "x\n");
+        MainWin win;
+        win.show();
+        TabWidget* tabs = win.GetTabWidget();
+        QSignalSpy switched(tabs, &TabWidget::currentTabChanged);
+        win.OpenFileInNewTab(first, 1, 1, false);
+        win.OpenFileInNewTab(second, 1, 1, false);
+        QVERIFY(waitLoaded(&win));
+        QCOMPARE(win.GetTabCount(), 2);
+        TabPage* firstPage = win.GetTabPage(0);
+        QCOMPARE(firstPage->MainEditor()->GetFileName(), first);
+        QCOMPARE(win.GetCurrentTextEdit()->GetFileName(), second);
+        const auto shown = [tabs, told] {
+            for (const WarningBar* bar : tabs->findChildren<WarningBar*>()) {
+                if (!bar->IsClosing() && bar->Text().contains(told))
+                    return true;
+            }
+            return false;
+        };
+        // The switch to the second tab has settled; nothing tells about the
+        // first.
+        QTRY_VERIFY(!switched.isEmpty() && switched.last().value(0).toInt() == 1);
+        QVERIFY(!shown());
+
+        win.SetCurrentTabPage(firstPage);
+        QTRY_VERIFY(shown());
+    }
+
     // The load warning tells about its own tab: it goes when that tab is
     // left or closed, and does not stay over another document.
     void loadWarningGoesWithItsTab_data()
