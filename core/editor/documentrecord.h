@@ -27,8 +27,6 @@ struct UntoldLoadFindings {
     qint64 undecodedBytes = 0;  // bytes of the file that stand as U+FFFD
     std::optional<LineBreakTally> mixedLineBreaks;  // the file's breaks, when of more than one kind
     std::optional<int> highlightOffAboveMb;  // highlighting is off for the size: the limit in MB
-
-    bool any() const { return undecodedBytes > 0 || mixedLineBreaks || highlightOffAboveMb; }
 };
 
 class DocumentRecord : public QObject

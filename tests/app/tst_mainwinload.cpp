@@ -18,6 +18,34 @@
 #include <QStatusBar>
 #include <QToolButton>
 
+namespace {
+
+// A dialog opened while it lives runs as it does for a user: only the keys
+// answer it. What its line edit held when it opened and when it closed.
+struct DialogAnsweredByKeys {
+    QString preset;
+    QString entered;
+    int result = -1;
+
+    DialogAnsweredByKeys()
+    {
+        Prompt::setDialogResponder([this](QDialog* dialog) {
+            auto* edit = dialog->findChild<QLineEdit*>("lineEdit");
+            preset = edit ? edit->text() : QString();
+            // Keys that never come must not hold the test for long.
+            QTimer::singleShot(15000, dialog, &QDialog::reject);
+            result = dialog->exec();
+            entered = edit ? edit->text() : QString();
+            return result;
+        });
+    }
+    ~DialogAnsweredByKeys() { Prompt::setDialogResponder(nullptr); }
+    DialogAnsweredByKeys(const DialogAnsweredByKeys&) = delete;
+    DialogAnsweredByKeys& operator=(const DialogAnsweredByKeys&) = delete;
+};
+
+}  // namespace
+
 class TestMainWinLoad : public QObject
 {
     Q_OBJECT
@@ -742,20 +770,7 @@ private slots:
             page->MainEditor()->setFocus();
             target = page->MainEditor();
         }
-        // The dialog runs as it does for a user; only the keys answer it.
-        QString preset;
-        QString entered;
-        int result = -1;
-        Prompt::setDialogResponder([&](QDialog* dialog) {
-            auto* edit = dialog->findChild<QLineEdit*>("lineEdit");
-            preset = edit ? edit->text() : QString();
-            // Keys that never come must not hold the test for long.
-            QTimer::singleShot(15000, dialog, &QDialog::reject);
-            const int code = dialog->exec();
-            entered = edit ? edit->text() : QString();
-            result = code;
-            return code;
-        });
+        const DialogAnsweredByKeys dialog;
         win.OpenFileInNewTab(path, 1, 1, false);
         QTest::keyClicks(target, "abc");
         QTest::keyClick(target, Qt::Key_J, Qt::ControlModifier);
@@ -763,14 +778,13 @@ private slots:
         QTest::keyClick(target, Qt::Key_Return);
         QTest::keyClicks(target, "xyz");
         // Nothing has reached the new tab yet.
-        QVERIFY(preset.isNull());
+        QVERIFY(dialog.preset.isNull());
         const bool loaded = waitLoaded(&win);
-        Prompt::setDialogResponder(nullptr);
         Settings::Instance()->chk_column = true;
         QVERIFY(loaded);
-        QCOMPARE(preset, QStringLiteral("1"));
-        QCOMPARE(entered, QStringLiteral("5"));
-        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(dialog.preset, QStringLiteral("1"));
+        QCOMPARE(dialog.entered, QStringLiteral("5"));
+        QCOMPARE(dialog.result, int(QDialog::Accepted));
         TextEdit* editor = win.GetCurrentTextEdit();
         QCOMPARE(editor->GetFileName(), path);
         // The keys after the dialog go once the window is active again.
@@ -800,15 +814,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&win));
         QMenu* fileMenu = win.Menu("fileMenu");
         QVERIFY(fileMenu);
-        // The jump dialog runs as it does for a user; only the keys answer it.
-        QString entered;
-        Prompt::setDialogResponder([&](QDialog* dialog) {
-            auto* edit = dialog->findChild<QLineEdit*>("lineEdit");
-            QTimer::singleShot(15000, dialog, &QDialog::reject);
-            const int code = dialog->exec();
-            entered = edit ? edit->text() : QString();
-            return code;
-        });
+        const DialogAnsweredByKeys jumpDialog;
         if (!held) {
             QVERIFY(openAndWait(&win, path));
             QTest::keyClick(win.GetCurrentTextEdit(), Qt::Key_F, Qt::AltModifier);
@@ -820,7 +826,6 @@ private slots:
             QTest::keyClick(&win, Qt::Key_F, Qt::AltModifier);
         }
         const bool loaded = waitLoaded(&win);
-        Prompt::setDialogResponder(nullptr);
         Settings::Instance()->chk_column = true;
         QVERIFY(loaded);
         TextEdit* editor = win.GetCurrentTextEdit();
@@ -831,7 +836,7 @@ private slots:
             QStringLiteral("line1\nline2\nline3\nline4\nline5\nline6\nline7\nline8\n"));
         QVERIFY(!editor->IsModified());
         if (held) {
-            QCOMPARE(entered, QStringLiteral("7"));
+            QCOMPARE(jumpDialog.entered, QStringLiteral("7"));
             QCOMPARE(lineColumn(editor).first, 7);
         }
     }
