@@ -266,6 +266,8 @@ QString SaveResult::message() const
                               "保存すると、元のバイトは U+FFFD に置き換わります。")
             .arg(path)
             .arg(undecodedBytes);
+    case MixedLineBreaks:
+        return path + QLatin1Char('\n') + mixedLineBreaks.mixedFinding(format.lineBreak);
     case BackupFailed:
         return backup.message();
     case InvalidEncoding:
@@ -290,6 +292,7 @@ QString SaveResult::question() const
     case HardLinked:
     case Unencodable:
     case Undecodable:
+    case MixedLineBreaks:
     case AttributesNotKept:
         return message() + QStringLiteral("\nこのまま保存しますか？");
     case BackupFailed:
@@ -325,6 +328,9 @@ SaveRequest SaveResult::allowAnyway(SaveRequest request) const
         break;
     case Undecodable:
         request.allowReplacement = true;
+        break;
+    case MixedLineBreaks:
+        request.allowOneLineBreak = true;
         break;
     case AttributesNotKept:
         request.allowAttributeLoss = true;
@@ -424,6 +430,11 @@ SaveResult DocumentWriter::save(const SaveRequest& request) const
     if (request.undecodedBytes > 0 && !request.allowReplacement) {
         result.undecodedBytes = request.undecodedBytes;
         result.status = SaveResult::Undecodable;
+        return result;
+    }
+    if (request.untoldMixedLineBreaks && !request.allowOneLineBreak) {
+        result.mixedLineBreaks = *request.untoldMixedLineBreaks;
+        result.status = SaveResult::MixedLineBreaks;
         return result;
     }
 

@@ -13,15 +13,17 @@
 // another program changed the file since the document read or wrote it,
 // when the file is read-only by its bits, when it has other hard links
 // (the rename gives the name a new file; the other names keep the old one),
-// when characters would be lost to the codec, when its extended attributes
-// cannot be carried over or when no backup could be made, unless the request
-// allows it: the caller asks the user (SaveResult::question()) and saves
-// again with the matching switch.
+// when characters would be lost to the codec, when line breaks of several
+// kinds the user was not told about would become one, when its extended
+// attributes cannot be carried over or when no backup could be made, unless
+// the request allows it: the caller asks the user (SaveResult::question())
+// and saves again with the matching switch.
 //
 // The caller keeps the document modified unless the result is saved().
 
 #include "app/fileattributes.h"
 #include "core/text/filestamp.h"
+#include "core/text/linebreaktally.h"
 #include "core/text/textformat.h"
 #include "core/settings/backups.h"
 
@@ -64,6 +66,10 @@ struct SaveRequest {
     // U+FFFD for them, which a save would write in their place.
     qint64 undecodedBytes = 0;
     bool allowReplacement = false;  // the user agreed to write U+FFFD for them
+    // The file's line breaks, when they were of more than one kind and the
+    // user has not been told that a save writes them all as one.
+    std::optional<LineBreakTally> untoldMixedLineBreaks;
+    bool allowOneLineBreak = false;  // the user agreed to write them all as format's
     uint attributes = FileAttributes::Normal;  // the document's attribute word
     // A save of the document to its own file: the file as the document last
     // read or wrote it. A file on disk that no longer matches was changed
@@ -83,6 +89,7 @@ struct SaveResult {
         HardLinked,       // nothing written: the file has other hard links
         Unencodable,      // nothing written: characters would be lost (unencodable)
         Undecodable,      // nothing written: bytes that did not decode would become U+FFFD
+        MixedLineBreaks,  // nothing written: untold line breaks of several kinds would become one
         AttributesNotKept,  // nothing written: extended attributes would be lost
         BackupFailed,     // nothing written: the previous file could not be backed up
         InvalidEncoding,  // nothing written: this Qt has no codec for the code
@@ -96,6 +103,7 @@ struct SaveResult {
     FileStamp stamp;       // Saved: the file as written
     UnencodableReport unencodable;
     qint64 undecodedBytes = 0;  // Undecodable: from the request
+    LineBreakTally mixedLineBreaks;  // MixedLineBreaks: from the request
     BackupOutcome backup;  // BackupFailed: what was tried
     int otherLinks = 0;    // HardLinked: the file's other names
     QStringList attributesNotKept;  // AttributesNotKept: their names
@@ -108,10 +116,11 @@ struct SaveResult {
     // A Japanese text for a critical box (every status but Saved).
     QString message() const;
     // For ReadOnlyFile, HardLinked, Unencodable, Undecodable,
-    // AttributesNotKept and BackupFailed: the Yes/No question whether to
-    // save anyway. Yes means: send the request again with allowReadOnly,
-    // allowBreakingLinks, allowUnencodable, allowReplacement,
-    // allowAttributeLoss, or with backup switched off (allowAnyway()).
+    // MixedLineBreaks, AttributesNotKept and BackupFailed: the Yes/No
+    // question whether to save anyway. Yes means: send the request again
+    // with allowReadOnly, allowBreakingLinks, allowUnencodable,
+    // allowReplacement, allowOneLineBreak, allowAttributeLoss, or with
+    // backup switched off (allowAnyway()).
     // For ChangedOnDisk: the Yes/No/Cancel question whether to overwrite
     // (Yes: again with allowChangedOnDisk), read the file again instead
     // (No) or leave both as they are (Cancel).

@@ -57,6 +57,7 @@ void LoadKeyHold::Watch(bool on)
     } else {
         qApp->removeEventFilter(this);
         m_opened.clear();
+        m_activationAsked = false;
     }
 }
 
@@ -78,6 +79,8 @@ void LoadKeyHold::PassOn()
             // is not done yet (the jump follows the dialog): the delivery
             // below goes on once that key has been handled.
             return;
+        } else if (AwaitsActivation()) {
+            return;
         } else {
             target = m_editor();
         }
@@ -94,6 +97,18 @@ void LoadKeyHold::PassOn()
     }
     if (m_held.empty() && !m_holding && m_sending == 0)
         Watch(false);
+}
+
+bool LoadKeyHold::AwaitsActivation()
+{
+    if (m_opened.isEmpty() || !m_window || !m_window->isVisible() || m_window->isActiveWindow())
+        return false;
+    // Asked once; the window manager may give it back on its own as well.
+    if (!m_activationAsked) {
+        m_activationAsked = true;
+        m_window->activateWindow();
+    }
+    return true;
 }
 
 void LoadKeyHold::ResumeSoon()
@@ -149,6 +164,15 @@ bool LoadKeyHold::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
+    case QEvent::WindowActivate:
+        // Back from a dialog that a key sent on opened: the keys after it
+        // go on.
+        if (watched == m_window) {
+            m_activationAsked = false;
+            if (!m_held.empty() && !m_holding)
+                ResumeSoon();
+        }
+        return false;
     case QEvent::ShortcutOverride: {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (m_own.overrideDue && key->key() == m_own.key && int(key->modifiers()) == m_own.modifiers) {

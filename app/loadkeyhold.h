@@ -16,9 +16,10 @@
 // dialog's own event loop before it returns: the keys after it go on from
 // inside that loop once the dialog is shown, and those after the dialog
 // has closed wait until the key's command is done (a jump moves the cursor
-// only then). Keys typed while the held ones go on queue behind them. A key
-// that starts another hold stops the delivery; the keys after it wait for
-// that hold too.
+// only then) and the window is active again, as it is when a key is typed:
+// its shortcuts and menu letters (Alt+F) match only then. Keys typed while
+// the held ones go on queue behind them. A key that starts another hold
+// stops the delivery; the keys after it wait for that hold too.
 //
 // A key-macro replay holds the window's input itself: keys typed during one
 // pass by untouched.
@@ -87,6 +88,10 @@ private:
     bool Waits(QObject* watched) const;
     // The dialog or menu on top, when one of the keys sent on opened it.
     QWidget* OpenedOverlay() const;
+    // True while the keys wait for the window to be active again after a
+    // window that one of them opened has closed: until then no shortcut of
+    // the window and no menu letter would take them. Asks for it once.
+    bool AwaitsActivation();
     void PassOn();
     void ResumeSoon();
     void Send(QWidget* target, const HeldInput& input);
@@ -97,6 +102,7 @@ private:
     bool m_holding = false;
     bool m_watching = false;
     bool m_resumeDue = false;
+    bool m_activationAsked = false;
     // Keys sent on whose handling has not returned yet (a modal dialog's
     // loop may run inside one).
     int m_sending = 0;

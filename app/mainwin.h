@@ -782,9 +782,13 @@ private:
     void HandleLoadResult(const PendingLoad& pending, const FileLoadResult& result, QTextDocument* built);
     // The status-bar message and progress bar of the loads in flight.
     void ShowLoadProgress();
-    // Records on the page how many bytes of its file did not decode, and
-    // tells the user when there are any, or when the file mixes line breaks.
-    void NoteLoadFindings(TabPage* page, const QString& path, const FileLoadResult& result);
+    // Records on the page's document how many bytes of its file did not
+    // decode and whether the file mixes line breaks, to be told (with a size
+    // too large to highlight, which FillPage notes) by TellLoadFindings.
+    void NoteLoadFindings(TabPage* page, const FileLoadResult& result);
+    // Shows the load warning of a page its user has not seen, once it is
+    // the current tab and no new tab is still to come.
+    void TellLoadFindings(TabPage* page);
     // Shows what an editor's highlighter reports about its language file.
     void WatchHighlighter(TextEdit* editor);
     void ShowHighlightProblem(const QString& message);

@@ -83,6 +83,10 @@ bool MainWin::WriteTextFile(TextEdit* edit, const QString& path, TextFormat form
     // A copy beside the file (a backup of the edited text) leaves the file's
     // own bytes where they are.
     request.undecodedBytes = primary ? edit->GetUndecodedBytes() : 0;
+    // Line breaks of several kinds that the user has not been told about
+    // (the tab's load warning not yet seen) are not made one unasked.
+    if (primary)
+        request.untoldMixedLineBreaks = edit->Record()->untold.mixedLineBreaks;
     // Another program's change to the document's own file is not
     // overwritten without asking; another name is another file.
     if (primary && IsOwnFile(edit, path))
@@ -95,8 +99,12 @@ bool MainWin::WriteTextFile(TextEdit* edit, const QString& path, TextFormat form
         edit->SetFileName(path);
         edit->SetModified(false);
         edit->SetFileStamp(result.stamp);
-        // The file now holds the U+FFFD it shows.
+        // The file now holds the U+FFFD it shows, and one kind of line
+        // break: what its load found no longer holds.
         edit->SetUndecodedBytes(0);
+        UntoldLoadFindings& untold = edit->Record()->untold;
+        untold.undecodedBytes = 0;
+        untold.mixedLineBreaks.reset();
     }
     return true;
 }

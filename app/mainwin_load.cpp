@@ -18,6 +18,7 @@
 #include "core/widgets/tabpage.h"
 #include "core/widgets/tabwidget.h"
 #include "core/editor/documentbuilder.h"
+#include "core/editor/documentrecord.h"
 #include "core/editor/textedit.h"
 #include "platform/windowfocus.h"
 #include "ui_mainwin.h"
@@ -190,9 +191,11 @@ void MainWin::InTabOrder(quint64 ticket, const std::function<void()>& handle)
     }
     newTabOrder.finish(ticket, handle);
     // Every new tab is in: the keys typed meanwhile go to the tab the
-    // window shows now.
-    if (newTabOrder.waiting() == 0)
+    // window shows now, which tells what its load found.
+    if (newTabOrder.waiting() == 0) {
+        TellLoadFindings(GetCurrentTabPage());
         loadKeyHold->Release();
+    }
 }
 
 void MainWin::LoadCompleted(const QString& text, const OpenRequest& request, int reload)
@@ -207,6 +210,7 @@ void MainWin::LoadCompleted(const QString& text, const OpenRequest& request, int
     }
     FillPage(page, reload < 0, PageContent{text, nullptr, FileStamp()}, request,
         request.format.value_or(LoadSettings::newFileFormat(*Settings::Instance())));
+    TellLoadFindings(page);
 }
 
 void MainWin::HandleLoadResult(const PendingLoad& pending, const FileLoadResult& result, QTextDocument* builtText)
@@ -257,7 +261,8 @@ void MainWin::HandleLoadResult(const PendingLoad& pending, const FileLoadResult&
         return;
     owner->FillPage(page, false, PageContent{result.text, built.release(), result.stamp}, pending.request, result.format);
     owner->ShowLoadDone(pending);
-    owner->NoteLoadFindings(page, pending.request.path, result);
+    owner->NoteLoadFindings(page, result);
+    owner->TellLoadFindings(page);
 }
 
 void MainWin::FillNewTab(const PendingLoad& pending, const FileLoadResult& result, QTextDocument* builtText)
@@ -272,7 +277,7 @@ void MainWin::FillNewTab(const PendingLoad& pending, const FileLoadResult& resul
     TabPage* page = AddTab(true);
     FillPage(page, true, PageContent{result.text, built.release(), result.stamp}, pending.request, result.format);
     ShowLoadDone(pending);
-    NoteLoadFindings(page, pending.request.path, result);
+    NoteLoadFindings(page, result);
     if (pending.filled)
         pending.filled(page);
 }
@@ -376,14 +381,14 @@ void MainWin::FillPage(TabPage* page, bool isNew, const PageContent& content, co
             editor->SetEditMode(EditMode::ReadOnly);
             form->tabWidget->setTabIcon(index, QIcon(QStringLiteral(":icon/readonly.png")));
         }
+        UntoldLoadFindings& untold = editor->Record()->untold;
+        untold.highlightOffAboveMb.reset();
         if (info.size() < qint64(s->maxHighlightFileSize) * 1048576) {
             editor->SetLanguage(info.suffix(), QString());
         } else {
             if (!isNew)
                 editor->ClearLanguage();
-            ShowLoadWarning(QStringLiteral("ファイルサイズが %1 Mbyteを超える場合 SyntaxHighlight は停止します\n"
-                                           "使用したい場合は、オプション設定を変更して、再度開いてください。\n")
-                                .arg(s->maxHighlightFileSize));
+            untold.highlightOffAboveMb = s->maxHighlightFileSize;
         }
     }
     // A made text that no file holds stays modified, so closing asks.

@@ -1,10 +1,12 @@
 // What the window tells about input it could not take as it is: bytes of a
 // file that did not decode, line breaks of more than one kind that a save
-// makes one, a language file whose highlighting stopped, and ini files that
+// makes one, a file too large to highlight (each told when its tab is first
+// shown), a language file whose highlighting stopped, and ini files that
 // were left unread.
 
 #include "app/mainwin.h"
 
+#include "core/editor/documentrecord.h"
 #include "core/editor/textedit.h"
 #include "core/settings/settings.h"
 #include "core/syntax/highlighter.h"
@@ -12,37 +14,48 @@
 
 #include <QFileInfo>
 
-namespace {
+#include <utility>
 
-// The kinds of line break a file holds, and the one a save writes for all.
-QString mixedLineBreaksFinding(const LineBreakTally& lineBreaks, LineBreak saved)
+void MainWin::NoteLoadFindings(TabPage* page, const FileLoadResult& result)
 {
-    QStringList counts;
-    for (const LineBreak kind : {LineBreak::CRLF, LineBreak::LF, LineBreak::CR}) {
-        if (lineBreaks.count(kind) > 0)
-            counts << QStringLiteral("%1 %2 個").arg(LineBreaks::name(kind)).arg(lineBreaks.count(kind));
-    }
-    return QStringLiteral("改行コードが混在しています (%1)。\n保存すると改行はすべて %2 になります。")
-        .arg(counts.join(QStringLiteral("、")), LineBreaks::name(saved));
+    TextEdit* editor = page->MainEditor();
+    editor->SetUndecodedBytes(result.undecoded);
+    UntoldLoadFindings& untold = editor->Record()->untold;
+    untold.undecodedBytes = result.undecoded;
+    untold.mixedLineBreaks.reset();
+    if (result.lineBreaks.mixed())
+        untold.mixedLineBreaks = result.lineBreaks;
 }
 
-}  // namespace
-
-void MainWin::NoteLoadFindings(TabPage* page, const QString& path, const FileLoadResult& result)
+void MainWin::TellLoadFindings(TabPage* page)
 {
-    page->MainEditor()->SetUndecodedBytes(result.undecoded);
+    // A tab the window does not show waits; so do the tabs of files opened
+    // together until the last of them is in, which is the one shown then.
+    if (!page || page != GetCurrentTabPage() || newTabOrder.waiting() > 0)
+        return;
+    TextEdit* editor = page->MainEditor();
+    const UntoldLoadFindings untold = std::exchange(editor->Record()->untold, UntoldLoadFindings());
+    QString message;
+    if (untold.highlightOffAboveMb) {
+        message = QStringLiteral("ファイルサイズが %1 Mbyteを超える場合 SyntaxHighlight は停止します\n"
+                                 "使用したい場合は、オプション設定を変更して、再度開いてください。\n")
+                      .arg(*untold.highlightOffAboveMb);
+    }
     QStringList findings;
-    if (result.undecoded > 0) {
+    if (untold.undecodedBytes > 0) {
         findings << QStringLiteral("読めないバイトが %1 バイトあり、U+FFFD (\uFFFD) に置き換えて表示しています。\n"
                                    "保存するときは確認します。")
-                        .arg(result.undecoded);
+                        .arg(untold.undecodedBytes);
     }
-    if (result.lineBreaks.mixed())
-        findings << mixedLineBreaksFinding(result.lineBreaks, result.format.lineBreak);
+    if (untold.mixedLineBreaks)
+        findings << untold.mixedLineBreaks->mixedFinding(editor->GetEncoding().lineBreak);
     // One bar for all: a second bar would close the first.
-    if (!findings.isEmpty())
-        ShowLoadWarning(QFileInfo(path).fileName().toHtmlEscaped() + QLatin1Char('\n') + findings.join(QLatin1Char('\n'))
-            + QLatin1Char('\n'));
+    if (!findings.isEmpty()) {
+        message += QFileInfo(editor->GetFileName()).fileName().toHtmlEscaped() + QLatin1Char('\n')
+            + findings.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    }
+    if (!message.isEmpty())
+        ShowLoadWarning(message);
 }
 
 void MainWin::WatchHighlighter(TextEdit* editor)

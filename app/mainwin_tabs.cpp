@@ -233,6 +233,7 @@ void MainWin::TabSwitch(int index)
         editor->setFocus(Qt::OtherFocusReason);
     UpdateFileStatus(editor->GetEncoding(), editor->GetLanguage());
     ShowCursorInfo();
+    TellLoadFindings(page);
     // The grep panel follows a change of language: folder and mask.
     if (editor->GetLanguage() != grepLanguage) {
         grepLanguage = editor->GetLanguage();

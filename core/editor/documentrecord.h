@@ -6,6 +6,7 @@
 // tab) reads and writes one record.
 
 #include "core/text/filestamp.h"
+#include "core/text/linebreaktally.h"
 #include "core/text/textformat.h"
 
 #include <QList>
@@ -13,8 +14,20 @@
 #include <QPointer>
 #include <QString>
 
+#include <optional>
+
 class QTextDocument;
 class TextEdit;
+
+// What the load of a document's file found and the user has not been shown
+// yet: the document's tab tells it when it is first the current tab. While
+// line breaks of several kinds are untold, a save that would make them one
+// kind asks first.
+struct UntoldLoadFindings {
+    qint64 undecodedBytes = 0;  // bytes of the file that stand as U+FFFD
+    std::optional<LineBreakTally> mixedLineBreaks;  // the file's breaks, when of more than one kind
+    std::optional<int> highlightOffAboveMb;  // highlighting is off for the size: the limit in MB
+};
 
 class DocumentRecord : public QObject
 {
@@ -32,6 +45,7 @@ public:
     FileStamp answeredChange;
     TextFormat format{Codeset::Default, LineBreak::CR};
     qint64 undecodedBytes = 0;  // bytes of the file that stand as U+FFFD in the text
+    UntoldLoadFindings untold;
     int fileAttribute = 0;  // bit 1: read-only
     QString suffix;
     QString languageName;

@@ -17,6 +17,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <optional>
+
 namespace {
 
 const QString kCopyAct = QStringLiteral("copyAct");
@@ -52,6 +54,27 @@ bool nextVisualLine(QTextDocument* document, int lineStart, VisualLine& line)
         return false;
     line = visualLineAt(document, cursor.position());
     return line.start > lineStart;
+}
+
+// Where the box's moving corner stands for a cursor moved up or down to
+// position: there, unless the cursor stands left of the anchor column
+// because a tab or a wide character reaches over that column (the move
+// keeps the cursor's x, which falls inside it). That character is then in
+// the box, and the corner lies after it. Nothing when the line ends before
+// the anchor column.
+std::optional<int> boxCornerAt(QTextDocument* document, int position, int anchorColumn, int tab)
+{
+    const VisualLine line = visualLineAt(document, position);
+    if (DisplayColumn::At(line.text, 0, position - line.start, tab) >= anchorColumn)
+        return position;
+    int index = DisplayColumn::IndexAtColumn(line.text, 0, line.text.size(), anchorColumn, tab);
+    const int column = DisplayColumn::At(line.text, 0, index, tab);
+    if (column < anchorColumn) {
+        if (index >= line.text.size())
+            return std::nullopt;
+        index = DisplayColumn::Next(line.text, index, line.text.size(), column, tab).end;
+    }
+    return line.start + index;
 }
 
 }  // namespace
@@ -126,6 +149,8 @@ void TextEdit::BoxKeyPress(QKeyEvent* event)
         return;
     QTextCursor cursor = textCursor();
     cursor.clearSelection();
+    QTextDocument* doc = document();
+    const int tab = Settings::Instance()->tabcolm;
     const bool control = event->modifiers() & Qt::ControlModifier;
     // The moving corner goes where the cursor went, unless that would put
     // it left of the anchor column.
@@ -162,7 +187,7 @@ void TextEdit::BoxKeyPress(QKeyEvent* event)
             boxEndPos = boxAnchorPos;
             boxEndColumn = boxAnchorColumn;
         } else {
-            boxEndPos = cursor.position();
+            boxEndPos = boxCornerAt(doc, cursor.position(), boxAnchorColumn, tab).value_or(cursor.position());
             setTextCursor(cursor);
         }
         break;
@@ -177,7 +202,14 @@ void TextEdit::BoxKeyPress(QKeyEvent* event)
         break;
     case Qt::Key_Down:
         cursor.movePosition(QTextCursor::Down);
-        takeStep(cursor);
+        if (takeStep(cursor))
+            break;
+        // Left of the anchor column inside a character over it: the corner
+        // goes down with its column, as it goes up.
+        if (const std::optional<int> corner = boxCornerAt(doc, cursor.position(), boxAnchorColumn, tab)) {
+            boxEndPos = *corner;
+            setTextCursor(cursor);
+        }
         break;
     default: {
         // No typing in box mode: only the copy and cut keys act.

@@ -1,5 +1,7 @@
 #include "core/text/linebreaktally.h"
 
+#include <QStringList>
+
 void LineBreakTally::addText(const QString& text)
 {
     for (const QChar c : text)
@@ -31,4 +33,15 @@ bool LineBreakTally::mixed() const
     for (const quint64 n : counts)
         kinds += n > 0 ? 1 : 0;
     return kinds > 1;
+}
+
+QString LineBreakTally::mixedFinding(LineBreak saved) const
+{
+    QStringList counts;
+    for (const LineBreak kind : {LineBreak::CRLF, LineBreak::LF, LineBreak::CR}) {
+        if (count(kind) > 0)
+            counts << QStringLiteral("%1 %2 個").arg(LineBreaks::name(kind)).arg(count(kind));
+    }
+    return QStringLiteral("改行コードが混在しています (%1)。\n保存すると改行はすべて %2 になります。")
+        .arg(counts.join(QStringLiteral("、")), LineBreaks::name(saved));
 }

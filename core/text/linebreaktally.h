@@ -50,6 +50,9 @@ public:
 
     // More than one kind of line break.
     bool mixed() const;
+    // What the user is told about a text that mixes them: how many of each
+    // kind, and that a save writes them all as saved.
+    QString mixedFinding(LineBreak saved) const;
     quint64 count(LineBreak kind) const { return counts[LineBreaks::index(kind)]; }
 
 private:

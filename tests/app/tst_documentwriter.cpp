@@ -591,6 +591,8 @@ private slots:
         QTest::addColumn<int>("then");
         QTest::newRow("unencodable character") << QStringLiteral("unencodable") << int(SaveResult::Unencodable);
         QTest::newRow("undecodable bytes") << QStringLiteral("undecodable") << int(SaveResult::Undecodable);
+        QTest::newRow("untold line breaks of several kinds") << QStringLiteral("mixed line breaks")
+                                                             << int(SaveResult::MixedLineBreaks);
         QTest::newRow("hard link") << QStringLiteral("link") << int(SaveResult::HardLinked);
         QTest::newRow("no write permission bit") << QStringLiteral("read-only") << int(SaveResult::ReadOnlyFile);
     }
@@ -611,6 +613,11 @@ private slots:
             request.text = QString::fromUtf8("caf\u00e9\n");
         else if (reason == QStringLiteral("undecodable"))
             request.undecodedBytes = 2;
+        else if (reason == QStringLiteral("mixed line breaks")) {
+            LineBreakTally loaded;
+            loaded.addText(QStringLiteral("a\r\nb\n"));
+            request.untoldMixedLineBreaks = loaded;
+        }
         else if (reason == QStringLiteral("link"))
             QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(path + QStringLiteral(".2")).constData()), 0);
         else

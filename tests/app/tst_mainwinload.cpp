@@ -18,6 +18,34 @@
 #include <QStatusBar>
 #include <QToolButton>
 
+namespace {
+
+// A dialog opened while it lives runs as it does for a user: only the keys
+// answer it. What its line edit held when it opened and when it closed.
+struct DialogAnsweredByKeys {
+    QString preset;
+    QString entered;
+    int result = -1;
+
+    DialogAnsweredByKeys()
+    {
+        Prompt::setDialogResponder([this](QDialog* dialog) {
+            auto* edit = dialog->findChild<QLineEdit*>("lineEdit");
+            preset = edit ? edit->text() : QString();
+            // Keys that never come must not hold the test for long.
+            QTimer::singleShot(15000, dialog, &QDialog::reject);
+            result = dialog->exec();
+            entered = edit ? edit->text() : QString();
+            return result;
+        });
+    }
+    ~DialogAnsweredByKeys() { Prompt::setDialogResponder(nullptr); }
+    DialogAnsweredByKeys(const DialogAnsweredByKeys&) = delete;
+    DialogAnsweredByKeys& operator=(const DialogAnsweredByKeys&) = delete;
+};
+
+}  // namespace
+
 class TestMainWinLoad : public QObject
 {
     Q_OBJECT
@@ -573,6 +601,54 @@ private slots:
             QVERIFY2(bars().first()->Text().contains(part), qPrintable(bars().first()->Text()));
     }
 
+    // Files opened together: the load warning of one that is not the tab
+    // shown when they are all in waits for its tab, and shows when the user
+    // first switches to it.
+    void loadWarningWaitsUntilItsTabIsShown_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("line breaks of several kinds")
+            << QByteArray("a\r\nb\nc\rd\r\n") << QStringLiteral("改行コードが混在しています");
+        QTest::newRow("bytes that do not decode")
+            << QByteArray("\xEF\xBB\xBF" "a\xFF\nb\n", 8) << QStringLiteral("読めないバイト");
+        QTest::newRow("too large to highlight") << QByteArray(1048576, 'a') << QStringLiteral("SyntaxHighlight");
+    }
+
+    void loadWarningWaitsUntilItsTabIsShown()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, told);
+        Settings::Instance()->maxHighlightFileSize = 1;
+        const QString first = files.make("warnedfirst.txt", bytes);
+        const QString second = files.make("plainsecond.txt", "x\n");
+        MainWin win;
+        win.show();
+        TabWidget* tabs = win.GetTabWidget();
+        QSignalSpy switched(tabs, &TabWidget::currentTabChanged);
+        win.OpenFileInNewTab(first, 1, 1, false);
+        win.OpenFileInNewTab(second, 1, 1, false);
+        QVERIFY(waitLoaded(&win));
+        QCOMPARE(win.GetTabCount(), 2);
+        TabPage* firstPage = win.GetTabPage(0);
+        QCOMPARE(firstPage->MainEditor()->GetFileName(), first);
+        QCOMPARE(win.GetCurrentTextEdit()->GetFileName(), second);
+        const auto shown = [tabs, told] {
+            for (const WarningBar* bar : tabs->findChildren<WarningBar*>()) {
+                if (!bar->IsClosing() && bar->Text().contains(told))
+                    return true;
+            }
+            return false;
+        };
+        // The switch to the second tab has settled; nothing tells about the
+        // first.
+        QTRY_VERIFY(!switched.isEmpty() && switched.last().value(0).toInt() == 1);
+        QVERIFY(!shown());
+
+        win.SetCurrentTabPage(firstPage);
+        QTRY_VERIFY(shown());
+    }
+
     // The load warning tells about its own tab: it goes when that tab is
     // left or closed, and does not stay over another document.
     void loadWarningGoesWithItsTab_data()
@@ -694,20 +770,7 @@ private slots:
             page->MainEditor()->setFocus();
             target = page->MainEditor();
         }
-        // The dialog runs as it does for a user; only the keys answer it.
-        QString preset;
-        QString entered;
-        int result = -1;
-        Prompt::setDialogResponder([&](QDialog* dialog) {
-            auto* edit = dialog->findChild<QLineEdit*>("lineEdit");
-            preset = edit ? edit->text() : QString();
-            // Keys that never come must not hold the test for long.
-            QTimer::singleShot(15000, dialog, &QDialog::reject);
-            const int code = dialog->exec();
-            entered = edit ? edit->text() : QString();
-            result = code;
-            return code;
-        });
+        const DialogAnsweredByKeys dialog;
         win.OpenFileInNewTab(path, 1, 1, false);
         QTest::keyClicks(target, "abc");
         QTest::keyClick(target, Qt::Key_J, Qt::ControlModifier);
@@ -715,19 +778,67 @@ private slots:
         QTest::keyClick(target, Qt::Key_Return);
         QTest::keyClicks(target, "xyz");
         // Nothing has reached the new tab yet.
-        QVERIFY(preset.isNull());
+        QVERIFY(dialog.preset.isNull());
         const bool loaded = waitLoaded(&win);
-        Prompt::setDialogResponder(nullptr);
         Settings::Instance()->chk_column = true;
         QVERIFY(loaded);
-        QCOMPARE(preset, QStringLiteral("1"));
-        QCOMPARE(entered, QStringLiteral("5"));
-        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(dialog.preset, QStringLiteral("1"));
+        QCOMPARE(dialog.entered, QStringLiteral("5"));
+        QCOMPARE(dialog.result, int(QDialog::Accepted));
         TextEdit* editor = win.GetCurrentTextEdit();
         QCOMPARE(editor->GetFileName(), path);
-        QCOMPARE(documentText(win.GetCurrentTabPage()),
+        // The keys after the dialog go once the window is active again.
+        QTRY_COMPARE(documentText(win.GetCurrentTabPage()),
             QStringLiteral("abcline1\nline2\nline3\nline4\nxyzline5\nline6\n"));
         QCOMPARE(lineColumn(editor), qMakePair(5, 4));
+    }
+
+    // An Alt key with a letter that names a menu opens that menu, whether it
+    // is typed on a loaded file or during a load, after a dialog that a key
+    // before it opened: it types nothing.
+    void altWithAMenuLetterOpensTheMenu_data()
+    {
+        QTest::addColumn<bool>("held");  // typed during the load, after the jump dialog
+        QTest::newRow("on a loaded file") << false;
+        QTest::newRow("held during the load") << true;
+    }
+
+    void altWithAMenuLetterOpensTheMenu()
+    {
+        QFETCH(bool, held);
+        Settings::Instance()->chk_column = false;
+        const QString path = files.make("altmenu.txt", "line1\nline2\nline3\nline4\nline5\nline6\nline7\nline8\n");
+        MainWin win;
+        win.show();
+        win.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&win));
+        QMenu* fileMenu = win.Menu("fileMenu");
+        QVERIFY(fileMenu);
+        const DialogAnsweredByKeys jumpDialog;
+        if (!held) {
+            QVERIFY(openAndWait(&win, path));
+            QTest::keyClick(win.GetCurrentTextEdit(), Qt::Key_F, Qt::AltModifier);
+        } else {
+            win.OpenFileInNewTab(path, 1, 1, false);
+            QTest::keyClick(&win, Qt::Key_J, Qt::ControlModifier);
+            QTest::keyClick(&win, Qt::Key_7);
+            QTest::keyClick(&win, Qt::Key_Return);
+            QTest::keyClick(&win, Qt::Key_F, Qt::AltModifier);
+        }
+        const bool loaded = waitLoaded(&win);
+        Settings::Instance()->chk_column = true;
+        QVERIFY(loaded);
+        TextEdit* editor = win.GetCurrentTextEdit();
+        QCOMPARE(editor->GetFileName(), path);
+        QTRY_COMPARE(QApplication::activePopupWidget(), fileMenu);
+        fileMenu->close();
+        QCOMPARE(documentText(win.GetCurrentTabPage()),
+            QStringLiteral("line1\nline2\nline3\nline4\nline5\nline6\nline7\nline8\n"));
+        QVERIFY(!editor->IsModified());
+        if (held) {
+            QCOMPARE(jumpDialog.entered, QStringLiteral("7"));
+            QCOMPARE(lineColumn(editor).first, 7);
+        }
     }
 
     void aKeywordLineKeepsItsKeysBeforeTheFirstTab()

@@ -227,6 +227,67 @@ private slots:
         QTest::newRow("ISO-2022-JP cut short") << encoded("ISO-2022-JP", Sample) + "\x1b$B$";
     }
 
+    // A file that mixes line breaks, opened with another one at once, whose
+    // tab was never shown: a save that would make its breaks one kind asks
+    // first (No leaves the file as it is). Once its tab has shown the load
+    // warning, the save does not ask.
+    void savingUnseenMixedLineBreaksAsks_data()
+    {
+        QTest::addColumn<bool>("seen");  // its tab shown before the save
+        QTest::addColumn<bool>("yes");  // the answer to a question
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<QByteArray>("saved");
+        const QByteArray mixed("a\r\nb\nc\rd\r\n");
+        QTest::newRow("unseen, No") << false << false << true << mixed;
+        QTest::newRow("unseen, Yes") << false << true << true << QByteArray("xa\r\nb\r\nc\r\nd\r\n");
+        QTest::newRow("seen") << true << false << false << QByteArray("xa\r\nb\r\nc\r\nd\r\n");
+    }
+
+    void savingUnseenMixedLineBreaksAsks()
+    {
+        QFETCH(bool, seen);
+        QFETCH(bool, yes);
+        QFETCH(bool, asked);
+        QFETCH(QByteArray, saved);
+        const QString path = newPath();
+        QVERIFY(writeFile(path, "a\r\nb\nc\rd\r\n"));
+        const QString other = newPath();
+        QVERIFY(writeFile(other, "other\n"));
+        PromptRecorder prompts;
+        MainWin win;
+        win.show();
+        win.OpenFileInNewTab(path, 1, 1, false);
+        win.OpenFileInNewTab(other, 1, 1, false);
+        QVERIFY(waitLoaded(&win));
+        TabPage* page = win.GetTabPage(0);
+        QCOMPARE(page->MainEditor()->GetFileName(), path);
+        QCOMPARE(win.GetCurrentTextEdit()->GetFileName(), other);
+        if (seen) {
+            win.SetCurrentTabPage(page);
+            QTRY_VERIFY(!win.GetTabWidget()->findChildren<WarningBar*>().isEmpty());
+            win.SetCurrentTab(1);
+        }
+        // A change made without showing the tab (as a command over all tabs
+        // makes it), then Save All.
+        QTextCursor(page->MainEditor()->document()).insertText("x");
+        QVERIFY(page->MainEditor()->IsModified());
+        prompts.answers << (yes ? QMessageBox::Yes : QMessageBox::No);
+        trigger(&win, "allSaveAct");
+        QStringList questions;
+        for (const Prompt::Message& m : prompts.messages)
+            questions << m.text;
+        QCOMPARE(!questions.isEmpty(), asked);
+        if (asked) {
+            QCOMPARE(questions.size(), 1);
+            QCOMPARE(prompts.messages[0].kind, Prompt::Question);
+            QVERIFY2(questions[0].contains(QStringLiteral("改行コードが混在しています (CRLF 2 個、LF 1 個、CR 1 個)")),
+                qPrintable(questions[0]));
+            QVERIFY2(questions[0].contains(QStringLiteral("すべて CRLF になります")), qPrintable(questions[0]));
+        }
+        QCOMPARE(readFile(path), saved);
+        QCOMPARE(page->MainEditor()->IsModified(), saved == QByteArray("a\r\nb\nc\rd\r\n"));
+    }
+
     void undecodableBytesAskFirst()
     {
         QFETCH(QByteArray, bytes);

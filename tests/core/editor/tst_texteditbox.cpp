@@ -1,5 +1,7 @@
 #include "common/editorfixture.h"
 
+#include "core/text/displaycolumn.h"
+
 #include <QSignalSpy>
 
 namespace {
@@ -7,7 +9,8 @@ namespace {
 // An editor whose box-selection signal is answered as the window does:
 // switching on starts the box at the cursor, switching off clears it.
 struct BoxEditor : EditorHarness {
-    BoxEditor()
+    explicit BoxEditor(const std::function<void(Settings*)>& prepare = nullptr)
+        : EditorHarness(prepare)
     {
         QObject::connect(edit.get(), &TextEdit::BoxselMode, edit.get(), [this](bool on) { Switch(on); });
     }
@@ -22,12 +25,27 @@ struct BoxEditor : EditorHarness {
         }
     }
     // Presses the keys of a plan: R right, L left, U up, D down.
-    void Keys(const QString& plan)
+    void Keys(const QString& plan, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         for (const QChar key : plan) {
             const Qt::Key code = key == 'R' ? Qt::Key_Right : key == 'L' ? Qt::Key_Left : key == 'U' ? Qt::Key_Up : Qt::Key_Down;
-            QTest::keyClick(edit.get(), code);
+            QTest::keyClick(edit.get(), code, modifiers);
         }
+    }
+    // The display columns of the highlighted rows, top to bottom: the
+    // first column of each and the column after it.
+    QStringList RowColumns() const
+    {
+        QStringList columns;
+        for (const QTextEdit::ExtraSelection& selection : edit->extraSelections()) {
+            const QTextCursor& c = selection.cursor;
+            const QString line = c.block().text();
+            const int start = c.selectionStart() - c.block().position();
+            const int end = c.selectionEnd() - c.block().position();
+            const int tab = Settings::Instance()->tabcolm;
+            columns << QStringLiteral("%1-%2").arg(DisplayColumn::At(line, 0, start, tab)).arg(DisplayColumn::At(line, 0, end, tab));
+        }
+        return columns;
     }
     // The highlighted rows, top to bottom.
     QStringList Highlighted() const
@@ -87,6 +105,55 @@ private slots:
         QCOMPARE(e->toPlainText(), QString(text).remove('|'));
         QVERIFY(!e->IsModified());
         QVERIFY(!e->document()->isUndoAvailable());
+    }
+
+    // Shift with the arrows, as the keys are usually pressed. A Down whose
+    // column falls inside a tab or a wide character reaching over the anchor
+    // column lands left of it: that character is in the box, and the box
+    // grows by the line, as it does going up. A line ending before the
+    // anchor column still stops it.
+    void downAndUpOverTabsAndWideCharacters_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("tabWidth");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QStringList>("columns");
+
+        const QString tabbed = "ab|cdefghij\na\tX\nabcdefghij";
+        QTest::newRow("tab, Down") << tabbed << 8 << "RDD" << QStringList{"c", "\t", "c"}
+                                   << QStringList{"3-4", "2-9", "3-4"};
+        QTest::newRow("tab, Down and Up") << tabbed << 8 << "RDDU" << QStringList{"c", "\t"}
+                                          << QStringList{"3-4", "2-9"};
+        const QString wide = "a|bcdef\nあいう\nabcdef";
+        QTest::newRow("wide character, Down") << wide << 4 << "DDR" << QStringList{"b", "あ", "b"}
+                                              << QStringList{"2-3", "1-3", "2-3"};
+        QTest::newRow("wide character, Down and Up") << wide << 4 << "DDUR" << QStringList{"b", "あ"}
+                                                     << QStringList{"2-3", "1-3"};
+        const QString kana = QString::fromUtf8("ab|cdef\nｱｲｳｴｵ\nabcdef");
+        QTest::newRow("half-width katakana, Down") << kana << 4 << "RDD" << QStringList{"c", QString::fromUtf8("ｳ"), "c"}
+                                                   << QStringList{"3-4", "3-4", "3-4"};
+        QTest::newRow("half-width katakana, Down and Up")
+            << kana << 4 << "RDDU" << QStringList{"c", QString::fromUtf8("ｳ")} << QStringList{"3-4", "3-4"};
+        const QString shortLine = "abc|def\nab\nabcdef";
+        QTest::newRow("short line, Down") << shortLine << 4 << "RDD" << QStringList{"d"} << QStringList{"4-5"};
+        QTest::newRow("short line, Down and Up") << shortLine << 4 << "RDDU" << QStringList{"d"} << QStringList{"4-5"};
+    }
+
+    void downAndUpOverTabsAndWideCharacters()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, tabWidth);
+        QFETCH(QString, keys);
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, columns);
+        BoxEditor e([tabWidth](Settings* s) { s->tabcolm = tabWidth; });
+        setMarkedText(e.get(), text);
+        e.Switch(true);
+        e.Keys(keys, Qt::ShiftModifier);
+        QCOMPARE(e.Highlighted(), rows);
+        QCOMPARE(e.RowColumns(), columns);
+        QCOMPARE(e->toPlainText(), QString(text).remove('|'));
     }
 
     void copyFillsBothClipboardsAndEndsTheMode()

@@ -103,6 +103,22 @@ private:
                 QApplication::sendEvent(e, &composing);
             };
         }
+        // Committed text that replaces the character before or after the
+        // cursor, as an input method's correction does.
+        if (name == "input over the character before" || name == "input over the character after") {
+            const int from = name.endsWith("before") ? -1 : 0;
+            return [from](TextEdit* e) {
+                QInputMethodEvent corrected;
+                corrected.setCommitString(QStringLiteral("x"), from, 1);
+                QApplication::sendEvent(e, &corrected);
+            };
+        }
+        if (name == "overwrite x") {
+            return [](TextEdit* e) {
+                e->setOverwriteMode(true);
+                QTest::keyClick(e, Qt::Key_X);
+            };
+        }
         return {};
     }
 
@@ -214,6 +230,14 @@ private slots:
         QTest::newRow("Shift+Ctrl+Delete from a line below") << "Shift+Ctrl+Delete" << "a|bc\nde{f" << 4 << "abc|f";
         // Input takes the selection away as it begins.
         QTest::newRow("input over lines") << "input" << "ab{c\nd|ef" << 4 << "ab|ef";
+        // What an input method replaces may reach past the cursor's line.
+        QTest::newRow("input replacing the line break before") << "input over the character before" << "abc\n|def"
+                                                               << 7 << "abcx|def";
+        QTest::newRow("input replacing the line break after") << "input over the character after" << "abc|\ndef" << 7
+                                                              << "abcx|def";
+        // Typing over at a line's end adds the character and leaves the
+        // line break: only the typed character counts.
+        QTest::newRow("typing over at a line's end") << "overwrite x" << "abc|\ndef" << 4 << "abcx|\ndef";
     }
 
     void joiningEditsKeepTheLimit()
@@ -335,6 +359,50 @@ private slots:
         joiningEdit(step)(e.get());
         QCOMPARE(placed(e.get()), result);
         QVERIFY(told.texts.isEmpty());
+    }
+
+    // A line longer than a limit made smaller since does not hold the
+    // history up: a step that leaves no line longer than the longest before
+    // it is taken; one that makes a line longer still is not.
+    void historyStepsBesideALineAlreadyTooLong_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<int>("at");         // the edit, made without a limit:
+        QTest::addColumn<int>("removed");    // characters removed at at
+        QTest::addColumn<QString>("inserted");
+        QTest::addColumn<bool>("redo");      // undone first, then redone
+        QTest::addColumn<bool>("taken");     // the step, with a limit of 7
+        QTest::addColumn<QString>("result");  // the text after it
+
+        QTest::newRow("undo shortening it") << "abcdefgh" << 8 << 0 << "x" << false << true << "abcdefgh";
+        QTest::newRow("redo shortening it") << "abcdefghx" << 8 << 1 << "" << true << true << "abcdefgh";
+        QTest::newRow("undo on another line") << "abcdefgh\nab" << 11 << 0 << "c" << false << true << "abcdefgh\nab";
+        QTest::newRow("undo lengthening it") << "abcdefghx" << 8 << 1 << "" << false << false << "abcdefgh";
+    }
+
+    void historyStepsBesideALineAlreadyTooLong()
+    {
+        QFETCH(QString, start);
+        QFETCH(int, at);
+        QFETCH(int, removed);
+        QFETCH(QString, inserted);
+        QFETCH(bool, redo);
+        QFETCH(bool, taken);
+        QFETCH(QString, result);
+        QTextDocument document;
+        document.setPlainText(start);
+        QTextCursor edit(&document);
+        edit.setPosition(at);
+        edit.setPosition(at + removed, QTextCursor::KeepAnchor);
+        edit.insertText(inserted);
+        if (redo)
+            document.undo();
+        const LineLimit::Override limited(7);
+        const LimitedHistory::Result step =
+            LimitedHistory::take(&document, redo ? LimitedHistory::Step::Redo : LimitedHistory::Step::Undo);
+        QCOMPARE(step.status,
+            taken ? LimitedHistory::Result::Done : LimitedHistory::Result::Refused);
+        QCOMPARE(document.toPlainText(), result);
     }
 
     // The history looks for a line too long only at some places of the
