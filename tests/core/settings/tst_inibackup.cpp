@@ -1,7 +1,9 @@
 #include "core/settings/inifile.h"
+#include "core/settings/iniworkfolder.h"
 #include "core/settings/stagedfile.h"
 #include "common/fifoguard.h"
 #include "common/fileopenwatch.h"
+#include "common/environmentset.h"
 #include "common/filesizelimit.h"
 #include "common/testenv.h"
 
@@ -14,8 +16,11 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <csignal>
 #include <cmath>
 #include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
 
 // A value QSettings has no ini form for: it has no stream operators.
 struct NoIniForm {
@@ -34,6 +39,11 @@ bool isUtf8(const QByteArray& bytes)
     QTextCodec::ConverterState state;
     QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
     return state.invalidChars == 0 && state.remainingChars == 0;
+}
+
+QStringList entriesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
 QStringList filesIn(const TestAppDir& dir)
@@ -235,21 +245,103 @@ private slots:
     // While QSettings works on its copy, nothing of the write but the
     // frame's lock lies beside the file: a write killed then leaves no file
     // among the user's that nothing could prove ours.
-    void theWorkingCopyNeverLiesBesideTheFile()
+    // QSettings works on a copy in a private work folder, never beside the
+    // file and never in TMPDIR: in the user's runtime folder, or, without
+    // one, in a folder of its own (mode 0700, with the record that proves it
+    // ours) inside the file's folder, which goes with the write.
+    void theWorkingCopyLiesInAPrivateFolder_data()
     {
+        QTest::addColumn<bool>("runtimeFolder");
+        QTest::newRow("in the runtime folder") << true;
+        QTest::newRow("beside the file, without a runtime folder") << false;
+    }
+
+    void theWorkingCopyLiesInAPrivateFolder()
+    {
+        QFETCH(bool, runtimeFolder);
         TestAppDir dir;
+        QTemporaryDir runtime;
+        QVERIFY(runtime.isValid());
+        const EnvironmentSet env{{"TMPDIR", "/nonexistent/tmp"},
+            {"XDG_RUNTIME_DIR", runtimeFolder ? runtime.path().toUtf8() : QByteArray()}};
         dir.write("t.ini", "[General]\nk=old\n");
         QStringList during;
+        QStringList workDuring;
+        QFile::Permissions workMode;
+        QStringList workFiles;
+        int removedDuring = -1;
         const IniWriteResult r = IniFile::write(dir.path() + "t.ini", IniFile::WriteOptions(), [&](QSettings& ini) {
             ini.setValue("k", "new");
             ini.sync();
-            during = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            during = entriesIn(dir.path());
+            const QString place = runtimeFolder ? runtime.path() + "/tavrin/ini/" : dir.path();
+            workDuring = QDir(place).entryList({".tavrin-work-*"}, QDir::AllEntries | QDir::Hidden);
+            if (workDuring.size() == 1) {
+                workMode = QFileInfo(place + workDuring[0]).permissions();
+                workFiles = entriesIn(place + workDuring[0]);
+            }
+            // A running write's folder is not a leftover.
+            removedDuring = IniWorkFolder::removeLeftovers(place);
         });
         QVERIFY2(r.ok(), qPrintable(r.message()));
-        QCOMPARE(during, (QStringList{"t.ini", "t.ini.lock"}));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"t.ini"});
+        QCOMPARE(workDuring.size(), 1);
+        QCOMPARE(workMode, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser | QFile::WriteUser
+                | QFile::ExeUser);
+        QVERIFY2(workFiles.contains(".tavrin-work") && workFiles.contains("work.ini"), qPrintable(workFiles.join(' ')));
+        QCOMPARE(removedDuring, 0);
+        if (runtimeFolder)
+            QCOMPARE(during, (QStringList{"t.ini", "t.ini.lock"}));
+        else
+            QCOMPARE(during, (QStringList{workDuring[0], "t.ini", "t.ini.lock"}));
+        QCOMPARE(entriesIn(dir.path()), QStringList{"t.ini"});
+        QCOMPARE(QDir(runtime.path() + "/tavrin/ini").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList());
         QSettings ini(dir.path() + "t.ini", QSettings::IniFormat);
         QCOMPARE(ini.value("k").toString(), QString("new"));
+    }
+
+    // A work folder that a killed write left is removed by the next write;
+    // folders of the user's with the same kind of name stay: one whose
+    // record does not name it, one without a record, one with an empty
+    // record beside a file, one open to others.
+    void aKilledWritesWorkFolderGoesAndTheUsersStay()
+    {
+        TestAppDir dir;
+        const EnvironmentSet env{{"XDG_RUNTIME_DIR", ""}};
+        dir.write("t.ini", "[General]\nk=old\n");
+        dir.write(".tavrin-work-abc123/mine.txt", "mine");
+        dir.write(".tavrin-work-def456/.tavrin-work", "tavrin ini work folder 1\nfolder 1 2 3 4\nend\n");
+        dir.write(".tavrin-work-jkl012/.tavrin-work", "");
+        dir.write(".tavrin-work-jkl012/mine.txt", "");
+        QVERIFY(QDir(dir.path()).mkdir(".tavrin-work-ghi789"));  // open to others
+        for (const char* name : {".tavrin-work-abc123", ".tavrin-work-def456", ".tavrin-work-jkl012"})
+            QVERIFY(QFile::setPermissions(dir.path() + name, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QStringList users = entriesIn(dir.path());
+
+        std::fflush(nullptr);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            IniFile::write(dir.path() + "t.ini", IniFile::WriteOptions(), [](QSettings& ini) {
+                ini.setValue("k", "lost");
+                ini.sync();
+                ::raise(SIGKILL);
+            });
+            ::_exit(1);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        const QStringList left = entriesIn(dir.path());
+        QCOMPARE(left.size(), users.size() + 2);  // the work folder, and the lock
+        QCOMPARE(dir.read("t.ini"), QByteArray("[General]\nk=old\n"));
+
+        const IniWriteResult r = IniFile::write(
+            dir.path() + "t.ini", IniFile::WriteOptions(), [](QSettings& ini) { ini.setValue("k", "new"); });
+        QVERIFY2(r.ok(), qPrintable(r.message()));
+        QCOMPARE(entriesIn(dir.path()), users);
+        QCOMPARE(dir.read(".tavrin-work-abc123/mine.txt"), QByteArray("mine"));
+        QVERIFY(QFileInfo::exists(dir.path() + ".tavrin-work-def456/.tavrin-work"));
+        QVERIFY(QFileInfo::exists(dir.path() + ".tavrin-work-jkl012/.tavrin-work"));
     }
 
     void freshWriteHoldsOnlyItsKeys()
