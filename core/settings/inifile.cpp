@@ -455,28 +455,16 @@ Backup rotateBackups(const QString& path, int backupCount)
     // backupCount below 2 the first backup is kept for good.
     if (QFileInfo::exists(first))
         return Backup::FirstKept;
-    // A hard link of the file keeps its bytes, owner, mode and times, and
-    // the write then puts the new file in the name's place. A copy killed
-    // half-way would leave its temporary file beside the file.
-    if (::linkat(AT_FDCWD, QFile::encodeName(path).constData(), AT_FDCWD, QFile::encodeName(first).constData(),
-            AT_SYMLINK_FOLLOW)
-        == 0)
-        return Backup::Copied;
-    // A file system without hard links gets a staged copy.
-    QByteArray bytes;
-    QString error;
-    StagedFile copy(first);
-    if (!readAll(path, bytes, error) || !copy.open() || !copy.write(bytes) || !copy.commit()) {
-        qCWarning(tavrinLog) << "ini backup: cannot copy" << path << "to" << first << error << copy.errorText();
+    if (!QFile::copy(path, first)) {
+        qCWarning(tavrinLog) << "ini backup: cannot copy" << path << "to" << first;
         return Backup::CopyFailed;
     }
-    // The copy gets the time of its own making; the next rotation compares
-    // the day of the copied state, so carry the source's time over.
-    QFile copied(first);
+    // The copy gets the time of its own making on Linux; the next rotation
+    // compares the day of the copied state, so carry the source's time over.
+    QFile copy(first);
     const QDateTime sourceTime = QFileInfo(path).lastModified();
-    if (!QFile::setPermissions(first, QFile::permissions(path)) || !copied.open(QIODevice::ReadWrite)
-        || !copied.setFileTime(sourceTime, QFileDevice::FileModificationTime)) {
-        qCWarning(tavrinLog) << "ini backup: cannot set the time of" << first << copied.errorString();
+    if (!copy.open(QIODevice::ReadWrite) || !copy.setFileTime(sourceTime, QFileDevice::FileModificationTime)) {
+        qCWarning(tavrinLog) << "ini backup: cannot set the time of" << first << copy.errorString();
         return Backup::CopyFailed;
     }
     return Backup::Copied;
