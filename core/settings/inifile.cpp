@@ -119,6 +119,20 @@ QString frameLockName(const QString& path)
 
 const int FrameLockTimeoutMs = 10000;
 
+// Why the folder does not take a small new file (QLockFile does not say):
+// the system's answer to an unnamed one; 0 where it cannot be asked.
+int writeError(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? 0 : errno;
+    const QByteArray probe(256, 'x');
+    const ssize_t written = ::write(fd, probe.constData(), size_t(probe.size()));
+    const int error = written < 0 ? errno : written < probe.size() ? ENOSPC : 0;
+    ::close(fd);
+    return error;
+}
+
 // A lock file that its writer left empty: it was killed between making the
 // file and writing its process into it. QLockFile takes such a file for a
 // live lock until it is half a minute old, and every write of the file
@@ -494,10 +508,13 @@ IniWriteResult write(const QString& path, const WriteOptions& options, const std
     QLockFile lock(frameLockName(path));
     if (!lock.tryLock(FrameLockTimeoutMs)) {
         // A lock file that cannot even be made means the folder is not
-        // writable: say so rather than blame another program.
+        // writable: say so, and why, rather than blame another program.
         if (lock.error() == QLockFile::LockFailedError)
             return IniWriteResult::failure(IniWriteResult::LockFailed, path);
-        return IniWriteResult::failure(IniWriteResult::WriteFailed, path, QStringLiteral("ロックファイルを作成できません"));
+        const QString lockName = frameLockName(path);
+        return IniWriteResult::failure(IniWriteResult::WriteFailed, path,
+            QStringLiteral("ロックファイル %1 を作成できません。%2")
+                .arg(QDir::toNativeSeparators(lockName), StagedFile::describeError(writeError(QFileInfo(lockName).absolutePath()))));
     }
 
     if (options.rotate)

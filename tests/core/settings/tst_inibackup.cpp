@@ -5,6 +5,7 @@
 #include "common/fileopenwatch.h"
 #include "common/environmentset.h"
 #include "common/filesizelimit.h"
+#include "common/scratchplaces.h"
 #include "common/testenv.h"
 
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -342,6 +344,65 @@ private slots:
         QCOMPARE(dir.read(".tavrin-work-abc123/mine.txt"), QByteArray("mine"));
         QVERIFY(QFileInfo::exists(dir.path() + ".tavrin-work-def456/.tavrin-work"));
         QVERIFY(QFileInfo::exists(dir.path() + ".tavrin-work-jkl012/.tavrin-work"));
+    }
+
+    // A write that fails says where and why: the folder the work copy or
+    // the lock could not be made in, with the system's reason.
+    void aFailureNamesThePlaceAndTheCause_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("place");   // the failing place, after the folder's path
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("file size limit") << "limit" << QString::fromUtf8(" に作れませんでした")
+                                         << QString::fromUtf8("ファイルの大きさが上限を超えました");
+        QTest::newRow("full disk") << "full" << "/t.ini.lock" << QString::fromUtf8("ディスクの空き容量が足りません");
+        QTest::newRow("folder not writable, as nobody") << "nobody" << "/t.ini.lock"
+                                                        << QString::fromUtf8("書き込みの権限がありません");
+    }
+
+    void aFailureNamesThePlaceAndTheCause()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, place);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                | QFile::ReadOther | QFile::ExeOther));
+        const QString path = dir.path() + "/t.ini";
+        if (how != "full")
+            QVERIFY(writeFile(path, "[General]\nk=old\n"));
+        // The user's own file, in a folder where the user may not make one.
+        if (how == "nobody" && ::getuid() == 0)
+            QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+        const EnvironmentSet env{{"XDG_RUNTIME_DIR", ""}};
+        std::fflush(nullptr);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            std::unique_ptr<FileSizeLimit> limit;
+            if (how == "limit")
+                limit = std::make_unique<FileSizeLimit>(200);
+            if (how == "full" && !ScratchDetail::mountFull(QFile::encodeName(dir.path())))
+                ::_exit(ScratchUnavailable);
+            if (how == "nobody" && ::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                ::_exit(90);
+            const IniWriteResult r = IniFile::write(path, IniFile::WriteOptions(), [](QSettings& ini) {
+                ini.setValue("k", QString(1000, QLatin1Char('n')));
+            });
+            const QString message = r.message();
+            if (r.status == IniWriteResult::WriteFailed && message.contains(dir.path() + place) && message.contains(reason))
+                ::_exit(0);
+            std::fprintf(stderr, "%s\n", message.toUtf8().constData());
+            ::_exit(1);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        if (WEXITSTATUS(status) == ScratchUnavailable)
+            QSKIP("a full file system needs a tmpfs mounted in a mount namespace, which this system refuses");
+        QCOMPARE(WEXITSTATUS(status), 0);
+        if (how != "full")
+            QCOMPARE(readFile(path), QByteArray("[General]\nk=old\n"));
     }
 
     void freshWriteHoldsOnlyItsKeys()
