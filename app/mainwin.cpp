@@ -8,7 +8,6 @@
 #include "search/greppanel.h"
 #include "core/editor/fixedpitchfont.h"
 #include "core/settings/cmdconfig.h"
-#include "core/widgets/prompt.h"
 #include "core/settings/settings.h"
 #include "core/widgets/tabbar.h"
 #include "core/widgets/tabpage.h"

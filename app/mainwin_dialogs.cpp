@@ -7,7 +7,6 @@
 #include "core/editor/fixedpitchfont.h"
 #include "core/editor/textedit.h"
 #include "core/widgets/iniwritenotice.h"
-#include "core/widgets/prompt.h"
 #include "core/widgets/tabpage.h"
 #include "app/windowlist.h"
 #include "core/settings/cmdconfig.h"

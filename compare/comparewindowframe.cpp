@@ -3,7 +3,6 @@
 #include "compare/comparesettings.h"
 #include "compare/comparewidget.h"
 #include "core/widgets/iniwritenotice.h"
-#include "core/widgets/prompt.h"
 
 namespace CompareWindowFrame {
 

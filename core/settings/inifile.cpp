@@ -351,8 +351,9 @@ WrittenCopy writeCopy(const QString& path, const QString& place, const WriteOpti
         if (options.utf8)
             placeholders.hide(ini);
         ini.sync();
+        // QSettings does not say why; the folder does.
         if (ini.status() == QSettings::AccessError)
-            return failed(EACCES);
+            return failed(writeError(place));
     }
     // QSettings keeps what it wrote of a name in memory and answers a new
     // reader of that name from there: the copy is read back under a name
@@ -371,7 +372,8 @@ WrittenCopy writeCopy(const QString& path, const QString& place, const WriteOpti
     // shows whether the system cut it short.
     QString checked = writtenCopy;
     if (options.utf8) {
-        const QByteArray final = IniKeys::withRawNames(placeholders.placed() ? placeholders.restore(copy.bytes) : copy.bytes);
+        const QByteArray restored = placeholders.placed() ? placeholders.restore(copy.bytes) : copy.bytes;
+        const QByteArray final = IniKeys::withRawNames(restored);
         if (final != copy.bytes) {
             copy.bytes = final;
             checked = scratch.filePath(QStringLiteral("restored.ini"));
@@ -425,6 +427,15 @@ WrittenCopy writeCopy(const QStringList& places, const QString& path, const Writ
 QString replacedFile(const QString& path, bool fresh)
 {
     return fresh ? QFileInfo(path).absoluteFilePath() : StagedFile::resolveLinks(path);
+}
+
+// Whether the user made the file a write would replace read-only. A link
+// that a fresh write replaces has no permission bits of its own.
+bool keptReadOnly(const QString& path, const QString& replaced, bool fresh)
+{
+    if (replaced.isEmpty() || (fresh && QFileInfo(path).isSymLink()))
+        return false;
+    return Platform::isReadOnly(Platform::writeAccess(replaced));
 }
 
 }  // namespace
@@ -500,8 +511,7 @@ IniWriteResult write(const QString& path, const WriteOptions& options, const std
 {
     // A file the user made read-only stays as it is, its backups too.
     const QString replaced = replacedFile(path, options.fresh);
-    if (!replaced.isEmpty() && !(options.fresh && QFileInfo(path).isSymLink())
-        && Platform::isReadOnly(Platform::writeAccess(replaced)))
+    if (keptReadOnly(path, replaced, options.fresh))
         return IniWriteResult::failure(IniWriteResult::ReadOnly, path, QStringLiteral("読み取り専用のファイルです。"));
 
     removeDeadLock(frameLockName(path));
@@ -512,9 +522,10 @@ IniWriteResult write(const QString& path, const WriteOptions& options, const std
         if (lock.error() == QLockFile::LockFailedError)
             return IniWriteResult::failure(IniWriteResult::LockFailed, path);
         const QString lockName = frameLockName(path);
+        const int error = writeError(QFileInfo(lockName).absolutePath());
         return IniWriteResult::failure(IniWriteResult::WriteFailed, path,
             QStringLiteral("ロックファイル %1 を作成できません。%2")
-                .arg(QDir::toNativeSeparators(lockName), StagedFile::describeError(writeError(QFileInfo(lockName).absolutePath()))));
+                .arg(QDir::toNativeSeparators(lockName), StagedFile::describeError(error)));
     }
 
     if (options.rotate)

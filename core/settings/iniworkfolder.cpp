@@ -1,5 +1,7 @@
 #include "core/settings/iniworkfolder.h"
 
+#include "core/settings/descriptorio.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -8,6 +10,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -26,62 +29,9 @@ QByteArray recordText(const StagedIdentity& id)
         + QByteArray::number(id.bornNanoseconds) + "\nend\n";
 }
 
-// errno of a failed write; a write that takes nothing is a full disk.
-int writeAll(int fd, const QByteArray& bytes)
-{
-    const char* data = bytes.constData();
-    qint64 left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, size_t(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return errno;
-        if (n == 0)
-            return ENOSPC;
-        data += n;
-        left -= n;
-    }
-    return 0;
-}
-
-QByteArray readRecord(int fd)
-{
-    QByteArray bytes;
-    char buffer[1024];
-    while (bytes.size() <= MaxRecordSize) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        bytes.append(buffer, int(n));
-    }
-    return bytes;
-}
-
-// Removes the files of the folder open at fd, the record last, so that a
-// folder whose emptying is cut short still proves itself ours.
-void emptyFolder(int fd)
-{
-    const int listed = ::dup(fd);
-    DIR* dir = listed >= 0 ? ::fdopendir(listed) : nullptr;
-    if (!dir) {
-        if (listed >= 0)
-            ::close(listed);
-        return;
-    }
-    while (const struct dirent* entry = ::readdir(dir)) {
-        const QByteArray name(entry->d_name);
-        if (name != "." && name != ".." && name != RecordName)
-            ::unlinkat(fd, entry->d_name, 0);
-    }
-    ::closedir(dir);
-    ::unlinkat(fd, RecordName, 0);
-}
-
-// Whether the folder open at fd holds nothing but, maybe, a file named name.
-bool holdsNothingBut(int fd, const char* name)
+// Calls visit with the name of each entry of the folder open at fd but "."
+// and ".."; false when the folder cannot be read.
+bool forEachEntry(int fd, const std::function<void(const QByteArray&)>& visit)
 {
     const int listed = ::dup(fd);
     DIR* dir = listed >= 0 ? ::fdopendir(listed) : nullptr;
@@ -90,14 +40,32 @@ bool holdsNothingBut(int fd, const char* name)
             ::close(listed);
         return false;
     }
-    bool nothing = true;
     while (const struct dirent* entry = ::readdir(dir)) {
-        const QByteArray entryName(entry->d_name);
-        if (entryName != "." && entryName != ".." && entryName != name)
-            nothing = false;
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            visit(name);
     }
     ::closedir(dir);
-    return nothing;
+    return true;
+}
+
+// Removes the files of the folder open at fd, the record last, so that a
+// folder whose emptying is cut short still proves itself ours.
+void emptyFolder(int fd)
+{
+    forEachEntry(fd, [fd](const QByteArray& name) {
+        if (name != RecordName)
+            ::unlinkat(fd, name.constData(), 0);
+    });
+    ::unlinkat(fd, RecordName, 0);
+}
+
+// Whether the folder open at fd holds nothing but, maybe, a file named name.
+bool holdsNothingBut(int fd, const char* name)
+{
+    bool nothing = true;
+    return forEachEntry(fd, [&nothing, name](const QByteArray& entry) { nothing = nothing && entry == name; })
+        && nothing;
 }
 
 // What a folder named like a work folder is to a remover.
@@ -128,7 +96,7 @@ Found examine(int fd)
         && ::flock(record, LOCK_EX | LOCK_NB) == 0) {
         if (st.st_size == 0)
             found = holdsNothingBut(fd, RecordName) ? Found::Empty : Found::Other;
-        else if (StagedIdentity::of(fd, &identity) && readRecord(record) == recordText(identity))
+        else if (StagedIdentity::of(fd, &identity) && DescriptorIo::readUpTo(record, MaxRecordSize) == recordText(identity))
             found = Found::Leftover;
     }
     ::close(record);
@@ -167,7 +135,7 @@ IniWorkFolder::IniWorkFolder(const QString& base)
         undo(errno, fd);
         return;
     }
-    int error = ::flock(record, LOCK_EX | LOCK_NB) == 0 ? writeAll(record, recordText(identity)) : errno;
+    int error = ::flock(record, LOCK_EX | LOCK_NB) == 0 ? DescriptorIo::writeAll(record, recordText(identity)) : errno;
     if (!error && ::fsync(record) != 0 && errno != EINVAL)
         error = errno;
     if (error) {
@@ -203,7 +171,7 @@ int IniWorkFolder::writeFile(const QString& name, const QByteArray& bytes) const
         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return errno;
-    int error = writeAll(fd, bytes);
+    int error = DescriptorIo::writeAll(fd, bytes);
     if (!error && ::fsync(fd) != 0 && errno != EINVAL)
         error = errno;
     if (::close(fd) != 0 && !error)
