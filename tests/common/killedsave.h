@@ -14,6 +14,7 @@
 
 #include <csignal>
 #include <cstddef>
+#include <fcntl.h>
 #include <cstdio>
 #include <functional>
 #include <linux/audit.h>
@@ -100,10 +101,46 @@ struct SystemCallKill {
     int calls = 0;  // the system calls body entered
 };
 
+// The system calls a kill is counted at.
+enum class SystemCalls {
+    All,
+    // Those that may change a file or a folder (make, open for writing,
+    // write, name, remove, flush, lock one): a kill between two of them
+    // leaves what a kill at the next one leaves.
+    ChangingFiles,
+};
+
+// Whether a system call entered may change a file or a folder.
+inline bool changesFiles(const struct __ptrace_syscall_info& call)
+{
+    const long nr = long(call.entry.nr);
+    if (nr == SYS_openat)
+        return (call.entry.args[2] & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC | O_TMPFILE)) != 0;
+#ifdef SYS_open
+    if (nr == SYS_open)
+        return (call.entry.args[1] & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC | O_TMPFILE)) != 0;
+#endif
+    static const long changing[] = {
+        SYS_write, SYS_pwrite64, SYS_writev, SYS_renameat, SYS_renameat2, SYS_linkat, SYS_unlinkat, SYS_mkdirat,
+        SYS_symlinkat, SYS_fsync, SYS_fdatasync, SYS_ftruncate, SYS_fallocate, SYS_fchmod, SYS_fchmodat,
+        SYS_fchown, SYS_fchownat, SYS_fsetxattr, SYS_setxattr, SYS_flock, SYS_utimensat, SYS_copy_file_range,
+        SYS_sendfile, SYS_ioctl,
+#ifdef SYS_rename
+        SYS_rename, SYS_link, SYS_unlink, SYS_mkdir, SYS_rmdir, SYS_symlink, SYS_chmod, SYS_chown, SYS_truncate,
+#endif
+    };
+    for (const long changer : changing) {
+        if (nr == changer)
+            return true;
+    }
+    return false;
+}
+
 // Runs body in a traced child and kills it with SIGKILL on entering its
-// n-th system call (counted from body's start; 0 or less: never). A body
-// that returns false ends the child as failed.
-inline SystemCallKill killedAtSystemCall(const std::function<bool()>& body, int n)
+// n-th system call of the kind asked for (counted from body's start; 0 or
+// less: never). A body that returns false ends the child as failed.
+inline SystemCallKill killedAtSystemCall(
+    const std::function<bool()>& body, int n, SystemCalls counted = SystemCalls::All)
 {
     SystemCallKill run;
     std::fflush(nullptr);
@@ -146,7 +183,7 @@ inline SystemCallKill killedAtSystemCall(const std::function<bool()>& body, int 
         struct __ptrace_syscall_info info;
         if (::ptrace(PTRACE_GET_SYSCALL_INFO, pid, reinterpret_cast<void*>(sizeof info), &info) <= 0)
             continue;
-        if (info.op != PTRACE_SYSCALL_INFO_ENTRY)
+        if (info.op != PTRACE_SYSCALL_INFO_ENTRY || (counted == SystemCalls::ChangingFiles && !changesFiles(info)))
             continue;
         if (++run.calls == n) {
             ::kill(pid, SIGKILL);

@@ -1,6 +1,7 @@
-// An ini write killed at any moment, at each of its system calls, leaves the
-// file holding its old bytes or its new ones, whole; the next write then
-// leaves nothing behind but the file and its backups.
+// An ini write killed at any moment, at each of its system calls that may
+// change a file, leaves the file holding its old bytes or its new ones,
+// whole; the next write then leaves nothing behind but the file and its
+// backups.
 
 #include "core/settings/inifile.h"
 #include "core/settings/stagedrecord.h"
@@ -86,7 +87,7 @@ private slots:
         qunsetenv("XDG_RUNTIME_DIR");
     }
 
-    void killedAtEverySystemCall_data()
+    void killedAtEveryStep_data()
     {
         QTest::addColumn<bool>("runtimeFolder");  // the user has a runtime folder
         QTest::addColumn<bool>("oldFile");        // the file exists before the write
@@ -95,7 +96,7 @@ private slots:
         QTest::newRow("no runtime folder, new file") << false << false;
     }
 
-    void killedAtEverySystemCall()
+    void killedAtEveryStep()
     {
         QFETCH(bool, runtimeFolder);
         QFETCH(bool, oldFile);
@@ -125,8 +126,8 @@ private slots:
             QCOMPARE(newBytes.contains("keep=1"), oldFile);
         }
 
-        // Killed at its first call, its second, and so on until a write
-        // makes fewer calls than that and ends.
+        // Killed at its first call that may change a file, its second, and
+        // so on until a write makes fewer such calls than that and ends.
         bool sawOld = false;
         bool sawNew = false;
         int n = 1;
@@ -134,7 +135,8 @@ private slots:
             QVERIFY2(n < 5000, "the write does not end");
             Place place;
             prepare(place);
-            const SystemCallKill run = killedAtSystemCall([&] { return writeNew(place.file()); }, n);
+            const SystemCallKill run =
+                killedAtSystemCall([&] { return writeNew(place.file()); }, n, SystemCalls::ChangingFiles);
             if (run.outcome == SystemCallKill::Finished)
                 break;
             QVERIFY2(run.outcome == SystemCallKill::Killed, qPrintable(QString("call %1: failed").arg(n)));
