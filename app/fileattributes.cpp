@@ -3,26 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace FileAttributes {
-
-WriteAccess writeAccess(const QString& path)
-{
-    struct stat st;
-    const QByteArray native = QFile::encodeName(path);
-    if (path.isEmpty() || ::stat(native.constData(), &st) != 0)
-        return WriteAccess::Missing;
-    // By the effective user, as the save's own calls are checked.
-    if (::faccessat(AT_FDCWD, native.constData(), W_OK, AT_EACCESS) != 0)
-        return WriteAccess::Denied;
-    // Root may write a file whatever its bits say; the bits still mark it.
-    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-        return WriteAccess::ReadOnlyBits;
-    return WriteAccess::Writable;
-}
 
 uint read(const QString& path)
 {

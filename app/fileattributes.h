@@ -6,6 +6,8 @@
 // by the user; a name that starts with "." is hidden. The other bits of the
 // word are only carried.
 
+#include "platform/writeaccess.h"
+
 #include <QString>
 
 namespace FileAttributes {
@@ -18,24 +20,10 @@ constexpr uint Normal = Archive;
 // The answer for a file that cannot be queried (all bits set).
 constexpr uint Invalid = 0xFFFFFFFFu;
 
-// How far the running user may write an existing file.
-enum class WriteAccess {
-    Missing,     // no file (or it cannot be queried)
-    Writable,    // not read-only
-    // Read-only by its bits (no one has a write bit), yet this process may
-    // write it: root. A save asks first.
-    ReadOnlyBits,
-    Denied,      // the user may not write it
-};
-
-// The one rule of read-only for the whole program: a file without any write
-// permission bit is read-only for every user, root included, as is a file
-// the user may not write.
-WriteAccess writeAccess(const QString& path);
-inline bool isReadOnly(WriteAccess access)
-{
-    return access == WriteAccess::ReadOnlyBits || access == WriteAccess::Denied;
-}
+// The one rule of read-only, shared with the ini writers of both programs.
+using Platform::WriteAccess;
+using Platform::writeAccess;
+using Platform::isReadOnly;
 
 // The word of an existing file: Archive, with ReadOnly by the rule above and
 // Hidden for a dot name; Invalid when there is no file.

@@ -3,11 +3,11 @@
 #include "app/mainwin.h"
 
 #include "app/windowlist.h"
+#include "core/widgets/iniwritenotice.h"
 #include "search/findbarcontroller.h"
 #include "search/greppanel.h"
 #include "core/editor/fixedpitchfont.h"
 #include "core/settings/cmdconfig.h"
-#include "core/widgets/prompt.h"
 #include "core/settings/settings.h"
 #include "core/widgets/tabbar.h"
 #include "core/widgets/tabpage.h"
@@ -120,8 +120,7 @@ MainWin::~MainWin()
     s->geometry = saveGeometry();
     s->layouttoolbar = saveState(0);
     const IniWriteResult saved = s->SaveSession(cmdConfig->Shortcuts(), cmdConfig->ShortNames());
-    if (!saved.ok())
-        Prompt::critical(nullptr, QStringLiteral("tavrin"), saved.message());
+    IniWriteNotice::show(nullptr, QStringLiteral("tavrin"), saved);
 
     // The pages go while the window is whole: their editors report to it
     // while they are torn down.

@@ -6,7 +6,7 @@
 #include "core/settings/settings.h"
 #include "core/editor/fixedpitchfont.h"
 #include "core/editor/textedit.h"
-#include "core/widgets/prompt.h"
+#include "core/widgets/iniwritenotice.h"
 #include "core/widgets/tabpage.h"
 #include "app/windowlist.h"
 #include "core/settings/cmdconfig.h"
@@ -40,9 +40,7 @@ void MainWin::onFontChanged(QFont& font)
         editor->updateLineNumberAreaWidth(0);
         editor->viewport()->update();
     }
-    const IniWriteResult result = s->SaveFont();
-    if (!result.ok())
-        Prompt::critical(this, QStringLiteral("tavrin"), result.message());
+    IniWriteNotice::show(this, QStringLiteral("tavrin"), s->SaveFont());
     EnableActions(true);
 }
 
@@ -112,9 +110,7 @@ void MainWin::OptionDialogPopup()
     if (!optionDialog::Popup(&records, &keysChanged, this))
         return;
     Settings* s = Settings::Instance();
-    const IniWriteResult result = s->SaveOptions();
-    if (!result.ok())
-        Prompt::critical(this, QStringLiteral("tavrin"), result.message());
+    IniWriteNotice::show(this, QStringLiteral("tavrin"), s->SaveOptions());
     for (MainWin* window : WindowList::Windows())
         window->ApplySettingsToEditors();
     if (keysChanged)

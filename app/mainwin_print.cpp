@@ -5,6 +5,7 @@
 
 #include "core/editor/textedit.h"
 #include "core/settings/settings.h"
+#include "core/widgets/iniwritenotice.h"
 #include "core/widgets/prompt.h"
 #include "print/printpropertydialog.h"
 #include "print/printsetup.h"
@@ -95,7 +96,5 @@ void MainWin::PrintProperty()
 {
     if (!printPropertyDialog::Popup(this))
         return;
-    const IniWriteResult saved = Settings::Instance()->SavePrint();
-    if (!saved.ok())
-        Prompt::critical(this, QStringLiteral("tavrin"), saved.message());
+    IniWriteNotice::show(this, QStringLiteral("tavrin"), Settings::Instance()->SavePrint());
 }

@@ -3,6 +3,7 @@
 #include "core/editor/fixedpitchfont.h"
 #include "core/settings/applook.h"
 #include "core/settings/backups.h"
+#include "core/settings/languagelist.h"
 #include "core/settings/settingbounds.h"
 #include "core/settings/storedcolour.h"
 #include "core/syntax/highlightsettings.h"
@@ -202,12 +203,9 @@ void CompareSettings::Load()
         QSettings ini(appDir + QStringLiteral("tavrin.ini"), QSettings::IniFormat);
         ini.setIniCodec("UTF-8");
         ReadKeys([&ini](const QString& key) { return IniFile::readKey(ini, key); });
-        ini.beginGroup(QStringLiteral("langlist"));
-        langlistNames = ini.childKeys();
-        langlistValues.clear();
-        for (const QString& name : qAsConst(langlistNames))
-            langlistValues.append(ini.value(name).toString());
-        ini.endGroup();
+        const LanguageList languages = LanguageList::read(ini);
+        langlistNames = languages.names;
+        langlistValues = languages.values;
         // What a write compares against (SetDefaults remembers the defaults).
         m_shared.remember(Stored());
     }

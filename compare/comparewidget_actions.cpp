@@ -12,6 +12,7 @@
 #include "core/syntax/highlighter.h"
 #include "core/text/utilities.h"
 #include "core/widgets/combobox.h"
+#include "core/widgets/iniwritenotice.h"
 #include "core/widgets/prompt.h"
 #include "core/widgets/userassist.h"
 #include "platform/programfolder.h"
@@ -285,9 +286,7 @@ void CompareWidget::on_btnOption_clicked()
 {
     if (!OptionDialog::Popup(this))
         return;
-    const IniWriteResult written = CompareSettings::Instance()->Save();
-    if (!written.ok())
-        Prompt::critical(this, QStringLiteral("mekkel"), written.message());
+    IniWriteNotice::show(this, QStringLiteral("mekkel"), CompareSettings::Instance()->Save());
     leftEditor->viewport()->update();
     rightEditor->viewport()->update();
 }

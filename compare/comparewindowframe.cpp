@@ -2,7 +2,7 @@
 
 #include "compare/comparesettings.h"
 #include "compare/comparewidget.h"
-#include "core/widgets/prompt.h"
+#include "core/widgets/iniwritenotice.h"
 
 namespace CompareWindowFrame {
 
@@ -17,9 +17,7 @@ bool close(QWidget* window, CompareWidget* widget)
         widget->CloseHelp();
     CompareSettings* s = CompareSettings::Instance();
     s->mekkelsize = window->size();
-    const IniWriteResult written = s->Save();
-    if (!written.ok())
-        Prompt::critical(window, QStringLiteral("mekkel"), written.message());
+    IniWriteNotice::show(window, QStringLiteral("mekkel"), s->Save());
     return true;
 }
 

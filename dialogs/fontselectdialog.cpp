@@ -2,6 +2,7 @@
 
 #include "core/settings/inifile.h"
 #include "core/settings/settings.h"
+#include "core/widgets/iniwritenotice.h"
 #include "core/widgets/plaintext.h"
 #include "core/widgets/userassist.h"
 #include "dialogs/fontlist.h"
@@ -104,8 +105,9 @@ void FontSelectDialog::SetMemo(int n)
         ini.setValue(memoNameKey(n), name);
         ini.setValue(memoPointKey(n), point);
     });
-    if (!result.ok())
-        qCWarning(tavrinLog).noquote() << result.message();
+    const QString told = IniWriteNotice::text(result);
+    if (!told.isEmpty())
+        qCWarning(tavrinLog).noquote() << told;
 }
 
 void FontSelectDialog::UseMemo(int n)

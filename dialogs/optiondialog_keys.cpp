@@ -6,6 +6,7 @@
 
 #include "core/settings/cmdconfig.h"
 #include "core/settings/inifile.h"
+#include "core/widgets/iniwritenotice.h"
 #include "core/widgets/prompt.h"
 #include "dialogs/cmdkeydialog.h"
 #include "platform/programfolder.h"
@@ -174,6 +175,5 @@ void optionDialog::SaveKeyFile()
                     ini.setValue(QStringLiteral("shortnames/") + record.command, record.shortName);
             }
         });
-    if (!result.ok())
-        Prompt::critical(this, QStringLiteral("tavrin"), result.message());
+    IniWriteNotice::show(this, QStringLiteral("tavrin"), result);
 }

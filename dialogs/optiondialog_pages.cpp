@@ -5,6 +5,7 @@
 
 #include "core/settings/inifile.h"
 #include "core/settings/settings.h"
+#include "core/widgets/iniwritenotice.h"
 #include "core/widgets/prompt.h"
 #include "dialogs/fontlist.h"
 #include "platform/programfolder.h"
@@ -149,8 +150,7 @@ void optionDialog::SavePatternHistory()
     const QStringList patterns = m_patternHistory;
     const IniWriteResult result = IniFile::write(patternFile(), options,
         [&patterns](QSettings& ini) { ini.setValue(QStringLiteral("Pattern/history"), patterns); });
-    if (!result.ok())
-        Prompt::critical(this, QStringLiteral("tavrin"), result.message());
+    IniWriteNotice::show(this, QStringLiteral("tavrin"), result);
 }
 
 // ---- Help buttons ----

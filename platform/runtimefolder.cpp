@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QStandardPaths>
 
 #include <unistd.h>
@@ -30,7 +31,35 @@ QString privateSubFolder(const QString& base, const QString& name)
 
 QString runtimeFolder()
 {
-    return privateSubFolder(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation), "tavrin");
+    // Qt warns at every look-up where the session has no runtime folder of
+    // its own: the answer is looked up again only when the environment it
+    // comes from changes. The private folder in it is checked each time.
+    struct LookUp {
+        QByteArray runtime, temp;
+        QString found;
+        bool done = false;
+    };
+    static LookUp last;
+    static QMutex guard;
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray temp = qgetenv("TMPDIR");
+    QString base;
+    {
+        QMutexLocker locked(&guard);
+        if (!last.done || last.runtime != runtime || last.temp != temp) {
+            last.found = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+            last.runtime = runtime;
+            last.temp = temp;
+            last.done = true;
+        }
+        base = last.found;
+    }
+    return privateSubFolder(base, "tavrin");
+}
+
+QString sessionRuntimeFolder()
+{
+    return qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") ? QString() : runtimeFolder();
 }
 
 }  // namespace Platform

@@ -13,6 +13,13 @@ namespace Platform {
 // to a shared place.
 QString runtimeFolder();
 
+// The same, only where the session names the user's runtime folder
+// ($XDG_RUNTIME_DIR); empty where it names none. Without it, Qt makes up a
+// folder under TMPDIR for runtimeFolder() (at the root of the file system
+// when TMPDIR names no folder), which writers that must not depend on
+// TMPDIR do without.
+QString sessionRuntimeFolder();
+
 // The same below a given base folder (for tests); empty on failure.
 QString privateSubFolder(const QString& base, const QString& name);
 

@@ -7,6 +7,7 @@
 #include "core/editor/textedit.h"
 #include "core/settings/keywordhistory.h"
 #include "core/settings/settings.h"
+#include "core/widgets/iniwritenotice.h"
 #include "search/currentsearch.h"
 #include "search/findbarhost.h"
 #include "search/lineinputwidget.h"
@@ -133,9 +134,9 @@ void FindBarController::SetGrepSearchKeyword(const QString& keyword)
 {
     Settings* s = Settings::Instance();
     if (s->keywordHistory) {
-        const IniWriteResult result = s->keywordHistory->Save();
-        if (!result.ok())
-            m_host->ShowFindStatus(result.message(), 5000);
+        const QString told = IniWriteNotice::text(s->keywordHistory->Save());
+        if (!told.isEmpty())
+            m_host->ShowFindStatus(told, 5000);
     }
     m_host->KeywordHistorySaved();
     m_host->GrepKeywordTaken(keyword);

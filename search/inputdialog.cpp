@@ -3,6 +3,7 @@
 #include "core/settings/inifile.h"
 #include "core/settings/keywordhistory.h"
 #include "core/settings/settings.h"
+#include "core/widgets/iniwritenotice.h"
 #include "core/widgets/prompt.h"
 #include "core/widgets/userassist.h"
 #include "core/widgets/windowminimum.h"
@@ -291,8 +292,9 @@ void InputDialog::saveSettings()
         ini.setValue(QStringLiteral("history/list"), m_historyList);
         ini.setValue(QStringLiteral("history/learn"), m_learn);
     });
-    if (!result.ok())
-        qCWarning(tavrinLog).noquote() << "InputDialog:" << result.message();
+    const QString told = IniWriteNotice::text(result);
+    if (!told.isEmpty())
+        qCWarning(tavrinLog).noquote() << "InputDialog:" << told;
 }
 
 QStringList InputDialog::shownEntries() const

@@ -3,6 +3,7 @@
 #include "core/settings/inifile.h"
 #include "core/settings/settings.h"
 #include "core/text/utilities.h"
+#include "core/widgets/iniwritenotice.h"
 #include "core/widgets/prompt.h"
 #include "ui_regexpselectdialog.h"
 
@@ -75,8 +76,7 @@ bool RegexpSelectDialog::SavePatterns()
         ini.setValue(QStringLiteral("Pattern/before"), lastBefore);
         ini.setValue(QStringLiteral("Pattern/after"), lastAfter);
     });
-    if (!result.ok())
-        Prompt::critical(this, windowTitle(), result.message());
+    IniWriteNotice::show(this, windowTitle(), result);
     return result.ok();
 }
 

@@ -1,30 +1,49 @@
 #include "core/settings/inifile.h"
 
+#include "core/settings/inikeys.h"
 #include "core/settings/iniplaceholders.h"
+#include "core/settings/iniworkfolder.h"
 #include "core/settings/stagedfile.h"
 #include "core/text/regularfile.h"
 #include "platform/debuglog.h"
+#include "platform/runtimefolder.h"
+#include "platform/writeaccess.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSet>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QtDebug>
 
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 QString IniWriteResult::message() const
 {
-    QString text = ownMessage();
-    for (const QString& later : laterFailures)
-        text += QStringLiteral("\n\n") + later;
-    return text;
+    QStringList texts;
+    for (const IniWriteResult& failure : failures())
+        texts << failure.ownMessage();
+    return texts.join(QStringLiteral("\n\n"));
+}
+
+QList<IniWriteResult> IniWriteResult::failures() const
+{
+    QList<IniWriteResult> all;
+    if (ok())
+        return all;
+    IniWriteResult first = *this;
+    first.later.clear();
+    all << first;
+    for (const IniWriteResult& next : later)
+        all << next;
+    return all;
 }
 
 QString IniWriteResult::ownMessage() const
@@ -38,6 +57,8 @@ QString IniWriteResult::ownMessage() const
         return QStringLiteral("設定ファイル %1 を保存できませんでした。\n%2").arg(path, detail);
     case ReadFailed:
         return QStringLiteral("設定ファイル %1 を読み込めませんでした。\n%2").arg(path, detail);
+    case ReadOnly:
+        return QStringLiteral("設定ファイル %1 は読み取り専用のため、変更を保存しませんでした。").arg(path);
     case ValuesNotStored:
         return QStringLiteral("設定ファイル %1 に次のキーの値を保存できませんでした。これらのキーは以前の内容のままで、"
                               "ほかの設定は保存しました。\n%2")
@@ -57,10 +78,12 @@ IniWriteResult IniWriteResult::failure(Status status, const QString& path, const
 
 IniWriteResult& IniWriteResult::operator+=(const IniWriteResult& next)
 {
-    if (ok())
+    if (ok()) {
         *this = next;
-    else if (!next.ok())
-        laterFailures << next.message();
+    } else {
+        for (const IniWriteResult& failure : next.failures())
+            later.push_back(failure);
+    }
     return *this;
 }
 
@@ -95,6 +118,42 @@ QString frameLockName(const QString& path)
 }
 
 const int FrameLockTimeoutMs = 10000;
+
+// Why the folder does not take a small new file (QLockFile does not say):
+// the system's answer to an unnamed one; 0 where it cannot be asked.
+int writeError(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? 0 : errno;
+    const QByteArray probe(256, 'x');
+    const ssize_t written = ::write(fd, probe.constData(), size_t(probe.size()));
+    const int error = written < 0 ? errno : written < probe.size() ? ENOSPC : 0;
+    ::close(fd);
+    return error;
+}
+
+// A lock file that its writer left empty: it was killed between making the
+// file and writing its process into it. QLockFile takes such a file for a
+// live lock until it is half a minute old, and every write of the file
+// would wait for it and fail. The writer holds the file's flock() from the
+// moment it made it, so an empty file whose flock is free has no writer
+// (but in the instant between a live writer's two calls, as QLockFile's
+// own removal of a stale lock).
+void removeDeadLock(const QString& lockName)
+{
+    const QByteArray name = QFile::encodeName(lockName);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat opened;
+    struct stat named;
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_size == 0
+        && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(name.constData(), &named) == 0
+        && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
+        ::unlink(name.constData());
+    ::close(fd);
+}
 
 const QByteArray Bom("\xEF\xBB\xBF");
 
@@ -225,33 +284,40 @@ QString keyList(const QStringList& keys)
 }
 
 // The file as a write makes it: written by QSettings on a copy, which is
-// thrown away, and read back. The copy lies in a private folder of its own,
-// not beside the file: QSettings writes it through temporary files of its
-// own, which a write killed half-way would leave among the user's files
-// with nothing to prove them ours.
+// thrown away, and read back. The copy lies in a work folder of its own
+// (IniWorkFolder), not beside the file: QSettings writes it through
+// temporary files of its own.
 struct WrittenCopy {
     IniWriteResult failure;   // the copy could not be made, or the system cut it short
     QStringList notReadBack;  // otherwise, keys whose values did not read back as given
     QByteArray bytes;         // what the copy holds, when every key read back
 };
 
+// A write of the copy in place (a folder for work folders) that failed:
+// the place and the system's reason.
+IniWriteResult placeFailed(const QString& path, const QString& place, int error)
+{
+    return IniWriteResult::failure(IniWriteResult::WriteFailed, path,
+        QStringLiteral("作業用のコピーを %1 に作れませんでした。%2")
+            .arg(QDir::toNativeSeparators(QDir::cleanPath(place)), StagedFile::describeError(error)));
+}
+
 // keepOld: keys that keep what the file holds (or stay out of it) whatever
 // setKeys gives them.
-WrittenCopy writeCopy(const QString& path, const WriteOptions& options, const QByteArray& clean,
-    const std::function<void(QSettings&)>& setKeys, const QStringList& keepOld)
+WrittenCopy writeCopy(const QString& path, const QString& place, const WriteOptions& options,
+    const QByteArray& clean, const std::function<void(QSettings&)>& setKeys, const QStringList& keepOld)
 {
     WrittenCopy copy;
-    const auto failed = [&copy, &path](const QString& detail) {
-        copy.failure = IniWriteResult::failure(IniWriteResult::WriteFailed, path, detail);
+    const auto failed = [&](int error) {
+        copy.failure = placeFailed(path, place, error);
         return copy;
     };
-    QTemporaryDir scratch;
+    IniWorkFolder scratch(place);
     if (!scratch.isValid())
-        return failed(StagedFile::describeError(errno));
+        return failed(scratch.error());
     const QString workCopy = scratch.filePath(QStringLiteral("work.ini"));
-    StagedFile work(workCopy);
-    if (!work.open() || !work.write(clean) || !work.commit())
-        return failed(work.errorText());
+    if (const int error = scratch.writeFile(QStringLiteral("work.ini"), clean))
+        return failed(error);
 
     QVariantMap expected;
     IniPlaceholders placeholders;
@@ -285,38 +351,91 @@ WrittenCopy writeCopy(const QString& path, const WriteOptions& options, const QB
         if (options.utf8)
             placeholders.hide(ini);
         ini.sync();
+        // QSettings does not say why; the folder does.
         if (ini.status() == QSettings::AccessError)
-            return failed(QStringLiteral("書き込みできません"));
+            return failed(writeError(place));
     }
     // QSettings keeps what it wrote of a name in memory and answers a new
     // reader of that name from there: the copy is read back under a name
     // of its own.
     const QString writtenCopy = scratch.filePath(QStringLiteral("written.ini"));
     if (::rename(QFile::encodeName(workCopy).constData(), QFile::encodeName(writtenCopy).constData()) != 0)
-        return failed(StagedFile::describeError(errno));
+        return failed(errno);
     QString error;
-    if (!readAll(writtenCopy, copy.bytes, error, RegularFile::ProgramFileLimit))
-        return failed(error);
+    if (!readAll(writtenCopy, copy.bytes, error, RegularFile::ProgramFileLimit)) {
+        copy.failure = IniWriteResult::failure(IniWriteResult::WriteFailed, path, error);
+        return copy;
+    }
 
-    // With the placeholders' bytes replaced, the copy is read back from a
-    // file of its own: the one QSettings wrote still shows whether the
-    // system cut it short.
+    // With the placeholders' bytes replaced and the names in UTF-8, the copy
+    // is read back from a file of its own: the one QSettings wrote still
+    // shows whether the system cut it short.
     QString checked = writtenCopy;
-    if (placeholders.placed()) {
-        copy.bytes = placeholders.restore(copy.bytes);
-        checked = scratch.filePath(QStringLiteral("restored.ini"));
-        StagedFile restored(checked);
-        if (!restored.open() || !restored.write(copy.bytes) || !restored.commit())
-            return failed(restored.errorText());
+    if (options.utf8) {
+        const QByteArray restored = placeholders.placed() ? placeholders.restore(copy.bytes) : copy.bytes;
+        const QByteArray final = IniKeys::withRawNames(restored);
+        if (final != copy.bytes) {
+            copy.bytes = final;
+            checked = scratch.filePath(QStringLiteral("restored.ini"));
+            if (const int error = scratch.writeFile(QStringLiteral("restored.ini"), copy.bytes))
+                return failed(error);
+        }
     }
     copy.notReadBack = keysNotReadBack(checked, expected, options.utf8);
     if (!copy.notReadBack.isEmpty()) {
         copy.bytes.clear();
         // Only what the system answers may blame the disk.
         if (const int cut = errorAtEnd(writtenCopy))
-            return failed(StagedFile::describeError(cut));
+            return failed(cut);
     }
     return copy;
+}
+
+// The places for the copy, in the order they are tried: the user's runtime
+// folder, then the folder the file's write goes to (see IniWorkFolder).
+// The work folders that killed writes left there go first.
+QStringList workPlaces(const QString& committed)
+{
+    QStringList places;
+    const QString runtime = Platform::sessionRuntimeFolder();
+    const QString ini = runtime.isEmpty() ? QString() : Platform::privateSubFolder(runtime, QStringLiteral("ini"));
+    if (!ini.isEmpty())
+        places << ini;
+    places << QFileInfo(committed).absolutePath() + QLatin1Char('/');
+    for (const QString& place : places)
+        IniWorkFolder::removeLeftovers(place);
+    return places;
+}
+
+// The copy written in the first place that can take it; the failure of the
+// last when none can.
+WrittenCopy writeCopy(const QStringList& places, const QString& path, const WriteOptions& options,
+    const QByteArray& clean, const std::function<void(QSettings&)>& setKeys, const QStringList& keepOld)
+{
+    WrittenCopy copy;
+    for (const QString& place : places) {
+        copy = writeCopy(path, place, options, clean, setKeys, keepOld);
+        if (copy.failure.ok())
+            break;
+        qCDebug(tavrinLog).noquote() << copy.failure.message();
+    }
+    return copy;
+}
+
+// The file a write would replace: the name itself for a fresh write (a link
+// there is replaced), else the target of its links; empty for a loop.
+QString replacedFile(const QString& path, bool fresh)
+{
+    return fresh ? QFileInfo(path).absoluteFilePath() : StagedFile::resolveLinks(path);
+}
+
+// Whether the user made the file a write would replace read-only. A link
+// that a fresh write replaces has no permission bits of its own.
+bool keptReadOnly(const QString& path, const QString& replaced, bool fresh)
+{
+    if (replaced.isEmpty() || (fresh && QFileInfo(path).isSymLink()))
+        return false;
+    return Platform::isReadOnly(Platform::writeAccess(replaced));
 }
 
 }  // namespace
@@ -390,13 +509,23 @@ IniWriteResult normalize(const QString& path)
 
 IniWriteResult write(const QString& path, const WriteOptions& options, const std::function<void(QSettings&)>& setKeys)
 {
+    // A file the user made read-only stays as it is, its backups too.
+    const QString replaced = replacedFile(path, options.fresh);
+    if (keptReadOnly(path, replaced, options.fresh))
+        return IniWriteResult::failure(IniWriteResult::ReadOnly, path, QStringLiteral("読み取り専用のファイルです。"));
+
+    removeDeadLock(frameLockName(path));
     QLockFile lock(frameLockName(path));
     if (!lock.tryLock(FrameLockTimeoutMs)) {
         // A lock file that cannot even be made means the folder is not
-        // writable: say so rather than blame another program.
+        // writable: say so, and why, rather than blame another program.
         if (lock.error() == QLockFile::LockFailedError)
             return IniWriteResult::failure(IniWriteResult::LockFailed, path);
-        return IniWriteResult::failure(IniWriteResult::WriteFailed, path, QStringLiteral("ロックファイルを作成できません"));
+        const QString lockName = frameLockName(path);
+        const int error = writeError(QFileInfo(lockName).absolutePath());
+        return IniWriteResult::failure(IniWriteResult::WriteFailed, path,
+            QStringLiteral("ロックファイル %1 を作成できません。%2")
+                .arg(QDir::toNativeSeparators(lockName), StagedFile::describeError(error)));
     }
 
     if (options.rotate)
@@ -411,7 +540,8 @@ IniWriteResult write(const QString& path, const WriteOptions& options, const std
     // on a copy without one.
     const QByteArray clean = current.startsWith(Bom) ? current.mid(Bom.size()) : current;
 
-    WrittenCopy copy = writeCopy(path, options, clean, setKeys, QStringList());
+    const QStringList places = workPlaces(replaced.isEmpty() ? path : replaced);
+    WrittenCopy copy = writeCopy(places, path, options, clean, setKeys, QStringList());
     if (!copy.failure.ok())
         return copy.failure;
     // Values that read back otherwise than given, in a write the system did
@@ -419,7 +549,7 @@ IniWriteResult write(const QString& path, const WriteOptions& options, const std
     // everything else is written.
     const QStringList unstored = copy.notReadBack;
     if (!unstored.isEmpty()) {
-        copy = writeCopy(path, options, clean, setKeys, unstored);
+        copy = writeCopy(places, path, options, clean, setKeys, unstored);
         if (!copy.failure.ok())
             return copy.failure;
         if (!copy.notReadBack.isEmpty())

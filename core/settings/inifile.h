@@ -8,11 +8,13 @@
 #include "core/text/regularfile.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <functional>
+#include <vector>
 
 class QSettings;
 
@@ -28,23 +30,27 @@ struct IniWriteResult {
         // The file was written, but the values of unstoredKeys do not read
         // back as they were given: those keys keep what the file held.
         ValuesNotStored,
+        // The user made the file read-only (Platform::writeAccess): it was
+        // left as it is, as a plain QSettings writer leaves it.
+        ReadOnly,
     };
 
     Status status = Ok;
     QString path;
     QString detail;  // the system's reason, when known
     QStringList unstoredKeys;
-    // The messages of the failures that followed the first one in a
-    // sequence of writes, each naming its own file.
-    QStringList laterFailures;
+    // The failures that followed the first one in a sequence of writes,
+    // each naming its own file.
+    std::vector<IniWriteResult> later;
 
     bool ok() const { return status == Ok; }
     // A Japanese text for a message box, naming every file that failed.
     QString message() const;
+    // This failure and the later ones, each on its own.
+    QList<IniWriteResult> failures() const;
 
     static IniWriteResult failure(Status status, const QString& path, const QString& detail = QString());
-    // Keeps the first failure of a sequence of writes, and the messages of
-    // the later ones.
+    // Keeps the first failure of a sequence of writes, and the later ones.
     IniWriteResult& operator+=(const IniWriteResult& next);
 
 private:
@@ -101,17 +107,23 @@ struct WriteOptions {
 // What a reader of an ini file of ours may read (check()).
 RegularFile::ReadResult check(const QString& path);
 
-// The frame of every ini write. Under the file's lock (path + ".lock", the
+// The frame of every ini write. A file the user made read-only (no write
+// permission bit, root included, or not writable by the user: the rule of
+// Platform::writeAccess) is left as it is, its backups too (ReadOnly).
+// Otherwise, under the file's lock (path + ".lock", the
 // one QSettings takes, so the other program of the suite and plain QSettings
 // writers wait for it), it rotates the backups, reads the file as it is on
 // disk now, lets setKeys change only the writer's own keys (all other keys
-// keep what the file holds) on a copy, checks that the copy holds every key
+// keep what the file holds) on a copy in a work folder (IniWorkFolder: the
+// user's runtime folder when it can take the write, else the folder of the
+// file; never TMPDIR), checks that the copy holds every key
 // with its value (a write the system cut short is not taken for a whole
 // one) and replaces the file atomically, rewritten when asked; a link of the
 // file's name is written through to its target unless the write is fresh.
 // On failure the file stays as it was and the result says why (the file
 // size limit, a full disk). Text is stored exactly, characters outside the
-// Basic Multilingual Plane as their UTF-8 (IniPlaceholders). A value that
+// Basic Multilingual Plane as their UTF-8 (IniPlaceholders), key names in
+// UTF-8 as the file had them (IniKeys). A value that
 // does not read back as given for any other reason than a write cut short
 // keeps what the file held, the rest is written, and the result names its
 // key (ValuesNotStored).

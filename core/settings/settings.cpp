@@ -1,6 +1,7 @@
 #include "core/settings/settings.h"
 
 #include "core/text/textformat.h"
+#include "core/settings/languagelist.h"
 #include "core/settings/settingbounds.h"
 #include "core/settings/settingskeys.h"
 #include "core/text/loading.h"
@@ -88,13 +89,9 @@ void Settings::Load()
         ini.setIniCodec("UTF-8");
         ReadKeys([&ini](const QString& key) { return IniFile::readKey(ini, key); });
 
-        ini.beginGroup(QStringLiteral("langlist"));
-        langlistNames = ini.childKeys();
-        std::sort(langlistNames.begin(), langlistNames.end());
-        langlistValues.clear();
-        for (const QString& name : qAsConst(langlistNames))
-            langlistValues.append(ini.value(name).toString());
-        ini.endGroup();
+        const LanguageList languages = LanguageList::read(ini);
+        langlistNames = languages.names;
+        langlistValues = languages.values;
     } else {
         ReadKeys([](const QString&) { return QVariant(); });
         langlistNames.clear();

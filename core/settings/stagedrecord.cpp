@@ -1,5 +1,6 @@
 #include "core/settings/stagedrecord.h"
 
+#include "core/settings/descriptorio.h"
 #include "platform/runtimefolder.h"
 
 #include <QDir>
@@ -33,37 +34,6 @@ QByteArray targetKey(const QString& target)
     if (folder.isEmpty())
         folder = info.absolutePath();
     return QFile::encodeName(QDir(folder).absoluteFilePath(info.fileName()));
-}
-
-bool writeAll(int fd, const QByteArray& bytes)
-{
-    const char* data = bytes.constData();
-    qint64 left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, size_t(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        left -= n;
-    }
-    return true;
-}
-
-QByteArray readAll(int fd)
-{
-    QByteArray bytes;
-    char buffer[4096];
-    while (bytes.size() <= MaxRecordSize) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        bytes.append(buffer, int(n));
-    }
-    return bytes;
 }
 
 QByteArray randomName()
@@ -162,7 +132,7 @@ bool settle(int folder, const char* name, const QByteArray& key)
         && now.st_dev == opened.st_dev && now.st_ino == opened.st_ino) {
         Record record;
         bool settled = true;
-        if (!parse(readAll(fd), &record)) {
+        if (!parse(DescriptorIo::readUpTo(fd, MaxRecordSize), &record)) {
             // Never a proof of anything: it goes, and no file with it.
         } else if (record.target != key) {
             settled = false;  // another file's; its own save or open settles it
@@ -252,7 +222,7 @@ bool StagedRecord::write(const QString& staged, const QString& target, const Sta
                 continue;
             return false;
         }
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !writeAll(fd, text)) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || DescriptorIo::writeAll(fd, text) != 0) {
             ::unlink(part.constData());
             ::close(fd);
             return false;

@@ -169,8 +169,10 @@ void UserAssistWindow::WidgetNameParaWirte()
     g.y = m_y - m_anchor.top();
     g.width = m_width;
     g.height = m_height;
+    // The place is a convenience, saved at every move: a failure only goes
+    // to the debug output, as for the other windows' sizes.
     if (!UserAssistFile::writeGeometry(m_helpFile, m_group, g))
-        qCWarning(tavrinLog).noquote() << QStringLiteral("ヘルプファイルに位置を保存できません:") << m_helpFile;
+        qCDebug(tavrinLog).noquote() << QStringLiteral("ヘルプファイルに位置を保存できません:") << m_helpFile;
     m_x = x();
     m_y = y();
 }

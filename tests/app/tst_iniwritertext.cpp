@@ -3,22 +3,19 @@
 // Plane, a leading U+FEFF, a lone surrogate, and NaN where a number is kept.
 
 #include "app/filehistory.h"
-#include "app/workgroup.h"
+#include "app/mainwin.h"
+#include "common/iniwriters.h"
 #include "common/testenv.h"
-#include "core/settings/cmdconfig.h"
-#include "core/settings/keywordhistory.h"
 #include "core/settings/settings.h"
-#include "dialogs/optiondialog.h"
 
-#include <QAbstractItemModel>
-#include <QLineEdit>
+#include <QMenu>
 #include <QSettings>
-#include <QTableView>
+#include <QStatusBar>
+#include <QToolButton>
 #include <QTextCodec>
 #include <QtTest>
 
 #include <cmath>
-#include <functional>
 
 namespace {
 
@@ -27,132 +24,6 @@ bool isUtf8(const QByteArray& bytes)
     QTextCodec::ConverterState state;
     QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
     return state.invalidChars == 0 && state.remainingChars == 0;
-}
-
-// Accepts the options dialog after giving command the short name through
-// the key-capture dialog, as a user does on the key page.
-void setShortName(const QString& command, const QString& shortName)
-{
-    Prompt::setDialogResponder([&](QDialog* dialog) {
-        if (dialog->objectName() == QLatin1String("optionDialog")) {
-            auto* table = dialog->findChild<QTableView*>("tblCmdKeys");
-            QAbstractItemModel* model = table->model();
-            for (int r = 0; r < model->rowCount(); ++r) {
-                if (model->index(r, 0).data().toString() == command)
-                    emit table->doubleClicked(model->index(r, 0));
-            }
-            return int(QDialog::Accepted);
-        }
-        dialog->findChild<QLineEdit*>("le_cmdname")->setText(shortName);
-        return int(QDialog::Accepted);
-    });
-    QList<CmdKeyRecord> records;
-    optionDialog::Popup(&records, nullptr);
-    Prompt::setDialogResponder(nullptr);
-}
-
-// A writer of one ini file: stores a value the way the program does and
-// says what went wrong; reads it back as the next start does.
-struct Writer {
-    QString file;  // in the program folder
-    bool utf8;     // the file's own text is UTF-8 (not QSettings' escapes)
-    std::function<QString(const QVariant&)> store;
-    std::function<QVariant()> readAtStart;
-};
-
-QString failureOf(const IniWriteResult& result)
-{
-    return result.ok() ? QString() : result.message();
-}
-
-Writer writerNamed(const QString& name, const QString& folder, PromptRecorder& prompts)
-{
-    Settings* s = Settings::Instance();
-    const auto restart = [s] {
-        s->replacehist.clear();
-        s->FileHistory.clear();
-        s->exec_prog1.clear();
-        s->cols_add = 0;
-        s->Load();
-    };
-    if (name == "tavrin.ini, session")
-        return {"tavrin.ini", true,
-            [s](const QVariant& v) {
-                s->replacehist = QStringList{v.toString()};
-                return failureOf(s->SaveSession({}, {}));
-            },
-            [s, restart] {
-                restart();
-                return QVariant(s->replacehist.value(0));
-            }};
-    if (name == "tavrin.ini, options")
-        return {"tavrin.ini", true,
-            [s](const QVariant& v) {
-                if (v.userType() == QMetaType::Double)
-                    s->cols_add = v.toDouble();
-                else
-                    s->exec_prog1 = v.toString();
-                return failureOf(s->SaveOptions());
-            },
-            [s, restart] {
-                restart();
-                return std::isnan(s->cols_add) ? QVariant(s->cols_add) : QVariant(s->exec_prog1);
-            }};
-    if (name == "filehistory.ini")
-        return {"filehistory.ini", true,
-            [s](const QVariant& v) {
-                s->FileHistory = QStringList{v.toString()};
-                return failureOf(s->SaveSession({}, {}));
-            },
-            [s, restart] {
-                restart();
-                return QVariant(s->FileHistory.value(0));
-            }};
-    if (name == "userscript.ini")
-        return {"userscript.ini", true,
-            [s](const QVariant& v) {
-                s->scriptFile[0] = v.toString();
-                return failureOf(s->SaveSession({}, {}));
-            },
-            [s, restart] {
-                s->scriptFile[0].clear();
-                restart();
-                return QVariant(s->scriptFile[0]);
-            }};
-    if (name == "workgroup")
-        return {"wkgrp/workgroup.ini", true,
-            [folder](const QVariant& v) {
-                QDir(folder).mkpath("wkgrp");
-                return failureOf(Workgroup::write(folder + "wkgrp/workgroup.ini", {v.toString()}, 0));
-            },
-            [folder] { return QVariant(Workgroup::read(folder + "wkgrp/workgroup.ini").contents.files.value(0)); }};
-    if (name == "tavrin.key")
-        return {"tavrin.key", true,
-            [&prompts](const QVariant& v) {
-                setShortName("copyAct", v.toString());
-                QStringList shown;
-                for (const Prompt::Message& m : prompts.messages)
-                    shown << m.text;
-                return shown.join('\n');
-            },
-            [folder] {
-                CmdConfig keys;
-                keys.Load(folder);
-                return QVariant(keys.ShortNames().value("copyAct"));
-            }};
-    if (name == "keywordhistory.ini")
-        return {"keywordhistory.ini", false,
-            [folder](const QVariant& v) {
-                KeywordHistory history(100, folder);
-                history.Add(v.toString(), true, false, false, 0);
-                return failureOf(history.Save());
-            },
-            [folder] {
-                KeywordHistory history(100, folder);
-                history.Load();
-                return QVariant(history.entries().value(0).keyword);
-            }};
-    return {};
 }
 
 }  // namespace
@@ -168,8 +39,7 @@ private slots:
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<bool>("pairs");  // the value holds characters outside the BMP
 
-        const QStringList writers{"tavrin.ini, session", "tavrin.ini, options", "filehistory.ini",
-            "userscript.ini", "workgroup", "tavrin.key", "keywordhistory.ini"};
+        const QStringList writers = iniWriterNames();
         struct Text {
             const char* name;
             QString text;
@@ -241,6 +111,57 @@ private slots:
         QCOMPARE(s->langlistValues.value(0), QString::fromUtf8("😀txt"));
         QCOMPARE(s->geometry, QByteArray("\x01\xd9\xd0\xcb", 4));
         QCOMPARE(s->tabcolm, 3);
+    }
+
+    // Language names written by hand in UTF-8 show as written in the
+    // language menu, and the file keeps them so through every save; names
+    // QSettings escapes anyway read back the same.
+    void languageNamesAsWritten_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("stored");  // the line the file holds after a save
+        QTest::newRow("日本語") << QString::fromUtf8("日本語") << QByteArray("日本語=sfx");
+        QTest::newRow("😀Emoji") << QString::fromUtf8("😀Emoji") << QByteArray("😀Emoji=sfx");
+        QTest::newRow("mixed ASCII") << QString::fromUtf8("C++ソース") << QByteArray("C%2B%2Bソース=sfx");
+        QTest::newRow("a space") << QString("My Lang") << QByteArray("My%20Lang=sfx");
+        QTest::newRow("a percent sign") << QString("50%") << QByteArray("50%25=sfx");
+        QTest::newRow("Latin-1") << QString::fromUtf8("Café") << QByteArray("Café=sfx");
+    }
+
+    void languageNamesAsWritten()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, stored);
+        TestAppDir dir;
+        dir.write("tavrin.ini", "\xEF\xBB\xBF[General]\ntabcolm=6\n\n[langlist]\n" + name.toUtf8() + "=sfx\nText=txt\n");
+        // In ascending order of the names.
+        const bool first = name < QString("Text");
+        const QStringList names = first ? QStringList{name, "Text"} : QStringList{"Text", name};
+        const QStringList values = first ? QStringList{"sfx", "txt"} : QStringList{"txt", "sfx"};
+        Settings* s = Settings::Instance();
+        s->Load();
+        QCOMPARE(s->langlistNames, names);
+        QCOMPARE(s->langlistValues, values);
+        {
+            MainWin win;
+            auto* button = win.statusBar()->findChild<QToolButton*>(QStringLiteral("langButton"));
+            QVERIFY(button && button->menu());
+            QStringList shown;
+            for (const QAction* action : button->menu()->actions())
+                shown << action->text();
+            QVERIFY2(shown.contains(name), qPrintable(shown.join(' ')));
+        }
+
+        for (int save = 0; save < 2; ++save) {
+            const IniWriteResult saved = s->SaveSession({}, {});
+            QVERIFY2(saved.ok(), qPrintable(saved.message()));
+            const QByteArray bytes = dir.read("tavrin.ini");
+            QVERIFY2(bytes.contains("\n" + stored + "\n"), bytes.constData());
+            QVERIFY(isUtf8(bytes));
+            s->Load();
+            QCOMPARE(s->langlistNames, names);
+            QCOMPARE(s->langlistValues, values);
+        }
     }
 
     // A recent file of such a name is in the history at the next start.

@@ -14,11 +14,14 @@
 
 #include <csignal>
 #include <cstddef>
+#include <fcntl.h>
 #include <cstdio>
+#include <functional>
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <sys/prctl.h>
+#include <sys/ptrace.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -84,4 +87,109 @@ inline bool killedSave(const QString& target, const QByteArray& bytes, KillAt at
     if (::waitpid(pid, &status, 0) != pid || !WIFSIGNALED(status))
         return false;
     return WTERMSIG(status) == (at == KillAt::BeforeCommit ? SIGKILL : SIGSYS);
+}
+
+// A run of body in a child process that is killed at one of its system
+// calls, as a process killed at any moment would be.
+struct SystemCallKill {
+    enum Outcome {
+        Killed,    // killed on entering the system call asked for, before it ran
+        Finished,  // body made fewer system calls and returned
+        Failed,    // the child could not be traced, or body failed
+    };
+    Outcome outcome = Failed;
+    int calls = 0;  // the system calls body entered
+};
+
+// The system calls a kill is counted at.
+enum class SystemCalls {
+    All,
+    // Those that may change a file or a folder (make, open for writing,
+    // write, name, remove, flush, lock one): a kill between two of them
+    // leaves what a kill at the next one leaves.
+    ChangingFiles,
+};
+
+// Whether a system call entered may change a file or a folder.
+inline bool changesFiles(const struct __ptrace_syscall_info& call)
+{
+    const long nr = long(call.entry.nr);
+    if (nr == SYS_openat)
+        return (call.entry.args[2] & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC | O_TMPFILE)) != 0;
+#ifdef SYS_open
+    if (nr == SYS_open)
+        return (call.entry.args[1] & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC | O_TMPFILE)) != 0;
+#endif
+    static const long changing[] = {
+        SYS_write, SYS_pwrite64, SYS_writev, SYS_renameat, SYS_renameat2, SYS_linkat, SYS_unlinkat, SYS_mkdirat,
+        SYS_symlinkat, SYS_fsync, SYS_fdatasync, SYS_ftruncate, SYS_fallocate, SYS_fchmod, SYS_fchmodat,
+        SYS_fchown, SYS_fchownat, SYS_fsetxattr, SYS_setxattr, SYS_flock, SYS_utimensat, SYS_copy_file_range,
+        SYS_sendfile, SYS_ioctl,
+#ifdef SYS_rename
+        SYS_rename, SYS_link, SYS_unlink, SYS_mkdir, SYS_rmdir, SYS_symlink, SYS_chmod, SYS_chown, SYS_truncate,
+#endif
+    };
+    for (const long changer : changing) {
+        if (nr == changer)
+            return true;
+    }
+    return false;
+}
+
+// Runs body in a traced child and kills it with SIGKILL on entering its
+// n-th system call of the kind asked for (counted from body's start; 0 or
+// less: never). A body that returns false ends the child as failed.
+inline SystemCallKill killedAtSystemCall(
+    const std::function<bool()>& body, int n, SystemCalls counted = SystemCalls::All)
+{
+    SystemCallKill run;
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        return run;
+    if (pid == 0) {
+        if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
+            ::_exit(90);
+        ::raise(SIGSTOP);
+        ::_exit(body() ? 0 : 1);
+    }
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        return run;
+    }
+    ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL));
+    long deliver = 0;  // the signal stopped at, handed on
+    for (;;) {
+        if (::ptrace(PTRACE_SYSCALL, pid, nullptr, reinterpret_cast<void*>(deliver)) != 0
+            || ::waitpid(pid, &status, 0) != pid) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return run;
+        }
+        deliver = 0;
+        if (WIFEXITED(status)) {
+            run.outcome = WEXITSTATUS(status) == 0 ? SystemCallKill::Finished : SystemCallKill::Failed;
+            return run;
+        }
+        if (WIFSIGNALED(status))
+            return run;
+        if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+            if (WSTOPSIG(status) != SIGSTOP)
+                deliver = WSTOPSIG(status);
+            continue;
+        }
+        struct __ptrace_syscall_info info;
+        if (::ptrace(PTRACE_GET_SYSCALL_INFO, pid, reinterpret_cast<void*>(sizeof info), &info) <= 0)
+            continue;
+        if (info.op != PTRACE_SYSCALL_INFO_ENTRY || (counted == SystemCalls::ChangingFiles && !changesFiles(info)))
+            continue;
+        if (++run.calls == n) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            run.outcome = SystemCallKill::Killed;
+            return run;
+        }
+    }
 }

@@ -1,6 +1,8 @@
 #include "compare/comparesettings.h"
+#include "compare/comparewindowframe.h"
 #include "common/files.h"
 #include "common/markprobe.h"
+#include "common/scratchplaces.h"
 #include "common/testenv.h"
 #include "core/settings/backups.h"
 #include "core/settings/settings.h"
@@ -12,6 +14,7 @@
 #include <QSettings>
 #include <QtTest>
 
+#include <cstdio>
 #include <sys/stat.h>
 
 class TestCompareSettings : public QObject
@@ -116,6 +119,105 @@ private slots:
         QCOMPARE(s->mekkelsize, QSize(900, 700));
         QCOMPARE(s->tabcolm, 6);
         QCOMPARE(s->langlistValues, QStringList{QString::fromUtf8("😀txt")});
+    }
+
+    // Language names written by hand in UTF-8 read as written, and mekkel's
+    // save keeps them so in the file.
+    void languageNamesAsWritten_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("日本語") << QString::fromUtf8("日本語") << QByteArray("日本語=sfx");
+        QTest::newRow("😀Emoji") << QString::fromUtf8("😀Emoji") << QByteArray("😀Emoji=sfx");
+        QTest::newRow("mixed ASCII") << QString::fromUtf8("C++ソース") << QByteArray("C%2B%2Bソース=sfx");
+        QTest::newRow("a space") << QString("My Lang") << QByteArray("My%20Lang=sfx");
+    }
+
+    void languageNamesAsWritten()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, stored);
+        TestAppDir dir;
+        dir.write("tavrin.ini", "\xEF\xBB\xBF[General]\ntabcolm=6\n\n[langlist]\n" + name.toUtf8() + "=sfx\n");
+        CompareSettings* s = CompareSettings::Instance();
+        s->Load();
+        QCOMPARE(s->langlistNames, QStringList{name});
+        s->mekkelsize = QSize(910, 700);
+        const IniWriteResult saved = s->Save();
+        QVERIFY2(saved.ok(), qPrintable(saved.message()));
+        QVERIFY2(dir.read("tavrin.ini").contains("\n" + stored + "\n"), dir.read("tavrin.ini").constData());
+        s->SetDefaults();
+        s->Load();
+        QCOMPARE(s->langlistNames, QStringList{name});
+        QCOMPARE(s->langlistValues, QStringList{"sfx"});
+    }
+
+    // mekkel's write of "tavrin.ini" saves wherever the program folder can
+    // take it, whatever TMPDIR and the runtime folder are.
+    void savedWhateverTmpdirIs_data()
+    {
+        QTest::addColumn<int>("condition");
+        for (const ScratchRow& row : scratchRows())
+            QTest::newRow(row.name) << int(row.condition);
+    }
+
+    void savedWhateverTmpdirIs()
+    {
+        QFETCH(int, condition);
+        TestAppDir dir;
+        dir.write("tavrin.ini", "[General]\ntabcolm=6\n");
+        const int code = underScratchCondition(ScratchCondition(condition), dir.path(), [] {
+            CompareSettings* s = CompareSettings::Instance();
+            s->Load();
+            s->mekkelsize = QSize(930, 700);
+            const IniWriteResult saved = s->Save();
+            if (!saved.ok()) {
+                std::fprintf(stderr, "%s\n", saved.message().toUtf8().constData());
+                return 1;
+            }
+            s->SetDefaults();
+            s->Load();
+            return s->mekkelsize == QSize(930, 700) && s->tabcolm == 6 ? 0 : 2;
+        });
+        if (code == ScratchUnavailable)
+            QSKIP("a small full file system needs a tmpfs mounted in a mount namespace, which this system refuses");
+        QCOMPARE(code, 0);
+    }
+
+    // A "tavrin.ini" the user made read-only stays as it is, its backups
+    // too; closing mekkel says so once a session.
+    void readOnlyFileIsLeftAsItIs()
+    {
+        TestAppDir dir;
+        const QByteArray before("[General]\ntabcolm=6\n");
+        dir.write("tavrin.ini", before);
+        const QString path = dir.path() + "tavrin.ini";
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(QDateTime::currentDateTime().addDays(-3), QFileDevice::FileModificationTime));
+        }
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        const QDateTime modified = QFileInfo(path).lastModified();
+        CompareSettings::Instance()->Load();
+        PromptRecorder prompts;
+        QWidget window;
+        window.resize(820, 600);
+        QVERIFY(CompareWindowFrame::close(&window, nullptr));
+        QVERIFY(CompareWindowFrame::close(&window, nullptr));
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(prompts.messages[0].kind, Prompt::Information);
+        QVERIFY2(prompts.messages[0].text.contains(path), qPrintable(prompts.messages[0].text));
+        QCOMPARE(dir.read("tavrin.ini"), before);
+        QCOMPARE(QFileInfo(path).lastModified(), modified);
+        QCOMPARE(QDir(dir.path()).entryList({"tavrin.ini*"}, QDir::AllEntries | QDir::Hidden), QStringList{"tavrin.ini"});
+
+        // A writable file still saves.
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+        QVERIFY(CompareWindowFrame::close(&window, nullptr));
+        CompareSettings::Instance()->SetDefaults();
+        CompareSettings::Instance()->Load();
+        QCOMPARE(CompareSettings::Instance()->mekkelsize, QSize(820, 600));
     }
 
     // Keys both programs store: the write of one program with an unchanged

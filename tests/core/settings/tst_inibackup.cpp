@@ -1,8 +1,11 @@
 #include "core/settings/inifile.h"
+#include "core/settings/iniworkfolder.h"
 #include "core/settings/stagedfile.h"
 #include "common/fifoguard.h"
 #include "common/fileopenwatch.h"
+#include "common/environmentset.h"
 #include "common/filesizelimit.h"
+#include "common/scratchplaces.h"
 #include "common/testenv.h"
 
 #include <QDir>
@@ -14,8 +17,12 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <csignal>
 #include <cmath>
+#include <cstdio>
 #include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
 
 // A value QSettings has no ini form for: it has no stream operators.
 struct NoIniForm {
@@ -34,6 +41,11 @@ bool isUtf8(const QByteArray& bytes)
     QTextCodec::ConverterState state;
     QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
     return state.invalidChars == 0 && state.remainingChars == 0;
+}
+
+QStringList entriesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
 QStringList filesIn(const TestAppDir& dir)
@@ -235,21 +247,162 @@ private slots:
     // While QSettings works on its copy, nothing of the write but the
     // frame's lock lies beside the file: a write killed then leaves no file
     // among the user's that nothing could prove ours.
-    void theWorkingCopyNeverLiesBesideTheFile()
+    // QSettings works on a copy in a private work folder, never beside the
+    // file and never in TMPDIR: in the user's runtime folder, or, without
+    // one, in a folder of its own (mode 0700, with the record that proves it
+    // ours) inside the file's folder, which goes with the write.
+    void theWorkingCopyLiesInAPrivateFolder_data()
     {
+        QTest::addColumn<bool>("runtimeFolder");
+        QTest::newRow("in the runtime folder") << true;
+        QTest::newRow("beside the file, without a runtime folder") << false;
+    }
+
+    void theWorkingCopyLiesInAPrivateFolder()
+    {
+        QFETCH(bool, runtimeFolder);
         TestAppDir dir;
+        QTemporaryDir runtime;
+        QVERIFY(runtime.isValid());
+        const EnvironmentSet env{{"TMPDIR", "/nonexistent/tmp"},
+            {"XDG_RUNTIME_DIR", runtimeFolder ? runtime.path().toUtf8() : QByteArray()}};
         dir.write("t.ini", "[General]\nk=old\n");
         QStringList during;
+        QStringList workDuring;
+        QFile::Permissions workMode;
+        QStringList workFiles;
+        int removedDuring = -1;
         const IniWriteResult r = IniFile::write(dir.path() + "t.ini", IniFile::WriteOptions(), [&](QSettings& ini) {
             ini.setValue("k", "new");
             ini.sync();
-            during = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            during = entriesIn(dir.path());
+            const QString place = runtimeFolder ? runtime.path() + "/tavrin/ini/" : dir.path();
+            workDuring = QDir(place).entryList({".tavrin-work-*"}, QDir::AllEntries | QDir::Hidden);
+            if (workDuring.size() == 1) {
+                workMode = QFileInfo(place + workDuring[0]).permissions();
+                workFiles = entriesIn(place + workDuring[0]);
+            }
+            // A running write's folder is not a leftover.
+            removedDuring = IniWorkFolder::removeLeftovers(place);
         });
         QVERIFY2(r.ok(), qPrintable(r.message()));
-        QCOMPARE(during, (QStringList{"t.ini", "t.ini.lock"}));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"t.ini"});
+        QCOMPARE(workDuring.size(), 1);
+        QCOMPARE(workMode, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser | QFile::WriteUser
+                | QFile::ExeUser);
+        QVERIFY2(workFiles.contains(".tavrin-work") && workFiles.contains("work.ini"), qPrintable(workFiles.join(' ')));
+        QCOMPARE(removedDuring, 0);
+        if (runtimeFolder)
+            QCOMPARE(during, (QStringList{"t.ini", "t.ini.lock"}));
+        else
+            QCOMPARE(during, (QStringList{workDuring[0], "t.ini", "t.ini.lock"}));
+        QCOMPARE(entriesIn(dir.path()), QStringList{"t.ini"});
+        QCOMPARE(QDir(runtime.path() + "/tavrin/ini").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList());
         QSettings ini(dir.path() + "t.ini", QSettings::IniFormat);
         QCOMPARE(ini.value("k").toString(), QString("new"));
+    }
+
+    // A work folder that a killed write left is removed by the next write;
+    // folders of the user's with the same kind of name stay: one whose
+    // record does not name it, one without a record, one with an empty
+    // record beside a file, one open to others.
+    void aKilledWritesWorkFolderGoesAndTheUsersStay()
+    {
+        TestAppDir dir;
+        const EnvironmentSet env{{"XDG_RUNTIME_DIR", ""}};
+        dir.write("t.ini", "[General]\nk=old\n");
+        dir.write(".tavrin-work-abc123/mine.txt", "mine");
+        dir.write(".tavrin-work-def456/.tavrin-work", "tavrin ini work folder 1\nfolder 1 2 3 4\nend\n");
+        dir.write(".tavrin-work-jkl012/.tavrin-work", "");
+        dir.write(".tavrin-work-jkl012/mine.txt", "");
+        QVERIFY(QDir(dir.path()).mkdir(".tavrin-work-ghi789"));  // open to others
+        for (const char* name : {".tavrin-work-abc123", ".tavrin-work-def456", ".tavrin-work-jkl012"})
+            QVERIFY(QFile::setPermissions(dir.path() + name, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QStringList users = entriesIn(dir.path());
+
+        std::fflush(nullptr);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            IniFile::write(dir.path() + "t.ini", IniFile::WriteOptions(), [](QSettings& ini) {
+                ini.setValue("k", "lost");
+                ini.sync();
+                ::raise(SIGKILL);
+            });
+            ::_exit(1);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        const QStringList left = entriesIn(dir.path());
+        QCOMPARE(left.size(), users.size() + 2);  // the work folder, and the lock
+        QCOMPARE(dir.read("t.ini"), QByteArray("[General]\nk=old\n"));
+
+        const IniWriteResult r = IniFile::write(
+            dir.path() + "t.ini", IniFile::WriteOptions(), [](QSettings& ini) { ini.setValue("k", "new"); });
+        QVERIFY2(r.ok(), qPrintable(r.message()));
+        QCOMPARE(entriesIn(dir.path()), users);
+        QCOMPARE(dir.read(".tavrin-work-abc123/mine.txt"), QByteArray("mine"));
+        QVERIFY(QFileInfo::exists(dir.path() + ".tavrin-work-def456/.tavrin-work"));
+        QVERIFY(QFileInfo::exists(dir.path() + ".tavrin-work-jkl012/.tavrin-work"));
+    }
+
+    // A write that fails says where and why: the folder the work copy or
+    // the lock could not be made in, with the system's reason.
+    void aFailureNamesThePlaceAndTheCause_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("place");   // the failing place, after the folder's path
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("file size limit") << "limit" << QString::fromUtf8(" に作れませんでした")
+                                         << QString::fromUtf8("ファイルの大きさが上限を超えました");
+        QTest::newRow("full disk") << "full" << "/t.ini.lock" << QString::fromUtf8("ディスクの空き容量が足りません");
+        QTest::newRow("folder not writable, as nobody") << "nobody" << "/t.ini.lock"
+                                                        << QString::fromUtf8("書き込みの権限がありません");
+    }
+
+    void aFailureNamesThePlaceAndTheCause()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, place);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                | QFile::ReadOther | QFile::ExeOther));
+        const QString path = dir.path() + "/t.ini";
+        if (how != "full")
+            QVERIFY(writeFile(path, "[General]\nk=old\n"));
+        // The user's own file, in a folder where the user may not make one.
+        if (how == "nobody" && ::getuid() == 0)
+            QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+        const EnvironmentSet env{{"XDG_RUNTIME_DIR", ""}};
+        std::fflush(nullptr);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            std::unique_ptr<FileSizeLimit> limit;
+            if (how == "limit")
+                limit = std::make_unique<FileSizeLimit>(200);
+            if (how == "full" && !ScratchDetail::mountFull(QFile::encodeName(dir.path())))
+                ::_exit(ScratchUnavailable);
+            if (how == "nobody" && ::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                ::_exit(90);
+            const IniWriteResult r = IniFile::write(path, IniFile::WriteOptions(), [](QSettings& ini) {
+                ini.setValue("k", QString(1000, QLatin1Char('n')));
+            });
+            const QString message = r.message();
+            if (r.status == IniWriteResult::WriteFailed && message.contains(dir.path() + place) && message.contains(reason))
+                ::_exit(0);
+            std::fprintf(stderr, "%s\n", message.toUtf8().constData());
+            ::_exit(1);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        if (WEXITSTATUS(status) == ScratchUnavailable)
+            QSKIP("a full file system needs a tmpfs mounted in a mount namespace, which this system refuses");
+        QCOMPARE(WEXITSTATUS(status), 0);
+        if (how != "full")
+            QCOMPARE(readFile(path), QByteArray("[General]\nk=old\n"));
     }
 
     void freshWriteHoldsOnlyItsKeys()

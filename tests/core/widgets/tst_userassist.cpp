@@ -5,6 +5,7 @@
 #include "core/widgets/userassistfile.h"
 #include "core/widgets/userassistwindow.h"
 #include "common/fifoguard.h"
+#include "common/filesizelimit.h"
 #include "common/testenv.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -16,6 +17,8 @@
 #include <QPointer>
 #include <QTableView>
 #include <QtTest>
+
+#include <memory>
 
 // A dialog that opens and closes its help windows the way the program's
 // dialogs do.
@@ -289,6 +292,56 @@ private slots:
         w->resize(180, 75);
         QTRY_COMPARE(storedWindow(help, "lineEdit"), (QStringList{"250", "0", "180", "75"}));
         QCOMPARE(w->textEdit()->parentWidget()->size(), QSize(180, 75));
+    }
+
+    // A help file that cannot take the window's place (the user made it
+    // read-only, or the system cuts its write short) is left as it is, and
+    // every move and resize keeps the terminal quiet: the failure goes to
+    // the debug output, as the other windows' sizes do.
+    void aPlaceThatCannotBeSavedKeepsTheTerminalQuiet_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<int>("sizeLimit");  // the file size limit while the window changes; 0: none
+        QTest::newRow("read-only file") << true << 0;
+        QTest::newRow("write cut short by the file size limit") << false << 1024;
+    }
+
+    void aPlaceThatCannotBeSavedKeepsTheTerminalQuiet()
+    {
+        QFETCH(bool, readOnly);
+        QFETCH(int, sizeLimit);
+        TestAppDir dir;
+        Owner owner;
+        const QByteArray file("[lineEdit]\nwindow=250, 0, 120, 60\ntext=" + QByteArray(3000, 'h') + "\n");
+        dir.write("help/t.help", file);
+        if (readOnly)
+            QVERIFY(QFile::setPermissions(dir.path() + "help/t.help", QFile::ReadOwner | QFile::ReadOther));
+        showOwner(owner);
+        owner.openHelp(dir.path() + "help/t.help", style());
+        UserAssistWindow* w = shown(owner);
+        QVERIFY(w);
+        // What the file holds once the window has shown: a writable file
+        // already holds its place.
+        const QByteArray shownFile = dir.read("help/t.help");
+        if (readOnly)
+            QCOMPARE(shownFile, file);
+
+        static QStringList told;
+        told.clear();
+        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            if (type != QtDebugMsg && QByteArray(context.category) == "tavrin")
+                told << text;
+        });
+        {
+            std::unique_ptr<FileSizeLimit> limit;
+            if (sizeLimit > 0)
+                limit = std::make_unique<FileSizeLimit>(rlim_t(sizeLimit));
+            for (int step = 0; step < 5; ++step)
+                w->resize(150 + 10 * step, 70);
+        }
+        qInstallMessageHandler(previous);
+        QCOMPARE(told, QStringList());
+        QCOMPARE(dir.read("help/t.help"), shownFile);
     }
 
     void movingTheDialogTakesTheWindowsAlong()

@@ -1,0 +1,167 @@
+// An ini write killed at any moment, at each of its system calls that may
+// change a file, leaves the file holding its old bytes or its new ones,
+// whole; the next write then leaves nothing behind but the file and its
+// backups.
+
+#include "core/settings/inifile.h"
+#include "core/settings/stagedrecord.h"
+#include "common/files.h"
+#include "common/killedsave.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QByteArray OldBytes("\xEF\xBB\xBF[General]\nk=old\nkeep=1\n\n[langlist]\nText=txt\n");
+
+// The frame of "tavrin.ini": rotation and the rewrite.
+IniFile::WriteOptions tavrinIni()
+{
+    IniFile::WriteOptions options;
+    options.rotate = true;
+    options.backupCount = 3;
+    options.normalize = true;
+    return options;
+}
+
+bool writeNew(const QString& path)
+{
+    return IniFile::write(path, tavrinIni(), [](QSettings& ini) {
+        ini.setValue("k", "new");
+        ini.setValue("list/a", QStringList{"x", "y"});
+    }).ok();
+}
+
+// What the folder holds but the file and its backups.
+QStringList strangersIn(const QString& folder)
+{
+    QStringList found;
+    const QStringList all = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : all) {
+        if (name != "t.ini" && !QRegularExpression("^t\\.ini\\.bak[0-9]+$").match(name).hasMatch())
+            found << name;
+    }
+    return found;
+}
+
+// A program folder and a runtime folder of their own for one write.
+struct Place {
+    QTemporaryDir program;
+    QTemporaryDir runtime;
+    QString file() const { return program.path() + "/t.ini"; }
+    QString runtimeWork() const { return runtime.path() + "/tavrin/ini"; }
+};
+
+}  // namespace
+
+class TestIniKilledWrite : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir records;
+
+private slots:
+    void initTestCase()
+    {
+        // The staged writer keeps the records that prove its copies in the
+        // runtime folder of the first look; it stays for the whole run, so
+        // that only the work folders' place changes from row to row.
+        QVERIFY(records.isValid());
+        qputenv("XDG_RUNTIME_DIR", records.path().toUtf8());
+        QVERIFY(!StagedRecord::folder().isEmpty());
+    }
+
+    void init()
+    {
+        // The file was last written on an earlier day: the write rotates it.
+        IniFile::setClock([] { return QDateTime(QDate(2030, 6, 15), QTime(12, 0)); });
+    }
+
+    void cleanup()
+    {
+        IniFile::setClock(nullptr);
+        qunsetenv("XDG_RUNTIME_DIR");
+    }
+
+    void killedAtEveryStep_data()
+    {
+        QTest::addColumn<bool>("runtimeFolder");  // the user has a runtime folder
+        QTest::addColumn<bool>("oldFile");        // the file exists before the write
+        QTest::newRow("runtime folder, old file") << true << true;
+        QTest::newRow("no runtime folder, old file") << false << true;
+        QTest::newRow("no runtime folder, new file") << false << false;
+    }
+
+    void killedAtEveryStep()
+    {
+        QFETCH(bool, runtimeFolder);
+        QFETCH(bool, oldFile);
+        const auto prepare = [&](const Place& place) {
+            QVERIFY(place.program.isValid() && place.runtime.isValid());
+            QVERIFY(QFile::setPermissions(place.runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+            if (runtimeFolder)
+                qputenv("XDG_RUNTIME_DIR", place.runtime.path().toUtf8());
+            else
+                qunsetenv("XDG_RUNTIME_DIR");
+            if (oldFile) {
+                QVERIFY(writeFile(place.file(), OldBytes));
+                QFile f(place.file());
+                QVERIFY(f.open(QIODevice::ReadWrite));
+                QVERIFY(f.setFileTime(QDateTime(QDate(2030, 6, 1), QTime(9, 0)), QFileDevice::FileModificationTime));
+            }
+        };
+
+        // The whole write: its new bytes.
+        QByteArray newBytes;
+        {
+            Place place;
+            prepare(place);
+            QCOMPARE(killedAtSystemCall([&] { return writeNew(place.file()); }, 0).outcome, SystemCallKill::Finished);
+            newBytes = readFile(place.file());
+            QVERIFY(newBytes.contains("k=new"));
+            QCOMPARE(newBytes.contains("keep=1"), oldFile);
+        }
+
+        // Killed at its first call that may change a file, its second, and
+        // so on until a write makes fewer such calls than that and ends.
+        bool sawOld = false;
+        bool sawNew = false;
+        int n = 1;
+        for (;; ++n) {
+            QVERIFY2(n < 5000, "the write does not end");
+            Place place;
+            prepare(place);
+            const SystemCallKill run =
+                killedAtSystemCall([&] { return writeNew(place.file()); }, n, SystemCalls::ChangingFiles);
+            if (run.outcome == SystemCallKill::Finished)
+                break;
+            QVERIFY2(run.outcome == SystemCallKill::Killed, qPrintable(QString("call %1: failed").arg(n)));
+
+            const bool exists = QFileInfo::exists(place.file());
+            const QByteArray bytes = exists ? readFile(place.file()) : QByteArray();
+            const bool old = oldFile ? bytes == OldBytes : !exists;
+            const bool whole = bytes == newBytes;
+            QVERIFY2(old || whole, qPrintable(QString("call %1 left: %2").arg(n).arg(QString::fromUtf8(bytes))));
+            sawOld = sawOld || old;
+            sawNew = sawNew || whole;
+
+            // The next write takes over whatever the killed one left.
+            QVERIFY2(writeNew(place.file()), qPrintable(QString("call %1").arg(n)));
+            QCOMPARE(readFile(place.file()), newBytes);
+            QVERIFY2(strangersIn(place.program.path()).isEmpty(),
+                qPrintable(QString("call %1: %2").arg(n).arg(strangersIn(place.program.path()).join(' '))));
+            const QStringList work = QDir(place.runtimeWork()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            QVERIFY2(work.isEmpty(), qPrintable(QString("call %1: %2").arg(n).arg(work.join(' '))));
+        }
+        QVERIFY2(n > 20, qPrintable(QString::number(n)));
+        QVERIFY(sawOld);
+        QVERIFY(sawNew);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestIniKilledWrite)
+#include "tst_inikilledwrite.moc"
