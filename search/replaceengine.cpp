@@ -14,16 +14,8 @@ Edit editFor(QTextDocument* document, const FindPattern& pattern, const FindMatc
     Edit edit;
     edit.at = QTextCursor(document);
     edit.at.setPosition(match.start);
-    int end = match.end;
-    if (replacement.isEmpty()) {
-        // The line break after the match goes too; the document's end has
-        // none.
-        if (pattern.joinsLineOnEmptyReplacement() && end < document->characterCount() - 1)
-            ++end;
-    } else {
-        edit.text = pattern.replacementFor(match, replacement);
-    }
-    edit.at.setPosition(end, QTextCursor::KeepAnchor);
+    edit.at.setPosition(match.end, QTextCursor::KeepAnchor);
+    edit.text = pattern.replacementFor(match, replacement);
     return edit;
 }
 
@@ -69,35 +61,60 @@ private:
     const Request& m_request;
 };
 
-// A keyword whose matches reach into the next line: one search of the
-// document and one edit per match. Such a keyword matches at most once at
-// each line end, so a long line costs no more than a short one.
-void replaceMatchAtATime(QTextDocument* document, QTextCursor& cursor, const FindPattern& pattern,
+// A keyword that spans lines: its matches are taken one after another in
+// the document's text as it was, and the text from the first match to the
+// end of the last that reaches its line is set once. Lines that no match
+// touches are left alone, with their blocks' own data.
+void replaceAcrossLines(QTextDocument* document, QTextCursor& cursor, const FindPattern& pattern,
     const Request& request, Run& run)
 {
-    int position = qMax(0, request.from);
-    for (;;) {
-        if (position >= document->characterCount() - 1) {
-            run.result.reachedEnd = true;
-            return;
-        }
-        const FindMatch match = pattern.findForward(document, position);
-        if (!match.isValid())
-            return;
-        // Each edit is measured before it is made: a line too long never
-        // reaches the document, where Qt would shape it.
-        const Edit edit = editFor(document, pattern, match, request.replacement);
-        if (!insertKeepsLineLimit(edit.at, edit.text)) {
+    const QString text = FindPattern::documentText(document);
+    const int from = qMax(0, request.from);
+    if (from >= text.size()) {
+        run.result.reachedEnd = true;
+        return;
+    }
+    // The edit being gathered: text[first, copied) becomes changed. shift
+    // is how far the edits made so far have moved the text after them.
+    int first = -1;
+    int copied = 0;
+    QString changed;
+    int shift = 0;
+    const auto edit = [&] {
+        const int start = first + shift;
+        const int end = copied + shift;
+        if (!insertKeepsLineLimit(document, start, end, changed)) {
             run.result.lineTooLong = true;
-            return;
+            return false;
         }
-        position = replaceMatch(cursor, pattern, match, request.replacement);
+        cursor.setPosition(start);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        if (changed.isEmpty())
+            cursor.removeSelectedText();
+        else
+            cursor.insertText(changed);
         run.edited = true;
-        if (match.isEmpty())
-            ++position;
-        if (!run.Replaced(position))
+        shift += changed.size() - (copied - first);
+        first = -1;
+        changed.clear();
+        return true;
+    };
+    FindPattern::TextMatches matches = pattern.matchesInText(text, from);
+    for (FindMatch match = matches.next(); match.isValid(); match = matches.next()) {
+        const bool onAnotherLine = first >= 0 && text.midRef(copied, match.start - copied).contains(QLatin1Char('\n'));
+        if (onAnotherLine && !edit())
+            return;
+        if (first < 0)
+            first = copied = match.start;
+        changed += text.midRef(copied, match.start - copied);
+        changed += pattern.replacementFor(match, request.replacement);
+        copied = match.end;
+        // The document still holds the text of this edit as it was.
+        if (!run.Replaced(match.end + shift))
             return;
     }
+    if (first >= 0)
+        edit();
 }
 
 // Every other keyword: the matches of a line are found in one scan of the
@@ -170,10 +187,8 @@ Result replaceAll(QTextDocument* document, const FindPattern& pattern, const Req
     Run run(document, request);
     QTextCursor cursor(document);
     cursor.beginEditBlock();
-    const bool acrossLines
-        = pattern.spansLines() || (request.replacement.isEmpty() && pattern.joinsLineOnEmptyReplacement());
-    if (acrossLines)
-        replaceMatchAtATime(document, cursor, pattern, request, run);
+    if (pattern.spansLines())
+        replaceAcrossLines(document, cursor, pattern, request, run);
     else
         replaceLineAtATime(document, cursor, pattern, request, run);
     cursor.endEditBlock();

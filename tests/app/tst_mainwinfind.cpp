@@ -64,7 +64,7 @@ private slots:
         QTest::newRow("literal without regexp") << "|axb a.b" << "a.b" << "" << "findnextAct" << "axb [a.b]";
         QTest::newRow("tab escape") << "|a b\ta\tb" << "a\\tb" << "" << "findnextAct" << "a b\t[a\tb]";
         QTest::newRow("keyword across lines") << "|ab\ncd" << "b\\nc" << "" << "findnextAct" << "a[b\nc]d";
-        QTest::newRow("regexp line end") << "|ab ab\nx" << "ab\\n" << "r" << "findnextAct" << "ab [ab]\nx";
+        QTest::newRow("regexp line break") << "|ab ab\nx" << "ab\\n" << "r" << "findnextAct" << "ab [ab\n]x";
     }
 
     void find()
