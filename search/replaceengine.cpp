@@ -81,20 +81,38 @@ void replaceAcrossLines(QTextDocument* document, QTextCursor& cursor, const Find
     QString changed;
     int shift = 0;
     const auto edit = [&] {
-        const int start = first + shift;
-        const int end = copied + shift;
-        if (!insertKeepsLineLimit(document, start, end, changed)) {
+        // Only the part that differs is set, so that a line whose text and
+        // break stay as they were keeps its block.
+        const QStringRef was = text.midRef(first, copied - first);
+        const int common = qMin(was.size(), changed.size());
+        int head = 0;
+        while (head < common && was.at(head) == changed.at(head))
+            ++head;
+        int tail = 0;
+        while (tail < common - head && was.at(was.size() - 1 - tail) == changed.at(changed.size() - 1 - tail))
+            ++tail;
+        // Never between the halves of a surrogate pair.
+        if (head > 0 && changed.at(head - 1).isHighSurrogate())
+            --head;
+        if (tail > 0 && changed.at(changed.size() - tail).isLowSurrogate())
+            --tail;
+        const int start = first + shift + head;
+        const int end = copied + shift - tail;
+        const QString inserted = changed.mid(head, changed.size() - head - tail);
+        if (!insertKeepsLineLimit(document, start, end, inserted)) {
             run.result.lineTooLong = true;
             return false;
         }
-        cursor.setPosition(start);
-        cursor.setPosition(end, QTextCursor::KeepAnchor);
-        if (changed.isEmpty())
-            cursor.removeSelectedText();
-        else
-            cursor.insertText(changed);
-        run.edited = true;
-        shift += changed.size() - (copied - first);
+        if (start < end || !inserted.isEmpty()) {
+            cursor.setPosition(start);
+            cursor.setPosition(end, QTextCursor::KeepAnchor);
+            if (inserted.isEmpty())
+                cursor.removeSelectedText();
+            else
+                cursor.insertText(inserted);
+            run.edited = true;
+        }
+        shift += changed.size() - was.size();
         first = -1;
         changed.clear();
         return true;

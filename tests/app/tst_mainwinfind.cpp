@@ -197,17 +197,39 @@ private slots:
         QCOMPARE(e->toPlainText(), original);
     }
 
+    // Find previous and next, replace one and replace all take the same
+    // matches of a keyword with a line break.
+    void lineBreakKeywordAgreesInAllThreeCommands_data()
+    {
+        QTest::addColumn<QString>("keyword");
+        QTest::addColumn<bool>("regexp");
+        QTest::newRow("plain") << ";\\n" << false;
+        QTest::newRow("expression") << ";\\n" << true;
+        QTest::newRow("expression with a line feed's code") << "[;]\\x0a" << true;
+    }
+
     void lineBreakKeywordAgreesInAllThreeCommands()
     {
+        QFETCH(QString, keyword);
+        QFETCH(bool, regexp);
         MainWin win;
-        TextEdit* e = tabWith(&win, "|a;\nb;\nc");
-        showReplaceBar(&win, ";\\n", "+");
+        TextEdit* e = tabWith(&win, "a;\nb;\nc|");
+        win.SetKey3Regexp(regexp);
+        showReplaceBar(&win, keyword, "+");
+        win.Findprev3();
+        QCOMPARE(markedText(e), QString("a;\nb[;\n]c"));
+        win.Findprev3();
+        QCOMPARE(markedText(e), QString("a[;\n]b;\nc"));
+        e->moveCursor(QTextCursor::Start);
         trigger(&win, "replaceNextAct");
         QCOMPARE(markedText(e), QString("a[;\n]b;\nc"));
         trigger(&win, "replaceOneAct");
         QCOMPARE(markedText(e), QString("a+b[;\n]c"));
         trigger(&win, "replaceAllAct");
         QCOMPARE(e->toPlainText(), QString("a+b+c"));
+        QCOMPARE(status(&win), QString("1個置換しました"));
+        e->document()->undo();
+        QCOMPARE(e->toPlainText(), QString("a+b;\nc"));
     }
 
     void replaceAllLearnsPlainReplacement()
