@@ -131,7 +131,9 @@ public:
 private:
     FindMatch toFindMatch(const QRegularExpressionMatch& m) const;
     FindMatch matchInBlock(const QTextBlock& block, int offset, int limit) const;
-    bool matchesInLines() const { return m_options.regexp || !spansLines(); }
+    // A plain keyword that spans lines has no expression for single lines;
+    // an expression's form for single lines may be invalid ("c$+").
+    bool matchesInLines() const { return m_expression.isValid() && !m_expression.pattern().isEmpty(); }
 
     FindOptions m_options;
     QString m_searched;

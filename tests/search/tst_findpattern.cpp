@@ -44,6 +44,7 @@ private slots:
     void lineBreaksInExpressions();
     void lineBreaksAcrossLines_data();
     void lineBreaksAcrossLines();
+    void repeatedLineBreakFindsNothingInALine();
     void lineBreakInAClassWhenReplacingAll_data();
     void lineBreakInAClassWhenReplacingAll();
     void lineBreakInAClassInTheTools();
@@ -566,6 +567,31 @@ void TestFindPattern::lineBreaksAcrossLines()
     QTextDocument tool(text);
     QCOMPARE(RegexpReplace::Apply(&tool, expression, replacement, false).count, count);
     QCOMPARE(tool.toPlainText(), result);
+}
+
+// "c\n+" is found across lines, while its form for single lines ("c$+")
+// is no valid expression: a line then holds no match, and matching one
+// says nothing on the terminal.
+void TestFindPattern::repeatedLineBreakFindsNothingInALine()
+{
+    const FindPattern pattern("c\\n+", FindOptions{false, false, true});
+    QVERIFY(pattern.isValid());
+    QVERIFY(pattern.spansLines());
+    static QStringList messages;
+    messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& message) { messages << message; });
+    const FindMatch inLine = pattern.matchInLine("abc", 0);
+    FindPattern::Scan scan = pattern.scan("abc");
+    const FindMatch scanned = scan.next(0);
+    qInstallMessageHandler(previous);
+    QVERIFY(!inLine.isValid() && !inLine.overLimit);
+    QVERIFY(!scanned.isValid() && !scanned.overLimit);
+    QCOMPARE(messages, QStringList());
+    QTextDocument doc("abc\n\nd");
+    const FindMatch m = pattern.findForward(&doc, 0);
+    QCOMPARE(m.start, 2);
+    QCOMPARE(m.end, 5);
 }
 
 void TestFindPattern::lineBreakInAClassWhenReplacingAll_data()
