@@ -61,10 +61,35 @@ private:
     const Request& m_request;
 };
 
+// The part of a change of was into changed that differs, not cut between
+// the halves of a surrogate pair: its start and end in was, and its text.
+struct Difference {
+    int start = 0;
+    int end = 0;
+    QString text;
+};
+
+Difference differingPart(const QStringRef& was, const QString& changed)
+{
+    const int common = qMin(was.size(), changed.size());
+    int head = 0;
+    while (head < common && was.at(head) == changed.at(head))
+        ++head;
+    int tail = 0;
+    while (tail < common - head && was.at(was.size() - 1 - tail) == changed.at(changed.size() - 1 - tail))
+        ++tail;
+    if (head > 0 && changed.at(head - 1).isHighSurrogate())
+        --head;
+    if (tail > 0 && changed.at(changed.size() - tail).isLowSurrogate())
+        --tail;
+    return Difference{head, was.size() - tail, changed.mid(head, changed.size() - head - tail)};
+}
+
 // A keyword that spans lines: its matches are taken one after another in
-// the document's text as it was, and the text from the first match to the
-// end of the last that reaches its line is set once. Lines that no match
-// touches are left alone, with their blocks' own data.
+// the document's text as it was. Matches that follow each other on one line
+// (each beginning on the line where the one before ends) make one change,
+// and of each change only the part that differs is set, so that a line
+// whose text and break stay as they were keeps its block and its data.
 void replaceAcrossLines(QTextDocument* document, QTextCursor& cursor, const FindPattern& pattern,
     const Request& request, Run& run)
 {
@@ -74,45 +99,30 @@ void replaceAcrossLines(QTextDocument* document, QTextCursor& cursor, const Find
         run.result.reachedEnd = true;
         return;
     }
-    // The edit being gathered: text[first, copied) becomes changed. shift
-    // is how far the edits made so far have moved the text after them.
+    // The change being gathered: text[first, copied) becomes changed. shift
+    // is how far the changes made so far have moved the text after them.
     int first = -1;
     int copied = 0;
     QString changed;
     int shift = 0;
-    const auto edit = [&] {
-        // Only the part that differs is set, so that a line whose text and
-        // break stay as they were keeps its block.
-        const QStringRef was = text.midRef(first, copied - first);
-        const int common = qMin(was.size(), changed.size());
-        int head = 0;
-        while (head < common && was.at(head) == changed.at(head))
-            ++head;
-        int tail = 0;
-        while (tail < common - head && was.at(was.size() - 1 - tail) == changed.at(changed.size() - 1 - tail))
-            ++tail;
-        // Never between the halves of a surrogate pair.
-        if (head > 0 && changed.at(head - 1).isHighSurrogate())
-            --head;
-        if (tail > 0 && changed.at(changed.size() - tail).isLowSurrogate())
-            --tail;
-        const int start = first + shift + head;
-        const int end = copied + shift - tail;
-        const QString inserted = changed.mid(head, changed.size() - head - tail);
-        if (!insertKeepsLineLimit(document, start, end, inserted)) {
+    const auto makeChange = [&] {
+        const Difference part = differingPart(text.midRef(first, copied - first), changed);
+        const int start = first + shift + part.start;
+        const int end = first + shift + part.end;
+        if (!insertKeepsLineLimit(document, start, end, part.text)) {
             run.result.lineTooLong = true;
             return false;
         }
-        if (start < end || !inserted.isEmpty()) {
+        if (start < end || !part.text.isEmpty()) {
             cursor.setPosition(start);
             cursor.setPosition(end, QTextCursor::KeepAnchor);
-            if (inserted.isEmpty())
+            if (part.text.isEmpty())
                 cursor.removeSelectedText();
             else
-                cursor.insertText(inserted);
+                cursor.insertText(part.text);
             run.edited = true;
         }
-        shift += changed.size() - was.size();
+        shift += changed.size() - (copied - first);
         first = -1;
         changed.clear();
         return true;
@@ -120,19 +130,19 @@ void replaceAcrossLines(QTextDocument* document, QTextCursor& cursor, const Find
     FindPattern::TextMatches matches = pattern.matchesInText(text, from);
     for (FindMatch match = matches.next(); match.isValid(); match = matches.next()) {
         const bool onAnotherLine = first >= 0 && text.midRef(copied, match.start - copied).contains(QLatin1Char('\n'));
-        if (onAnotherLine && !edit())
+        if (onAnotherLine && !makeChange())
             return;
         if (first < 0)
             first = copied = match.start;
         changed += text.midRef(copied, match.start - copied);
         changed += pattern.replacementFor(match, request.replacement);
         copied = match.end;
-        // The document still holds the text of this edit as it was.
+        // The document still holds the text of this change as it was.
         if (!run.Replaced(match.end + shift))
             return;
     }
     if (first >= 0)
-        edit();
+        makeChange();
 }
 
 // Every other keyword: the matches of a line are found in one scan of the

@@ -432,8 +432,9 @@ void TestFindPattern::lineBreaksInExpressions()
 // re.subn(expression, replacement, text, flags=re.M) gives, which computed
 // every row (held here as literals); find next from the start and find
 // previous from the end select the first and the last match of
-// re.finditer ("start-end", empty for none). The replacement is typed
-// into the replace bar, or into the regular-expression replace dialog.
+// re.finditer ("start-end" in UTF-16 code units, empty for none). The
+// replacement is typed into the replace bar, or into the regular-expression
+// replace dialog.
 void TestFindPattern::lineBreaksAcrossLines_data()
 {
     QTest::addColumn<QString>("expression");
@@ -500,6 +501,8 @@ void TestFindPattern::lineBreaksAcrossLines_data()
         << "[\\n]\\n" << "=" << "a\n\n\nb" << 1 << "a=\nb" << "1-3" << "1-3";
     QTest::newRow("nested class look-alike before a line break")
         << "[[:a]\\n:]|b\\n" << "=" << "ab\na\n:]\nb\n[\n:]" << 4 << "a==\n==" << "1-3" << "10-14";
+    QTest::newRow("a character beyond the basic plane and its line break")
+        << "😀\\n" << "😁\\n" << "a😀\nb😀\n😀" << 2 << "a😁\nb😁\n😀" << "1-4" << "5-8";
     QTest::newRow("expression ending in a line break, no final break")
         << "b\\n" << "" << "ab" << 0 << "ab" << "" << "";
     QTest::newRow("expression ending in a line break, last line without one")
