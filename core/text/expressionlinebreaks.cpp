@@ -172,6 +172,19 @@ OptionSetting readOptionSetting(const QString& pattern, int i, bool extended)
     return setting;
 }
 
+// A lookbehind opening at the "(" at i: "(?<=", "(?<!" or a verb of one
+// ("(*plb:", "(*negative_lookbehind:" ...).
+bool isLookbehind(const QString& pattern, int i)
+{
+    if (pattern.midRef(i, 4) == QLatin1String("(?<=") || pattern.midRef(i, 4) == QLatin1String("(?<!"))
+        return true;
+    if (pattern.midRef(i, 2) != QLatin1String("(*"))
+        return false;
+    const int colon = pattern.indexOf(QLatin1Char(':'), i + 2);
+    const QStringRef verb = pattern.midRef(i + 2, colon < 0 ? 0 : colon - i - 2);
+    return verb.endsWith(QLatin1String("lb")) || verb.endsWith(QLatin1String("lookbehind"));
+}
+
 }  // namespace
 
 ExpressionLineBreaks readLineBreaks(const QString& pattern)
@@ -283,6 +296,7 @@ ExpressionLineBreaks readLineBreaks(const QString& pattern)
                 i = last;
                 continue;
             }
+            out.looksBack = out.looksBack || isLookbehind(pattern, i);
             // An option setting holds for the rest of its group, or of the
             // group it opens.
             const OptionSetting setting = readOptionSetting(pattern, i, extended);

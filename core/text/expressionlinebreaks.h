@@ -25,6 +25,9 @@ struct ExpressionLineBreaks {
     // a line feed that ends the text, as it does at the start of the empty
     // last line of a document.
     QString acrossLines;
+    // The expression has a lookbehind, which may look at text before the
+    // line before its match.
+    bool looksBack = false;
 };
 
 ExpressionLineBreaks readLineBreaks(const QString& pattern);

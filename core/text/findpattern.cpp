@@ -62,6 +62,7 @@ FindPattern::FindPattern(const QString& keyword, const FindOptions& options)
         if (read.held) {
             m_acrossLines = QRegularExpression(wordBounded(read.acrossLines, options.wholeWord),
                 po | QRegularExpression::MultilineOption);
+            m_looksBack = read.looksBack;
         }
     } else {
         m_searched = keyword;
@@ -203,12 +204,8 @@ FindMatch FindPattern::findForward(const QTextDocument* document, int from) cons
     if (!m_valid || !document)
         return FindMatch();
     from = qMax(0, from);
-    if (spansLines()) {
-        const QString text = documentText(document);
-        if (from > text.size())
-            return FindMatch();
-        return toFindMatch(m_acrossLines.match(text, searchStart(text, from)));
-    }
+    if (spansLines())
+        return findAcrossLines(document, from);
     QTextBlock block = document->findBlock(from);
     if (!block.isValid())
         return FindMatch();
@@ -220,6 +217,52 @@ FindMatch FindPattern::findForward(const QTextDocument* document, int from) cons
         offset = 0;
     }
     return FindMatch();
+}
+
+// A keyword that spans lines is matched in a window of whole lines from
+// the line before from's on, grown while a match in it could change with
+// the text after it (the expression engine says so when it reaches the
+// window's end): a find costs the text up to its match, not the whole
+// document. An expression that looks back further is matched in the whole
+// text.
+FindMatch FindPattern::findAcrossLines(const QTextDocument* document, int from) const
+{
+    if (m_looksBack) {
+        const QString text = documentText(document);
+        if (from > text.size())
+            return FindMatch();
+        return toFindMatch(m_acrossLines.match(text, searchStart(text, from)));
+    }
+    QTextBlock first = document->findBlock(from);
+    if (!first.isValid())
+        return FindMatch();
+    if (first.previous().isValid())
+        first = first.previous();
+    for (int lines = 64;; lines *= 2) {
+        QString window;
+        QTextBlock after = first;
+        for (int n = 0; after.isValid() && n < lines; ++n, after = after.next()) {
+            window += after.text();
+            if (after.next().isValid())
+                window += QLatin1Char('\n');
+        }
+        const bool toTheEnd = !after.isValid();
+        const QRegularExpressionMatch m = m_acrossLines.match(window, searchStart(window, from - first.position()),
+            toTheEnd ? QRegularExpression::NormalMatch : QRegularExpression::PartialPreferFirstMatch);
+        if (m.hasPartialMatch())
+            continue;
+        if (m.hasMatch() || toTheEnd || !m.isValid()) {
+            FindMatch found = toFindMatch(m);
+            if (found.isValid()) {
+                found.start += first.position();
+                found.end += first.position();
+            }
+            return found;
+        }
+        // No match begins in the window: on after it, with its last line.
+        from = after.position();
+        first = after.previous();
+    }
 }
 
 FindMatch FindPattern::findBackward(const QTextDocument* document, int before) const

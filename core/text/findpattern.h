@@ -130,6 +130,7 @@ public:
 private:
     FindMatch toFindMatch(const QRegularExpressionMatch& m) const;
     FindMatch matchInBlock(const QTextBlock& block, int offset, int limit) const;
+    FindMatch findAcrossLines(const QTextDocument* document, int from) const;
     // A plain keyword that spans lines has no expression for single lines;
     // an expression's form for single lines may be invalid ("c$+").
     bool matchesInLines() const { return m_expression.isValid() && !m_expression.pattern().isEmpty(); }
@@ -141,6 +142,9 @@ private:
     // spans lines the one that matches the whole text.
     QRegularExpression m_expression;
     QRegularExpression m_acrossLines;
+    // The expression has a lookbehind, which may look at text before the
+    // line before its match.
+    bool m_looksBack = false;
 };
 
 // Expands "$N" and backslash-digit references of replacement with the

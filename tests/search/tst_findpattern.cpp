@@ -45,6 +45,8 @@ private slots:
     void lineBreaksAcrossLines_data();
     void lineBreaksAcrossLines();
     void repeatedLineBreakFindsNothingInALine();
+    void findNextAcrossLinesTakesTheReplacesMatch_data();
+    void findNextAcrossLinesTakesTheReplacesMatch();
     void lineBreakInAClassWhenReplacingAll_data();
     void lineBreakInAClassWhenReplacingAll();
     void lineBreakInAClassInTheTools();
@@ -595,6 +597,54 @@ void TestFindPattern::repeatedLineBreakFindsNothingInALine()
     const FindMatch m = pattern.findForward(&doc, 0);
     QCOMPARE(m.start, 2);
     QCOMPARE(m.end, 5);
+}
+
+// Find next looks at the lines after its start only as far as its match
+// needs them; from every position it finds the match that the replace,
+// which matches the whole text, takes first from there. The texts hold
+// hundreds of lines, and matches that reach far.
+void TestFindPattern::findNextAcrossLinesTakesTheReplacesMatch_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("text");
+    QString lines;
+    for (int i = 0; i < 300; ++i)
+        lines += (i % 7 == 0 ? QString() : QString("line %1 ab").arg(i)) + (i % 50 == 0 ? "\n\n\n" : "\n");
+    const QString runs = "a" + QString("\n").repeated(200) + "b\n" + QString("x\n").repeated(150) + "a";
+    QTest::newRow("empty lines") << "^\\n" << lines;
+    QTest::newRow("line breaks in twos") << "\\n\\n" << lines;
+    QTest::newRow("a run of line breaks") << "\\n+" << runs;
+    QTest::newRow("a run of lines") << "(?:x\\n)+a" << runs;
+    QTest::newRow("anything to the last b") << "(?s)a.*b\\n" << runs + "\nb\n";
+    QTest::newRow("a line break not before b") << "\\n(?!b)" << runs;
+    QTest::newRow("the text's last line break") << "\\n\\z" << lines;
+    QTest::newRow("a line end and its break") << "b$\\n" << lines;
+    QTest::newRow("a whole word and its break") << "\\bab\\n" << lines;
+    QTest::newRow("looking back") << "(?<=\\n\\n)line" << lines;
+    QTest::newRow("the text's start") << "\\A\\n|\\Aa\\n" << runs;
+    QTest::newRow("no match") << "q\\n" << lines;
+}
+
+void TestFindPattern::findNextAcrossLinesTakesTheReplacesMatch()
+{
+    QFETCH(QString, expression);
+    QFETCH(QString, text);
+    const FindPattern pattern(expression, FindOptions{false, false, true});
+    QVERIFY(pattern.spansLines());
+    QTextDocument doc(text);
+    const QString joined = FindPattern::documentText(&doc);
+    QCOMPARE(joined, text);
+    for (int from = 0; from <= text.size(); ++from) {
+        const FindMatch expected = pattern.matchesInText(joined, from).next();
+        const FindMatch found = pattern.findForward(&doc, from);
+        QVERIFY2(found.start == expected.start && found.end == expected.end,
+            qPrintable(QString("from %1: %2-%3 instead of %4-%5")
+                           .arg(from)
+                           .arg(found.start)
+                           .arg(found.end)
+                           .arg(expected.start)
+                           .arg(expected.end)));
+    }
 }
 
 void TestFindPattern::lineBreakInAClassWhenReplacingAll_data()
