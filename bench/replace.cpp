@@ -1,4 +1,4 @@
-// tavrin-bench replace FILE KEYWORD REPLACEMENT [--regexp]
+// tavrin-bench replace FILE KEYWORD REPLACEMENT [--regexp] [--text]
 //
 // Opens FILE in a main window as the open command does, fills the replace
 // bar with KEYWORD and REPLACEMENT (ignore case on, as a new bar has it) and
@@ -6,7 +6,8 @@
 // Prints the status bar's message ("N個置換しました"), the longest time the
 // event loop did not run meanwhile (the status bar shows the progress) and
 // whether one undo restores the text; the command's time goes to standard
-// error. Replacing stores the replacement's history in the program folder,
+// error. With --text, a line "text:" and the document's text after the run
+// follow, as the window held it (lines joined by line feeds). Replacing stores the replacement's history in the program folder,
 // as the command does: run it with TAVRIN_APPDIR set to a copy of the
 // program folder.
 
@@ -33,8 +34,9 @@ int runReplace(const QStringList& args)
     QTextStream err(stderr);
     QStringList rest = args;
     const bool regexp = rest.removeAll(QStringLiteral("--regexp")) > 0;
+    const bool printText = rest.removeAll(QStringLiteral("--text")) > 0;
     if (rest.size() != 3) {
-        err << "usage: tavrin-bench replace FILE KEYWORD REPLACEMENT [--regexp]\n";
+        err << "usage: tavrin-bench replace FILE KEYWORD REPLACEMENT [--regexp] [--text]\n";
         return 2;
     }
     Settings::Instance()->Load();
@@ -59,17 +61,20 @@ int runReplace(const QStringList& args)
     stalls.Stop();
 
     const QString said = window->statusBar()->currentMessage();
+    const QString after = printText ? editor->toPlainText() : QString();
     editor->document()->undo();
     const bool oneUndo = editor->toPlainText() == before && !editor->document()->isUndoAvailable();
     out << "status: " << said << '\n';
     out << "longest_stall_ms: " << stalls.LongestMs() << '\n';
     out << "one_undo_restores: " << (oneUndo ? "yes" : "no") << '\n';
+    if (printText)
+        out << "text:\n" << after;
     err << "ms: " << ms << '\n';
     editor->document()->setModified(false);
     delete window;
     return 0;
 }
 
-const BenchCommand cmd("replace", "FILE KEYWORD REPLACEMENT [--regexp]", runReplace, BenchCommand::Gui);
+const BenchCommand cmd("replace", "FILE KEYWORD REPLACEMENT [--regexp] [--text]", runReplace, BenchCommand::Gui);
 
 }  // namespace

@@ -14,16 +14,8 @@ Edit editFor(QTextDocument* document, const FindPattern& pattern, const FindMatc
     Edit edit;
     edit.at = QTextCursor(document);
     edit.at.setPosition(match.start);
-    int end = match.end;
-    if (replacement.isEmpty()) {
-        // The line break after the match goes too; the document's end has
-        // none.
-        if (pattern.joinsLineOnEmptyReplacement() && end < document->characterCount() - 1)
-            ++end;
-    } else {
-        edit.text = pattern.replacementFor(match, replacement);
-    }
-    edit.at.setPosition(end, QTextCursor::KeepAnchor);
+    edit.at.setPosition(match.end, QTextCursor::KeepAnchor);
+    edit.text = pattern.replacementFor(match, replacement);
     return edit;
 }
 
@@ -69,35 +61,88 @@ private:
     const Request& m_request;
 };
 
-// A keyword whose matches reach into the next line: one search of the
-// document and one edit per match. Such a keyword matches at most once at
-// each line end, so a long line costs no more than a short one.
-void replaceMatchAtATime(QTextDocument* document, QTextCursor& cursor, const FindPattern& pattern,
+// The part of a change of was into changed that differs, not cut between
+// the halves of a surrogate pair: its start and end in was, and its text.
+struct Difference {
+    int start = 0;
+    int end = 0;
+    QString text;
+};
+
+Difference differingPart(const QStringRef& was, const QString& changed)
+{
+    const int common = qMin(was.size(), changed.size());
+    int head = 0;
+    while (head < common && was.at(head) == changed.at(head))
+        ++head;
+    int tail = 0;
+    while (tail < common - head && was.at(was.size() - 1 - tail) == changed.at(changed.size() - 1 - tail))
+        ++tail;
+    if (head > 0 && changed.at(head - 1).isHighSurrogate())
+        --head;
+    if (tail > 0 && changed.at(changed.size() - tail).isLowSurrogate())
+        --tail;
+    return Difference{head, was.size() - tail, changed.mid(head, changed.size() - head - tail)};
+}
+
+// A keyword that spans lines: its matches are taken one after another in
+// the document's text as it was. Matches that follow each other on one line
+// (each beginning on the line where the one before ends) make one change,
+// and of each change only the part that differs is set, so that a line
+// whose text and break stay as they were keeps its block and its data.
+void replaceAcrossLines(QTextDocument* document, QTextCursor& cursor, const FindPattern& pattern,
     const Request& request, Run& run)
 {
-    int position = qMax(0, request.from);
-    for (;;) {
-        if (position >= document->characterCount() - 1) {
-            run.result.reachedEnd = true;
-            return;
-        }
-        const FindMatch match = pattern.findForward(document, position);
-        if (!match.isValid())
-            return;
-        // Each edit is measured before it is made: a line too long never
-        // reaches the document, where Qt would shape it.
-        const Edit edit = editFor(document, pattern, match, request.replacement);
-        if (!insertKeepsLineLimit(edit.at, edit.text)) {
+    const QString text = FindPattern::documentText(document);
+    const int from = qMax(0, request.from);
+    if (from >= text.size()) {
+        run.result.reachedEnd = true;
+        return;
+    }
+    // The change being gathered: text[first, copied) becomes changed. shift
+    // is how far the changes made so far have moved the text after them.
+    int first = -1;
+    int copied = 0;
+    QString changed;
+    int shift = 0;
+    const auto makeChange = [&] {
+        const Difference part = differingPart(text.midRef(first, copied - first), changed);
+        const int start = first + shift + part.start;
+        const int end = first + shift + part.end;
+        if (!insertKeepsLineLimit(document, start, end, part.text)) {
             run.result.lineTooLong = true;
-            return;
+            return false;
         }
-        position = replaceMatch(cursor, pattern, match, request.replacement);
-        run.edited = true;
-        if (match.isEmpty())
-            ++position;
-        if (!run.Replaced(position))
+        if (start < end || !part.text.isEmpty()) {
+            cursor.setPosition(start);
+            cursor.setPosition(end, QTextCursor::KeepAnchor);
+            if (part.text.isEmpty())
+                cursor.removeSelectedText();
+            else
+                cursor.insertText(part.text);
+            run.edited = true;
+        }
+        shift += changed.size() - (copied - first);
+        first = -1;
+        changed.clear();
+        return true;
+    };
+    FindPattern::TextMatches matches = pattern.matchesInText(text, from);
+    for (FindMatch match = matches.next(); match.isValid(); match = matches.next()) {
+        const bool onAnotherLine = first >= 0 && text.midRef(copied, match.start - copied).contains(QLatin1Char('\n'));
+        if (onAnotherLine && !makeChange())
+            return;
+        if (first < 0)
+            first = copied = match.start;
+        changed += text.midRef(copied, match.start - copied);
+        changed += pattern.replacementFor(match, request.replacement);
+        copied = match.end;
+        // The document still holds the text of this change as it was.
+        if (!run.Replaced(match.end + shift))
             return;
     }
+    if (first >= 0)
+        makeChange();
 }
 
 // Every other keyword: the matches of a line are found in one scan of the
@@ -170,10 +215,8 @@ Result replaceAll(QTextDocument* document, const FindPattern& pattern, const Req
     Run run(document, request);
     QTextCursor cursor(document);
     cursor.beginEditBlock();
-    const bool acrossLines
-        = pattern.spansLines() || (request.replacement.isEmpty() && pattern.joinsLineOnEmptyReplacement());
-    if (acrossLines)
-        replaceMatchAtATime(document, cursor, pattern, request, run);
+    if (pattern.spansLines())
+        replaceAcrossLines(document, cursor, pattern, request, run);
     else
         replaceLineAtATime(document, cursor, pattern, request, run);
     cursor.endEditBlock();

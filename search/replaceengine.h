@@ -23,10 +23,8 @@ struct Edit {
 Edit editFor(QTextDocument* document, const FindPattern& pattern, const FindMatch& match, const QString& replacement);
 
 // Replaces the match that cursor selects (its position is where the match
-// ends) by the replacement, expanded for the match. An empty replacement
-// removes the match, and in regular-expression mode with a line-end keyword
-// the line break after it too. The cursor ends after the inserted text;
-// returns that position.
+// ends) by the replacement, expanded for the match. The cursor ends after
+// the inserted text; returns that position.
 int replaceMatch(QTextCursor& cursor, const FindPattern& pattern, const FindMatch& match, const QString& replacement);
 
 struct Result {
@@ -55,12 +53,15 @@ struct Request {
 
 // Replaces every match beginning at or after from, in one edit block, or
 // none when a line would grow too long (each edit is measured before it is
-// made, and the run is then undone). The
-// search goes on where the last replacement ended, one character further
-// after an empty match, so an expression that matches empty text ends too.
-// The matches of a line are found in the line as it was, and the line is
-// changed once, so a line with many matches costs no more per match than a
-// short one. A stopped run undoes its edit block.
+// made, and the run is then undone). The search goes on where the last
+// replacement ended, one character further after an empty match, so an
+// expression that matches empty text ends too. The matches of a line are
+// found in the line as it was, and the line is changed once, so a line with
+// many matches costs no more per match than a short one. A keyword that
+// spans lines is matched in the document's text as it was, its matches one
+// after another (an empty one may follow a match at its end), and the
+// lines its matches touch are changed once. A stopped run undoes its edit
+// block.
 Result replaceAll(QTextDocument* document, const FindPattern& pattern, const Request& request);
 
 }  // namespace ReplaceEngine

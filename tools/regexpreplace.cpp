@@ -2,6 +2,7 @@
 
 #include "core/text/findpattern.h"
 #include "core/text/linelimit.h"
+#include "search/replaceengine.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -18,11 +19,8 @@ QString InsertedText(const QString& replacement)
     return r;
 }
 
-QString ReplaceLine(const QString& line, const FindPattern& pattern, const QString& inserted, int& count,
-    bool& joinNext)
+QString ReplaceLine(const QString& line, const FindPattern& pattern, const QString& inserted, int& count)
 {
-    joinNext = false;
-    const bool join = pattern.joinsLineOnEmptyReplacement() && inserted.isEmpty();
     int found = 0;
     QString out;
     int copied = 0;
@@ -32,44 +30,12 @@ QString ReplaceLine(const QString& line, const FindPattern& pattern, const QStri
         out += pattern.replacementFor(m, inserted);
         copied = m.end;
         ++found;
-        if (join && m.end == line.size())
-            joinNext = true;
     }
     count += found;
     if (found == 0)
         return line;
     out += line.midRef(copied);
     return out;
-}
-
-// Whether the lines the changes make (in block order; a join carries a line
-// on into the next block) keep within LineLimit.
-template <typename Changes>
-bool KeepsLineLimit(const QTextDocument* document, const Changes& changes)
-{
-    LineLimit::Meter meter;
-    int carriedInto = -1;  // the block a join left the line open into
-    const auto closeCarried = [&] {
-        if (carriedInto < 0)
-            return;
-        const QTextBlock next = document->findBlockByNumber(carriedInto);
-        if (next.isValid())
-            meter.append(next.text());
-        meter.endLine();
-        carriedInto = -1;
-    };
-    for (const auto& change : changes) {
-        if (change.block != carriedInto)
-            closeCarried();
-        meter.append(change.text);
-        carriedInto = -1;
-        if (change.joinNext)
-            carriedInto = change.block + 1;
-        else
-            meter.endLine();
-    }
-    closeCarried();
-    return meter.fits();
 }
 
 Result Apply(QTextDocument* document, const QString& pattern, const QString& replacement, bool ignoreCase,
@@ -80,26 +46,39 @@ Result Apply(QTextDocument* document, const QString& pattern, const QString& rep
     if (!expression.isValid())
         return result;
     const QString inserted = InsertedText(replacement);
+    if (expression.spansLines()) {
+        // Matched over the whole text, as the replace commands match it.
+        ReplaceEngine::Request request;
+        request.replacement = inserted;
+        if (progress)
+            request.progress = [&progress](int, int position, int length) { progress(position, length); };
+        const ReplaceEngine::Result replaced = ReplaceEngine::replaceAll(document, expression, request);
+        result.count = replaced.count;
+        result.lineTooLong = replaced.lineTooLong;
+        return result;
+    }
 
     // The new text of every changed line, found first and written after, so
     // that the positions of the lines still to be found do not move.
     struct Change {
         int block;
         QString text;
-        bool joinNext;
     };
     QVector<Change> changes;
+    LineLimit::Meter meter;
     int count = 0;
     const int total = document->blockCount();
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         const QString text = block.text();
         int found = 0;
-        bool joinNext = false;
-        const QString replaced = ReplaceLine(text, expression, inserted, found, joinNext);
+        const QString replaced = ReplaceLine(text, expression, inserted, found);
         if (found > 0) {
             count += found;
-            if (replaced != text || joinNext)
-                changes.append({block.blockNumber(), replaced, joinNext && block.next().isValid()});
+            if (replaced != text) {
+                changes.append({block.blockNumber(), replaced});
+                meter.append(replaced);
+                meter.endLine();
+            }
         }
         if (progress && block.blockNumber() % 1000 == 0)
             progress(block.blockNumber(), total);
@@ -108,7 +87,7 @@ Result Apply(QTextDocument* document, const QString& pattern, const QString& rep
         result.count = count;
         return result;
     }
-    if (!KeepsLineLimit(document, changes)) {
+    if (!meter.fits()) {
         result.lineTooLong = true;
         return result;
     }
@@ -118,7 +97,7 @@ Result Apply(QTextDocument* document, const QString& pattern, const QString& rep
         const Change& change = changes.at(i);
         const QTextBlock block = document->findBlockByNumber(change.block);
         cursor.setPosition(block.position());
-        cursor.setPosition(block.position() + block.length() - (change.joinNext ? 0 : 1), QTextCursor::KeepAnchor);
+        cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
         cursor.insertText(change.text);
     }
     cursor.endEditBlock();

@@ -1,10 +1,9 @@
 #pragma once
 
-// The regular-expression replace over a whole document, line by line (a
-// match never spans lines; "\n" in the pattern, outside a character class,
-// stands for the line end), in one edit block, so one undo step takes it
-// back. The pattern matches as the find commands match a regular
-// expression (FindPattern).
+// The regular-expression replace over a whole document, in one edit block,
+// so one undo step takes it back. The pattern matches as the replace
+// commands match a regular expression (FindPattern): line by line, or over
+// the whole text where it names a line break.
 
 #include <QString>
 
@@ -22,10 +21,8 @@ QString InsertedText(const QString& replacement);
 // "$1", "$2", ... (the longest group number the expression has) standing
 // for the captures of the match as found in the line; after an empty match
 // the walk moves on one character, so it always ends. count grows by the
-// matches; joinNext tells that a match at the line end takes the line break
-// with it (pattern with "\n", empty replacement).
-QString ReplaceLine(const QString& line, const FindPattern& pattern, const QString& inserted, int& count,
-    bool& joinNext);
+// matches.
+QString ReplaceLine(const QString& line, const FindPattern& pattern, const QString& inserted, int& count);
 
 using Progress = std::function<void(int done, int total)>;
 struct Result {

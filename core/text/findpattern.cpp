@@ -1,5 +1,7 @@
 #include "core/text/findpattern.h"
 
+#include "core/text/expressionlinebreaks.h"
+
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -25,121 +27,19 @@ QString literalPattern(const QString& keyword, bool wholeWord)
     return wholeWord ? b + escaped + b : escaped;
 }
 
-bool isLineBreak(QChar c)
+// A search of text from from, moved past the low half of a surrogate pair
+// that it would start inside.
+int searchStart(const QString& text, int from)
 {
-    return c == LineBreak || c == QLatin1Char('\n');
+    if (from > 0 && from < text.size() && text.at(from).isLowSurrogate() && text.at(from - 1).isHighSurrogate())
+        return from + 1;
+    return from;
 }
 
-// A POSIX class ("[:alpha:]") opening at the "[" at i inside a character
-// class: the index of its closing "]", or -1 when it is none and the "["
-// stands for itself. It is read as the expression engine reads it.
-int posixClassEnd(const QString& pattern, int i)
+QString wordBounded(const QString& pattern, bool wholeWord)
 {
-    if (i + 1 >= pattern.size())
-        return -1;
-    const QChar terminator = pattern.at(i + 1);
-    if (terminator != QLatin1Char(':') && terminator != QLatin1Char('.') && terminator != QLatin1Char('='))
-        return -1;
-    for (int j = i + 2; j + 1 < pattern.size(); ++j) {
-        const QChar c = pattern.at(j);
-        const QChar next = pattern.at(j + 1);
-        if (c == QLatin1Char('\\') && (next == QLatin1Char(']') || next == QLatin1Char('\\')))
-            ++j;
-        else if ((c == QLatin1Char('[') && next == terminator) || c == QLatin1Char(']'))
-            return -1;
-        else if (c == terminator && next == QLatin1Char(']'))
-            return j + 1;
-    }
-    return -1;
-}
-
-struct LineEnds {
-    QString pattern;
-    bool replaced = false;  // the expression has a line end
-};
-
-// A document is searched line by line, so a line end of an expression (a
-// backslash-n or a line-break character) becomes "$", which matches where
-// a line ends. Only outside a character class: inside one a line break
-// keeps its meaning, a character that no line holds ("[^\n]" is any
-// character of a line, "[\n]" none), and is written as backslash-n. Escaped
-// characters, quoted text ("\Q...\E") and comments ("(?#...)") are taken
-// as the expression engine takes them.
-LineEnds lineEndsAsAnchors(const QString& pattern)
-{
-    LineEnds out;
-    out.pattern.reserve(pattern.size());
-    QString& k = out.pattern;
-    const int n = pattern.size();
-    bool inClass = false;
-    bool quoted = false;
-    for (int i = 0; i < n; ++i) {
-        const QChar c = pattern.at(i);
-        const QChar next = i + 1 < n ? pattern.at(i + 1) : QChar();
-        if (quoted) {
-            // Everything up to "\E" stands for itself.
-            if (c == QLatin1Char('\\') && next == QLatin1Char('E')) {
-                quoted = false;
-                k += c;
-                k += next;
-                ++i;
-            } else {
-                k += c;
-            }
-            continue;
-        }
-        if (c == QLatin1Char('\\') && i + 1 < n) {
-            ++i;
-            if (next == QLatin1Char('n')) {
-                k += inClass ? QStringLiteral("\\n") : QStringLiteral("$");
-                out.replaced = out.replaced || !inClass;
-                continue;
-            }
-            k += c;
-            k += next;
-            quoted = next == QLatin1Char('Q');
-            // "\c" takes the character after it as its own ("\c[").
-            if (next == QLatin1Char('c') && i + 1 < n)
-                k += pattern.at(++i);
-            continue;
-        }
-        if (isLineBreak(c)) {
-            k += inClass ? QStringLiteral("\\n") : QStringLiteral("$");
-            out.replaced = out.replaced || !inClass;
-            continue;
-        }
-        if (inClass) {
-            const int posixEnd = c == QLatin1Char('[') ? posixClassEnd(pattern, i) : -1;
-            if (posixEnd >= 0) {
-                k += pattern.midRef(i, posixEnd + 1 - i);
-                i = posixEnd;
-                continue;
-            }
-            inClass = c != QLatin1Char(']');
-            k += c;
-            continue;
-        }
-        if (c == QLatin1Char('[')) {
-            // A "]" first in the class, after a "^" or not, is one of its
-            // characters.
-            inClass = true;
-            k += c;
-            if (next == QLatin1Char('^'))
-                k += pattern.at(++i);
-            if (i + 1 < n && pattern.at(i + 1) == QLatin1Char(']'))
-                k += pattern.at(++i);
-            continue;
-        }
-        if (c == QLatin1Char('(') && next == QLatin1Char('?') && i + 2 < n && pattern.at(i + 2) == QLatin1Char('#')) {
-            const int close = pattern.indexOf(QLatin1Char(')'), i + 3);
-            const int last = close < 0 ? n - 1 : close;
-            k += pattern.midRef(i, last + 1 - i);
-            i = last;
-            continue;
-        }
-        k += c;
-    }
-    return out;
+    // Around all of it, alternatives included ("foo|bar").
+    return wholeWord ? QLatin1String("\\b(?:") + pattern + QLatin1String(")\\b") : pattern;
 }
 
 }  // namespace
@@ -150,53 +50,59 @@ FindPattern::FindPattern(const QString& keyword, const FindOptions& options)
     if (keyword.isEmpty())
         return;
     const auto po = patternOptions(options.ignoreCase);
+    const QString b = QStringLiteral("\\b");
     if (options.regexp) {
-        const LineEnds lineEnds = lineEndsAsAnchors(keyword);
-        const QString& k = lineEnds.pattern;
-        m_lineEnd = lineEnds.replaced;
-        // Shown as the user wrote it; searched with the word boundaries
-        // around all of it, alternatives included ("foo|bar").
-        m_searched = options.wholeWord ? QLatin1String("\\b") + k + QLatin1String("\\b") : k;
-        m_expression = QRegularExpression(
-            options.wholeWord ? QLatin1String("\\b(?:") + k + QLatin1String(")\\b") : k, po);
+        const ExpressionLineBreaks read = readLineBreaks(keyword);
+        // Shown as matched: a line break as backslash-n where the whole
+        // text is matched, else as the line end.
+        QString shown = read.held ? keyword : read.inLines;
+        shown.replace(LineBreak, QLatin1String("\\n")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
+        m_searched = options.wholeWord ? b + shown + b : shown;
+        m_expression = QRegularExpression(wordBounded(read.inLines, options.wholeWord), po);
+        if (read.held) {
+            m_acrossLines = QRegularExpression(wordBounded(read.acrossLines, options.wholeWord),
+                po | QRegularExpression::MultilineOption);
+            m_looksBack = read.looksBack;
+        }
     } else {
         m_searched = keyword;
         const QStringList parts = keyword.split(LineBreak);
         if (parts.size() == 1) {
             m_expression = QRegularExpression(literalPattern(keyword, options.wholeWord), po);
         } else {
-            const QString first = parts.first();
-            const QString last = parts.last();
-            const QString b = QStringLiteral("\\b");
-            m_expression = QRegularExpression(
-                (options.wholeWord && !first.isEmpty() ? b : QString()) + QRegularExpression::escape(first) + "$", po);
-            m_last = QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(last)
-                    + (options.wholeWord && !last.isEmpty() ? b : QString()),
-                po);
-            m_middle = parts.mid(1, parts.size() - 2);
+            // Word boundaries where the keyword has a word to bound.
+            QStringList escaped;
+            for (const QString& part : parts)
+                escaped << QRegularExpression::escape(part);
+            const bool first = options.wholeWord && !parts.first().isEmpty();
+            const bool last = options.wholeWord && !parts.last().isEmpty();
+            m_acrossLines = QRegularExpression(
+                (first ? b : QString()) + escaped.join(QLatin1String("\\n")) + (last ? b : QString()), po);
         }
     }
-    m_expression.optimize();
-    m_valid = m_expression.isValid() && (m_middle.isEmpty() || m_last.isValid());
+    if (spansLines()) {
+        m_acrossLines.optimize();
+        m_valid = m_acrossLines.isValid();
+    } else {
+        m_expression.optimize();
+        m_valid = m_expression.isValid();
+    }
 }
 
 FindMatch FindPattern::matchInLine(const QString& line, int from) const
 {
     FindMatch found;
-    if (!m_valid || spansLines() || from > line.size())
+    if (!m_valid || !matchesInLines() || from > line.size())
         return found;
-    from = qMax(0, from);
-    // A search cannot start between the two halves of a surrogate pair.
-    if (from > 0 && from < line.size() && line.at(from).isLowSurrogate() && line.at(from - 1).isHighSurrogate())
-        ++from;
-    return toFindMatch(m_expression.match(line, from));
+    return toFindMatch(m_expression.match(line, searchStart(line, qMax(0, from))));
 }
 
 FindMatch FindPattern::toFindMatch(const QRegularExpressionMatch& m) const
 {
     FindMatch found;
+    const QRegularExpression& expression = m.regularExpression();
     // An invalid match of a valid expression is the engine giving up.
-    found.overLimit = !m.isValid() && m_expression.isValid();
+    found.overLimit = !m.isValid() && expression.isValid();
     if (!m.hasMatch())
         return found;
     found.start = m.capturedStart();
@@ -205,7 +111,7 @@ FindMatch FindPattern::toFindMatch(const QRegularExpressionMatch& m) const
         // Every group of the expression, also those after the last one
         // that took part, so that a reference to one of them is empty.
         found.captures = m.capturedTexts();
-        while (found.captures.size() <= m_expression.captureCount())
+        while (found.captures.size() <= expression.captureCount())
             found.captures.append(QString());
     }
     return found;
@@ -220,7 +126,7 @@ FindPattern::Scan::Scan(const FindPattern& pattern, const QString& text)
     : m_pattern(pattern)
     , m_text(text)
 {
-    if (!pattern.m_valid || pattern.spansLines())
+    if (!pattern.m_valid || !pattern.matchesInLines())
         return;
     // The iterator checks the text at its first match only.
     m_matches = pattern.m_expression.globalMatch(text);
@@ -244,50 +150,52 @@ int FindPattern::nextSearchStart(const FindMatch& match)
     return match.isEmpty() ? match.end + 1 : match.end;
 }
 
-// A match whose first line is block, beginning at or after offset and
-// before limit in that line.
-FindMatch FindPattern::matchLines(const QTextBlock& block, int offset, int limit) const
+QString FindPattern::documentText(const QTextDocument* document)
 {
-    const QString text = block.text();
-    if (!spansLines()) {
-        // One line: the first match from offset, or the last before limit,
-        // walked with one scan of the line.
-        FindMatch found;
-        if (limit == INT_MAX) {
-            found = matchInLine(text, offset);
-        } else {
-            Scan matches = scan(text);
-            for (FindMatch m = matches.next(offset); m.isValid() && m.start < limit;
-                 m = matches.next(nextSearchStart(m)))
-                found = m;
-        }
-        if (found.isValid()) {
-            found.start += block.position();
-            found.end += block.position();
-        }
-        return found;
-    }
+    // Every paragraph separator of the raw text ends a line.
+    QString text = document->toRawText();
+    text.replace(LineBreak, QLatin1Char('\n'));
+    return text;
+}
 
-    // Several lines: the first part ends this line, the middle parts are
-    // whole lines, the last part starts the line after them.
+FindPattern::TextMatches FindPattern::matchesInText(const QString& text, int from) const
+{
+    return TextMatches(*this, text, from);
+}
+
+FindPattern::TextMatches::TextMatches(const FindPattern& pattern, const QString& text, int from)
+    : m_pattern(pattern)
+{
+    if (pattern.m_valid && pattern.spansLines() && from <= text.size())
+        m_matches = pattern.m_acrossLines.globalMatch(text, searchStart(text, qMax(0, from)));
+}
+
+FindMatch FindPattern::TextMatches::next()
+{
+    if (!m_matches.hasNext())
+        return FindMatch();
+    return m_pattern.toFindMatch(m_matches.next());
+}
+
+// A match in one line, beginning at or after offset and before limit in
+// that line.
+FindMatch FindPattern::matchInBlock(const QTextBlock& block, int offset, int limit) const
+{
+    // The first match from offset, or the last before limit, walked with
+    // one scan of the line.
+    const QString text = block.text();
     FindMatch found;
-    const QRegularExpressionMatch m = m_expression.match(text, offset);
-    if (!m.hasMatch() || m.capturedStart() >= limit)
-        return found;
-    const Qt::CaseSensitivity cs = m_options.ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    QTextBlock next = block.next();
-    for (const QString& part : m_middle) {
-        if (!next.isValid() || next.text().compare(part, cs) != 0)
-            return found;
-        next = next.next();
+    if (limit == INT_MAX) {
+        found = matchInLine(text, offset);
+    } else {
+        Scan matches = scan(text);
+        for (FindMatch m = matches.next(offset); m.isValid() && m.start < limit; m = matches.next(nextSearchStart(m)))
+            found = m;
     }
-    if (!next.isValid())
-        return found;
-    const QRegularExpressionMatch tail = m_last.match(next.text());
-    if (!tail.hasMatch())
-        return found;
-    found.start = block.position() + m.capturedStart();
-    found.end = next.position() + tail.capturedEnd();
+    if (found.isValid()) {
+        found.start += block.position();
+        found.end += block.position();
+    }
     return found;
 }
 
@@ -296,12 +204,14 @@ FindMatch FindPattern::findForward(const QTextDocument* document, int from) cons
     if (!m_valid || !document)
         return FindMatch();
     from = qMax(0, from);
+    if (spansLines())
+        return findAcrossLines(document, from);
     QTextBlock block = document->findBlock(from);
     if (!block.isValid())
         return FindMatch();
     int offset = from - block.position();
     for (; block.isValid(); block = block.next()) {
-        const FindMatch m = matchLines(block, offset, INT_MAX);
+        const FindMatch m = matchInBlock(block, offset, INT_MAX);
         if (m.isValid())
             return m;
         offset = 0;
@@ -309,16 +219,70 @@ FindMatch FindPattern::findForward(const QTextDocument* document, int from) cons
     return FindMatch();
 }
 
+// A keyword that spans lines is matched in a window of whole lines from
+// the line before from's on, grown while a match in it could change with
+// the text after it (the expression engine says so when it reaches the
+// window's end): a find costs the text up to its match, not the whole
+// document. An expression that looks back further is matched in the whole
+// text.
+FindMatch FindPattern::findAcrossLines(const QTextDocument* document, int from) const
+{
+    if (m_looksBack) {
+        const QString text = documentText(document);
+        if (from > text.size())
+            return FindMatch();
+        return toFindMatch(m_acrossLines.match(text, searchStart(text, from)));
+    }
+    QTextBlock first = document->findBlock(from);
+    if (!first.isValid())
+        return FindMatch();
+    if (first.previous().isValid())
+        first = first.previous();
+    for (int lines = 64;; lines *= 2) {
+        QString window;
+        QTextBlock after = first;
+        for (int n = 0; after.isValid() && n < lines; ++n, after = after.next()) {
+            window += after.text();
+            if (after.next().isValid())
+                window += QLatin1Char('\n');
+        }
+        const bool toTheEnd = !after.isValid();
+        const QRegularExpressionMatch m = m_acrossLines.match(window, searchStart(window, from - first.position()),
+            toTheEnd ? QRegularExpression::NormalMatch : QRegularExpression::PartialPreferFirstMatch);
+        if (m.hasPartialMatch())
+            continue;
+        if (m.hasMatch() || toTheEnd || !m.isValid()) {
+            FindMatch found = toFindMatch(m);
+            if (found.isValid()) {
+                found.start += first.position();
+                found.end += first.position();
+            }
+            return found;
+        }
+        // No match begins in the window: on after it, with its last line.
+        from = after.position();
+        first = after.previous();
+    }
+}
+
 FindMatch FindPattern::findBackward(const QTextDocument* document, int before) const
 {
     if (!m_valid || !document || before <= 0)
         return FindMatch();
+    if (spansLines()) {
+        const QString text = documentText(document);
+        FindMatch found;
+        TextMatches matches = matchesInText(text, 0);
+        for (FindMatch m = matches.next(); m.isValid() && m.start < before; m = matches.next())
+            found = m;
+        return found;
+    }
     QTextBlock block = document->findBlock(before);
     if (!block.isValid())
         block = document->lastBlock();
     int limit = before - block.position();
     for (; block.isValid(); block = block.previous()) {
-        const FindMatch m = matchLines(block, 0, limit);
+        const FindMatch m = matchInBlock(block, 0, limit);
         if (m.isValid())
             return m;
         limit = block.previous().isValid() ? block.previous().length() : 0;

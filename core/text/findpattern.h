@@ -3,14 +3,12 @@
 // The find core: one keyword with its three options, turned into matches.
 // Everything that matches a keyword goes through it, so that all agree on
 // what a keyword matches: the find and replace commands search a document
-// line by line, forward or backward, never wrapping around; the highlight,
-// the extraction view, the grep searcher and the regular-expression replace
-// match single lines.
+// forward or backward, never wrapping around; the highlight, the extraction
+// view, the grep searcher and the line filters match single lines.
 
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
-#include <QVector>
 
 class QTextBlock;
 class QTextDocument;
@@ -44,21 +42,25 @@ public:
     // keyword is searched as given: the caller has applied the escape rules
     // it needs (KeywordEscape). A line break (U+2029) in a plain keyword
     // matches the end of one line and the start of the next. In regular-
-    // expression mode the keyword is wrapped in "\b" for whole words, and a
-    // backslash-n or a line break in it stands for the line end ("$"),
-    // except inside a character class, where it is the line-break
-    // character that no line holds ("[^\n]" any character of a line). This
-    // is the one place that rule is kept.
+    // expression mode the keyword is wrapped in "\b" for whole words. An
+    // expression that names a line break (ExpressionLineBreaks says which
+    // do) is matched by the find and replace commands over the whole text,
+    // lines joined by line feeds, as a text holding them would be matched
+    // with "^" and "$" at every line's ends; in single lines each such line
+    // break stands for the line end ("$").
     FindPattern(const QString& keyword, const FindOptions& options);
 
     // An empty keyword or an invalid expression finds nothing.
     bool isValid() const { return m_valid; }
-    // The keyword as searched, for messages ("\b" and "$" included).
+    // The keyword as searched, for messages ("\b" included, and "$" for a
+    // line break matched in single lines).
     QString searchedText() const { return m_searched; }
-    // Regular-expression mode, and the keyword's line break became "$": an
-    // empty replacement removes the line break after the match too.
-    bool joinsLineOnEmptyReplacement() const { return m_lineEnd; }
     const FindOptions& options() const { return m_options; }
+
+    // A keyword that the find and replace commands match over the whole
+    // text: a plain keyword with a line break, or an expression that names
+    // one.
+    bool spansLines() const { return !m_acrossLines.pattern().isEmpty(); }
 
     // The first match in one line that begins at or after from; positions
     // are offsets in line. "^" and "$" match at the line's ends only, and
@@ -92,9 +94,32 @@ public:
     // an empty match the next character.
     static int nextSearchStart(const FindMatch& match);
 
+    // A document's text, its lines joined by line feeds; positions are the
+    // document's.
+    static QString documentText(const QTextDocument* document);
+    // The matches of a keyword that spans lines in a document's text, from
+    // a position on, one after another, each at or after the end of the
+    // one before: the matches that a replace of them all takes.
+    class TextMatches
+    {
+    public:
+        FindMatch next();
+
+    private:
+        friend class FindPattern;
+        TextMatches(const FindPattern& pattern, const QString& text, int from);
+
+        const FindPattern& m_pattern;
+        QRegularExpressionMatchIterator m_matches;
+    };
+    // text must outlive the matches.
+    TextMatches matchesInText(const QString& text, int from) const;
+
     // The first match that begins at or after from.
     FindMatch findForward(const QTextDocument* document, int from) const;
-    // The last match that begins before before.
+    // The last match that begins before before, of those that a walk from
+    // the start of its line (of the document, for a keyword that spans
+    // lines) takes one after another.
     FindMatch findBackward(const QTextDocument* document, int before) const;
 
     // The text that replaces a match: in regular-expression mode "$N"
@@ -102,24 +127,24 @@ public:
     // groups of the match, expanded in one pass; in plain mode the text.
     QString replacementFor(const FindMatch& match, const QString& replacement) const;
 
-    // A plain keyword with a line break: its matches cover several lines,
-    // and matchInLine never finds one.
-    bool spansLines() const { return !m_last.pattern().isEmpty(); }
-
 private:
     FindMatch toFindMatch(const QRegularExpressionMatch& m) const;
-    FindMatch matchLines(const QTextBlock& block, int offset, int limit) const;
+    FindMatch matchInBlock(const QTextBlock& block, int offset, int limit) const;
+    FindMatch findAcrossLines(const QTextDocument* document, int from) const;
+    // A plain keyword that spans lines has no expression for single lines;
+    // an expression's form for single lines may be invalid ("c$+").
+    bool matchesInLines() const { return m_expression.isValid() && !m_expression.pattern().isEmpty(); }
 
     FindOptions m_options;
     QString m_searched;
     bool m_valid = false;
-    bool m_lineEnd = false;
-    // One expression for a single-line keyword; for a plain keyword with
-    // line breaks the first part (at a line end), the whole middle lines and
-    // the last part (at a line start).
+    // The expression that matches single lines, and for a keyword that
+    // spans lines the one that matches the whole text.
     QRegularExpression m_expression;
-    QRegularExpression m_last;
-    QStringList m_middle;
+    QRegularExpression m_acrossLines;
+    // The expression has a lookbehind, which may look at text before the
+    // line before its match.
+    bool m_looksBack = false;
 };
 
 // Expands "$N" and backslash-digit references of replacement with the

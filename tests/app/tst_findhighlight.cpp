@@ -1,5 +1,7 @@
 // What the find command finds is what its highlight marks, what the
-// extraction view keeps and what the grep results' highlight marks: each
+// extraction view keeps and what the grep results' highlight marks (but for
+// the line break that the find command also selects where an expression
+// names one, which single lines do not hold): each
 // keyword of the shared table is searched with the find command from the
 // top to the last match, and the matches are compared with the characters
 // that the first search's highlight colours, the lines the extraction view
@@ -103,6 +105,7 @@ private slots:
         QFETCH(QString, keyword);
         QFETCH(QString, options);
         QFETCH(QString, found);
+        QFETCH(QString, selected);
         MainWin win;
         // The search starts after the cursor: an empty first line lets the
         // first match begin the text's first line.
@@ -117,7 +120,7 @@ private slots:
 
         const QString expected = "\n" + found;
         QString highlight;
-        QCOMPARE(foundByFind(&win, editor, &highlight), expected);
+        QCOMPARE(foundByFind(&win, editor, &highlight), "\n" + (selected.isEmpty() ? found : selected));
         QCOMPARE(highlight, expected);
 
         // The extraction view and the grep results take the keyword as
@@ -149,11 +152,11 @@ private slots:
         // As an expression keyword 3 keeps its own escapes: an escaped
         // backslash is a backslash.
         QTest::newRow("expression with an escaped backslash before t")
-            << "x a\tb a\\tb" << "a\\\\tb" << "r" << "......FFFF";
+            << "x a\tb a\\tb" << "a\\\\tb" << "r" << "......FFFF" << "";
         QTest::newRow("expression with an escaped backslash before n")
-            << "a\\nb ab" << "a\\\\nb" << "r" << "FFFF...";
+            << "a\\nb ab" << "a\\\\nb" << "r" << "FFFF..." << "";
         QTest::newRow("plain with an escaped backslash before t")
-            << "a\tb a\\tb" << "a\\\\tb" << "" << "....FFFF";
+            << "a\tb a\\tb" << "a\\\\tb" << "" << "....FFFF" << "";
     }
 
     void replaceBarFindHighlightAndReplaceAllAgree()
@@ -162,6 +165,7 @@ private slots:
         QFETCH(QString, keyword);
         QFETCH(QString, options);
         QFETCH(QString, found);
+        QFETCH(QString, selected);
         MainWin win;
         TextEdit* editor = tabWith(&win, "|\n" + text);
         QVERIFY(editor->SetLanguage(QString(), QString()));
@@ -174,11 +178,11 @@ private slots:
         win.GetKeywordWidget(3)->setText(keyword);
         win.GetKeywordWidget(4)->setText("#");
 
-        const QString expected = "\n" + found;
         QString highlight;
         QList<QPair<int, int>> matches;
-        QCOMPARE(foundByFind(&win, editor, &highlight, [&win] { win.Findnext3(); }, &matches), expected);
-        QCOMPARE(highlight, expected);
+        QCOMPARE(foundByFind(&win, editor, &highlight, [&win] { win.Findnext3(); }, &matches),
+            "\n" + (selected.isEmpty() ? found : selected));
+        QCOMPARE(highlight, "\n" + found);
 
         QString replaced = "\n" + text;
         for (int i = matches.size() - 1; i >= 0; --i)

@@ -64,7 +64,7 @@ private slots:
         QTest::newRow("literal without regexp") << "|axb a.b" << "a.b" << "" << "findnextAct" << "axb [a.b]";
         QTest::newRow("tab escape") << "|a b\ta\tb" << "a\\tb" << "" << "findnextAct" << "a b\t[a\tb]";
         QTest::newRow("keyword across lines") << "|ab\ncd" << "b\\nc" << "" << "findnextAct" << "a[b\nc]d";
-        QTest::newRow("regexp line end") << "|ab ab\nx" << "ab\\n" << "r" << "findnextAct" << "ab [ab]\nx";
+        QTest::newRow("regexp line break") << "|ab ab\nx" << "ab\\n" << "r" << "findnextAct" << "ab [ab\n]x";
     }
 
     void find()
@@ -197,17 +197,39 @@ private slots:
         QCOMPARE(e->toPlainText(), original);
     }
 
+    // Find previous and next, replace one and replace all take the same
+    // matches of a keyword with a line break.
+    void lineBreakKeywordAgreesInAllThreeCommands_data()
+    {
+        QTest::addColumn<QString>("keyword");
+        QTest::addColumn<bool>("regexp");
+        QTest::newRow("plain") << ";\\n" << false;
+        QTest::newRow("expression") << ";\\n" << true;
+        QTest::newRow("expression with a line feed's code") << "[;]\\x0a" << true;
+    }
+
     void lineBreakKeywordAgreesInAllThreeCommands()
     {
+        QFETCH(QString, keyword);
+        QFETCH(bool, regexp);
         MainWin win;
-        TextEdit* e = tabWith(&win, "|a;\nb;\nc");
-        showReplaceBar(&win, ";\\n", "+");
+        TextEdit* e = tabWith(&win, "a;\nb;\nc|");
+        win.SetKey3Regexp(regexp);
+        showReplaceBar(&win, keyword, "+");
+        win.Findprev3();
+        QCOMPARE(markedText(e), QString("a;\nb[;\n]c"));
+        win.Findprev3();
+        QCOMPARE(markedText(e), QString("a[;\n]b;\nc"));
+        e->moveCursor(QTextCursor::Start);
         trigger(&win, "replaceNextAct");
         QCOMPARE(markedText(e), QString("a[;\n]b;\nc"));
         trigger(&win, "replaceOneAct");
         QCOMPARE(markedText(e), QString("a+b[;\n]c"));
         trigger(&win, "replaceAllAct");
         QCOMPARE(e->toPlainText(), QString("a+b+c"));
+        QCOMPARE(status(&win), QString("1個置換しました"));
+        e->document()->undo();
+        QCOMPARE(e->toPlainText(), QString("a+b;\nc"));
     }
 
     void replaceAllLearnsPlainReplacement()

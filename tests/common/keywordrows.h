@@ -4,7 +4,11 @@
 // matching a keyword agree (find and highlight, the grep searcher and the
 // find core). A row is a text, a keyword as the user types it, its options
 // and the characters that the find command finds, written under the text:
-// "F" for a character inside a match, "." for any other.
+// "F" for a character inside a match, "." for any other. Where an
+// expression names a line break, the highlight and grep find it in single
+// lines, as the line end, while the find command selects the line break
+// too: selected is then what the find command selects (a selected line
+// break an "F"), else empty.
 //
 // Options are letters: c case-sensitive (ignore case is on without it),
 // w whole word, r regular expression.
@@ -14,17 +18,20 @@
 
 namespace KeywordRows {
 
-// The columns text, keyword, options and found, and the rows. A text may
-// have several lines; found has the same lines.
+// The columns text, keyword, options, found and selected, and the rows. A
+// text may have several lines; found has the same lines.
 inline void addTable()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("keyword");
     QTest::addColumn<QString>("options");
     QTest::addColumn<QString>("found");
+    QTest::addColumn<QString>("selected");
 
     auto row = [](const char* name, const QString& text, const QString& keyword, const QString& options,
-                   const QString& found) { QTest::newRow(name) << text << keyword << options << found; };
+                   const QString& found, const QString& selected = QString()) {
+        QTest::newRow(name) << text << keyword << options << found << selected;
+    };
 
     row("plain", "foo xfoo\nbar", "foo", "", "FFF..FFF\n...");
     row("matches next to each other", "abab ab", "ab", "", "FFFF.FF");
@@ -51,7 +58,7 @@ inline void addTable()
     row("expression class", "x1y2", "[0-9]", "r", ".F.F");
     row("expression line start", "ab ab\nab", "^ab", "r", "FF...\nFF");
     row("expression line end", "ab ab\nab", "ab$", "r", "...FF\nFF");
-    row("expression typed line end", "ab ab\nab x", "ab\\n", "r", "...FF\n....");
+    row("expression typed line end", "ab ab\nab x", "ab\\n", "r", "...FF\n....", "...FFF....");
     row("expression tab escape", "a\tb", "a\\tb", "r", "FFF");
     row("expression word class", "日本 x", "\\w+", "r", "FF.F");
 }

@@ -1,5 +1,5 @@
 // The compare window's find and the highlight of its find word match what
-// the editor's find finds: each keyword of the shared table is searched in
+// the editor's find and highlight find: each keyword of the shared table is searched in
 // a pane from the top to the last match and from the end back to the first,
 // and the matches are compared with the table and with the characters that
 // the highlight colours.
@@ -100,6 +100,7 @@ private slots:
         QFETCH(QString, keyword);
         QFETCH(QString, options);
         QFETCH(QString, found);
+        QFETCH(QString, selected);
         // The keyword box takes a keyword as typed: backslash-t and
         // backslash-n of the editor's keyword lines are no escapes here.
         if (!options.contains('r') && (keyword.contains("\\t") || keyword.contains("\\n")))
@@ -111,13 +112,12 @@ private slots:
         s->replace_word = options.contains('w');
         s->replace_regexp = options.contains('r');
 
-        const QString expected = "\n" + found + "\n";
         for (const bool backward : {false, true}) {
             const auto w = paneWith(text);
             w->Form()->le_keyword->setEditText(keyword);
             QString highlight;
-            QCOMPARE(foundByFind(*w, backward, &highlight), expected);
-            QCOMPARE(highlight, expected);
+            QCOMPARE(foundByFind(*w, backward, &highlight), "\n" + (selected.isEmpty() ? found : selected) + "\n");
+            QCOMPARE(highlight, "\n" + found + "\n");
             QCOMPARE(w->Form()->statusLabel->text(), keyword + QStringLiteral("は見つかりませんでした"));
         }
     }

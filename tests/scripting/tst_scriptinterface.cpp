@@ -104,9 +104,9 @@ private slots:
             << "xABCx" << "editor.Find('a.c', true, false, true); editor.InsertText('-');" << "x-x";
         QTest::newRow("whole word")
             << "abcd abc" << "editor.Find('abc', false, true, false); editor.InsertText('W');" << "abcd W";
-        QTest::newRow("backslash n matches at a line end")
+        QTest::newRow("backslash n matches a line break")
             << "abc x\nabc\n" << "if (editor.Find('abc\\\\n', false, false, true)) editor.InsertText('Z');"
-            << "abc x\nZ\n";
+            << "abc x\nZ";
         QTest::newRow("an escaped backslash before n stays a backslash")
             << "a\\nb\nab" << "if (editor.Find('a\\\\\\\\nb', false, false, true)) editor.InsertText('Q');"
             << "Q\nab";
@@ -160,7 +160,7 @@ private slots:
         QTest::addColumn<QString>("found");
 
         QTest::newRow("lookbehind") << "-xab yab" << "(?<=y)ab" << false << false << true << "6:ab";
-        QTest::newRow("backslash n as a line end") << "-abc x\nabc\n" << "abc\\n" << false << false << true << "7:abc";
+        QTest::newRow("backslash n as a line break") << "-abc x\nabc\n" << "abc\\n" << false << false << true << "7:abc\n";
         QTest::newRow("case-insensitive multi-byte keyword")
             << "-x ＡＢＣ ａｂｃ" << "ａｂｃ" << true << false << false << "3:ＡＢＣ";
         QTest::newRow("case-insensitive multi-byte expression")
@@ -192,7 +192,8 @@ private slots:
 
         win->SetFindBar(keyword, ignoreCase, wholeWord, regexp);
         const QTextCursor shown = editor->textCursor();
-        const QString command = shown.hasSelection() ? QString("%1:%2").arg(shown.selectionStart()).arg(shown.selectedText()) : QString();
+        QString command = shown.hasSelection() ? QString("%1:%2").arg(shown.selectionStart()).arg(shown.selectedText()) : QString();
+        command.replace(QChar::ParagraphSeparator, '\n');
         QCOMPARE(command, found);
     }
 

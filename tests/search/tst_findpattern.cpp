@@ -1,7 +1,8 @@
 // The find core: escape rules, forward and backward search with each
-// option, no wrap-around, keywords across lines, line ends in expressions
+// option, no wrap-around, keywords across lines, line breaks in expressions
 // and replacement templates.
 
+#include "core/text/expressionlinebreaks.h"
 #include "core/text/findpattern.h"
 #include "search/grep/grepmatcher.h"
 #include "search/keywordescape.h"
@@ -9,6 +10,7 @@
 #include "tools/linetools.h"
 #include "tools/regexpreplace.h"
 
+#include <QPlainTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QtTest>
@@ -40,6 +42,11 @@ private slots:
     void lineEndsAsAnchors();
     void lineBreaksInExpressions_data();
     void lineBreaksInExpressions();
+    void lineBreaksAcrossLines_data();
+    void lineBreaksAcrossLines();
+    void repeatedLineBreakFindsNothingInALine();
+    void findNextAcrossLinesTakesTheReplacesMatch_data();
+    void findNextAcrossLinesTakesTheReplacesMatch();
     void lineBreakInAClassWhenReplacingAll_data();
     void lineBreakInAClassWhenReplacingAll();
     void lineBreakInAClassInTheTools();
@@ -202,14 +209,18 @@ void TestFindPattern::acrossLines()
 void TestFindPattern::regexpLineEnd()
 {
     QTextDocument doc("ab ab\nab");
-    // A typed backslash-n becomes a line break first, then the line end.
+    // A typed backslash-n becomes a line break first, which the expression
+    // matches with the line it ends.
     const FindPattern pattern(KeywordEscape::apply("ab\\n"), FindOptions{true, false, true});
-    QCOMPARE(pattern.searchedText(), QString("ab$"));
-    QVERIFY(pattern.joinsLineOnEmptyReplacement());
-    QCOMPARE(pattern.findForward(&doc, 0).start, 3);
-    // An escaped backslash is no line end.
+    QCOMPARE(pattern.searchedText(), QString("ab\\n"));
+    QVERIFY(pattern.spansLines());
+    const FindMatch m = pattern.findForward(&doc, 0);
+    QCOMPARE(m.start, 3);
+    QCOMPARE(m.end, 6);
+    // An escaped backslash is no line break.
     const FindPattern literal("a\\\\nb", FindOptions{true, false, true});
-    QVERIFY(!literal.joinsLineOnEmptyReplacement());
+    QVERIFY(!literal.spansLines());
+    QCOMPARE(literal.searchedText(), QString("a\\\\nb"));
 }
 
 void TestFindPattern::invalidExpressionFindsNothing()
@@ -303,8 +314,8 @@ void TestFindPattern::scanFindsWhatMatchInLineFinds()
 void TestFindPattern::lineEndsAsAnchors_data()
 {
     QTest::addColumn<QString>("keyword");
-    QTest::addColumn<QString>("searched");
-    QTest::addColumn<bool>("joinsLine");
+    QTest::addColumn<QString>("inLines");
+    QTest::addColumn<bool>("held");
     const QString paragraph(QChar(QChar::ParagraphSeparator));
     QTest::newRow("backslash n") << "a\\nb" << "a$b" << true;
     QTest::newRow("escaped backslash then n") << "a\\\\nb" << "a\\\\nb" << false;
@@ -318,23 +329,48 @@ void TestFindPattern::lineEndsAsAnchors_data()
     QTest::newRow("bracket first in a class") << "[]\\n]\\n" << "[]\\n]$" << true;
     QTest::newRow("quoted") << "\\Qa\\n\\E" << "\\Qa\\n\\E" << false;
     QTest::newRow("comment") << "(?#[)\\n" << "(?#[)$" << true;
+    QTest::newRow("hexadecimal line feed") << "a\\x0a" << "a$" << true;
+    QTest::newRow("braced hexadecimal line feed") << "a\\x{00A}b" << "a$b" << true;
+    QTest::newRow("hexadecimal of another character") << "a\\x0ab" << "a$b" << true;
+    QTest::newRow("hexadecimal of a letter") << "\\x61" << "\\x61" << false;
+    QTest::newRow("octal line feed") << "a\\012" << "a$" << true;
+    QTest::newRow("octal of another character") << "a\\0123" << "a$3" << true;
+    QTest::newRow("octal of a character") << "\\011" << "\\011" << false;
+    QTest::newRow("braced octal line feed") << "\\o{12}" << "$" << true;
+    QTest::newRow("control line feed") << "\\cj" << "$" << true;
+    QTest::newRow("control character") << "\\cK" << "\\cK" << false;
+    QTest::newRow("code point of a line feed") << "\\N{U+a}" << "$" << true;
+    QTest::newRow("hexadecimal line feed in a class") << "[^\\x0a]" << "[^\\x0a]" << false;
+    QTest::newRow("line feed in quoted text") << "\\Qa\nb\\E" << "\\Qa\nb\\E" << true;
+    QTest::newRow("extended mode comment") << "(?x)a # b\\n" << "(?x)a # b\\n" << false;
+    QTest::newRow("extended mode comment ended") << "(?x)a #" + paragraph + "\\n" << "(?x)a #\n$" << true;
+    QTest::newRow("extended mode line break") << "(?x)a\nb" << "(?x)a\nb" << false;
+    QTest::newRow("extended mode set off") << "(?x)a(?-x)\nb" << "(?x)a(?-x)$b" << true;
+    QTest::newRow("extended mode of a group") << "(?x:a#)\n" << "(?x:a#)\n" << false;
+    QTest::newRow("extended mode ends with its group") << "((?x)a)\n" << "((?x)a)$" << true;
+    QTest::newRow("extended mode ends with an option group") << "(?x:a)\n" << "(?x:a)$" << true;
+    QTest::newRow("number sign outside extended mode") << "#\n" << "#$" << true;
+    QTest::newRow("nested class look-alike") << "[[:a]\\n:]" << "[[:a]$:]" << true;
 }
 
-// In an expression a backslash-n and a line break stand for the line end.
+// Where single lines are matched, a backslash-n and a line break of an
+// expression stand for the line end.
 void TestFindPattern::lineEndsAsAnchors()
 {
     QFETCH(QString, keyword);
-    QFETCH(QString, searched);
-    QFETCH(bool, joinsLine);
-    const FindPattern pattern(keyword, FindOptions{true, false, true});
-    QCOMPARE(pattern.searchedText(), searched);
-    QCOMPARE(pattern.joinsLineOnEmptyReplacement(), joinsLine);
+    QFETCH(QString, inLines);
+    QFETCH(bool, held);
+    const ExpressionLineBreaks read = readLineBreaks(keyword);
+    QCOMPARE(read.inLines, inLines);
+    QCOMPARE(read.held, held);
+    QCOMPARE(FindPattern(keyword, FindOptions{true, false, true}).spansLines(), held);
 }
 
-// Each expression finds what Python's re finds on every line of the text
-// taken alone (without its break); where the expression has a line end
-// outside a class, re was given "$" in its place. Matches are
-// "line:start-end", walked with the find command's forward search.
+// In single lines (the highlight, the extraction view, grep, the line
+// filters), each expression finds what Python's re finds on every line of
+// the text taken alone (without its break); where the expression has a
+// line end outside a class, re was given "$" in its place. Matches are
+// "line:start-end", walked through each line.
 void TestFindPattern::lineBreaksInExpressions_data()
 {
     QTest::addColumn<QString>("expression");
@@ -382,19 +418,233 @@ void TestFindPattern::lineBreaksInExpressions()
     QFETCH(QString, expression);
     QFETCH(QStringList, matches);
     const QStringList lines{"ab", "", "a b]", "cost $5", "a\\nb", "end\\", "[x] b", QString("esc") + QChar(0x1b)};
-    QTextDocument doc(lines.join('\n'));
     const FindPattern pattern(expression, FindOptions{false, false, true});
     QVERIFY(pattern.isValid());
     QStringList found;
-    for (FindMatch m = pattern.findForward(&doc, 0); m.isValid();
-         m = pattern.findForward(&doc, FindPattern::nextSearchStart(m))) {
-        const QTextBlock block = doc.findBlock(m.start);
-        found << QString("%1:%2-%3")
-                     .arg(block.blockNumber())
-                     .arg(m.start - block.position())
-                     .arg(m.end - block.position());
+    for (int i = 0; i < lines.size(); ++i) {
+        for (FindMatch m = pattern.matchInLine(lines.at(i), 0); m.isValid();
+             m = pattern.matchInLine(lines.at(i), FindPattern::nextSearchStart(m)))
+            found << QString("%1:%2-%3").arg(i).arg(m.start).arg(m.end);
     }
     QCOMPARE(found, matches);
+}
+
+// Where an expression names a line break, the find and replace commands
+// match it over the whole text: replacing gives what Python's
+// re.subn(expression, replacement, text, flags=re.M) gives, which computed
+// every row (held here as literals); find next from the start and find
+// previous from the end select the first and the last match of
+// re.finditer ("start-end" in UTF-16 code units, empty for none). The
+// replacement is typed into the replace bar, or into the regular-expression
+// replace dialog.
+void TestFindPattern::lineBreaksAcrossLines_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    const QString paragraph(QChar(QChar::ParagraphSeparator));
+    // The lines of lineBreaksInExpressions.
+    const QString lines("ab\n\na b]\ncost $5\na\\nb\nend\\\n[x] b\nesc\x1b");
+    QTest::newRow("empty lines removed")
+        << "^\\n" << "" << "a\n\n\n\n\nb\n" << 4 << "a\nb\n" << "2-3" << "5-6";
+    QTest::newRow("empty lines as lines that end at once")
+        << "^$\\n" << "" << "a\n\n\n\n\nb\n" << 4 << "a\nb\n" << "2-3" << "5-6";
+    QTest::newRow("blank runs removed")
+        << "^\\s*\\n" << "" << "a\n\n \n\t\n\nb\n" << 1 << "a\nb\n" << "2-8" << "2-8";
+    QTest::newRow("two line breaks to one")
+        << "\\n\\n" << "\\n" << "one\ntwo\n\nthree\n\n\n\nfour\n" << 3 << "one\ntwo\nthree\n\nfour\n" << "7-9" << "16-18";
+    QTest::newRow("two line breaks, no blank line")
+        << "\\n\\n" << "\\n" << "one\ntwo\nthree\n" << 0 << "one\ntwo\nthree\n" << "" << "";
+    QTest::newRow("line breaks, one or more")
+        << "c\\n+" << "C" << "abc\n\n\nd c\nc" << 2 << "abCd Cc" << "2-6" << "8-10";
+    QTest::newRow("line breaks, any number")
+        << "c\\n*" << "C" << "abc\n\n\nd c\nc" << 3 << "abCd CC" << "2-6" << "10-11";
+    QTest::newRow("a line break or none")
+        << "c\\n?" << "C" << "abc\n\n\nd c\nc" << 3 << "abC\n\nd CC" << "2-4" << "10-11";
+    QTest::newRow("a line break once")
+        << "\\n{1}" << "+" << "abc\n\nd" << 2 << "abc++d" << "3-4" << "4-5";
+    QTest::newRow("line break looked behind")
+        << "(?<=\\n)f" << "F" << "f\nfa\nff\n" << 2 << "f\nFa\nFf\n" << "2-3" << "5-6";
+    QTest::newRow("hexadecimal line feed")
+        << "b\\x0a" << "" << "ab\nb\ncb" << 2 << "acb" << "1-3" << "3-5";
+    QTest::newRow("braced hexadecimal line feed")
+        << "b\\x{0a}" << "" << "ab\nb\ncb" << 2 << "acb" << "1-3" << "3-5";
+    QTest::newRow("octal line feed")
+        << "b\\012" << "" << "ab\nb\ncb" << 2 << "acb" << "1-3" << "3-5";
+    QTest::newRow("braced octal line feed")
+        << "b\\o{12}" << "" << "ab\nb\ncb" << 2 << "acb" << "1-3" << "3-5";
+    QTest::newRow("control line feed")
+        << "b\\cJ" << "" << "ab\nb\ncb" << 2 << "acb" << "1-3" << "3-5";
+    QTest::newRow("line feed by its code point")
+        << "b\\N{U+000A}" << "" << "ab\nb\ncb" << 2 << "acb" << "1-3" << "3-5";
+    QTest::newRow("letter and its line break joined")
+        << "x\\n" << "J" << "ax\nbx\nc" << 2 << "aJbJc" << "1-3" << "4-6";
+    QTest::newRow("comment to the line end in extended mode")
+        << "(?x)c # note\\n" << "" << "c\nac\n" << 2 << "\na\n" << "0-1" << "3-4";
+    QTest::newRow("line break ending a comment in extended mode")
+        << "(?x)c # note" + paragraph + "\\n" << "J" << "c\nac\n" << 2 << "JaJ" << "0-2" << "3-5";
+    QTest::newRow("white space line break in extended mode")
+        << "(?x)a" + paragraph + "b" << "J" << "ab\na\nb" << 1 << "J\na\nb" << "0-2" << "0-2";
+    QTest::newRow("extended mode in a group only")
+        << "(?x: a )" + paragraph + "b" << "J" << "a\nb a\nb" << 2 << "J J" << "0-3" << "4-7";
+    QTest::newRow("groups and their references")
+        << "(\\w)\\n(\\w)" << "\\2\\1" << "ab\ncd\n\nef" << 1 << "acbd\n\nef" << "1-4" << "1-4";
+    QTest::newRow("line start after the last line break")
+        << "^\\n?" << "-" << "a\n\nb\n" << 4 << "-a\n--b\n-" << "0-0" << "5-5";
+    QTest::newRow("line end before a line break")
+        << "$\\n" << ";" << "a\nb\n" << 2 << "a;b;" << "1-2" << "3-4";
+    QTest::newRow("whole text anchors")
+        << "\\Aa\\n|\\n\\z" << "" << "a\na\nb\n" << 2 << "a\nb" << "0-2" << "5-6";
+    QTest::newRow("class of a line break beside a line break")
+        << "[\\n]\\n" << "=" << "a\n\n\nb" << 1 << "a=\nb" << "1-3" << "1-3";
+    QTest::newRow("nested class look-alike before a line break")
+        << "[[:a]\\n:]|b\\n" << "=" << "ab\na\n:]\nb\n[\n:]" << 4 << "a==\n==" << "1-3" << "10-14";
+    QTest::newRow("a character beyond the basic plane and its line break")
+        << "😀\\n" << "😁\\n" << "a😀\nb😀\n😀" << 2 << "a😁\nb😁\n😀" << "1-4" << "5-8";
+    QTest::newRow("expression ending in a line break, no final break")
+        << "b\\n" << "" << "ab" << 0 << "ab" << "" << "";
+    QTest::newRow("expression ending in a line break, last line without one")
+        << "b\\n" << "" << "ab\nb" << 1 << "ab" << "1-3" << "1-3";
+    QTest::newRow("line end after a letter")
+        << "b\\n" << "#" << lines << 3 << "a#\na b]\ncost $5\na\\n#end\\\n[x] #esc\x1b" << "1-3" << "31-33";
+    QTest::newRow("line feed after a letter")
+        << "b\n" << "#" << lines << 3 << "a#\na b]\ncost $5\na\\n#end\\\n[x] #esc\x1b" << "1-3" << "31-33";
+    QTest::newRow("paragraph separator after a letter")
+        << "b" + paragraph << "#" << lines << 3 << "a#\na b]\ncost $5\na\\n#end\\\n[x] #esc\x1b" << "1-3" << "31-33";
+    QTest::newRow("line end alone")
+        << "\\n" << "#" << lines << 7 << "ab##a b]#cost $5#a\\nb#end\\#[x] b#esc\x1b" << "2-3" << "32-33";
+    QTest::newRow("line end at the start")
+        << "\\nb" << "#" << lines << 0 << "ab\n\na b]\ncost $5\na\\nb\nend\\\n[x] b\nesc\x1b" << "" << "";
+    QTest::newRow("line end in a group")
+        << "(\\s*b\\n)" << "#" << lines << 3 << "a#\na b]\ncost $5\na\\n#end\\\n[x]#esc\x1b" << "1-3" << "30-33";
+    QTest::newRow("line end after an alternative")
+        << "5|\\n" << "#" << lines << 8 << "ab##a b]#cost $##a\\nb#end\\#[x] b#esc\x1b" << "2-3" << "32-33";
+    QTest::newRow("escaped backslash, then line end")
+        << "\\\\\\n" << "#" << lines << 1 << "ab\n\na b]\ncost $5\na\\nb\nend#[x] b\nesc\x1b" << "25-27" << "25-27";
+    QTest::newRow("class of a backslash, then line end")
+        << "[\\\\]\\n" << "#" << lines << 1 << "ab\n\na b]\ncost $5\na\\nb\nend#[x] b\nesc\x1b" << "25-27" << "25-27";
+    QTest::newRow("comment holding a bracket")
+        << "(?#[)b\\n" << "#" << lines << 3 << "a#\na b]\ncost $5\na\\n#end\\\n[x] #esc\x1b" << "1-3" << "31-33";
+    QTest::newRow("control character of a bracket")
+        << "\\c[\\n" << "#" << lines << 0 << "ab\n\na b]\ncost $5\na\\nb\nend\\\n[x] b\nesc\x1b" << "" << "";
+}
+
+void TestFindPattern::lineBreaksAcrossLines()
+{
+    QFETCH(QString, expression);
+    QFETCH(QString, replacement);
+    QFETCH(QString, text);
+    QFETCH(int, count);
+    QFETCH(QString, result);
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    const FindPattern pattern(expression, FindOptions{false, false, true});
+    QVERIFY(pattern.isValid());
+
+    QTextDocument doc;
+    doc.setDocumentLayout(new QPlainTextDocumentLayout(&doc));
+    doc.setPlainText(text);
+    ReplaceEngine::Request request;
+    request.replacement = KeywordEscape::apply(replacement);
+    // A text has no more matches than positions: a run that goes on past
+    // them is stopped, and fails here instead of running for ever.
+    int reports = 0;
+    request.progressStep = 1;
+    request.progress = [&reports](int, int, int) { ++reports; };
+    request.stopped = [&reports, &text] { return reports > text.size() + 1; };
+    const ReplaceEngine::Result replaced = ReplaceEngine::replaceAll(&doc, pattern, request);
+    QVERIFY(!replaced.stopped);
+    QCOMPARE(replaced.count, count);
+    QCOMPARE(doc.toPlainText(), result);
+    doc.undo();
+    QCOMPARE(doc.toPlainText(), text);
+
+    const auto span = [](const FindMatch& m) {
+        return m.isValid() ? QString("%1-%2").arg(m.start).arg(m.end) : QString();
+    };
+    QCOMPARE(span(pattern.findForward(&doc, 0)), first);
+    QCOMPARE(span(pattern.findBackward(&doc, doc.characterCount())), last);
+
+    QTextDocument tool(text);
+    QCOMPARE(RegexpReplace::Apply(&tool, expression, replacement, false).count, count);
+    QCOMPARE(tool.toPlainText(), result);
+}
+
+// "c\n+" is found across lines, while its form for single lines ("c$+")
+// is no valid expression: a line then holds no match, and matching one
+// says nothing on the terminal.
+void TestFindPattern::repeatedLineBreakFindsNothingInALine()
+{
+    const FindPattern pattern("c\\n+", FindOptions{false, false, true});
+    QVERIFY(pattern.isValid());
+    QVERIFY(pattern.spansLines());
+    static QStringList messages;
+    messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& message) { messages << message; });
+    const FindMatch inLine = pattern.matchInLine("abc", 0);
+    FindPattern::Scan scan = pattern.scan("abc");
+    const FindMatch scanned = scan.next(0);
+    qInstallMessageHandler(previous);
+    QVERIFY(!inLine.isValid() && !inLine.overLimit);
+    QVERIFY(!scanned.isValid() && !scanned.overLimit);
+    QCOMPARE(messages, QStringList());
+    QTextDocument doc("abc\n\nd");
+    const FindMatch m = pattern.findForward(&doc, 0);
+    QCOMPARE(m.start, 2);
+    QCOMPARE(m.end, 5);
+}
+
+// Find next looks at the lines after its start only as far as its match
+// needs them; from every position it finds the match that the replace,
+// which matches the whole text, takes first from there. The texts hold
+// hundreds of lines, and matches that reach far.
+void TestFindPattern::findNextAcrossLinesTakesTheReplacesMatch_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("text");
+    QString lines;
+    for (int i = 0; i < 300; ++i)
+        lines += (i % 7 == 0 ? QString() : QString("line %1 ab").arg(i)) + (i % 50 == 0 ? "\n\n\n" : "\n");
+    const QString runs = "a" + QString("\n").repeated(200) + "b\n" + QString("x\n").repeated(150) + "a";
+    QTest::newRow("empty lines") << "^\\n" << lines;
+    QTest::newRow("line breaks in twos") << "\\n\\n" << lines;
+    QTest::newRow("a run of line breaks") << "\\n+" << runs;
+    QTest::newRow("a run of lines") << "(?:x\\n)+a" << runs;
+    QTest::newRow("anything to the last b") << "(?s)a.*b\\n" << runs + "\nb\n";
+    QTest::newRow("a line break not before b") << "\\n(?!b)" << runs;
+    QTest::newRow("the text's last line break") << "\\n\\z" << lines;
+    QTest::newRow("a line end and its break") << "b$\\n" << lines;
+    QTest::newRow("a whole word and its break") << "\\bab\\n" << lines;
+    QTest::newRow("looking back") << "(?<=\\n\\n)line" << lines;
+    QTest::newRow("the text's start") << "\\A\\n|\\Aa\\n" << runs;
+    QTest::newRow("no match") << "q\\n" << lines;
+}
+
+void TestFindPattern::findNextAcrossLinesTakesTheReplacesMatch()
+{
+    QFETCH(QString, expression);
+    QFETCH(QString, text);
+    const FindPattern pattern(expression, FindOptions{false, false, true});
+    QVERIFY(pattern.spansLines());
+    QTextDocument doc(text);
+    const QString joined = FindPattern::documentText(&doc);
+    QCOMPARE(joined, text);
+    for (int from = 0; from <= text.size(); ++from) {
+        const FindMatch expected = pattern.matchesInText(joined, from).next();
+        const FindMatch found = pattern.findForward(&doc, from);
+        QVERIFY2(found.start == expected.start && found.end == expected.end,
+            qPrintable(QString("from %1: %2-%3 instead of %4-%5")
+                           .arg(from)
+                           .arg(found.start)
+                           .arg(found.end)
+                           .arg(expected.start)
+                           .arg(expected.end)));
+    }
 }
 
 void TestFindPattern::lineBreakInAClassWhenReplacingAll_data()

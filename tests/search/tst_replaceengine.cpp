@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QPlainTextDocumentLayout>
 #include <QRegularExpression>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QtTest>
@@ -48,7 +49,10 @@ private slots:
     void lineLimit();
     void oneEditPerChangedLine_data();
     void oneEditPerChangedLine();
+    void stopUndoesTheRun_data();
     void stopUndoesTheRun();
+    void linesNotReplacedKeepTheirBlocks_data();
+    void linesNotReplacedKeepTheirBlocks();
     void stopBeforeAnyEditKeepsEarlierEdits();
 };
 
@@ -258,21 +262,79 @@ void TestReplaceEngine::oneEditPerChangedLine()
     QCOMPARE(doc.toPlainText(), text);
 }
 
+void TestReplaceEngine::stopUndoesTheRun_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<bool>("regexp");
+    QTest::addColumn<QString>("replacement");
+    QTest::newRow("in lines") << QString("x\n").repeated(300) + QString("x ").repeated(300) << "x" << false << "yy";
+    // Each match is a change of its own: an empty line parts it from the
+    // next.
+    QTest::newRow("across lines") << QString("x\n\n").repeated(400) << "x\\n" << true << "yy";
+}
+
 void TestReplaceEngine::stopUndoesTheRun()
 {
+    QFETCH(QString, text);
+    QFETCH(QString, keyword);
+    QFETCH(bool, regexp);
+    QFETCH(QString, replacement);
     QTextDocument doc;
-    const QString text = QString("x\n").repeated(300) + QString("x ").repeated(300);
     setEditorText(&doc, text);
     int reports = 0;
-    ReplaceEngine::Request r = request(0, "yy");
-    r.progress = [&reports](int, int, int) { ++reports; };
-    // Stopped at the third report: two hundred lines are changed by then.
+    ReplaceEngine::Request r = request(0, replacement);
+    QString changedByThen;
+    r.progress = [&](int, int, int) {
+        if (++reports == 3)
+            changedByThen = doc.toPlainText();
+    };
+    // Stopped at the third report: two hundred matches are replaced by then.
     r.stopped = [&reports] { return reports == 3; };
-    const auto result = ReplaceEngine::replaceAll(&doc, FindPattern("x", FindOptions{}), r);
+    const auto result = ReplaceEngine::replaceAll(&doc, FindPattern(keyword, FindOptions{true, false, regexp}), r);
     QVERIFY(result.stopped);
     QCOMPARE(reports, 3);
+    QVERIFY(changedByThen.count("yy") >= 200);
     QCOMPARE(doc.toPlainText(), text);
     QVERIFY(!doc.isUndoAvailable());
+}
+
+// A line that no match touches keeps its block, and with it the data the
+// editor keeps there (here a name): the text is not set anew as a whole.
+void TestReplaceEngine::linesNotReplacedKeepTheirBlocks_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<QString>("result");
+    // On "a\n\n\nb\nc\n\nd".
+    QTest::newRow("empty lines removed") << "^\\n" << "" << "a\nb\nc\nd";
+    QTest::newRow("two line breaks to one") << "\\n\\n" << "\n" << "a\n\nb\nc\nd";
+    QTest::newRow("one line joined") << "c\\n" << "" << "a\n\n\nb\n\nd";
+}
+
+void TestReplaceEngine::linesNotReplacedKeepTheirBlocks()
+{
+    QFETCH(QString, keyword);
+    QFETCH(QString, replacement);
+    QFETCH(QString, result);
+    struct Name : QTextBlockUserData {
+        explicit Name(const QString& text) : text(text) {}
+        QString text;
+    };
+    QTextDocument doc;
+    setEditorText(&doc, "a\n\n\nb\nc\n\nd");
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+        block.setUserData(new Name(block.text()));
+    const auto r = ReplaceEngine::replaceAll(&doc, FindPattern(keyword, FindOptions{true, false, true}),
+        request(0, replacement));
+    QVERIFY(r.count > 0);
+    QCOMPARE(doc.toPlainText(), result);
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        if (block.text().isEmpty() || block.text().contains("c"))
+            continue;
+        const auto* name = static_cast<Name*>(block.userData());
+        QVERIFY2(name && name->text == block.text(), qPrintable(block.text()));
+    }
 }
 
 void TestReplaceEngine::stopBeforeAnyEditKeepsEarlierEdits()

@@ -1,5 +1,5 @@
 // The regular-expression replace over a document: captures, line ends and
-// joined lines, empty matches, one undo step.
+// line breaks, empty matches, one undo step.
 
 #include "tools/regexpreplace.h"
 #include "core/text/linelimit.h"
@@ -25,8 +25,8 @@ private slots:
         QTest::newRow("backslash capture") << "xaby" << "a(b)" << "[\\1]" << false << "x[b]y" << 1;
         QTest::newRow("tab in the replacement") << "a,b" << "," << "\\t" << false << "a\tb" << 1;
         QTest::newRow("line feed in the replacement") << "a,b" << "," << "\\n" << false << "a\nb" << 1;
-        QTest::newRow("join every line") << "a\nb\nc" << "\\n" << "" << false << "abc" << 3;
-        QTest::newRow("line end with a replacement") << "a\nb" << "\\n" << ";" << false << "a;\nb;" << 2;
+        QTest::newRow("join every line") << "a\nb\nc" << "\\n" << "" << false << "abc" << 2;
+        QTest::newRow("line break with a replacement") << "a\nb" << "\\n" << ";" << false << "a;b" << 1;
         QTest::newRow("empty match at each line end") << "ab\ncd" << "$" << "." << false << "ab.\ncd." << 2;
         QTest::newRow("empty matches between letters") << "abc" << "x*" << "-" << false << "-a-b-c-" << 4;
         QTest::newRow("case-sensitive") << "aAa" << "a" << "b" << false << "bAb" << 2;

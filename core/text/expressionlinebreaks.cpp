@@ -1,0 +1,327 @@
+#include "core/text/expressionlinebreaks.h"
+
+#include <QVector>
+
+namespace {
+
+const QChar LineFeed(QLatin1Char('\n'));
+
+bool isLineBreak(QChar c)
+{
+    return c == QChar(QChar::ParagraphSeparator) || c == LineFeed;
+}
+
+int digitValue(QChar c, int base)
+{
+    const ushort u = c.unicode();
+    int d = -1;
+    if (u >= '0' && u <= '9')
+        d = u - '0';
+    else if (u >= 'a' && u <= 'f')
+        d = u - 'a' + 10;
+    else if (u >= 'A' && u <= 'F')
+        d = u - 'A' + 10;
+    return d < base ? d : -1;
+}
+
+// The value of the digits of pattern in [from, to), or -1 when one is no
+// digit of the base (or there are none, or too many to be a character).
+long numberIn(const QString& pattern, int from, int to, int base)
+{
+    if (from >= to || to - from > 8)
+        return -1;
+    long value = 0;
+    for (int i = from; i < to; ++i) {
+        const int d = digitValue(pattern.at(i), base);
+        if (d < 0)
+            return -1;
+        value = value * base + d;
+    }
+    return value;
+}
+
+// The end of the run of at most max digits of the base from from.
+int digitsEnd(const QString& pattern, int from, int base, int max)
+{
+    int end = from;
+    while (end < pattern.size() && end - from < max && digitValue(pattern.at(end), base) >= 0)
+        ++end;
+    return end;
+}
+
+// An escape of the expression, as the expression engine reads it: its
+// length from the backslash on, and whether it stands for the line feed.
+struct Escape {
+    int length = 2;
+    bool lineFeed = false;
+};
+
+Escape readEscape(const QString& pattern, int at)
+{
+    Escape e;
+    const int n = pattern.size();
+    if (at + 1 >= n) {
+        e.length = 1;
+        return e;
+    }
+    const int from = at + 2;
+    // "{digits}" from from: sets the escape's length and returns the value.
+    const auto braced = [&](int digitsFrom, int base) -> long {
+        if (from >= n || pattern.at(from) != QLatin1Char('{'))
+            return -1;
+        const int close = pattern.indexOf(QLatin1Char('}'), digitsFrom);
+        if (close < 0)
+            return -1;
+        e.length = close + 1 - at;
+        return numberIn(pattern, digitsFrom, close, base);
+    };
+    long value = -1;
+    switch (pattern.at(at + 1).unicode()) {
+    case 'n':
+        value = '\n';
+        break;
+    case 'x':
+        value = braced(from + 1, 16);
+        if (e.length == 2) {
+            const int end = digitsEnd(pattern, from, 16, 2);
+            e.length = end - at;
+            value = numberIn(pattern, from, end, 16);
+        }
+        break;
+    case 'o':
+        value = braced(from + 1, 8);
+        break;
+    case '0': {
+        // "\0" and up to two more octal digits.
+        const int end = digitsEnd(pattern, from, 8, 2);
+        e.length = end - at;
+        value = numberIn(pattern, at + 1, end, 8);
+        break;
+    }
+    case 'c':
+        // "\c" takes the character after it as its own ("\c[", "\cJ").
+        if (from < n) {
+            e.length = 3;
+            value = pattern.at(from).toUpper() == QLatin1Char('J') ? '\n' : -1;
+        }
+        break;
+    case 'N':
+        if (pattern.midRef(from, 3) == QLatin1String("{U+"))
+            value = braced(from + 3, 16);
+        break;
+    default:
+        break;
+    }
+    e.lineFeed = value == '\n';
+    return e;
+}
+
+// A POSIX class ("[:alpha:]") opening at the "[" at i inside a character
+// class: the index of its closing "]", or -1 when it is none and the "["
+// stands for itself. It is read as the expression engine reads it.
+int posixClassEnd(const QString& pattern, int i)
+{
+    if (i + 1 >= pattern.size())
+        return -1;
+    const QChar terminator = pattern.at(i + 1);
+    if (terminator != QLatin1Char(':') && terminator != QLatin1Char('.') && terminator != QLatin1Char('='))
+        return -1;
+    for (int j = i + 2; j + 1 < pattern.size(); ++j) {
+        const QChar c = pattern.at(j);
+        const QChar next = pattern.at(j + 1);
+        if (c == QLatin1Char('\\') && (next == QLatin1Char(']') || next == QLatin1Char('\\')))
+            ++j;
+        else if ((c == QLatin1Char('[') && next == terminator) || c == QLatin1Char(']'))
+            return -1;
+        else if (c == terminator && next == QLatin1Char(']'))
+            return j + 1;
+    }
+    return -1;
+}
+
+// An option setting opening at the "(" at i ("(?x)", "(?-x:", "(?^)"):
+// the index of its ")" or ":", and the extended mode after it; -1 when the
+// "(" opens anything else.
+struct OptionSetting {
+    int end = -1;
+    bool extended = false;
+};
+
+OptionSetting readOptionSetting(const QString& pattern, int i, bool extended)
+{
+    OptionSetting setting;
+    if (pattern.midRef(i, 2) != QLatin1String("(?"))
+        return setting;
+    bool on = true;
+    int j = i + 2;
+    for (; j < pattern.size(); ++j) {
+        const QChar c = pattern.at(j);
+        if (c == QLatin1Char('-'))
+            on = false;
+        else if (c == QLatin1Char('^'))
+            extended = false;
+        else if (c == QLatin1Char('x'))
+            extended = on;
+        else if (!(c.unicode() < 128 && c.isLetter()))
+            break;
+    }
+    if (j < pattern.size() && (pattern.at(j) == QLatin1Char(')') || pattern.at(j) == QLatin1Char(':'))) {
+        setting.end = j;
+        setting.extended = extended;
+    }
+    return setting;
+}
+
+// A lookbehind opening at the "(" at i: "(?<=", "(?<!" or a verb of one
+// ("(*plb:", "(*negative_lookbehind:" ...).
+bool isLookbehind(const QString& pattern, int i)
+{
+    if (pattern.midRef(i, 4) == QLatin1String("(?<=") || pattern.midRef(i, 4) == QLatin1String("(?<!"))
+        return true;
+    if (pattern.midRef(i, 2) != QLatin1String("(*"))
+        return false;
+    const int colon = pattern.indexOf(QLatin1Char(':'), i + 2);
+    const QStringRef verb = pattern.midRef(i + 2, colon < 0 ? 0 : colon - i - 2);
+    return verb.endsWith(QLatin1String("lb")) || verb.endsWith(QLatin1String("lookbehind"));
+}
+
+}  // namespace
+
+ExpressionLineBreaks readLineBreaks(const QString& pattern)
+{
+    ExpressionLineBreaks out;
+    QString& inLines = out.inLines;
+    QString& acrossLines = out.acrossLines;
+    inLines.reserve(pattern.size());
+    acrossLines.reserve(pattern.size());
+    const auto copy = [&](int from, int length) {
+        inLines += pattern.midRef(from, length);
+        acrossLines += pattern.midRef(from, length);
+    };
+    const auto lineBreak = [&](const QStringRef& asTyped) {
+        inLines += QLatin1Char('$');
+        acrossLines += asTyped;
+        out.held = true;
+    };
+    const int n = pattern.size();
+    bool inClass = false;
+    bool quoted = false;
+    bool extended = false;
+    // The extended mode outside each group that is open.
+    QVector<bool> outside;
+    for (int i = 0; i < n; ++i) {
+        const QChar c = pattern.at(i);
+        const QChar next = i + 1 < n ? pattern.at(i + 1) : QChar();
+        if (quoted) {
+            // Everything up to "\E" stands for itself.
+            if (c == QLatin1Char('\\') && next == QLatin1Char('E')) {
+                quoted = false;
+                copy(i++, 2);
+            } else if (isLineBreak(c)) {
+                inLines += c;
+                acrossLines += LineFeed;
+                out.held = out.held || !inClass;
+            } else {
+                copy(i, 1);
+            }
+            continue;
+        }
+        if (c == QLatin1Char('\\')) {
+            if (next == QLatin1Char('Q')) {
+                quoted = true;
+                copy(i++, 2);
+                continue;
+            }
+            const Escape e = readEscape(pattern, i);
+            if (e.lineFeed && !inClass)
+                lineBreak(pattern.midRef(i, e.length));
+            else
+                copy(i, e.length);
+            i += e.length - 1;
+            continue;
+        }
+        if (isLineBreak(c)) {
+            if (inClass) {
+                inLines += QLatin1String("\\n");
+                acrossLines += QLatin1String("\\n");
+            } else if (extended) {
+                // White space, which the expression ignores.
+                inLines += LineFeed;
+                acrossLines += LineFeed;
+            } else {
+                inLines += QLatin1Char('$');
+                acrossLines += QLatin1String("\\n");
+                out.held = true;
+            }
+            continue;
+        }
+        if (inClass) {
+            const int posixEnd = c == QLatin1Char('[') ? posixClassEnd(pattern, i) : -1;
+            if (posixEnd >= 0) {
+                copy(i, posixEnd + 1 - i);
+                i = posixEnd;
+                continue;
+            }
+            inClass = c != QLatin1Char(']');
+            copy(i, 1);
+            continue;
+        }
+        if (c == QLatin1Char('[')) {
+            // A "]" first in the class, after a "^" or not, is one of its
+            // characters.
+            inClass = true;
+            int end = i + 1;
+            if (end < n && pattern.at(end) == QLatin1Char('^'))
+                ++end;
+            if (end < n && pattern.at(end) == QLatin1Char(']'))
+                ++end;
+            copy(i, end - i);
+            i = end - 1;
+            continue;
+        }
+        if (c == QLatin1Char('#') && extended) {
+            // A comment up to the line break, which is white space.
+            int end = i;
+            while (end < n && !isLineBreak(pattern.at(end)))
+                ++end;
+            copy(i, end - i);
+            i = end - 1;
+            continue;
+        }
+        if (c == QLatin1Char('(')) {
+            if (pattern.midRef(i, 3) == QLatin1String("(?#")) {
+                const int close = pattern.indexOf(QLatin1Char(')'), i + 3);
+                const int last = close < 0 ? n - 1 : close;
+                copy(i, last + 1 - i);
+                i = last;
+                continue;
+            }
+            out.looksBack = out.looksBack || isLookbehind(pattern, i);
+            // An option setting holds for the rest of its group, or of the
+            // group it opens.
+            const OptionSetting setting = readOptionSetting(pattern, i, extended);
+            const bool opensGroup = setting.end < 0 || pattern.at(setting.end) == QLatin1Char(':');
+            if (opensGroup)
+                outside.append(extended);
+            if (setting.end >= 0) {
+                extended = setting.extended;
+                copy(i, setting.end + 1 - i);
+                i = setting.end;
+            } else {
+                copy(i, 1);
+            }
+            continue;
+        }
+        if (c == QLatin1Char(')') && !outside.isEmpty())
+            extended = outside.takeLast();
+        if (c == QLatin1Char('^')) {
+            // Not preceded by a character of a line: a line start, also
+            // after the line feed that ends the text.
+            inLines += c;
+            acrossLines += QLatin1String("(?<![^\\n])");
+            continue;
+        }
+        copy(i, 1);
+    }
+    return out;
+}

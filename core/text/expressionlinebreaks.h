@@ -1,0 +1,33 @@
+#pragma once
+
+// How the find core (FindPattern, its only user) reads the line breaks of a
+// regular expression. A document is matched two ways: single lines (the
+// highlight, the extraction view, grep and the line filters), where no line
+// holds a line break, and the whole text with its lines joined by line
+// feeds (the find and replace commands, for an expression that names a line
+// break). The keyword bars give a typed backslash-n as U+2029.
+
+#include <QString>
+
+struct ExpressionLineBreaks {
+    // The expression names a line break outside a character class: a
+    // backslash-n, a line feed or U+2029, or an escape whose code is a line
+    // feed ("\x0a", "\x{a}", "\012", "\o{12}", "\cJ", "\N{U+A}"), also in
+    // quoted text ("\Q...\E"). Not in a comment ("(?#...)", or "#" to the
+    // line end in extended mode), and not a line break in extended mode,
+    // where it is white space, nor a class of characters that holds one
+    // ("\s", "[^a]").
+    bool held = false;
+    // For single lines: each such line break is "$", the line end; inside a
+    // class a line break character is backslash-n, which no line holds.
+    QString inLines;
+    // For the whole text: U+2029 is a line feed, and "^" also matches after
+    // a line feed that ends the text, as it does at the start of the empty
+    // last line of a document.
+    QString acrossLines;
+    // The expression has a lookbehind, which may look at text before the
+    // line before its match.
+    bool looksBack = false;
+};
+
+ExpressionLineBreaks readLineBreaks(const QString& pattern);
