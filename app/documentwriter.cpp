@@ -12,7 +12,6 @@
 #include <QTextDocument>
 
 #include <cerrno>
-#include <sys/stat.h>
 
 namespace {
 
@@ -203,13 +202,17 @@ UnencodableReport checkReadBack(const QString& text, const QString& converted, c
     return report;
 }
 
-// The names of an existing file (1 for a file without other hard links).
-int linkCount(const QString& path)
+// The steps after the file holds the new content: the document's attribute
+// word, old generations pruned, the file as written.
+SaveResult finishSaved(SaveResult result, const SaveRequest& request, const BackupOutcome& backup,
+    const BackupSettings& settings)
 {
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return 0;
-    return int(st.st_nlink);
+    FileAttributes::write(result.path, request.attributes);
+    if (backup.made && settings.numbered)
+        Backups(settings).prune(result.path, backup.folder, backup.backup);
+    result.stamp = FileStamp::of(result.path);
+    result.status = SaveResult::Saved;
+    return result;
 }
 
 bool changedOnDisk(const SaveRequest& request, const QString& target)
@@ -252,10 +255,7 @@ QString SaveResult::message() const
     case ReadOnlyFile:
         return QStringLiteral("%1\nは読み取り専用のファイルです（書き込みの許可がありません）。").arg(path);
     case HardLinked:
-        return QStringLiteral("%1\nには、ほかに %2 個の名前（ハードリンク）があります。\n"
-                              "保存するとこの名前だけが新しい内容になり、ほかの名前は元の内容のまま残ります。")
-            .arg(path)
-            .arg(otherLinks);
+        return StagedFile::otherLinksWarning(path, otherLinks);
     case AttributesNotKept:
         return QStringLiteral("%1\nの拡張属性を保存後のファイルに引き継げません:\n  %2\n"
                               "保存すると、これらの属性は失われます。")
@@ -274,10 +274,6 @@ QString SaveResult::message() const
         return QStringLiteral("%1\nを保存できませんでした。\n文字コード (%2) または改行コード (%3) の指定が正しくありません。\n編集内容はまだ保存されていません。")
             .arg(path, Codesets::name(format.codeset), LineBreaks::name(format.lineBreak));
     case WriteFailed:
-        if (previousOnlyInBackup) {
-            return QStringLiteral("%1\nを保存できませんでした。\n%2\n元のファイルはバックアップ\n%3\nに残っています。編集内容はまだ保存されていません。")
-                .arg(path, detail, backupPath);
-        }
         return QStringLiteral("%1\nを保存できませんでした。\n%2\nファイルは変更されていません。編集内容はまだ保存されていません。")
             .arg(path, detail);
     }
@@ -420,9 +416,9 @@ SaveResult DocumentWriter::save(const SaveRequest& request) const
     }
     // The rename gives this name a new file: the file's other names would
     // keep the old content without a word.
-    const int links = linkCount(result.path);
-    if (links > 1 && !request.allowBreakingLinks) {
-        result.otherLinks = links - 1;
+    const int otherLinks = StagedFile::otherLinks(result.path);
+    if (otherLinks > 0 && !request.allowBreakingLinks) {
+        result.otherLinks = otherLinks;
         result.status = SaveResult::HardLinked;
         return result;
     }
@@ -481,20 +477,13 @@ SaveResult DocumentWriter::save(const SaveRequest& request) const
     }
 
     if (!staged.commit()) {
+        // The previous file never left its name; the backup of it goes.
         result.detail = staged.errorText();
-        if (backup.made && Backups::restore(backup))
-            result.backupPath.clear();
-        else
-            result.previousOnlyInBackup = backup.made;
+        Backups::takeBack(backup);
+        result.backupPath.clear();
         return result;
     }
-
-    FileAttributes::write(result.path, request.attributes);
-    if (backup.made && m_settings.numbered)
-        Backups(m_settings).prune(result.path, backup.folder, backup.backup);
-    result.stamp = FileStamp::of(result.path);
-    result.status = SaveResult::Saved;
-    return result;
+    return finishSaved(result, request, backup, m_settings);
 }
 
 SaveResult DocumentWriter::saveBuffer(const QString& path, const QString& text, TextFormat format)

@@ -6,18 +6,18 @@
 // document's attribute word.
 //
 // A save never loses data. The new content is written and flushed to a
-// file beside the target first; only then is the previous file moved to its
-// backup name and the new one renamed into place (the backup is moved back
-// when that last step fails). At every moment the previous content exists
-// whole, under the file's name or its backup name. Nothing is written when
-// another program changed the file since the document read or wrote it,
-// when the file is read-only by its bits, when it has other hard links
-// (the rename gives the name a new file; the other names keep the old one),
-// when characters would be lost to the codec, when line breaks of several
-// kinds the user was not told about would become one, when its extended
-// attributes cannot be carried over or when no backup could be made, unless
-// the request allows it: the caller asks the user (SaveResult::question())
-// and saves again with the matching switch.
+// file beside the target first; only then does the previous file get its
+// backup name as well (a hard link, or a copy), and the new one is renamed
+// into place. At every moment the file's name holds the previous content or
+// the new one, whole; a backup that a failed rename leaves is taken back.
+// Nothing is written when another program changed the file since the
+// document read or wrote it, when the file is read-only by its bits, when it
+// has other hard links (the rename gives the name a new file; the other
+// names keep the old one), when characters would be lost to the codec, when
+// line breaks of several kinds the user was not told about would become
+// one, when its extended attributes cannot be carried over or when no
+// backup could be made, unless the request allows it: the caller asks the
+// user (SaveResult::question()) and saves again with the matching switch.
 //
 // The caller keeps the document modified unless the result is saved().
 
@@ -108,9 +108,6 @@ struct SaveResult {
     int otherLinks = 0;    // HardLinked: the file's other names
     QStringList attributesNotKept;  // AttributesNotKept: their names
     QString detail;        // WriteFailed: the reason
-    // WriteFailed after the backup was made and it could not be moved back:
-    // the previous content is under backupPath only.
-    bool previousOnlyInBackup = false;
 
     bool saved() const { return status == Saved; }
     // A Japanese text for a critical box (every status but Saved).

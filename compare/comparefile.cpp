@@ -99,8 +99,9 @@ CompareSaveResult WriteCompareFile(const CompareSaveRequest& request)
             result.backupMessage = backup.message();
     }
     if (!staged.commit()) {
+        // The previous file never left its name; the backup of it goes.
         const QString reason = staged.errorText();
-        Backups::restore(backup);
+        Backups::takeBack(backup);
         return fail(reason);
     }
     result.status = CompareSaveResult::Saved;

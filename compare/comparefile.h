@@ -2,9 +2,9 @@
 
 // Reading and writing the file of one compare pane, apart from any window.
 // A file is read in its detected character code; it is written back in that
-// code with its line break, after the old file was moved to its backup, and
-// never left half written: the new content is staged and takes the file's
-// name only when it is complete.
+// code with its line break, after the old file got its backup name as well,
+// and never left half written: the new content is staged and takes the
+// file's name only when it is complete.
 
 #include "core/text/detectionsettings.h"
 #include "core/text/textformat.h"

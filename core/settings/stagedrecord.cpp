@@ -196,10 +196,9 @@ StagedRecord::~StagedRecord()
 
 QString StagedRecord::folder()
 {
-    // The runtime folder is looked up once (Qt warns at every look-up where
-    // the session has none); the private folder in it is checked each time.
-    static const QString runtime = Platform::runtimeFolder();
-    return Platform::privateSubFolder(runtime, QStringLiteral("staged"));
+    // The runtime folder the session names now (looked up again only when
+    // that changes); the private folder in it is checked each time.
+    return Platform::privateSubFolder(Platform::runtimeFolder(), QStringLiteral("staged"));
 }
 
 bool StagedRecord::write(const QString& staged, const QString& target, const StagedIdentity& identity)

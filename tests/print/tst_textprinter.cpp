@@ -4,6 +4,7 @@
 
 #include "common/fifoguard.h"
 #include "common/files.h"
+#include "common/killedsave.h"
 #include "common/testenv.h"
 #include "platform/filesizelimit.h"
 #include "print/printtext.h"
@@ -492,6 +493,32 @@ private slots:
             QCOMPARE(int(st.st_mode & 07777), 0640);
         if (kind == QStringLiteral("existing") && ::geteuid() == 0)
             QCOMPARE(int(st.st_uid), 65534);
+    }
+
+    // An export killed at any of its steps leaves the name holding the
+    // earlier PDF or the new one, whole.
+    void anExportKilledAtAnyStepKeepsTheOldOrTheNewPdf()
+    {
+        const QByteArray previous("%PDF-1.4 the earlier export\n");
+        TextPrinter printer;
+        printer.setPageSpec(testSpec());
+        const PrintText text(QStringLiteral("本文\n"));
+        int run = 0;
+        QString out;
+        const auto prepare = [&] {
+            out = file(QStringLiteral("killed-%1/o.pdf").arg(++run));
+            QVERIFY(writeFile(out, previous));
+        };
+        const auto save = [&] { return printer.writePdf(text, out).status == TextPrinter::Result::Done; };
+        const auto check = [&](bool killed) {
+            const QByteArray now = readFile(out);
+            if (now == previous && killed)
+                return;
+            QVERIFY2(now.startsWith("%PDF-") && now != previous, now.left(40).constData());
+            QCOMPARE(pdfPages(out), 1);
+        };
+        const int killed = killAtEveryStep(prepare, save, check);
+        QVERIFY(killed > 0);
     }
 
     void setterBounds_data()
