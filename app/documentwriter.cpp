@@ -1,6 +1,7 @@
 #include "app/documentwriter.h"
 
 #include "app/fileattributes.h"
+#include "core/settings/inplacefile.h"
 #include "core/settings/stagedfile.h"
 #include "core/text/textformat.h"
 #include "core/text/textdecoder.h"
@@ -12,6 +13,8 @@
 #include <QTextDocument>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -202,6 +205,22 @@ UnencodableReport checkReadBack(const QString& text, const QString& converted, c
     return report;
 }
 
+// Whether the user may make new files in a folder (by the effective user,
+// as the save's own calls are checked).
+bool takesNewFiles(const QString& folder)
+{
+    return ::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+// Where the backup of a file rewritten in place goes: the backup subfolder,
+// when it exists and takes files. Beside the file none can be made, its
+// folder taking no new file. Empty for none.
+QString inPlaceBackupFolder(const BackupSettings& settings, const QString& path)
+{
+    const QString folder = Backups(settings).searchFolder(path);
+    return folder != QFileInfo(path).path() && takesNewFiles(folder) ? folder : QString();
+}
+
 // The steps after the file holds the new content: the document's attribute
 // word, old generations pruned, the file as written.
 SaveResult finishSaved(SaveResult result, const SaveRequest& request, const BackupOutcome& backup,
@@ -256,6 +275,18 @@ QString SaveResult::message() const
         return QStringLiteral("%1\nは読み取り専用のファイルです（書き込みの許可がありません）。").arg(path);
     case HardLinked:
         return StagedFile::otherLinksWarning(path, otherLinks);
+    case InPlaceOnly: {
+        QString text = QStringLiteral("%1\nのあるフォルダには、新しいファイルを作る権限がありません。\n"
+                                      "保存する内容を別のファイルに書いてから置き換えることができないため、"
+                                      "このファイルを直接書き換えることになります。"
+                                      "途中で失敗すると、ファイルが書きかけの内容で残るおそれがあります。")
+                           .arg(path);
+        if (inPlaceWithoutBackup)
+            text += QStringLiteral("\nこのフォルダにはバックアップも作れません。バックアップなしで保存します。");
+        else if (!inPlaceBackupFolder.isEmpty())
+            text += QStringLiteral("\nバックアップはフォルダ\n%1\nに作ります。").arg(inPlaceBackupFolder);
+        return text;
+    }
     case AttributesNotKept:
         return QStringLiteral("%1\nの拡張属性を保存後のファイルに引き継げません:\n  %2\n"
                               "保存すると、これらの属性は失われます。")
@@ -274,6 +305,15 @@ QString SaveResult::message() const
         return QStringLiteral("%1\nを保存できませんでした。\n文字コード (%2) または改行コード (%3) の指定が正しくありません。\n編集内容はまだ保存されていません。")
             .arg(path, Codesets::name(format.codeset), LineBreaks::name(format.lineBreak));
     case WriteFailed:
+        if (partlyWritten) {
+            QString text = QStringLiteral("%1\nを保存できませんでした。\n%2\n"
+                                          "ファイルは途中まで書き換えられ、内容が壊れているおそれがあります。"
+                                          "編集内容はまだ保存されていません。")
+                               .arg(path, detail);
+            if (!backupPath.isEmpty())
+                text += QStringLiteral("\n元の内容はバックアップ\n%1\nにあります。").arg(backupPath);
+            return text;
+        }
         return QStringLiteral("%1\nを保存できませんでした。\n%2\nファイルは変更されていません。編集内容はまだ保存されていません。")
             .arg(path, detail);
     }
@@ -293,6 +333,8 @@ QString SaveResult::question() const
         return message() + QStringLiteral("\nこのまま保存しますか？");
     case BackupFailed:
         return message() + QStringLiteral("\nバックアップを作らずに保存しますか？");
+    case InPlaceOnly:
+        return message() + QStringLiteral("\nファイルを直接書き換えて保存しますか？");
     case ChangedOnDisk:
         return message()
             + QStringLiteral("\n\nはい: 上書き保存します。\n"
@@ -333,6 +375,9 @@ SaveRequest SaveResult::allowAnyway(SaveRequest request) const
         break;
     case BackupFailed:
         request.backup = false;
+        break;
+    case InPlaceOnly:
+        request.allowInPlace = true;
         break;
     default:
         break;
@@ -414,10 +459,21 @@ SaveResult DocumentWriter::save(const SaveRequest& request) const
         result.status = SaveResult::ReadOnlyFile;
         return result;
     }
+    // A folder the user may not add files to takes no staged copy: the file
+    // there can only be rewritten where it is.
+    const bool inPlace = before.exists() && !takesNewFiles(before.absolutePath());
+    if (inPlace && !request.allowInPlace) {
+        const bool backupWanted = request.backup && before.size() > 0;
+        result.inPlaceBackupFolder = backupWanted ? inPlaceBackupFolder(m_settings, result.path) : QString();
+        result.inPlaceWithoutBackup = backupWanted && result.inPlaceBackupFolder.isEmpty();
+        result.status = SaveResult::InPlaceOnly;
+        return result;
+    }
     // The rename gives this name a new file: the file's other names would
-    // keep the old content without a word.
+    // keep the old content without a word. (Rewritten in place, the file
+    // keeps all its names.)
     const int otherLinks = StagedFile::otherLinks(result.path);
-    if (otherLinks > 0 && !request.allowBreakingLinks) {
+    if (!inPlace && otherLinks > 0 && !request.allowBreakingLinks) {
         result.otherLinks = otherLinks;
         result.status = SaveResult::HardLinked;
         return result;
@@ -443,6 +499,9 @@ SaveResult DocumentWriter::save(const SaveRequest& request) const
             return result;
         }
     }
+
+    if (inPlace)
+        return saveInPlace(request, bytes, result);
 
     StagedFile staged(result.path);
     if (!staged.open()) {
@@ -481,6 +540,38 @@ SaveResult DocumentWriter::save(const SaveRequest& request) const
         result.detail = staged.errorText();
         Backups::takeBack(backup);
         result.backupPath.clear();
+        return result;
+    }
+    return finishSaved(result, request, backup, m_settings);
+}
+
+// The file is rewritten where it is, after the user agreed (InPlaceOnly).
+// A backup, when one can be made, is a copy: a hard link would be
+// rewritten with the file.
+SaveResult DocumentWriter::saveInPlace(const SaveRequest& request, const QByteArray& bytes, SaveResult result) const
+{
+    if (changedOnDisk(request, result.path)) {
+        result.status = SaveResult::ChangedOnDisk;
+        return result;
+    }
+    BackupOutcome backup;
+    if (request.backup && QFileInfo(result.path).size() > 0 && !inPlaceBackupFolder(m_settings, result.path).isEmpty()) {
+        backup = Backups(m_settings).backup(result.path, Backups::Way::Copy);
+        if (!backup.made) {
+            result.status = SaveResult::BackupFailed;
+            result.backup = backup;
+            return result;
+        }
+        result.backupPath = backup.backup;
+    }
+    InPlaceFile file(result.path);
+    if (!file.write(bytes)) {
+        result.detail = file.errorText();
+        result.partlyWritten = file.touched();
+        if (!result.partlyWritten) {
+            Backups::takeBack(backup);
+            result.backupPath.clear();
+        }
         return result;
     }
     return finishSaved(result, request, backup, m_settings);
