@@ -76,14 +76,16 @@ CompareSaveResult WriteCompareFile(const CompareSaveRequest& request)
                                                             : QTextCodec::IgnoreHeader);
     const QByteArray bytes = codec->fromUnicode(text.constData(), text.size(), &state);
 
-    // Follow a link to the file it names, so that the link stays.
-    const QFileInfo info(request.path);
-    const QString target = info.isSymLink() ? info.symLinkTarget() : request.path;
     auto fail = [&](const QString& reason) {
         result.status = CompareSaveResult::Failed;
         result.message = QStringLiteral("%1\nを保存できませんでした。\n%2").arg(request.path, reason);
         return result;
     };
+    // A chain of links is followed to the file at its end, as every writer
+    // follows it, so that the links stay.
+    const QString target = StagedFile::resolveLinks(request.path);
+    if (target.isEmpty())
+        return fail(StagedFile::describeError(ELOOP));
     // A folder that took the file's place is no old version of it: it is
     // neither moved to a backup name nor replaced.
     if (QFileInfo(target).isDir())

@@ -225,6 +225,37 @@ private slots:
         QVERIFY(killed > 0);
     }
 
+    // A chain of links is followed to the file at its end, as the editor
+    // follows it: the file gets the text, and every link stays a link.
+    void aChainOfLinksIsWrittenAtItsEnd()
+    {
+        const QString folder = appDir->path();
+        const QString real = folder + "C.txt";
+        QVERIFY(writeFile(real, "real\n"));
+        QVERIFY(QFile::link("C.txt", folder + "B.txt"));
+        QVERIFY(QFile::link("B.txt", folder + "A.txt"));
+        CompareSaveRequest request;
+        request.path = folder + "A.txt";
+        request.lines = QStringList{"new"};
+        request.format = TextFormat{Codeset::Utf8, LineBreak::LF};
+        const CompareSaveResult result = WriteCompareFile(request);
+        QVERIFY2(result.ok(), qPrintable(result.message));
+        QCOMPARE(readFile(real), QByteArray("new\n"));
+        QCOMPARE(QFileInfo(folder + "B.txt").symLinkTarget(), real);
+        QCOMPARE(QFileInfo(folder + "A.txt").symLinkTarget(), folder + "B.txt");
+        QCOMPARE(readFile(real + ".bak.1"), QByteArray("real\n"));
+
+        // A loop of links names no file: nothing is written.
+        QVERIFY(QFile::link("loop2.txt", folder + "loop1.txt"));
+        QVERIFY(QFile::link("loop1.txt", folder + "loop2.txt"));
+        request.path = folder + "loop1.txt";
+        const CompareSaveResult loop = WriteCompareFile(request);
+        QCOMPARE(loop.status, CompareSaveResult::Failed);
+        QVERIFY2(loop.message.contains(request.path), qPrintable(loop.message));
+        QVERIFY(QFileInfo(folder + "loop1.txt").isSymLink());
+        QVERIFY(QFileInfo(folder + "loop2.txt").isSymLink());
+    }
+
     void charactersTheCodeCannotHoldAreNotLostSilently()
     {
         const QString path = appDir->path() + "s.txt";

@@ -521,6 +521,49 @@ private slots:
         QVERIFY(killed > 0);
     }
 
+    // An export onto a file with other names (hard links) gives this name a
+    // new file; the other names keep the earlier one. It asks first, as a
+    // document save does; No leaves every name as it was.
+    void exportOntoAHardLinkedFileAsks_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("no keeps the file") << int(QMessageBox::No);
+        QTest::newRow("yes writes it") << int(QMessageBox::Yes);
+    }
+
+    void exportOntoAHardLinkedFileAsks()
+    {
+        QFETCH(int, answer);
+        const QString folder = file(QStringLiteral("linked-%1").arg(answer));
+        const QString out = folder + QStringLiteral("/report.pdf");
+        const QString other = folder + QStringLiteral("/other.pdf");
+        const QByteArray previous("%PDF-1.4 the earlier export\n");
+        QVERIFY(writeFile(out, previous));
+        QCOMPARE(::link(QFile::encodeName(out).constData(), QFile::encodeName(other).constData()), 0);
+        PromptRecorder prompts;
+        prompts.files << QStringList{out};
+        prompts.answers << QMessageBox::StandardButton(answer);
+        TextPrinter printer;
+        printer.setPageSpec(testSpec());
+        const TextPrinter::Result result =
+            printer.exportPdf(PrintText(QStringLiteral("本文")), QStringLiteral("tavrin PDF出力"), QString());
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(int(prompts.messages.first().kind), int(Prompt::Question));
+        QCOMPARE(prompts.messages.first().defaultButton, QMessageBox::No);
+        QVERIFY2(prompts.messages.first().text.contains(QStringLiteral("ハードリンク")), qPrintable(prompts.messages.first().text));
+        QVERIFY(prompts.messages.first().text.contains(out));
+        QCOMPARE(readFile(other), previous);
+        if (answer == QMessageBox::Yes) {
+            QCOMPARE(int(result.status), int(TextPrinter::Result::Done));
+            QVERIFY(readFile(out).startsWith("%PDF-"));
+            QVERIFY(readFile(out) != previous);
+        } else {
+            QCOMPARE(int(result.status), int(TextPrinter::Result::Cancelled));
+            QCOMPARE(readFile(out), previous);
+        }
+        QCOMPARE(entries(folder), (QStringList{QStringLiteral("other.pdf"), QStringLiteral("report.pdf")}));
+    }
+
     void setterBounds_data()
     {
         QTest::addColumn<QString>("which");
