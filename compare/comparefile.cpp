@@ -49,6 +49,8 @@ CompareFileText ReadCompareFile(const CompareReadRequest& request)
     // the mark of the code itself is not part of the text.
     if (result.text.startsWith(QChar(0xFEFF)))
         result.text.remove(0, 1);
+    result.finalLineBreak =
+        result.text.isEmpty() || result.text.endsWith(QLatin1Char('\n')) || result.text.endsWith(QLatin1Char('\r'));
     // A line the editors cannot lay out is refused as the editor's loader
     // refuses it, before anything is compared: nothing of it is shown.
     if (!LineLimit::fits(result.text)) {
@@ -67,7 +69,9 @@ CompareSaveResult WriteCompareFile(const CompareSaveRequest& request)
     if (!codec)
         codec = QTextCodec::codecForName("UTF-8");
     const QString lineBreak = LineBreaks::sequence(request.format.lineBreak);
-    const QString text = request.lines.isEmpty() ? QString() : request.lines.join(lineBreak) + lineBreak;
+    QString text = request.lines.join(lineBreak);
+    if (!request.lines.isEmpty() && request.finalLineBreak)
+        text += lineBreak;
     if (!request.allowLoss && !codec->canEncode(text)) {
         result.status = CompareSaveResult::WouldLoseCharacters;
         return result;

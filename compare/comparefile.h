@@ -32,6 +32,9 @@ struct CompareFileText {
     Status status = NotRead;
     QString text;
     TextFormat format;
+    // Whether the last line ends with a line break (the panes show the
+    // lines alone); true for a file without lines.
+    bool finalLineBreak = true;
     QString message;  // a Japanese notice naming the file; empty when Read
 
     // A save may write the file: what the pane shows stands for it.
@@ -44,7 +47,8 @@ CompareFileText ReadCompareFile(const CompareReadRequest& request);
 
 struct CompareSaveRequest {
     QString path;
-    QStringList lines;   // each written with the line break
+    QStringList lines;   // each followed by the line break but the last
+    bool finalLineBreak = true;  // the last too: the file's end as it was read
     TextFormat format;
     bool allowLoss = false;  // write "?" for characters the code cannot hold
 };
