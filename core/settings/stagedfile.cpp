@@ -506,6 +506,7 @@ void StagedFile::discard()
     }
     // A named one only while its name still holds the file this save made.
     if (!m_staged.isEmpty() && !m_committed) {
+        StagedRemovalSeam::beforeCheck(m_staged);
         StagedIdentity found;
         if (!m_haveIdentity || (StagedIdentity::atPath(m_staged, &found) && found == m_identity))
             ::unlink(m_staged.constData());

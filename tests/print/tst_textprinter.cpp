@@ -5,7 +5,9 @@
 #include "common/fifoguard.h"
 #include "common/files.h"
 #include "common/killedsave.h"
+#include "common/specialfiles.h"
 #include "common/testenv.h"
+#include "core/settings/stagedfile.h"
 #include "platform/filesizelimit.h"
 #include "print/printtext.h"
 #include "print/textprinter.h"
@@ -19,6 +21,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -408,6 +411,9 @@ private slots:
         QTest::newRow("dangling link") << "dangling" << QString();
         QTest::newRow("FIFO") << "fifo" << notRegular;
         QTest::newRow("link to a FIFO") << "link to fifo" << notRegular;
+        QTest::newRow("socket") << "socket" << notRegular;
+        QTest::newRow("link to a device") << "link to device" << notRegular;
+        QTest::newRow("loop of links") << "loop" << StagedFile::describeError(ELOOP);
         QTest::newRow("folder") << "folder" << QStringLiteral("同じ名前のフォルダがあります");
     }
 
@@ -448,10 +454,24 @@ private slots:
             fifo.reset(new FifoGuard(real));
             QVERIFY(fifo->made());
             QCOMPARE(::symlink(relativeReal.constData(), QFile::encodeName(out).constData()), 0);
+        } else if (kind == QStringLiteral("socket")) {
+            QVERIFY(makeSocket(out));
+        } else if (kind == QStringLiteral("link to device")) {
+            // A device of the null kind, made here so that a fault replaces
+            // nothing of the system's.
+            if (::mknod(QFile::encodeName(real).constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+                QSKIP("no device can be made here");
+            QCOMPARE(::symlink(relativeReal.constData(), QFile::encodeName(out).constData()), 0);
+        } else if (kind == QStringLiteral("loop")) {
+            QCOMPARE(::symlink("loop.pdf", QFile::encodeName(out).constData()), 0);
+            QCOMPARE(::symlink("out.pdf", QFile::encodeName(folder + QStringLiteral("/loop.pdf")).constData()), 0);
         } else if (kind == QStringLiteral("folder")) {
             QVERIFY(QDir().mkdir(out));
         }
         const QStringList before = entries(folder);
+        const QStringList beforeReal = entries(folder + QStringLiteral("/real"));
+        const mode_t outKind = kindOf(out);
+        const mode_t realKind = kindOf(real);
 
         TextPrinter printer;
         printer.setPageSpec(testSpec());
@@ -461,16 +481,14 @@ private slots:
             QCOMPARE(int(result.status), int(TextPrinter::Result::Failed));
             QVERIFY2(result.message.contains(refusal), qPrintable(result.message));
             QVERIFY2(result.message.contains(out), qPrintable(result.message));
-            if (fifo) {
+            if (fifo)
                 QVERIFY2(!fifo->finish(), "the export waited on the FIFO");
-                struct stat st;
-                QCOMPARE(::stat(QFile::encodeName(out).constData(), &st), 0);
-                QVERIFY(S_ISFIFO(st.st_mode));
-            } else {
-                QVERIFY(QFileInfo(out).isDir());
-            }
+            // Everything holds what it held: no file in the place of the
+            // FIFO, socket, device, link or folder.
+            QCOMPARE(kindOf(out), outKind);
+            QCOMPARE(kindOf(real), realKind);
             QCOMPARE(entries(folder), before);
-            QCOMPARE(entries(folder + QStringLiteral("/real")).size(), kind == QStringLiteral("link to fifo") ? 1 : 0);
+            QCOMPARE(entries(folder + QStringLiteral("/real")), beforeReal);
             return;
         }
         QVERIFY2(result.status == TextPrinter::Result::Done, qPrintable(result.message));
