@@ -174,10 +174,12 @@ bool StagedFile::openCopyOf(const QString& source)
         return false;
     struct stat like;
     bool copied = (::fstat(from, &like) == 0 || fail(errno)) && create(&like, nativePath(source)) && copyBytes(from);
-    // After the last write, which would set the modification time.
-    const struct timespec times[2] = {like.st_atim, like.st_mtim};
-    if (copied && ::futimens(m_fd, times) != 0)
-        copied = fail(errno);
+    if (copied) {
+        // After the last write, which would set the modification time.
+        const struct timespec times[2] = {like.st_atim, like.st_mtim};
+        if (::futimens(m_fd, times) != 0)
+            copied = fail(errno);
+    }
     ::close(from);
     return copied;
 }
