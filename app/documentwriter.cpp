@@ -1,6 +1,7 @@
 #include "app/documentwriter.h"
 
 #include "app/fileattributes.h"
+#include "core/settings/inplacefile.h"
 #include "core/settings/stagedfile.h"
 #include "core/text/textformat.h"
 #include "core/text/textdecoder.h"
@@ -12,7 +13,8 @@
 #include <QTextDocument>
 
 #include <cerrno>
-#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -203,13 +205,33 @@ UnencodableReport checkReadBack(const QString& text, const QString& converted, c
     return report;
 }
 
-// The names of an existing file (1 for a file without other hard links).
-int linkCount(const QString& path)
+// Whether the user may make new files in a folder (by the effective user,
+// as the save's own calls are checked).
+bool takesNewFiles(const QString& folder)
 {
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return 0;
-    return int(st.st_nlink);
+    return ::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+// Where the backup of a file rewritten in place goes: the backup subfolder,
+// when it exists and takes files. Beside the file none can be made, its
+// folder taking no new file. Empty for none.
+QString inPlaceBackupFolder(const BackupSettings& settings, const QString& path)
+{
+    const QString folder = Backups(settings).searchFolder(path);
+    return folder != QFileInfo(path).path() && takesNewFiles(folder) ? folder : QString();
+}
+
+// The steps after the file holds the new content: the document's attribute
+// word, old generations pruned, the file as written.
+SaveResult finishSaved(SaveResult result, const SaveRequest& request, const BackupOutcome& backup,
+    const BackupSettings& settings)
+{
+    FileAttributes::write(result.path, request.attributes);
+    if (backup.made && settings.numbered)
+        Backups(settings).prune(result.path, backup.folder, backup.backup);
+    result.stamp = FileStamp::of(result.path);
+    result.status = SaveResult::Saved;
+    return result;
 }
 
 bool changedOnDisk(const SaveRequest& request, const QString& target)
@@ -252,10 +274,19 @@ QString SaveResult::message() const
     case ReadOnlyFile:
         return QStringLiteral("%1\nは読み取り専用のファイルです（書き込みの許可がありません）。").arg(path);
     case HardLinked:
-        return QStringLiteral("%1\nには、ほかに %2 個の名前（ハードリンク）があります。\n"
-                              "保存するとこの名前だけが新しい内容になり、ほかの名前は元の内容のまま残ります。")
-            .arg(path)
-            .arg(otherLinks);
+        return StagedFile::otherLinksWarning(path, otherLinks);
+    case InPlaceOnly: {
+        QString text = QStringLiteral("%1\nのあるフォルダには、新しいファイルを作る権限がありません。\n"
+                                      "保存する内容を別のファイルに書いてから置き換えることができないため、"
+                                      "このファイルを直接書き換えることになります。"
+                                      "途中で失敗すると、ファイルが書きかけの内容で残るおそれがあります。")
+                           .arg(path);
+        if (inPlaceWithoutBackup)
+            text += QStringLiteral("\nこのフォルダにはバックアップも作れません。バックアップなしで保存します。");
+        else if (!inPlaceBackupFolder.isEmpty())
+            text += QStringLiteral("\nバックアップはフォルダ\n%1\nに作ります。").arg(inPlaceBackupFolder);
+        return text;
+    }
     case AttributesNotKept:
         return QStringLiteral("%1\nの拡張属性を保存後のファイルに引き継げません:\n  %2\n"
                               "保存すると、これらの属性は失われます。")
@@ -274,9 +305,14 @@ QString SaveResult::message() const
         return QStringLiteral("%1\nを保存できませんでした。\n文字コード (%2) または改行コード (%3) の指定が正しくありません。\n編集内容はまだ保存されていません。")
             .arg(path, Codesets::name(format.codeset), LineBreaks::name(format.lineBreak));
     case WriteFailed:
-        if (previousOnlyInBackup) {
-            return QStringLiteral("%1\nを保存できませんでした。\n%2\n元のファイルはバックアップ\n%3\nに残っています。編集内容はまだ保存されていません。")
-                .arg(path, detail, backupPath);
+        if (partlyWritten) {
+            QString text = QStringLiteral("%1\nを保存できませんでした。\n%2\n"
+                                          "ファイルは途中まで書き換えられ、内容が壊れているおそれがあります。"
+                                          "編集内容はまだ保存されていません。")
+                               .arg(path, detail);
+            if (!backupPath.isEmpty())
+                text += QStringLiteral("\n元の内容はバックアップ\n%1\nにあります。").arg(backupPath);
+            return text;
         }
         return QStringLiteral("%1\nを保存できませんでした。\n%2\nファイルは変更されていません。編集内容はまだ保存されていません。")
             .arg(path, detail);
@@ -297,6 +333,8 @@ QString SaveResult::question() const
         return message() + QStringLiteral("\nこのまま保存しますか？");
     case BackupFailed:
         return message() + QStringLiteral("\nバックアップを作らずに保存しますか？");
+    case InPlaceOnly:
+        return message() + QStringLiteral("\nファイルを直接書き換えて保存しますか？");
     case ChangedOnDisk:
         return message()
             + QStringLiteral("\n\nはい: 上書き保存します。\n"
@@ -337,6 +375,9 @@ SaveRequest SaveResult::allowAnyway(SaveRequest request) const
         break;
     case BackupFailed:
         request.backup = false;
+        break;
+    case InPlaceOnly:
+        request.allowInPlace = true;
         break;
     default:
         break;
@@ -418,11 +459,22 @@ SaveResult DocumentWriter::save(const SaveRequest& request) const
         result.status = SaveResult::ReadOnlyFile;
         return result;
     }
+    // A folder the user may not add files to takes no staged copy: the file
+    // there can only be rewritten where it is.
+    const bool inPlace = before.exists() && !takesNewFiles(before.absolutePath());
+    if (inPlace && !request.allowInPlace) {
+        const bool backupWanted = request.backup && before.size() > 0;
+        result.inPlaceBackupFolder = backupWanted ? inPlaceBackupFolder(m_settings, result.path) : QString();
+        result.inPlaceWithoutBackup = backupWanted && result.inPlaceBackupFolder.isEmpty();
+        result.status = SaveResult::InPlaceOnly;
+        return result;
+    }
     // The rename gives this name a new file: the file's other names would
-    // keep the old content without a word.
-    const int links = linkCount(result.path);
-    if (links > 1 && !request.allowBreakingLinks) {
-        result.otherLinks = links - 1;
+    // keep the old content without a word. (Rewritten in place, the file
+    // keeps all its names.)
+    const int otherLinks = StagedFile::otherLinks(result.path);
+    if (!inPlace && otherLinks > 0 && !request.allowBreakingLinks) {
+        result.otherLinks = otherLinks;
         result.status = SaveResult::HardLinked;
         return result;
     }
@@ -447,6 +499,9 @@ SaveResult DocumentWriter::save(const SaveRequest& request) const
             return result;
         }
     }
+
+    if (inPlace)
+        return saveInPlace(request, bytes, result);
 
     StagedFile staged(result.path);
     if (!staged.open()) {
@@ -481,20 +536,45 @@ SaveResult DocumentWriter::save(const SaveRequest& request) const
     }
 
     if (!staged.commit()) {
+        // The previous file never left its name; the backup of it goes.
         result.detail = staged.errorText();
-        if (backup.made && Backups::restore(backup))
-            result.backupPath.clear();
-        else
-            result.previousOnlyInBackup = backup.made;
+        Backups::takeBack(backup);
+        result.backupPath.clear();
         return result;
     }
+    return finishSaved(result, request, backup, m_settings);
+}
 
-    FileAttributes::write(result.path, request.attributes);
-    if (backup.made && m_settings.numbered)
-        Backups(m_settings).prune(result.path, backup.folder, backup.backup);
-    result.stamp = FileStamp::of(result.path);
-    result.status = SaveResult::Saved;
-    return result;
+// The file is rewritten where it is, after the user agreed (InPlaceOnly).
+// A backup, when one can be made, is a copy: a hard link would be
+// rewritten with the file.
+SaveResult DocumentWriter::saveInPlace(const SaveRequest& request, const QByteArray& bytes, SaveResult result) const
+{
+    if (changedOnDisk(request, result.path)) {
+        result.status = SaveResult::ChangedOnDisk;
+        return result;
+    }
+    BackupOutcome backup;
+    if (request.backup && QFileInfo(result.path).size() > 0 && !inPlaceBackupFolder(m_settings, result.path).isEmpty()) {
+        backup = Backups(m_settings).backup(result.path, Backups::Way::Copy);
+        if (!backup.made) {
+            result.status = SaveResult::BackupFailed;
+            result.backup = backup;
+            return result;
+        }
+        result.backupPath = backup.backup;
+    }
+    InPlaceFile file(result.path);
+    if (!file.write(bytes)) {
+        result.detail = file.errorText();
+        result.partlyWritten = file.touched();
+        if (!result.partlyWritten) {
+            Backups::takeBack(backup);
+            result.backupPath.clear();
+        }
+        return result;
+    }
+    return finishSaved(result, request, backup, m_settings);
 }
 
 SaveResult DocumentWriter::saveBuffer(const QString& path, const QString& text, TextFormat format)

@@ -6,18 +6,20 @@
 // document's attribute word.
 //
 // A save never loses data. The new content is written and flushed to a
-// file beside the target first; only then is the previous file moved to its
-// backup name and the new one renamed into place (the backup is moved back
-// when that last step fails). At every moment the previous content exists
-// whole, under the file's name or its backup name. Nothing is written when
-// another program changed the file since the document read or wrote it,
-// when the file is read-only by its bits, when it has other hard links
-// (the rename gives the name a new file; the other names keep the old one),
-// when characters would be lost to the codec, when line breaks of several
-// kinds the user was not told about would become one, when its extended
-// attributes cannot be carried over or when no backup could be made, unless
-// the request allows it: the caller asks the user (SaveResult::question())
-// and saves again with the matching switch.
+// file beside the target first; only then does the previous file get its
+// backup name as well (a hard link, or a copy), and the new one is renamed
+// into place. At every moment the file's name holds the previous content or
+// the new one, whole; a backup that a failed rename leaves is taken back.
+// Nothing is written when another program changed the file since the
+// document read or wrote it, when the file is read-only by its bits, when it
+// has other hard links (the rename gives the name a new file; the other
+// names keep the old one), when characters would be lost to the codec, when
+// line breaks of several kinds the user was not told about would become
+// one, when its extended attributes cannot be carried over, when no backup
+// could be made, or when its folder takes no new file, so that the file can
+// only be rewritten where it is (a failure half-way then leaves it cut
+// short), unless the request allows it: the caller asks the user
+// (SaveResult::question()) and saves again with the matching switch.
 //
 // The caller keeps the document modified unless the result is saved().
 
@@ -79,6 +81,7 @@ struct SaveRequest {
     bool allowReadOnly = false;       // the user agreed to write a file without write bits
     bool allowBreakingLinks = false;  // the user agreed to part the name from its other links
     bool allowAttributeLoss = false;  // the user agreed to lose extended attributes
+    bool allowInPlace = false;        // the user agreed to rewrite the file where it is
 };
 
 struct SaveResult {
@@ -92,8 +95,11 @@ struct SaveResult {
         MixedLineBreaks,  // nothing written: untold line breaks of several kinds would become one
         AttributesNotKept,  // nothing written: extended attributes would be lost
         BackupFailed,     // nothing written: the previous file could not be backed up
+        // nothing written: no new file can be made in the file's folder, so
+        // the file could only be rewritten in place
+        InPlaceOnly,
         InvalidEncoding,  // nothing written: this Qt has no codec for the code
-        WriteFailed,      // nothing replaced: the file could not be written
+        WriteFailed,      // nothing replaced (but see partlyWritten): the file could not be written
     };
 
     Status status = WriteFailed;
@@ -107,20 +113,25 @@ struct SaveResult {
     BackupOutcome backup;  // BackupFailed: what was tried
     int otherLinks = 0;    // HardLinked: the file's other names
     QStringList attributesNotKept;  // AttributesNotKept: their names
+    // InPlaceOnly: where the backup would go (the backup subfolder, when it
+    // takes files), and whether a backup is wanted that cannot be made.
+    QString inPlaceBackupFolder;
+    bool inPlaceWithoutBackup = false;
     QString detail;        // WriteFailed: the reason
-    // WriteFailed after the backup was made and it could not be moved back:
-    // the previous content is under backupPath only.
-    bool previousOnlyInBackup = false;
+    // WriteFailed while the file was rewritten in place: it may hold part
+    // of the new content (the previous content is in backupPath, if any).
+    bool partlyWritten = false;
 
     bool saved() const { return status == Saved; }
     // A Japanese text for a critical box (every status but Saved).
     QString message() const;
     // For ReadOnlyFile, HardLinked, Unencodable, Undecodable,
-    // MixedLineBreaks, AttributesNotKept and BackupFailed: the Yes/No
-    // question whether to save anyway. Yes means: send the request again
-    // with allowReadOnly, allowBreakingLinks, allowUnencodable,
-    // allowReplacement, allowOneLineBreak, allowAttributeLoss, or with
-    // backup switched off (allowAnyway()).
+    // MixedLineBreaks, AttributesNotKept, BackupFailed and InPlaceOnly: the
+    // Yes/No question whether to save anyway (No is the safe answer). Yes
+    // means: send the request again with allowReadOnly, allowBreakingLinks,
+    // allowUnencodable, allowReplacement, allowOneLineBreak,
+    // allowAttributeLoss, with backup switched off, or with allowInPlace
+    // (allowAnyway()).
     // For ChangedOnDisk: the Yes/No/Cancel question whether to overwrite
     // (Yes: again with allowChangedOnDisk), read the file again instead
     // (No) or leave both as they are (Cancel).
@@ -162,5 +173,7 @@ public:
     static bool validEncoding(TextFormat format);
 
 private:
+    SaveResult saveInPlace(const SaveRequest& request, const QByteArray& bytes, SaveResult result) const;
+
     BackupSettings m_settings;
 };

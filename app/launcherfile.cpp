@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+
 namespace {
 
 // A value of a desktop entry: backslashes and control characters escaped.
@@ -66,14 +68,20 @@ Result write(const QString& folder, const QString& name, const QString& program,
         result.message = QStringLiteral("フォルダ %1 がありません。").arg(QDir::toNativeSeparators(folder));
         return result;
     }
-    StagedFile file(result.path);
-    if (!file.open() || !file.write(entryText(name, program, arguments, workFolder).toUtf8()) || !file.finish()
-        || !file.commit()) {
-        result.message = QStringLiteral("ショートカット %1 を書けませんでした。\n%2")
-                             .arg(QDir::toNativeSeparators(result.path), file.errorText());
+    auto fail = [&result](const QString& reason) {
+        result.message =
+            QStringLiteral("ショートカット %1 を書けませんでした。\n%2").arg(QDir::toNativeSeparators(result.path), reason);
         return result;
-    }
-    QFile::setPermissions(result.path, QFile::permissions(result.path) | QFile::ExeOwner);
+    };
+    // Through a link to the file it names, as every writer of ours.
+    const QString target = StagedFile::resolveLinks(result.path);
+    if (target.isEmpty())
+        return fail(StagedFile::describeError(ELOOP));
+    StagedFile file(target);
+    if (!file.open() || !file.write(entryText(name, program, arguments, workFolder).toUtf8()) || !file.finish()
+        || !file.commit())
+        return fail(file.errorText());
+    QFile::setPermissions(target, QFile::permissions(target) | QFile::ExeOwner);
     result.ok = true;
     return result;
 }

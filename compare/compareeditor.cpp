@@ -64,6 +64,7 @@ CompareReadRequest CompareEditor::ReadRequest(const QString& name) const
 void CompareEditor::TakeFile(const CompareFileText& read)
 {
     format = read.format;
+    finalLineBreak = read.finalLineBreak;
     saveable = read.saveable();
 }
 
@@ -87,6 +88,7 @@ bool CompareEditor::Save()
     CompareSaveRequest request;
     request.path = fileName;
     request.lines = FileLines();
+    request.finalLineBreak = finalLineBreak;
     request.format = format;
     CompareSaveResult result = WriteCompareFile(request);
     if (result.status == CompareSaveResult::WouldLoseCharacters) {

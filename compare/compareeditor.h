@@ -43,7 +43,8 @@ public:
     // pane's format kept for a file that gives none. Read apart from the
     // window (ReadCompareFile); the pane then takes what was read (TakeFile).
     CompareReadRequest ReadRequest(const QString& fileName) const;
-    // The read file's format (Format) and whether a save may write it.
+    // The read file's format (Format), its end (a save keeps the final line
+    // break as the file had it) and whether a save may write it.
     void TakeFile(const CompareFileText& read);
     // Writes the lines of the file (see realline.h) back to fileName. False
     // when the file was not saved; the user has been told why.
@@ -172,6 +173,7 @@ private:
     int runRevision = 0;
     qint32 side = 0;
     TextFormat format;  // the file's; the settings' new-file format before a load
+    bool finalLineBreak = true;  // the file's last line ended with a break
     CompareLayoutEdit* smallView = nullptr;
     DiffLineNumberArea* lineNumberArea = nullptr;
     QString fileName;

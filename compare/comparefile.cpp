@@ -49,6 +49,8 @@ CompareFileText ReadCompareFile(const CompareReadRequest& request)
     // the mark of the code itself is not part of the text.
     if (result.text.startsWith(QChar(0xFEFF)))
         result.text.remove(0, 1);
+    result.finalLineBreak =
+        result.text.isEmpty() || result.text.endsWith(QLatin1Char('\n')) || result.text.endsWith(QLatin1Char('\r'));
     // A line the editors cannot lay out is refused as the editor's loader
     // refuses it, before anything is compared: nothing of it is shown.
     if (!LineLimit::fits(result.text)) {
@@ -67,7 +69,9 @@ CompareSaveResult WriteCompareFile(const CompareSaveRequest& request)
     if (!codec)
         codec = QTextCodec::codecForName("UTF-8");
     const QString lineBreak = LineBreaks::sequence(request.format.lineBreak);
-    const QString text = request.lines.isEmpty() ? QString() : request.lines.join(lineBreak) + lineBreak;
+    QString text = request.lines.join(lineBreak);
+    if (!request.lines.isEmpty() && request.finalLineBreak)
+        text += lineBreak;
     if (!request.allowLoss && !codec->canEncode(text)) {
         result.status = CompareSaveResult::WouldLoseCharacters;
         return result;
@@ -76,14 +80,16 @@ CompareSaveResult WriteCompareFile(const CompareSaveRequest& request)
                                                             : QTextCodec::IgnoreHeader);
     const QByteArray bytes = codec->fromUnicode(text.constData(), text.size(), &state);
 
-    // Follow a link to the file it names, so that the link stays.
-    const QFileInfo info(request.path);
-    const QString target = info.isSymLink() ? info.symLinkTarget() : request.path;
     auto fail = [&](const QString& reason) {
         result.status = CompareSaveResult::Failed;
         result.message = QStringLiteral("%1\nを保存できませんでした。\n%2").arg(request.path, reason);
         return result;
     };
+    // A chain of links is followed to the file at its end, as every writer
+    // follows it, so that the links stay.
+    const QString target = StagedFile::resolveLinks(request.path);
+    if (target.isEmpty())
+        return fail(StagedFile::describeError(ELOOP));
     // A folder that took the file's place is no old version of it: it is
     // neither moved to a backup name nor replaced.
     if (QFileInfo(target).isDir())
@@ -99,8 +105,9 @@ CompareSaveResult WriteCompareFile(const CompareSaveRequest& request)
             result.backupMessage = backup.message();
     }
     if (!staged.commit()) {
+        // The previous file never left its name; the backup of it goes.
         const QString reason = staged.errorText();
-        Backups::restore(backup);
+        Backups::takeBack(backup);
         return fail(reason);
     }
     result.status = CompareSaveResult::Saved;

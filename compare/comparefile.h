@@ -2,9 +2,9 @@
 
 // Reading and writing the file of one compare pane, apart from any window.
 // A file is read in its detected character code; it is written back in that
-// code with its line break, after the old file was moved to its backup, and
-// never left half written: the new content is staged and takes the file's
-// name only when it is complete.
+// code with its line break, after the old file got its backup name as well,
+// and never left half written: the new content is staged and takes the
+// file's name only when it is complete.
 
 #include "core/text/detectionsettings.h"
 #include "core/text/textformat.h"
@@ -32,6 +32,9 @@ struct CompareFileText {
     Status status = NotRead;
     QString text;
     TextFormat format;
+    // Whether the last line ends with a line break (the panes show the
+    // lines alone); true for a file without lines.
+    bool finalLineBreak = true;
     QString message;  // a Japanese notice naming the file; empty when Read
 
     // A save may write the file: what the pane shows stands for it.
@@ -44,7 +47,8 @@ CompareFileText ReadCompareFile(const CompareReadRequest& request);
 
 struct CompareSaveRequest {
     QString path;
-    QStringList lines;   // each written with the line break
+    QStringList lines;   // each followed by the line break but the last
+    bool finalLineBreak = true;  // the last too: the file's end as it was read
     TextFormat format;
     bool allowLoss = false;  // write "?" for characters the code cannot hold
 };

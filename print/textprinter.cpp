@@ -133,6 +133,17 @@ TextPrinter::Result TextPrinter::exportPdf(const PrintText& text, const QString&
                 return Result();
         }
     }
+    // The export gives the name a new file: other names (hard links) of the
+    // file there keep the earlier one. Asked as a document save asks.
+    const QString target = StagedFile::resolveLinks(name);
+    const int otherLinks = target.isEmpty() ? 0 : StagedFile::otherLinks(target);
+    if (otherLinks > 0
+        && Prompt::question(m_parent, title,
+               StagedFile::otherLinksWarning(QDir::toNativeSeparators(target), otherLinks)
+                   + QStringLiteral("\nこのまま書き出しますか？"),
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            != QMessageBox::Yes)
+        return Result();
     return writePdf(text, name);
 }
 

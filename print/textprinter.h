@@ -68,7 +68,9 @@ public:
     Result printDocument(const PrintText& text, const QString& caption);
     // Asks for a PDF file name unless fileName names an existing file, and
     // writes the PDF. A name without suffix gets ".pdf"; when that names an
-    // existing file the user is asked before it is replaced.
+    // existing file the user is asked before it is replaced. A file with
+    // other names (hard links), whose other names would keep the earlier
+    // file, is replaced only after the user agreed.
     Result exportPdf(const PrintText& text, const QString& caption, const QString& fileName);
     // Writes the PDF to path without asking, as a document is saved: a
     // symbolic link is written through to its target, an existing file keeps

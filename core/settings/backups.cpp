@@ -1,6 +1,7 @@
 #include "core/settings/backups.h"
 
 #include "core/settings/settings.h"
+#include "core/settings/stagedfile.h"
 #include "core/text/utilities.h"
 
 #include <QDateTime>
@@ -11,28 +12,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
-
-// Renames without replacing: a file that appeared at the name meanwhile is
-// kept. Replacing is one atomic step (the plain ".bak").
-int renamePath(const QString& from, const QString& to, bool replace)
-{
-    const QByteArray src = QFile::encodeName(from);
-    const QByteArray dst = QFile::encodeName(to);
-    if (replace)
-        return ::rename(src.constData(), dst.constData()) == 0 ? 0 : errno;
-    if (::renameat2(AT_FDCWD, src.constData(), AT_FDCWD, dst.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS)
-        return errno;
-    // A file system without the flag.
-    if (QFileInfo::exists(to) || QFileInfo(to).isSymLink())
-        return EEXIST;
-    return ::rename(src.constData(), dst.constData()) == 0 ? 0 : errno;
-}
 
 bool taken(const QString& name)
 {
@@ -125,36 +107,56 @@ QString Backups::nextBackupName(const QString& path, QString* folder) const
     return nameIn(dir, path);
 }
 
-BackupOutcome Backups::backup(const QString& path) const
+// One try at the backup name: a hard link, or a copy where none can be
+// made there.
+BackupOutcome Backups::makeIn(const QString& path, const QString& name, Way way) const
 {
+    const StagedFile::Existing existing =
+        m_settings.numbered ? StagedFile::Existing::Keep : StagedFile::Existing::Replace;
     BackupOutcome outcome;
     outcome.path = path;
-    const bool replace = !m_settings.numbered;
-
-    QString folder;
-    QString name = nextBackupName(path, &folder);
-    int error = renamePath(path, name, replace);
-    if (error == EEXIST) {
-        // Another process took the number meanwhile.
-        name = nextBackupName(path, &folder);
-        error = renamePath(path, name, replace);
-    }
-    const QString beside = QFileInfo(path).path();
-    if (error && folder != beside) {
-        folder = beside;
-        name = nameIn(folder, path);
-        error = renamePath(path, name, replace);
-    }
-    outcome.made = error == 0;
     outcome.backup = name;
-    outcome.folder = folder;
-    outcome.error = error;
+    if (way == Way::LinkOrCopy) {
+        StagedFile link(name);
+        if (link.openLinkOf(path) && link.commit(existing)) {
+            outcome.made = true;
+            outcome.identity = link.identity();
+            return outcome;
+        }
+        outcome.error = link.error();
+        if (!StagedFile::cannotLink(outcome.error))
+            return outcome;
+    }
+    StagedFile copy(name);
+    outcome.made = copy.openCopyOf(path) && copy.commit(existing);
+    outcome.error = outcome.made ? 0 : copy.error();
+    outcome.identity = copy.identity();
     return outcome;
 }
 
-bool Backups::restore(const BackupOutcome& outcome)
+BackupOutcome Backups::backup(const QString& path, Way way) const
 {
-    return outcome.made && renamePath(outcome.backup, outcome.path, false) == 0;
+    QString folder;
+    BackupOutcome outcome = makeIn(path, nextBackupName(path, &folder), way);
+    if (outcome.error == EEXIST && m_settings.numbered) {
+        // Another process took the number meanwhile.
+        outcome = makeIn(path, nextBackupName(path, &folder), way);
+    }
+    const QString beside = QFileInfo(path).path();
+    if (!outcome.made && folder != beside) {
+        folder = beside;
+        outcome = makeIn(path, nameIn(folder, path), way);
+    }
+    outcome.folder = folder;
+    return outcome;
+}
+
+bool Backups::takeBack(const BackupOutcome& outcome)
+{
+    StagedIdentity found;
+    const QByteArray backup = QFile::encodeName(outcome.backup);
+    return outcome.made && outcome.identity && StagedIdentity::atPath(backup, &found) && found == *outcome.identity
+        && ::unlink(backup.constData()) == 0;
 }
 
 QStringList Backups::prune(const QString& path, const QString& folder, const QString& keep) const
@@ -169,8 +171,8 @@ QStringList Backups::prune(const QString& path, const QString& folder, const QSt
         qulonglong number;
     };
     std::vector<Generation> generations;
-    // A backup is the file itself, moved: a regular file, never a link or
-    // a FIFO, which only the user makes.
+    // A backup is the file itself, or a copy of it: a regular file, never a
+    // link or a FIFO, which only the user makes.
     const QFileInfoList entries =
         QDir(folder).entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QFileInfo& info : entries) {

@@ -1,15 +1,24 @@
 #pragma once
 
-// Backups of saved files. Before a save replaces a file, the file is moved
-// to its backup name: F + ".bak" + "." + N (numbered generations, N the
+// Backups of saved files. Before a save replaces a file, the file gets its
+// backup name as well: F + ".bak" + "." + N (numbered generations, N the
 // first free number from 1) or F + ".bak" alone, beside the file or in the
 // backup subfolder named by the settings. Old numbered generations are
 // pruned to the settings' maximum, newest kept.
+//
+// The file keeps its own name all the while: the backup is a second name
+// of the very file (a hard link), or where no link can reach (a file system
+// without hard links, a subfolder on another one) a copy with the file's
+// bytes, owner, mode and times. Only then does the save give the file's
+// name the new file, in one rename; at no moment is the name empty.
+
+#include "core/settings/stagedrecord.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 struct BackupSettings {
     bool numbered = true;     // backno
@@ -28,13 +37,16 @@ struct BackupSettings {
     static void SetSource(Source source);
 };
 
-// What became of a backup. A failure leaves the file where it was.
+// What became of a backup. The file stays where it was either way.
 struct BackupOutcome {
     bool made = false;
     QString path;      // the file that was backed up
     QString backup;    // made: the backup's name; failed: the last name tried
     QString folder;    // the folder of backup, without a trailing "/"
     int error = 0;     // failed: the system's error number
+    // made: the backup's own file (for a hard link, the file's), so that a
+    // failed save takes back only what it made (Backups::takeBack).
+    std::optional<StagedIdentity> identity;
 
     // For a failed backup: the message of the editor, " path ↓ name
     // リネーム失敗しました。" with the name of the fallback beside the file;
@@ -64,14 +76,25 @@ public:
     // made, so an old backup is never deleted before a new one exists.
     QString nextBackupName(const QString& path, QString* folder = nullptr) const;
 
-    // Moves path to its next backup name; when that fails (the subfolder
-    // cannot be made, another file system), to a backup name beside the
-    // file. The caller decides what a failure means for the save.
-    BackupOutcome backup(const QString& path) const;
+    // How a backup is made: a hard link where one can be made, else a copy
+    // (a save that renames a new file onto the name); always a copy (a save
+    // that rewrites the file where it is, which a link would follow).
+    enum class Way { LinkOrCopy, Copy };
 
-    // Moves a backup back to the file's name (a save that failed after its
-    // backup was made). Never replaces a file at path.
-    static bool restore(const BackupOutcome& outcome);
+    // Makes the backup of path under its next backup name; when that fails
+    // (the subfolder cannot be made or written), beside the file. An
+    // unnumbered backup replaces the old ".bak" in one step, once the new
+    // one is whole; a numbered one never replaces a file. The caller
+    // decides what a failure means for the save.
+    BackupOutcome backup(const QString& path, Way way = Way::LinkOrCopy) const;
+
+    // Takes back the backup of a save that then failed: the file still
+    // holds that content under its own name, and a backup made as a hard
+    // link would leave the file with a second name (a question at every
+    // later save). Removes the backup only while its name still holds what
+    // was made. (An unnumbered backup had replaced the old ".bak", which
+    // does not come back.)
+    static bool takeBack(const BackupOutcome& outcome);
 
     // Deletes the oldest numbered backups of path in folder (by modification
     // time) so that at most the maximum remain; keep (a backup just made) is
@@ -91,6 +114,7 @@ public:
 
 private:
     QString nameIn(const QString& folder, const QString& path) const;
+    BackupOutcome makeIn(const QString& path, const QString& name, Way way) const;
 
     BackupSettings m_settings;
 };

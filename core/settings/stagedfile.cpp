@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -91,33 +92,58 @@ bool StagedFile::fail(int errnum)
 
 QString StagedFile::errorText() const
 {
-    if (m_notRegular)
-        return QStringLiteral("通常のファイルではありません (FIFO、デバイス、ソケットなど)。書き込みません。");
-    return describeError(m_error);
+    return m_notRegular ? notRegularReason() : describeError(m_error);
+}
+
+QString StagedFile::notRegularReason()
+{
+    return QStringLiteral("通常のファイルではありません (FIFO、デバイス、ソケットなど)。書き込みません。");
+}
+
+StagedFile::TargetCheck StagedFile::checkTarget()
+{
+    TargetCheck check;
+    if (m_fd >= 0 || !m_staged.isEmpty() || m_committed) {
+        fail(EBADF);
+        return check;
+    }
+    // A link at the target is replaced, so its target's bits do not count;
+    // a FIFO, a device or a folder is never replaced by a file.
+    struct stat existing;
+    if (::lstat(nativePath(m_target).constData(), &existing) == 0) {
+        if (S_ISDIR(existing.st_mode)) {
+            fail(EISDIR);
+            return check;
+        }
+        if (!S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode)) {
+            m_notRegular = true;
+            fail(EINVAL);
+            return check;
+        }
+        if (S_ISREG(existing.st_mode))
+            check.existing = existing;
+    }
+    check.allowed = true;
+    return check;
 }
 
 bool StagedFile::open()
 {
-    if (m_fd >= 0 || !m_staged.isEmpty() || m_committed)
-        return fail(EBADF);
-    // A link at the target is replaced, so its target's bits do not count;
-    // a FIFO, a device or a folder is never replaced by a file.
-    struct stat existing;
-    bool exists = false;
-    if (::lstat(nativePath(m_target).constData(), &existing) == 0) {
-        if (S_ISDIR(existing.st_mode))
-            return fail(EISDIR);
-        if (!S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode)) {
-            m_notRegular = true;
-            return fail(EINVAL);
-        }
-        exists = S_ISREG(existing.st_mode);
-    }
+    const TargetCheck check = checkTarget();
+    if (!check.allowed)
+        return false;
+    return create(check.existing ? &*check.existing : nullptr, nativePath(m_target));
+}
+
+// Creates the staged file; like, when given, is the file whose owner, mode
+// and extended attributes (read from likePath) it takes.
+bool StagedFile::create(const struct stat* like, const QByteArray& likePath)
+{
     removeLeftovers(m_target);
 
-    // The content must not be readable by others before the target's own
-    // bits are in place, so an existing file's copy starts private.
-    const mode_t mode = exists ? S_IRUSR | S_IWUSR : 0666;
+    // The content must not be readable by others before the bits of the
+    // file it stands for are in place, so such a copy starts private.
+    const mode_t mode = like ? S_IRUSR | S_IWUSR : 0666;
     if (!(unnamedCopies && openUnnamed(nativePath(QFileInfo(m_target).absolutePath()), mode))) {
         if (m_error)
             return false;
@@ -125,17 +151,125 @@ bool StagedFile::open()
             return false;
     }
 
-    if (exists) {
+    if (like) {
         // The owner first: changing it may clear set-id bits that the mode
         // then restores. Another owner is allowed for root only; the group
         // for its members. Neither failing stops the save.
-        if (::fchown(m_fd, existing.st_uid, existing.st_gid) != 0)
-            (void)::fchown(m_fd, uid_t(-1), existing.st_gid);
-        if (::fchmod(m_fd, existing.st_mode & 07777) != 0)
+        if (::fchown(m_fd, like->st_uid, like->st_gid) != 0)
+            (void)::fchown(m_fd, uid_t(-1), like->st_gid);
+        if (::fchmod(m_fd, like->st_mode & 07777) != 0)
             return fail(errno);
-        copyAttributes(nativePath(m_target));
+        copyAttributes(likePath);
     }
     return true;
+}
+
+bool StagedFile::openCopyOf(const QString& source)
+{
+    const TargetCheck check = checkTarget();
+    if (!check.allowed)
+        return false;
+    const int from = openSource(source, O_RDONLY | O_NONBLOCK);
+    if (from < 0)
+        return false;
+    struct stat like;
+    bool copied = (::fstat(from, &like) == 0 || fail(errno)) && create(&like, nativePath(source)) && copyBytes(from);
+    if (copied) {
+        // After the last write, which would set the modification time.
+        const struct timespec times[2] = {like.st_atim, like.st_mtim};
+        if (::futimens(m_fd, times) != 0)
+            copied = fail(errno);
+    }
+    ::close(from);
+    return copied;
+}
+
+// Opens the regular file source as it is (a link not followed, a FIFO not
+// waited on); -1 after a failure.
+int StagedFile::openSource(const QString& source, int flags)
+{
+    const int fd = ::open(nativePath(source).constData(), flags | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        fail(errno);
+        return -1;
+    }
+    struct stat st;
+    const bool looked = ::fstat(fd, &st) == 0;
+    const int error = errno;
+    if (!looked || !S_ISREG(st.st_mode)) {
+        m_notRegular = looked;
+        fail(looked ? EINVAL : error);
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool StagedFile::copyBytes(int from)
+{
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t n = ::read(from, buffer.data(), size_t(buffer.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return fail(errno);
+        if (n == 0)
+            return true;
+        if (!write(QByteArray::fromRawData(buffer.constData(), int(n))))
+            return false;
+    }
+}
+
+bool StagedFile::openLinkOf(const QString& source)
+{
+    const TargetCheck check = checkTarget();
+    if (!check.allowed)
+        return false;
+    removeLeftovers(m_target);
+    // The very file that was looked at gets the second name, through its
+    // descriptor: a file put under source's name meanwhile is not taken.
+    const int fd = openSource(source, O_PATH);
+    if (fd < 0)
+        return false;
+    // Without /proc there is no naming through a descriptor: a copy then.
+    bool linked = ::access(procName(fd).constData(), F_OK) == 0 || fail(EOPNOTSUPP);
+    if (linked) {
+        m_haveIdentity = StagedIdentity::of(fd, &m_identity);
+        linked = nameThrough(fd);
+    }
+    ::close(fd);
+    // Nothing to write or flush: the file is the source's, whole.
+    m_synced = linked;
+    return linked;
+}
+
+bool StagedFile::cannotLink(int errnum)
+{
+    return errnum == EXDEV || errnum == EPERM || errnum == EMLINK || errnum == EOPNOTSUPP || errnum == ENOSYS;
+}
+
+std::optional<StagedIdentity> StagedFile::identity() const
+{
+    if (!m_haveIdentity)
+        return std::nullopt;
+    return m_identity;
+}
+
+int StagedFile::otherLinks(const QString& path)
+{
+    struct stat st;
+    if (::stat(nativePath(path).constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink < 1)
+        return 0;
+    return int(st.st_nlink) - 1;
+}
+
+QString StagedFile::otherLinksWarning(const QString& path, int otherLinks)
+{
+    return QStringLiteral("%1\nには、ほかに %2 個の名前（ハードリンク）があります。\n"
+                          "保存するとこの名前だけが新しい内容になり、ほかの名前は元の内容のまま残ります。")
+        .arg(path)
+        .arg(otherLinks);
 }
 
 // An unnamed file in the target's folder; false without an error when the
@@ -152,6 +286,7 @@ bool StagedFile::openUnnamed(const QByteArray& folder, mode_t mode)
     }
     m_fd = fd;
     m_unnamed = true;
+    m_haveIdentity = StagedIdentity::of(fd, &m_identity);
     return true;
 }
 
@@ -183,10 +318,9 @@ bool StagedFile::openNamed(mode_t mode)
     return fail(EEXIST);
 }
 
-// Gives the finished unnamed copy a name beside the target for the rename.
-bool StagedFile::nameUnnamed()
+// Gives the file of fd a name beside the target for the rename.
+bool StagedFile::nameThrough(int fd)
 {
-    m_haveIdentity = StagedIdentity::of(m_fd, &m_identity);
     bool shortName = false;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString name = stagedName(m_target, shortName);
@@ -195,12 +329,9 @@ bool StagedFile::nameUnnamed()
         // and the rename leaves a copy that the next save proves its own.
         if (m_haveIdentity)
             m_record.write(name, m_target, m_identity);
-        if (::linkat(AT_FDCWD, procName(m_fd).constData(), AT_FDCWD, native.constData(), AT_SYMLINK_FOLLOW) == 0) {
+        if (::linkat(AT_FDCWD, procName(fd).constData(), AT_FDCWD, native.constData(), AT_SYMLINK_FOLLOW) == 0) {
             m_staged = native;
-            const bool closed = ::close(m_fd) == 0;
-            const int closeError = errno;
-            m_fd = -1;
-            return closed ? true : fail(closeError);
+            return true;
         }
         const int error = errno;
         m_record.clear();
@@ -212,6 +343,17 @@ bool StagedFile::nameUnnamed()
             return fail(error);
     }
     return fail(EEXIST);
+}
+
+// Gives the finished unnamed copy a name beside the target for the rename.
+bool StagedFile::nameUnnamed()
+{
+    if (!nameThrough(m_fd))
+        return false;
+    const bool closed = ::close(m_fd) == 0;
+    const int closeError = errno;
+    m_fd = -1;
+    return closed ? true : fail(closeError);
 }
 
 void StagedFile::copyAttributes(const QByteArray& from)
@@ -299,18 +441,34 @@ bool StagedFile::finish()
     return true;
 }
 
-bool StagedFile::commit()
+bool StagedFile::commit(Existing existing)
 {
     if (m_committed)
         return true;
     if (!finish())
         return false;
-    if (m_unnamed && m_staged.isEmpty() && !nameUnnamed())
-        return false;
-    if (m_staged.isEmpty())
-        return fail(EBADF);
-    if (::rename(m_staged.constData(), nativePath(m_target).constData()) != 0)
-        return fail(errno);
+    const QByteArray target = nativePath(m_target);
+    if (existing == Existing::Keep && m_unnamed && m_staged.isEmpty()) {
+        // Straight to the target's name, which a link never replaces.
+        if (::linkat(AT_FDCWD, procName(m_fd).constData(), AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW) != 0)
+            return fail(errno);
+        // Named now: a failure from here on takes the name back (discard).
+        m_staged = target;
+        const bool closed = ::close(m_fd) == 0;
+        const int closeError = errno;
+        m_fd = -1;
+        if (!closed)
+            return fail(closeError);
+    } else {
+        if (m_unnamed && m_staged.isEmpty() && !nameUnnamed())
+            return false;
+        if (m_staged.isEmpty())
+            return fail(EBADF);
+        const bool moved = existing == Existing::Keep ? moveWithoutReplacing()
+                                                      : ::rename(m_staged.constData(), target.constData()) == 0;
+        if (!moved)
+            return fail(errno);
+    }
     m_committed = true;
     m_staged.clear();
     m_record.clear();
@@ -323,6 +481,24 @@ bool StagedFile::commit()
     return true;
 }
 
+// Renames the staged file onto the target unless a file is there (errno
+// EEXIST then).
+bool StagedFile::moveWithoutReplacing()
+{
+    const QByteArray target = nativePath(m_target);
+    if (::renameat2(AT_FDCWD, m_staged.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without the flag: a look first, then the rename.
+    struct stat st;
+    if (::lstat(target.constData(), &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(m_staged.constData(), target.constData()) == 0;
+}
+
 void StagedFile::discard()
 {
     // An unnamed copy goes with its descriptor.
@@ -331,10 +507,12 @@ void StagedFile::discard()
         m_fd = -1;
     }
     // A named one only while its name still holds the file this save made.
-    StagedIdentity found;
-    if (!m_staged.isEmpty() && !m_committed
-        && (!m_haveIdentity || (StagedIdentity::atPath(m_staged, &found) && found == m_identity)))
-        ::unlink(m_staged.constData());
+    if (!m_staged.isEmpty() && !m_committed) {
+        StagedRemovalSeam::beforeCheck(m_staged);
+        StagedIdentity found;
+        if (!m_haveIdentity || (StagedIdentity::atPath(m_staged, &found) && found == m_identity))
+            ::unlink(m_staged.constData());
+    }
     m_record.clear();
     m_staged.clear();
 }

@@ -21,6 +21,12 @@
 // removed by the next save or opening of that file, and a file of the
 // user's is never taken for one, whatever its name. (A named copy killed in
 // the moment between its making and its record stays, empty.)
+//
+// The staged file may also be a copy of another file (openCopyOf: a backup
+// on a file system that cannot link) or that other file itself under a
+// second name (openLinkOf: a backup as a hard link), and commit() may leave
+// a file already at the target alone (a numbered backup whose number
+// another process took meanwhile).
 
 #include "core/settings/stagedrecord.h"
 
@@ -28,6 +34,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
+#include <sys/stat.h>
 #include <sys/types.h>
 
 class StagedFile
@@ -40,6 +49,9 @@ public:
     StagedFile(const StagedFile&) = delete;
     StagedFile& operator=(const StagedFile&) = delete;
 
+    // What commit() does with a file already under the target's name.
+    enum class Existing { Replace, Keep };
+
     // Creates the staged file in the target's folder, after removing the
     // copies that earlier saves of the target left (removeLeftovers).
     // Refuses a target that is a folder, a FIFO, a device or a socket. When
@@ -47,18 +59,36 @@ public:
     // extended attributes, and its owner and group where the system allows;
     // a new file gets the default bits (the process's umask applies).
     bool open();
+    // As open(), for a copy of the regular file source: its bytes, and its
+    // permission bits, extended attributes, owner and group (where the
+    // system allows) and its access and modification times. Ready to
+    // commit.
+    bool openCopyOf(const QString& source);
+    // Stages the regular file source itself under a second name beside the
+    // target (a hard link, recorded as a staged copy is); commit() gives it
+    // the target's name. Where the file system cannot link it there
+    // (cannotLink(error())), the caller copies instead.
+    bool openLinkOf(const QString& source);
+    // Whether a failure of openLinkOf means no hard link can be made there:
+    // another file system, none that has hard links, too many links.
+    static bool cannotLink(int errnum);
     // Writes all bytes, or fails.
     bool write(const QByteArray& bytes);
     // Flushes the content to the disk and, for a named copy, closes the
     // file. A full disk often shows only here.
     bool finish();
     // Names an unnamed copy, then renames the staged file onto the target
-    // (after finish()).
-    bool commit();
+    // (after finish()). With Existing::Keep, a file that is at the target
+    // stays and the commit fails with EEXIST; an unnamed copy then gets the
+    // target's name directly, never another one.
+    bool commit(Existing existing = Existing::Replace);
     // Removes the staged file; the target stays as it was.
     void discard();
 
     const QString& target() const { return m_target; }
+    // The staged file's identity (device, inode, birth time), once it is
+    // known; the source's for a staged link.
+    std::optional<StagedIdentity> identity() const;
     // Whether the copy is written without a name (after open()).
     bool unnamed() const { return m_unnamed; }
     // The system's error number of the step that failed, 0 when none did;
@@ -75,6 +105,8 @@ public:
     // A Japanese reason for a system error number; for an error without
     // one, the number and the system's own text in brackets.
     static QString describeError(int errnum);
+    // The reason for a target that is not a regular file.
+    static QString notRegularReason();
 
     // Removes the staged copies of target that saves killed half-way left
     // behind: only those their records prove (StagedRecord). Returns how
@@ -83,8 +115,16 @@ public:
 
     // The file a path names: the final target of a chain of symbolic links
     // (which may not exist yet), or the path itself; absolute. Empty for a
-    // loop of links.
+    // loop of links. Every writer of both programs follows links by this
+    // one rule.
     static QString resolveLinks(const QString& path);
+
+    // How many other names (hard links) the file at path has: 0 for a file
+    // standing alone or no file. A commit gives the target's name a new
+    // file; the other names keep the old one.
+    static int otherLinks(const QString& path);
+    // The Japanese words that say so, for the question before such a save.
+    static QString otherLinksWarning(const QString& path, int otherLinks);
 
     // Whether open() tries an unnamed copy first (on by default). Off, every
     // save takes the named way that file systems without unnamed files need.
@@ -92,9 +132,21 @@ public:
 
 private:
     bool fail(int errnum);
+    // Whether the target may be replaced (nothing there, or a regular file
+    // or a link), and what a regular file there is like.
+    struct TargetCheck {
+        bool allowed = false;
+        std::optional<struct stat> existing;
+    };
+    TargetCheck checkTarget();
+    bool create(const struct stat* like, const QByteArray& likePath);
     bool openUnnamed(const QByteArray& folder, mode_t mode);
     bool openNamed(mode_t mode);
+    bool nameThrough(int fd);
     bool nameUnnamed();
+    int openSource(const QString& source, int flags);
+    bool copyBytes(int from);
+    bool moveWithoutReplacing();
     void copyAttributes(const QByteArray& from);
 
     QString m_target;

@@ -114,9 +114,16 @@ bool fillIdentity(int dirfd, const char* path, int flags, StagedIdentity* identi
     return true;
 }
 
+std::function<void(const QByteArray&)>& removalHook()
+{
+    static std::function<void(const QByteArray&)> hook;
+    return hook;
+}
+
 // Settles one record whose save may have ended: removes its copy when the
-// name still holds the recorded file. True when a copy went.
-bool settle(int folder, const char* name, const QByteArray& key)
+// name still holds the recorded file. True when a copy went. base is the
+// records' folder, which folder is open on.
+bool settle(int folder, const QByteArray& base, const char* name, const QByteArray& key)
 {
     const int fd = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
@@ -127,9 +134,12 @@ bool settle(int folder, const char* name, const QByteArray& key)
     // A running save holds its record's lock; the lock goes with its
     // process, however that ended. A record its save has just cleared is
     // no longer under its name.
-    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_size <= MaxRecordSize
-        && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstatat(folder, name, &now, AT_SYMLINK_NOFOLLOW) == 0
-        && now.st_dev == opened.st_dev && now.st_ino == opened.st_ino) {
+    const bool unlocked = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_size <= MaxRecordSize
+        && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (unlocked)
+        StagedRemovalSeam::beforeCheck(base + name);
+    if (unlocked && ::fstatat(folder, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == opened.st_dev
+        && now.st_ino == opened.st_ino) {
         Record record;
         bool settled = true;
         if (!parse(DescriptorIo::readUpTo(fd, MaxRecordSize), &record)) {
@@ -196,10 +206,9 @@ StagedRecord::~StagedRecord()
 
 QString StagedRecord::folder()
 {
-    // The runtime folder is looked up once (Qt warns at every look-up where
-    // the session has none); the private folder in it is checked each time.
-    static const QString runtime = Platform::runtimeFolder();
-    return Platform::privateSubFolder(runtime, QStringLiteral("staged"));
+    // The runtime folder the session names now (looked up again only when
+    // that changes); the private folder in it is checked each time.
+    return Platform::privateSubFolder(Platform::runtimeFolder(), QStringLiteral("staged"));
 }
 
 bool StagedRecord::write(const QString& staged, const QString& target, const StagedIdentity& identity)
@@ -266,11 +275,22 @@ int StagedRecord::removeLeftovers(const QString& target)
     int removed = 0;
     while (const struct dirent* entry = ::readdir(dir)) {
         const QByteArray name(entry->d_name);
-        if (name.endsWith(RecordSuffix) && settle(fd, entry->d_name, key))
+        if (name.endsWith(RecordSuffix) && settle(fd, base, entry->d_name, key))
             ++removed;
         else if (name.endsWith(PartSuffix))
             removeDeadPart(fd, name);
     }
     ::closedir(dir);
     return removed;
+}
+
+void StagedRemovalSeam::setBeforeCheck(std::function<void(const QByteArray& name)> hook)
+{
+    removalHook() = std::move(hook);
+}
+
+void StagedRemovalSeam::beforeCheck(const QByteArray& name)
+{
+    if (const auto& hook = removalHook())
+        hook(name);
 }

@@ -14,6 +14,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 #include <sys/types.h>
 
 struct StagedIdentity {
@@ -64,3 +66,14 @@ private:
     QByteArray m_path;  // the record's name in the folder
     int m_fd = -1;      // holds the lock
 };
+
+// A seam for tests only, compiled in always and never set by the programs:
+// the hook runs with a name just before the check that the name still
+// holds the file about to be removed (a record being settled, a staged copy
+// being discarded), so that a test can put another file under the name in
+// that very moment.
+namespace StagedRemovalSeam {
+void setBeforeCheck(std::function<void(const QByteArray& name)> hook);
+// Runs the hook, if a test set one.
+void beforeCheck(const QByteArray& name);
+}  // namespace StagedRemovalSeam

@@ -2,6 +2,7 @@
 #include "app/documentwriter.h"
 #include "core/settings/settings.h"
 #include "common/files.h"
+#include "common/killedsave.h"
 #include "common/testenv.h"
 
 #include <QDateTime>
@@ -11,7 +12,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -22,6 +25,23 @@ void setTime(const QString& path, const QDateTime& time)
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadWrite));
     QVERIFY(f.setFileTime(time, QFileDevice::FileModificationTime));
+}
+
+dev_t deviceOf(const QString& path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_dev : dev_t(0);
+}
+
+// A document save as the editor makes it, with a backup of the previous file.
+SaveRequest documentRequest(const QString& path, const QString& text)
+{
+    SaveRequest request;
+    request.path = path;
+    request.text = text;
+    request.format = TextFormat{Codeset::Utf8, LineBreak::LF};
+    request.backup = true;
+    return request;
 }
 
 BackupSettings settings(bool numbered, const QString& subfolder = QString(), int max = 50)
@@ -55,12 +75,7 @@ private:
     // A document save as the editor makes it: backup of the previous file.
     SaveResult save(const BackupSettings& s, const QString& path, const QString& text)
     {
-        SaveRequest request;
-        request.path = path;
-        request.text = text;
-        request.format = TextFormat{Codeset::Utf8, LineBreak::LF};
-        request.backup = true;
-        return DocumentWriter(s).save(request);
+        return DocumentWriter(s).save(documentRequest(path, text));
     }
 
 private slots:
@@ -233,8 +248,9 @@ private slots:
         QCOMPARE(readFile(path + ".bak.6"), QByteArray("current"));
     }
 
-    // A backup is always the file itself, moved: a symbolic link or a FIFO
-    // named like an old generation was made by the user and is never pruned.
+    // A backup is always the file itself or a copy of it: a symbolic link or
+    // a FIFO named like an old generation was made by the user and is never
+    // pruned.
     void aLinkOrFifoNamedLikeABackupIsNotPruned()
     {
         const QString f = folder();
@@ -286,41 +302,191 @@ private slots:
         QCOMPARE(contents, (QStringList{"v2", "v3"}));
     }
 
-    // A save that failed after its backup was made moves the backup back;
-    // a file that has appeared under the name meanwhile is never replaced.
-    void restoreMovesTheBackupBack_data()
+    // The backup is made while the file keeps its name: a second name of the
+    // very file, or a copy where no link can be made. A save that then
+    // fails takes its backup back, and only while the backup's name still
+    // holds what was made.
+    void takeBackRemovesOnlyTheBackupMade_data()
     {
         QTest::addColumn<bool>("numbered");
         QTest::addColumn<QString>("subfolder");
-        QTest::addColumn<bool>("fileAppeared");
-        QTest::newRow("numbered, beside the file") << true << QString() << false;
-        QTest::newRow("unnumbered, in the subfolder") << false << QStringLiteral("bak") << false;
-        QTest::newRow("a new file under the name is kept") << true << QString() << true;
+        QTest::addColumn<int>("way");
+        QTest::addColumn<bool>("replaced");  // another file took the backup's name meanwhile
+        QTest::newRow("numbered, beside the file") << true << QString() << int(Backups::Way::LinkOrCopy) << false;
+        QTest::newRow("unnumbered, in the subfolder") << false << QStringLiteral("bak") << int(Backups::Way::LinkOrCopy) << false;
+        QTest::newRow("a copy") << true << QString() << int(Backups::Way::Copy) << false;
+        QTest::newRow("another file under the backup's name is kept")
+            << true << QString() << int(Backups::Way::LinkOrCopy) << true;
     }
 
-    void restoreMovesTheBackupBack()
+    void takeBackRemovesOnlyTheBackupMade()
     {
         QFETCH(bool, numbered);
         QFETCH(QString, subfolder);
-        QFETCH(bool, fileAppeared);
+        QFETCH(int, way);
+        QFETCH(bool, replaced);
         const QString f = folder();
         const QString path = f + QStringLiteral("/a.txt");
         QVERIFY(writeFile(path, "previous"));
 
-        const BackupOutcome outcome = Backups(settings(numbered, subfolder)).backup(path);
+        const BackupOutcome outcome = Backups(settings(numbered, subfolder)).backup(path, Backups::Way(way));
         QVERIFY(outcome.made);
-        QVERIFY(!QFileInfo::exists(path));
+        QVERIFY(outcome.identity);
+        QCOMPARE(readFile(path), QByteArray("previous"));
         QCOMPARE(readFile(outcome.backup), QByteArray("previous"));
-        if (fileAppeared)
-            QVERIFY(writeFile(path, "newer"));
+        struct stat file;
+        struct stat backup;
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &file), 0);
+        QCOMPARE(::stat(QFile::encodeName(outcome.backup).constData(), &backup), 0);
+        QCOMPARE(file.st_ino == backup.st_ino, Backups::Way(way) == Backups::Way::LinkOrCopy);
+        if (replaced) {
+            QVERIFY(QFile::remove(outcome.backup));
+            QVERIFY(writeFile(outcome.backup, "the user's"));
+        }
 
-        QCOMPARE(Backups::restore(outcome), !fileAppeared);
-        QCOMPARE(readFile(path), fileAppeared ? QByteArray("newer") : QByteArray("previous"));
-        QCOMPARE(QFileInfo::exists(outcome.backup), fileAppeared);
-        // An outcome whose backup was never made restores nothing.
+        QCOMPARE(Backups::takeBack(outcome), !replaced);
+        QCOMPARE(readFile(path), QByteArray("previous"));
+        QCOMPARE(readFile(outcome.backup), replaced ? QByteArray("the user's") : QByteArray("<missing>"));
+        // The file stands alone again.
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &file), 0);
+        QCOMPARE(int(file.st_nlink), 1);
+        // An outcome whose backup was never made takes nothing back.
         BackupOutcome failed = outcome;
         failed.made = false;
-        QVERIFY(!Backups::restore(failed));
+        QVERIFY(!Backups::takeBack(failed));
+    }
+
+    // The backup keeps the previous file's bytes, owner, mode and times,
+    // as a hard link and as a copy (asked for, or where the backup folder
+    // lies on another file system).
+    void theBackupKeepsBytesOwnerModeAndTimes_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::addColumn<bool>("elsewhere");
+        QTest::newRow("hard link") << int(Backups::Way::LinkOrCopy) << false;
+        QTest::newRow("copy") << int(Backups::Way::Copy) << false;
+        QTest::newRow("copy in a subfolder on another file system") << int(Backups::Way::LinkOrCopy) << true;
+    }
+
+    void theBackupKeepsBytesOwnerModeAndTimes()
+    {
+        QFETCH(int, way);
+        QFETCH(bool, elsewhere);
+        const QString f = folder();
+        const QString path = f + QStringLiteral("/a.txt");
+        QByteArray bytes(200000, '\0');
+        for (int i = 0; i < bytes.size(); ++i)
+            bytes[i] = char(i * 7 + i / 251);
+        QVERIFY(writeFile(path, bytes));
+        const QByteArray native = QFile::encodeName(path);
+        QCOMPARE(::chmod(native.constData(), 0640), 0);
+        const bool root = ::geteuid() == 0;
+        if (root)
+            QCOMPARE(::chown(native.constData(), 65534, 65534), 0);
+        const struct timespec times[2] = {{1500000000, 123456789}, {1400000000, 987654321}};
+        QCOMPARE(::utimensat(AT_FDCWD, native.constData(), times, 0), 0);
+
+        QTemporaryDir other(QStringLiteral("/dev/shm/tavrin-backups-XXXXXX"));
+        QString subfolder;
+        if (elsewhere) {
+            if (!other.isValid() || deviceOf(other.path()) == deviceOf(f))
+                QSKIP("no other file system for the backup folder (/dev/shm)");
+            QVERIFY(QFile::link(other.path(), f + QStringLiteral("/bak")));
+            subfolder = QStringLiteral("bak");
+        }
+        const BackupOutcome outcome = Backups(settings(true, subfolder)).backup(path, Backups::Way(way));
+        QVERIFY2(outcome.made, qPrintable(outcome.message()));
+        QCOMPARE(outcome.backup, f + (elsewhere ? QStringLiteral("/bak") : QString()) + QStringLiteral("/a.txt.bak.1"));
+
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(outcome.backup).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 07777), 0640);
+        if (root) {
+            QCOMPARE(int(st.st_uid), 65534);
+            QCOMPARE(int(st.st_gid), 65534);
+        }
+        QCOMPARE(qint64(st.st_mtim.tv_sec), qint64(times[1].tv_sec));
+        QCOMPARE(qint64(st.st_mtim.tv_nsec), qint64(times[1].tv_nsec));
+        QCOMPARE(qint64(st.st_atim.tv_sec), qint64(times[0].tv_sec));
+        QCOMPARE(qint64(st.st_atim.tv_nsec), qint64(times[0].tv_nsec));
+        QCOMPARE(readFile(outcome.backup), bytes);
+        QCOMPARE(readFile(path), bytes);
+    }
+
+    // A save killed at any of its steps leaves the file's name holding the
+    // previous content or the new one, whole; once the name holds the new
+    // one, the backup holds the previous one, and an unnumbered backup is
+    // replaced only by the new backup. Backups beside the file, in the
+    // subfolder, and in a subfolder on another file system (a copy, where
+    // no hard link can reach); staged copies with and without a name.
+    void aSaveKilledAtAnyStepKeepsTheOldOrTheNewFile_data()
+    {
+        QTest::addColumn<bool>("numbered");
+        QTest::addColumn<QString>("subfolder");  // "", "bak", or "elsewhere": bak links to another file system
+        QTest::addColumn<bool>("unnamed");
+        QTest::newRow("numbered, beside") << true << QString() << true;
+        QTest::newRow("numbered, beside, named copies") << true << QString() << false;
+        QTest::newRow("unnumbered, beside") << false << QString() << true;
+        QTest::newRow("unnumbered, beside, named copies") << false << QString() << false;
+        QTest::newRow("numbered, subfolder") << true << QStringLiteral("bak") << true;
+        QTest::newRow("unnumbered, subfolder") << false << QStringLiteral("bak") << true;
+        QTest::newRow("numbered, subfolder on another file system") << true << QStringLiteral("elsewhere") << true;
+        QTest::newRow("unnumbered, subfolder on another file system, named copies")
+            << false << QStringLiteral("elsewhere") << false;
+    }
+
+    void aSaveKilledAtAnyStepKeepsTheOldOrTheNewFile()
+    {
+        QFETCH(bool, numbered);
+        QFETCH(QString, subfolder);
+        QFETCH(bool, unnamed);
+        if (unnamed && !unnamedCopiesIn(root.path()))
+            QSKIP("the temporary folder's file system has no unnamed files");
+        const bool elsewhere = subfolder == QStringLiteral("elsewhere");
+        QTemporaryDir other(QStringLiteral("/dev/shm/tavrin-backups-XXXXXX"));
+        if (elsewhere && (!other.isValid() || deviceOf(other.path()) == deviceOf(root.path())))
+            QSKIP("no other file system for the backup folder (/dev/shm)");
+
+        const QByteArray older("an older backup\n");
+        const QByteArray previous("precious old\n");
+        const QByteArray next("NEW WORK\nprecious old\n");
+        QString path;
+        QString backupFolder;
+        const auto prepare = [&] {
+            const QString f = folder();
+            path = f + QStringLiteral("/g.txt");
+            QVERIFY(writeFile(path, previous));
+            backupFolder = f;
+            if (elsewhere) {
+                backupFolder = other.path() + QLatin1Char('/') + QString::number(counter);
+                QVERIFY(QDir().mkpath(backupFolder));
+                QVERIFY(QFile::link(backupFolder, f + QStringLiteral("/bak")));
+            } else if (!subfolder.isEmpty()) {
+                backupFolder = f + QLatin1Char('/') + subfolder;
+                QVERIFY(QDir().mkpath(backupFolder));
+            }
+            if (!numbered)
+                QVERIFY(writeFile(backupFolder + QStringLiteral("/g.txt.bak"), older));
+        };
+        const BackupSettings s = settings(numbered, subfolder.isEmpty() ? QString() : QStringLiteral("bak"));
+        const auto save = [&] {
+            StagedFile::setUnnamedCopies(unnamed);
+            return DocumentWriter(s).save(documentRequest(path, QString::fromLatin1(next))).saved();
+        };
+        const auto check = [&](bool killed) {
+            const QByteArray now = readFile(path);
+            const QByteArray backup =
+                readFile(backupFolder + (numbered ? QStringLiteral("/g.txt.bak.1") : QStringLiteral("/g.txt.bak")));
+            QVERIFY2(now == next || (killed && now == previous), now.constData());
+            if (now == next)
+                QCOMPARE(backup, previous);
+            else if (numbered)
+                QVERIFY2(backup == "<missing>" || backup == previous, backup.constData());
+            else
+                QVERIFY2(backup == older || backup == previous, backup.constData());
+        };
+        const int killed = killAtEveryStep(prepare, save, check);
+        QVERIFY(killed > 0);
     }
 
     void searchMask_data()

@@ -5,6 +5,7 @@
 #include "core/settings/settings.h"
 #include "core/text/textformat.h"
 #include "core/text/textdecoder.h"
+#include "common/closedfolder.h"
 #include "common/fifoguard.h"
 #include "common/files.h"
 #include "common/outsidechange.h"
@@ -453,9 +454,14 @@ private slots:
     {
         QTest::addColumn<bool>("folderWritable");
         QTest::addColumn<bool>("fileWritable");
+        QTest::addColumn<int>("status");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("read-only folder") << false << true << QString::fromUtf8("権限がありません");
-        QTest::newRow("read-only file in a writable folder") << true << false << QString::fromUtf8("書き込み禁止");
+        // A file the user may write in a folder closed to new files can only
+        // be written in place, which the save asks about first.
+        QTest::newRow("read-only folder") << false << true << int(SaveResult::InPlaceOnly)
+                                          << QString::fromUtf8("ファイルを作る権限がありません");
+        QTest::newRow("read-only file in a writable folder")
+            << true << false << int(SaveResult::WriteFailed) << QString::fromUtf8("書き込み禁止");
     }
 
     // Run as an ordinary user (root drops to "nobody" in a child process),
@@ -464,6 +470,7 @@ private slots:
     {
         QFETCH(bool, folderWritable);
         QFETCH(bool, fileWritable);
+        QFETCH(int, status);
         QFETCH(QString, reason);
         QTemporaryDir open(QDir::tempPath() + QStringLiteral("/tavrin-perm-XXXXXX"));
         QVERIFY(QFile::setPermissions(open.path(), QFileDevice::Permissions(0x7777)));
@@ -481,7 +488,7 @@ private slots:
             [&] {
                 SaveRequest request = requestFor(path, QStringLiteral("new"), TextFormat{Codeset::Utf8, LineBreak::LF}, true);
                 const SaveResult result = DocumentWriter(numberedBesideFile()).save(request);
-                if (result.status != SaveResult::WriteFailed)
+                if (result.status != status)
                     return 10 + int(result.status);
                 return result.message().contains(reason) ? 0 : 20;
             },
@@ -490,6 +497,109 @@ private slots:
         QCOMPARE(code, 0);
         QCOMPARE(readFile(path), QByteArray("previous"));
         QCOMPARE(entries(folder), QStringList{QStringLiteral("a.txt")});
+    }
+
+    // A file the user may write, in a folder owned by root where the user
+    // may not make files: no copy can be made beside it, so the save asks
+    // whether to write the file where it is. No leaves it; Yes rewrites the
+    // same file (its owner and mode stay), cut to the new length. A backup
+    // goes to the backup subfolder when that takes files; beside the file
+    // none can be made.
+    void aFileInAFolderClosedToNewFilesIsWrittenInPlace_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("subfolder");  // the user's own backup folder in the closed one
+        QTest::addColumn<qint64>("sizeLimit");   // a file-size limit on the save, 0 for none
+        QTest::newRow("no leaves the file") << int(QMessageBox::No) << QString() << qint64(0);
+        QTest::newRow("yes writes it in place, no backup") << int(QMessageBox::Yes) << QString() << qint64(0);
+        QTest::newRow("yes writes it in place, backup in the subfolder")
+            << int(QMessageBox::Yes) << QStringLiteral("bak") << qint64(0);
+        QTest::newRow("yes, cut short by the file-size limit") << int(QMessageBox::Yes) << QString() << qint64(4096);
+    }
+
+    void aFileInAFolderClosedToNewFilesIsWrittenInPlace()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, subfolder);
+        QFETCH(qint64, sizeLimit);
+        const ClosedFolder closed;
+        if (!closed.made())
+            QSKIP("only root can make a folder of root's with a file of the user nobody");
+        const QString folder = closed.path();
+        const QString path = folder + QStringLiteral("/w.txt");
+        const QByteArray previous("the previous text, longer than the new one\n");
+        QVERIFY(closed.addUsersFile(QStringLiteral("w.txt"), previous, 0640));
+        if (!subfolder.isEmpty())
+            QVERIFY(closed.addUsersFolder(subfolder));
+        struct stat before;
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
+        const QStringList entriesBefore = entries(folder);
+        BackupSettings settings = numberedBesideFile();
+        settings.subfolder = subfolder;
+        const QString text = sizeLimit > 0 ? QString(int(sizeLimit) * 2, QLatin1Char('n')) : QStringLiteral("new\n");
+
+        const int code = inChild(
+            [&] {
+                SaveRequest request = requestFor(path, text, TextFormat{Codeset::Utf8, LineBreak::LF}, true);
+                const DocumentWriter writer(settings);
+                const SaveResult asked = writer.save(request);
+                if (asked.status != SaveResult::InPlaceOnly)
+                    return 10 + int(asked.status);
+                const QString question = asked.question();
+                if (!question.contains(path) || !question.contains(QStringLiteral("直接書き換え"))
+                    || !question.contains(QStringLiteral("途中で失敗")))
+                    return 30;
+                if (!asked.asksToSaveAnyway())
+                    return 31;
+                const bool backupThere = subfolder.isEmpty() ? question.contains(QStringLiteral("バックアップも作れません"))
+                                                             : question.contains(folder + QLatin1Char('/') + subfolder);
+                if (!backupThere)
+                    return 32;
+                if (readFile(path) != previous)
+                    return 33;
+                if (answer == QMessageBox::No)
+                    return 0;
+                if (sizeLimit > 0) {
+                    std::signal(SIGXFSZ, SIG_IGN);
+                    struct rlimit limit = {rlim_t(sizeLimit), rlim_t(sizeLimit)};
+                    if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                        return 91;
+                }
+                const SaveResult saved = writer.save(asked.allowAnyway(request));
+                if (sizeLimit > 0) {
+                    if (saved.status != SaveResult::WriteFailed)
+                        return 40 + int(saved.status);
+                    return saved.message().contains(QStringLiteral("上限"))
+                            && saved.message().contains(QStringLiteral("壊れている"))
+                        ? 0
+                        : 50;
+                }
+                return saved.saved() ? 0 : 60 + int(saved.status);
+            },
+            true);
+        QCOMPARE(code, 0);
+
+        struct stat after;
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
+        // Always the same file, its owner and mode as they were.
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_uid, uid_t(65534));
+        QCOMPARE(int(after.st_mode & 07777), 0640);
+        QCOMPARE(entries(folder), entriesBefore);
+        if (answer == QMessageBox::No) {
+            QCOMPARE(readFile(path), previous);
+        } else if (sizeLimit == 0) {
+            QCOMPARE(readFile(path), text.toUtf8());
+        }
+        const QString backup = folder + QLatin1Char('/') + subfolder + QStringLiteral("/w.txt.bak.1");
+        if (!subfolder.isEmpty() && answer == QMessageBox::Yes) {
+            QCOMPARE(readFile(backup), previous);
+            QCOMPARE(::stat(QFile::encodeName(backup).constData(), &after), 0);
+            QCOMPARE(after.st_uid, uid_t(65534));
+            QCOMPARE(int(after.st_mode & 07777), 0640);
+        } else if (!subfolder.isEmpty()) {
+            QCOMPARE(entries(folder + QLatin1Char('/') + subfolder), QStringList());
+        }
     }
 
     // The subfolder for backups is blocked by a file and the fallback name

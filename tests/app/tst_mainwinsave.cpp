@@ -2,6 +2,7 @@
 // break, the document's own code as the one saved, failures and prompts.
 
 #include "app/warningbar.h"
+#include "common/closedfolder.h"
 #include "common/killedsave.h"
 #include "common/mainwinfixture.h"
 #include "common/outsidechange.h"
@@ -26,6 +27,26 @@ namespace {
 const QString Sample = QStringLiteral(
     "日本語のテキストです。\n漢字とひらがな、カタカナを含みます。\nASCII line 2\n"
     "全角スペース\u3000と記号「」を使います。\nおわりの行\n");
+
+// Acts as the user "nobody" (effective user and group) while it lives, so
+// that permissions stop this process as they stop a user; root again after.
+class ActingAsNobody
+{
+public:
+    ActingAsNobody()
+        : m_acting(::setegid(ClosedFolder::User) == 0 && ::seteuid(ClosedFolder::User) == 0)
+    {
+    }
+    ~ActingAsNobody()
+    {
+        (void)!::seteuid(0);
+        (void)!::setegid(0);
+    }
+    bool acting() const { return m_acting; }
+
+private:
+    bool m_acting;
+};
 
 QByteArray lineBreaks(QByteArray bytes, const QByteArray& lb)
 {
@@ -805,6 +826,48 @@ private slots:
         QVERIFY(!page->MainEditor()->IsModified());
         QCOMPARE(QFileInfo(path).permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther),
             QFileDevice::Permissions());
+    }
+
+    // Ctrl+S on a file the user may write in a folder where the user may
+    // not make files asks whether to write the file in place, No by
+    // default; No leaves it as it is, Yes writes it.
+    void aFileInAFolderClosedToNewFilesAsksToWriteInPlace()
+    {
+        const ClosedFolder closed;
+        if (!closed.made())
+            QSKIP("only root can make a folder of root's with a file of the user nobody");
+        appDir.write(QStringLiteral("tavrin.key"), "[shortcuts]\nsaveAct=Ctrl+S\n");
+        const QString folder = closed.path();
+        const QString path = folder + QStringLiteral("/w.txt");
+        QVERIFY(closed.addUsersFile(QStringLiteral("w.txt"), "text\n"));
+
+        PromptRecorder prompts;
+        MainWin win;
+        TabPage* page = openAndWait(&win, path);
+        QVERIFY(page);
+        win.show();
+        QVERIFY(QTest::qWaitForWindowActive(&win));
+        QTest::keyClicks(page->MainEditor(), "new ");
+
+        ActingAsNobody nobody;
+        QVERIFY(nobody.acting());
+        prompts.answers << QMessageBox::No;
+        QTest::keyClick(page->MainEditor(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(prompts.messages.size(), 1);
+        const Prompt::Message asked = prompts.messages[0];
+        QCOMPARE(int(asked.kind), int(Prompt::Question));
+        QCOMPARE(asked.defaultButton, QMessageBox::No);
+        QVERIFY2(asked.text.contains(QStringLiteral("直接書き換え")), qPrintable(asked.text));
+        QVERIFY2(asked.text.contains(QStringLiteral("バックアップも作れません")), qPrintable(asked.text));
+        QCOMPARE(readFile(path), QByteArray("text\n"));
+        QVERIFY(page->MainEditor()->IsModified());
+
+        prompts.answers << QMessageBox::Yes;
+        QTest::keyClick(page->MainEditor(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(prompts.messages.size(), 2);
+        QCOMPARE(readFile(path), QByteArray("new text\n"));
+        QVERIFY(!page->MainEditor()->IsModified());
+        QCOMPARE(entries(folder), QStringList{QStringLiteral("w.txt")});
     }
 
     // A file with other hard links: the first save of the document says so;

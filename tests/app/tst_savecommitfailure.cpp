@@ -1,10 +1,10 @@
 // A save whose last step, the rename of the new file into place, fails
-// after the previous file was moved to its backup name: the backup goes back
-// under the file's name, or, when that fails too, the result says where the
-// previous content is.
+// after the backup was made: the previous file never left its name, and the
+// backup made of it goes again (a hard link would otherwise leave the file
+// with a second name).
 //
-// The failures come from this executable's own rename() and renameat2(),
-// which the writer's calls reach before the C library's.
+// The failure comes from this executable's own rename(), which the
+// writer's calls reach before the C library's.
 
 #include "app/documentwriter.h"
 #include "common/files.h"
@@ -16,13 +16,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <sys/syscall.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-QByteArray failRenameTo;    // rename() to this path fails
-QByteArray failRenameFrom;  // renameat2() from this path fails
+QByteArray failRenameTo;  // rename() to this path fails
 
 }  // namespace
 
@@ -35,15 +34,6 @@ extern "C" int rename(const char* from, const char* to) noexcept
     return renameat(AT_FDCWD, from, AT_FDCWD, to);
 }
 
-extern "C" int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned int flags) noexcept
-{
-    if (!failRenameFrom.isEmpty() && failRenameFrom == from) {
-        errno = EIO;
-        return -1;
-    }
-    return int(syscall(SYS_renameat2, fromDir, from, toDir, to, flags));
-}
-
 class TestSaveCommitFailure : public QObject
 {
     Q_OBJECT
@@ -52,29 +42,33 @@ private:
     TestAppDir appDir;
 
 private slots:
-    void cleanup()
+    void cleanup() { failRenameTo.clear(); }
+
+    void theFileStaysAndItsBackupGoes_data()
     {
-        failRenameTo.clear();
-        failRenameFrom.clear();
+        QTest::addColumn<bool>("numbered");
+        QTest::addColumn<QStringList>("left");  // the folder's entries after the failed save
+        QTest::newRow("numbered backup") << true << QStringList{QStringLiteral("doc.txt"), QStringLiteral("doc.txt.bak.1")};
+        // The new backup had replaced the old one in one step; it goes, and
+        // the file itself holds what it held.
+        QTest::newRow("unnumbered backup") << false << QStringList{QStringLiteral("doc.txt")};
     }
 
-    void backupGoesBack_data()
+    void theFileStaysAndItsBackupGoes()
     {
-        QTest::addColumn<bool>("moveBackFails");
-        QTest::newRow("backup moved back") << false;
-        QTest::newRow("moving back fails too") << true;
-    }
-
-    void backupGoesBack()
-    {
-        QFETCH(bool, moveBackFails);
+        QFETCH(bool, numbered);
+        QFETCH(QStringList, left);
         QTemporaryDir dir;
         const QString path = dir.path() + QStringLiteral("/doc.txt");
-        const QString backup = path + QStringLiteral(".bak.1");
         QVERIFY(writeFile(path, "previous content\n"));
+        // An earlier generation stays as it is.
+        if (numbered)
+            QVERIFY(writeFile(path + QStringLiteral(".bak.1"), "earlier\n"));
+        else
+            QVERIFY(writeFile(path + QStringLiteral(".bak"), "earlier\n"));
 
         BackupSettings settings;
-        settings.numbered = true;
+        settings.numbered = numbered;
         settings.maxGenerations = 5;
         SaveRequest request;
         request.path = path;
@@ -83,26 +77,20 @@ private slots:
         request.backup = true;
 
         failRenameTo = QFile::encodeName(path);
-        if (moveBackFails)
-            failRenameFrom = QFile::encodeName(backup);
         const SaveResult result = DocumentWriter(settings).save(request);
         cleanup();
 
         QCOMPARE(result.status, SaveResult::WriteFailed);
         QVERIFY(!result.saved());
-        QCOMPARE(result.previousOnlyInBackup, moveBackFails);
-        if (moveBackFails) {
-            QCOMPARE(readFile(backup), QByteArray("previous content\n"));
-            QVERIFY(!QFileInfo::exists(path));
-            QCOMPARE(result.backupPath, backup);
-            QVERIFY(result.message().contains(backup));
-            QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("doc.txt.bak.1")});
-        } else {
-            QCOMPARE(readFile(path), QByteArray("previous content\n"));
-            QVERIFY(result.backupPath.isEmpty());
-            QVERIFY(result.message().contains(QStringLiteral("ファイルは変更されていません")));
-            QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("doc.txt")});
-        }
+        QCOMPARE(readFile(path), QByteArray("previous content\n"));
+        QVERIFY(result.backupPath.isEmpty());
+        QVERIFY(result.message().contains(QStringLiteral("ファイルは変更されていません")));
+        QCOMPARE(entries(dir.path()), left);
+        if (numbered)
+            QCOMPARE(readFile(path + QStringLiteral(".bak.1")), QByteArray("earlier\n"));
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+        QCOMPARE(int(st.st_nlink), 1);
     }
 };
 

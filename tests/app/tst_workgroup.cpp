@@ -3,7 +3,9 @@
 #include "app/launcherfile.h"
 #include "app/workgroup.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -190,6 +192,23 @@ private slots:
         // Exec quoting doubles it, and the value escaping doubles it again.
         const QString text = LauncherFile::entryText("g", "/t", {"a\\b"}, QString());
         QVERIFY(text.contains("Exec=\"/t\" \"a\\\\\\\\b\"\n"));
+    }
+
+    // A launcher whose name is a chain of links is written at the chain's
+    // end, as every file of ours: the links stay links.
+    void launcherThroughLinksWritesTheirTarget()
+    {
+        QVERIFY(QDir().mkpath(path("real")));
+        QVERIFY(QFile::link("real/target.desktop", path("middle.desktop")));
+        QVERIFY(QFile::link("middle.desktop", path("linked.desktop")));
+        const LauncherFile::Result r = LauncherFile::write(dir.path(), "linked", "/t", {}, QString());
+        QVERIFY2(r.ok, qPrintable(r.message));
+        QVERIFY(QFileInfo(path("linked.desktop")).isSymLink());
+        QVERIFY(QFileInfo(path("middle.desktop")).isSymLink());
+        QFile f(path("real/target.desktop"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll().startsWith("[Desktop Entry]\n"));
+        QVERIFY(QFile::permissions(path("real/target.desktop")) & QFile::ExeOwner);
     }
 
     void launcherIntoMissingFolderFails()

@@ -10,7 +10,10 @@
 #include "core/settings/stagedfile.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
+#include <QTemporaryDir>
+#include <QtTest>
 
 #include <csignal>
 #include <cstddef>
@@ -192,4 +195,46 @@ inline SystemCallKill killedAtSystemCall(
             return run;
         }
     }
+}
+
+// Kills save (a document with its backup, a compare file, a macro, a PDF)
+// at each of its steps in turn, from the first, until a run ends without
+// reaching its step: a step is a system call that may change a file
+// (SystemCalls::ChangingFiles). Each run has a runtime folder of its own,
+// so that the records of earlier runs' staged copies add no steps. Before
+// each run, prepare() sets the files up afresh; after it, check(killed)
+// looks at what the run left. Returns the number of runs killed; a test
+// failure stops the walk.
+inline int killAtEveryStep(const std::function<void()>& prepare, const std::function<bool()>& save,
+    const std::function<void(bool killed)>& check)
+{
+    const bool hadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    int killed = 0;
+    for (int step = 1; !QTest::currentTestFailed(); ++step) {
+        if (step >= 5000) {
+            QTest::qFail("the save never ends", __FILE__, __LINE__);
+            break;
+        }
+        QTemporaryDir runFolder;
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runFolder.path()));
+        prepare();
+        if (QTest::currentTestFailed())
+            break;
+        const SystemCallKill run = killedAtSystemCall(save, step, SystemCalls::ChangingFiles);
+        if (run.outcome == SystemCallKill::Failed) {
+            QTest::qFail(qPrintable(QStringLiteral("step %1: the save could not be run, or failed").arg(step)),
+                __FILE__, __LINE__);
+            break;
+        }
+        check(run.outcome == SystemCallKill::Killed);
+        if (run.outcome == SystemCallKill::Finished)
+            break;
+        ++killed;
+    }
+    if (hadRuntime)
+        qputenv("XDG_RUNTIME_DIR", runtime);
+    else
+        qunsetenv("XDG_RUNTIME_DIR");
+    return killed;
 }

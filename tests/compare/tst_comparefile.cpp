@@ -1,6 +1,7 @@
 #include "compare/comparefile.h"
 #include "compare/comparesettings.h"
 #include "common/files.h"
+#include "common/killedsave.h"
 #include "common/testenv.h"
 #include "core/text/linelimit.h"
 
@@ -182,6 +183,77 @@ private slots:
         QVERIFY(QFileInfo(path).isDir());
         QCOMPARE(readFile(path + "/inside.txt"), QByteArray("kept\n"));
         QCOMPARE(entries(appDir->path()), QStringList{"left.txt"});
+    }
+
+    // A save killed at any of its steps leaves the name holding the previous
+    // content or the new one, whole, and the previous content in the backup
+    // once the name holds the new one.
+    void aSaveKilledAtAnyStepKeepsTheOldOrTheNewFile_data()
+    {
+        QTest::addColumn<bool>("numbered");
+        QTest::newRow("numbered backups") << true;
+        QTest::newRow("one backup") << false;
+    }
+
+    void aSaveKilledAtAnyStepKeepsTheOldOrTheNewFile()
+    {
+        QFETCH(bool, numbered);
+        CompareSettings::Instance()->backno = numbered;
+        const QByteArray previous("precious old\r\n");
+        const QByteArray next("NEW WORK\r\nprecious old\r\n");
+        int run = 0;
+        QString path;
+        const auto prepare = [&] {
+            path = appDir->path() + QStringLiteral("run%1/left.txt").arg(++run);
+            QVERIFY(writeFile(path, previous));
+        };
+        const auto save = [&] {
+            CompareSaveRequest request;
+            request.path = path;
+            request.lines = QStringList{"NEW WORK", "precious old"};
+            request.format = TextFormat{Codeset::Utf8, LineBreak::CRLF};
+            const CompareSaveResult result = WriteCompareFile(request);
+            return result.ok() && result.backupMessage.isEmpty();
+        };
+        const auto check = [&](bool killed) {
+            const QByteArray now = readFile(path);
+            QVERIFY2(now == next || (killed && now == previous), now.constData());
+            if (now == next)
+                QCOMPARE(readFile(path + (numbered ? ".bak.1" : ".bak")), previous);
+        };
+        const int killed = killAtEveryStep(prepare, save, check);
+        QVERIFY(killed > 0);
+    }
+
+    // A chain of links is followed to the file at its end, as the editor
+    // follows it: the file gets the text, and every link stays a link.
+    void aChainOfLinksIsWrittenAtItsEnd()
+    {
+        const QString folder = appDir->path();
+        const QString real = folder + "C.txt";
+        QVERIFY(writeFile(real, "real\n"));
+        QVERIFY(QFile::link("C.txt", folder + "B.txt"));
+        QVERIFY(QFile::link("B.txt", folder + "A.txt"));
+        CompareSaveRequest request;
+        request.path = folder + "A.txt";
+        request.lines = QStringList{"new"};
+        request.format = TextFormat{Codeset::Utf8, LineBreak::LF};
+        const CompareSaveResult result = WriteCompareFile(request);
+        QVERIFY2(result.ok(), qPrintable(result.message));
+        QCOMPARE(readFile(real), QByteArray("new\n"));
+        QCOMPARE(QFileInfo(folder + "B.txt").symLinkTarget(), real);
+        QCOMPARE(QFileInfo(folder + "A.txt").symLinkTarget(), folder + "B.txt");
+        QCOMPARE(readFile(real + ".bak.1"), QByteArray("real\n"));
+
+        // A loop of links names no file: nothing is written.
+        QVERIFY(QFile::link("loop2.txt", folder + "loop1.txt"));
+        QVERIFY(QFile::link("loop1.txt", folder + "loop2.txt"));
+        request.path = folder + "loop1.txt";
+        const CompareSaveResult loop = WriteCompareFile(request);
+        QCOMPARE(loop.status, CompareSaveResult::Failed);
+        QVERIFY2(loop.message.contains(request.path), qPrintable(loop.message));
+        QVERIFY(QFileInfo(folder + "loop1.txt").isSymLink());
+        QVERIFY(QFileInfo(folder + "loop2.txt").isSymLink());
     }
 
     void charactersTheCodeCannotHoldAreNotLostSilently()

@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTextBlock>
+#include <QTextCodec>
 #include <QTextLayout>
 #include <QTimer>
 #include <QtTest>
@@ -172,6 +173,41 @@ private slots:
         // The old contents are in the backups beside the files.
         QCOMPARE(readFile(left + ".bak.1"), QByteArray("one\r\ntwo\r\nthree\r\n"));
         QCOMPARE(readFile(right + ".bak.1"), QByteArray("one\r\nTWO\r\nextra\r\nthree\r\n"));
+    }
+
+    // A save keeps the end of the file as the file had it, as the editor
+    // keeps it: no line break is added after a last line that had none.
+    void saveKeepsTheEndOfTheFile_data()
+    {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<int>("copiedLine");  // right to left, at the same row
+        QTest::addColumn<QString>("saved");
+        const QString head = QString::fromUtf8("日本語のテキストです。\r\n漢字とひらがな、カタカナ。\r\n");
+        QTest::newRow("no final break") << head + "two\r\nend" << head + "TWO\r\nend" << 2
+                                        << head + "TWO\r\nend";
+        QTest::newRow("a final break") << head + "two\r\nend\r\n" << head + "TWO\r\nend\r\n" << 2
+                                       << head + "TWO\r\nend\r\n";
+        QTest::newRow("no final break, a line added at the end")
+            << head + "two" << head + "two\r\nthree" << 3 << head + "two\r\nthree";
+    }
+
+    void saveKeepsTheEndOfTheFile()
+    {
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+        QFETCH(int, copiedLine);
+        QFETCH(QString, saved);
+        QTextCodec* shiftJis = QTextCodec::codecForName("Shift_JIS");
+        const QString leftPath = file("l.txt", shiftJis->fromUnicode(left));
+        CompareWidget w(leftPath, file("r.txt", shiftJis->fromUnicode(right)), true);
+        w.RunCompare(0, 0);
+        QCOMPARE(w.LeftEditor()->Format().codeset, Codeset::ShiftJis);
+        putCursor(w.LeftEditor(), copiedLine);
+        putCursor(w.RightEditor(), copiedLine);
+        w.OverwriteLeftLine();
+        QVERIFY(w.LeftEditor()->Save());
+        QCOMPARE(readFile(leftPath), shiftJis->fromUnicode(saved));
     }
 
     void copyIntoPaddingAddsTheLine()

@@ -4,7 +4,10 @@
 
 #include "common/fifoguard.h"
 #include "common/files.h"
+#include "common/killedsave.h"
+#include "common/specialfiles.h"
 #include "common/testenv.h"
+#include "core/settings/stagedfile.h"
 #include "platform/filesizelimit.h"
 #include "print/printtext.h"
 #include "print/textprinter.h"
@@ -18,6 +21,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -407,6 +411,9 @@ private slots:
         QTest::newRow("dangling link") << "dangling" << QString();
         QTest::newRow("FIFO") << "fifo" << notRegular;
         QTest::newRow("link to a FIFO") << "link to fifo" << notRegular;
+        QTest::newRow("socket") << "socket" << notRegular;
+        QTest::newRow("link to a device") << "link to device" << notRegular;
+        QTest::newRow("loop of links") << "loop" << StagedFile::describeError(ELOOP);
         QTest::newRow("folder") << "folder" << QStringLiteral("同じ名前のフォルダがあります");
     }
 
@@ -447,10 +454,24 @@ private slots:
             fifo.reset(new FifoGuard(real));
             QVERIFY(fifo->made());
             QCOMPARE(::symlink(relativeReal.constData(), QFile::encodeName(out).constData()), 0);
+        } else if (kind == QStringLiteral("socket")) {
+            QVERIFY(makeSocket(out));
+        } else if (kind == QStringLiteral("link to device")) {
+            // A device of the null kind, made here so that a fault replaces
+            // nothing of the system's.
+            if (::mknod(QFile::encodeName(real).constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+                QSKIP("no device can be made here");
+            QCOMPARE(::symlink(relativeReal.constData(), QFile::encodeName(out).constData()), 0);
+        } else if (kind == QStringLiteral("loop")) {
+            QCOMPARE(::symlink("loop.pdf", QFile::encodeName(out).constData()), 0);
+            QCOMPARE(::symlink("out.pdf", QFile::encodeName(folder + QStringLiteral("/loop.pdf")).constData()), 0);
         } else if (kind == QStringLiteral("folder")) {
             QVERIFY(QDir().mkdir(out));
         }
         const QStringList before = entries(folder);
+        const QStringList beforeReal = entries(folder + QStringLiteral("/real"));
+        const mode_t outKind = kindOf(out);
+        const mode_t realKind = kindOf(real);
 
         TextPrinter printer;
         printer.setPageSpec(testSpec());
@@ -460,16 +481,14 @@ private slots:
             QCOMPARE(int(result.status), int(TextPrinter::Result::Failed));
             QVERIFY2(result.message.contains(refusal), qPrintable(result.message));
             QVERIFY2(result.message.contains(out), qPrintable(result.message));
-            if (fifo) {
+            if (fifo)
                 QVERIFY2(!fifo->finish(), "the export waited on the FIFO");
-                struct stat st;
-                QCOMPARE(::stat(QFile::encodeName(out).constData(), &st), 0);
-                QVERIFY(S_ISFIFO(st.st_mode));
-            } else {
-                QVERIFY(QFileInfo(out).isDir());
-            }
+            // Everything holds what it held: no file in the place of the
+            // FIFO, socket, device, link or folder.
+            QCOMPARE(kindOf(out), outKind);
+            QCOMPARE(kindOf(real), realKind);
             QCOMPARE(entries(folder), before);
-            QCOMPARE(entries(folder + QStringLiteral("/real")).size(), kind == QStringLiteral("link to fifo") ? 1 : 0);
+            QCOMPARE(entries(folder + QStringLiteral("/real")), beforeReal);
             return;
         }
         QVERIFY2(result.status == TextPrinter::Result::Done, qPrintable(result.message));
@@ -492,6 +511,75 @@ private slots:
             QCOMPARE(int(st.st_mode & 07777), 0640);
         if (kind == QStringLiteral("existing") && ::geteuid() == 0)
             QCOMPARE(int(st.st_uid), 65534);
+    }
+
+    // An export killed at any of its steps leaves the name holding the
+    // earlier PDF or the new one, whole.
+    void anExportKilledAtAnyStepKeepsTheOldOrTheNewPdf()
+    {
+        const QByteArray previous("%PDF-1.4 the earlier export\n");
+        TextPrinter printer;
+        printer.setPageSpec(testSpec());
+        const PrintText text(QStringLiteral("本文\n"));
+        int run = 0;
+        QString out;
+        const auto prepare = [&] {
+            out = file(QStringLiteral("killed-%1/o.pdf").arg(++run));
+            QVERIFY(writeFile(out, previous));
+        };
+        const auto save = [&] { return printer.writePdf(text, out).status == TextPrinter::Result::Done; };
+        const auto check = [&](bool killed) {
+            const QByteArray now = readFile(out);
+            if (now == previous && killed)
+                return;
+            QVERIFY2(now.startsWith("%PDF-") && now != previous, now.left(40).constData());
+            QCOMPARE(pdfPages(out), 1);
+        };
+        const int killed = killAtEveryStep(prepare, save, check);
+        QVERIFY(killed > 0);
+    }
+
+    // An export onto a file with other names (hard links) gives this name a
+    // new file; the other names keep the earlier one. It asks first, as a
+    // document save does; No leaves every name as it was.
+    void exportOntoAHardLinkedFileAsks_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("no keeps the file") << int(QMessageBox::No);
+        QTest::newRow("yes writes it") << int(QMessageBox::Yes);
+    }
+
+    void exportOntoAHardLinkedFileAsks()
+    {
+        QFETCH(int, answer);
+        const QString folder = file(QStringLiteral("linked-%1").arg(answer));
+        const QString out = folder + QStringLiteral("/report.pdf");
+        const QString other = folder + QStringLiteral("/other.pdf");
+        const QByteArray previous("%PDF-1.4 the earlier export\n");
+        QVERIFY(writeFile(out, previous));
+        QCOMPARE(::link(QFile::encodeName(out).constData(), QFile::encodeName(other).constData()), 0);
+        PromptRecorder prompts;
+        prompts.files << QStringList{out};
+        prompts.answers << QMessageBox::StandardButton(answer);
+        TextPrinter printer;
+        printer.setPageSpec(testSpec());
+        const TextPrinter::Result result =
+            printer.exportPdf(PrintText(QStringLiteral("本文")), QStringLiteral("tavrin PDF出力"), QString());
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(int(prompts.messages.first().kind), int(Prompt::Question));
+        QCOMPARE(prompts.messages.first().defaultButton, QMessageBox::No);
+        QVERIFY2(prompts.messages.first().text.contains(QStringLiteral("ハードリンク")), qPrintable(prompts.messages.first().text));
+        QVERIFY(prompts.messages.first().text.contains(out));
+        QCOMPARE(readFile(other), previous);
+        if (answer == QMessageBox::Yes) {
+            QCOMPARE(int(result.status), int(TextPrinter::Result::Done));
+            QVERIFY(readFile(out).startsWith("%PDF-"));
+            QVERIFY(readFile(out) != previous);
+        } else {
+            QCOMPARE(int(result.status), int(TextPrinter::Result::Cancelled));
+            QCOMPARE(readFile(out), previous);
+        }
+        QCOMPARE(entries(folder), (QStringList{QStringLiteral("other.pdf"), QStringLiteral("report.pdf")}));
     }
 
     void setterBounds_data()

@@ -3,6 +3,7 @@
 
 #include "core/editor/keymacro.h"
 #include "core/editor/macrofile.h"
+#include "common/killedsave.h"
 
 #include <QDataStream>
 #include <QFile>
@@ -299,6 +300,31 @@ private slots:
         struct stat st;
         QCOMPARE(::lstat(QFile::encodeName(fifo).constData(), &st), 0);
         QVERIFY(S_ISFIFO(st.st_mode));
+    }
+
+    // A macro save killed at any of its steps leaves the file's name
+    // holding the previous macro or the new one, whole.
+    void aSaveKilledAtAnyStepKeepsTheOldOrTheNewFile()
+    {
+        QTemporaryDir dir;
+        Keymacro macro;
+        macro.Append(keyEvent("a", Qt::Key_A, 0));
+        macro.Append(keyEvent("b", Qt::Key_B, 0));
+        const QByteArray previous = recordBytes(keyEvent("x", Qt::Key_X, 0));
+        const QByteArray next = recordBytes(keyEvent("a", Qt::Key_A, 0)) + recordBytes(keyEvent("b", Qt::Key_B, 0));
+        int run = 0;
+        QString path;
+        const auto prepare = [&] {
+            path = dir.filePath(QStringLiteral("m%1.mac").arg(++run));
+            writeBytes(path, previous);
+        };
+        const auto save = [&] { return macro.Save(path).saved; };
+        const auto check = [&](bool killed) {
+            const QByteArray now = fileBytes(path);
+            QVERIFY(now == next || (killed && now == previous));
+        };
+        const int killed = killAtEveryStep(prepare, save, check);
+        QVERIFY(killed > 0);
     }
 
     void valuesReadIntoKeyOrder()

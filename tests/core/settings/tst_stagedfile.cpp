@@ -9,6 +9,7 @@
 #include "common/fifoguard.h"
 #include "common/files.h"
 #include "common/killedsave.h"
+#include "common/specialfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +20,8 @@
 #include <memory>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -37,6 +40,20 @@ const UserEntry userEntries[] = {
     {"a.txt.tavrin-d1r000", "folder"},
     {"a.txt.tavrin-l1nk00", "link"},
 };
+
+// Writes a record of the copy staged for target in a child that ends
+// without clearing it, as a killed save leaves one: whole and unlocked.
+bool recordOfAnEndedSave(const QString& staged, const QString& target, const StagedIdentity& identity)
+{
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        StagedRecord record;
+        ::_exit(record.write(staged, target, identity) ? 0 : 1);
+    }
+    int status = 0;
+    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 }  // namespace
 
@@ -127,7 +144,11 @@ private slots:
         QVERIFY(!StagedRecord::folder().isEmpty());
     }
 
-    void cleanup() { StagedFile::setUnnamedCopies(true); }
+    void cleanup()
+    {
+        StagedFile::setUnnamedCopies(true);
+        StagedRemovalSeam::setBeforeCheck(nullptr);
+    }
 
     // A killed save leaves a copy beside the file's of the user's; the next
     // save of the file, or its opening (removeLeftovers), removes that copy
@@ -247,6 +268,94 @@ private slots:
         QCOMPARE(entries(StagedRecord::folder()), QStringList());
     }
 
+    // Inode numbers are used again: a name that holds a file of the recorded
+    // device and inode, born at another time, holds another file. It stays,
+    // and the record that proves nothing goes.
+    void anotherBirthTimeIsAnotherFile_data()
+    {
+        QTest::addColumn<qint64>("seconds");
+        QTest::addColumn<qint64>("nanoseconds");
+        QTest::newRow("another second") << qint64(1) << qint64(0);
+        QTest::newRow("another nanosecond") << qint64(0) << qint64(1);
+    }
+
+    void anotherBirthTimeIsAnotherFile()
+    {
+        QFETCH(qint64, seconds);
+        QFETCH(qint64, nanoseconds);
+        const QString target = fresh(QStringLiteral("a.txt"));
+        const QString user = QFileInfo(target).path() + QStringLiteral("/a.txt.tavrin-b1rth0");
+        QVERIFY(writeFile(target, "previous"));
+        QVERIFY(writeFile(user, "mine"));
+        StagedIdentity recorded;
+        QVERIFY(StagedIdentity::atPath(QFile::encodeName(user), &recorded));
+        StagedIdentity same = recorded;
+        QVERIFY(same == recorded);
+        recorded.bornSeconds += seconds;
+        recorded.bornNanoseconds += nanoseconds;
+        QVERIFY(!(recorded == same));
+
+        QVERIFY(recordOfAnEndedSave(user, target, recorded));
+        QCOMPARE(entries(StagedRecord::folder()).size(), 1);
+        QCOMPARE(StagedFile::removeLeftovers(target), 0);
+        QCOMPARE(readFile(user), QByteArray("mine"));
+        QCOMPARE(entries(StagedRecord::folder()), QStringList());
+    }
+
+    // A record whose save clears it while another process reads it (its
+    // name goes between the lock and the look at the name) proves nothing:
+    // the file it names stays.
+    void aRecordClearedWhileItIsReadProvesNothing()
+    {
+        const QString target = fresh(QStringLiteral("a.txt"));
+        const QString copy = QFileInfo(target).path() + QStringLiteral("/a.txt.tavrin-c1ear0");
+        QVERIFY(writeFile(target, "previous"));
+        QVERIFY(writeFile(copy, "the copy"));
+        StagedIdentity identity;
+        QVERIFY(StagedIdentity::atPath(QFile::encodeName(copy), &identity));
+        QVERIFY(recordOfAnEndedSave(copy, target, identity));
+        const QStringList records = entries(StagedRecord::folder());
+        QCOMPARE(records.size(), 1);
+        const QByteArray record = QFile::encodeName(StagedRecord::folder() + records[0]);
+        int seen = 0;
+        StagedRemovalSeam::setBeforeCheck([&](const QByteArray& name) {
+            if (name == record && ++seen == 1)
+                QCOMPARE(::unlink(name.constData()), 0);
+        });
+        QCOMPARE(StagedFile::removeLeftovers(target), 0);
+        QCOMPARE(seen, 1);
+        QCOMPARE(readFile(copy), QByteArray("the copy"));
+    }
+
+    // A file that takes the name of a discarded copy just before the copy
+    // goes (the user's, or another save's) stays.
+    void discardLeavesAFileThatTookTheCopysName()
+    {
+        StagedFile::setUnnamedCopies(false);
+        const QString target = fresh(QStringLiteral("a.txt"));
+        const QString folder = QFileInfo(target).path();
+        QVERIFY(writeFile(target, "previous"));
+        StagedFile staged(target);
+        QVERIFY(staged.open());
+        QVERIFY(staged.write("dropped"));
+        QVERIFY(staged.finish());
+        QStringList names = entries(folder);
+        names.removeAll(QStringLiteral("a.txt"));
+        QCOMPARE(names.size(), 1);
+        const QString copy = folder + QLatin1Char('/') + names[0];
+        const QString user = folder + QStringLiteral("/mine");
+        QVERIFY(writeFile(user, "the user's"));
+        int seen = 0;
+        StagedRemovalSeam::setBeforeCheck([&](const QByteArray& name) {
+            if (name == QFile::encodeName(copy) && ++seen == 1)
+                QCOMPARE(::rename(QFile::encodeName(user).constData(), name.constData()), 0);
+        });
+        staged.discard();
+        QCOMPARE(seen, 1);
+        QCOMPARE(readFile(copy), QByteArray("the user's"));
+        QCOMPARE(readFile(target), QByteArray("previous"));
+    }
+
     // A copy that a save still writes is not taken from it.
     void aRunningSaveKeepsItsCopy_data()
     {
@@ -313,6 +422,10 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
         QTest::newRow("FIFO") << "fifo" << QStringLiteral("通常のファイルではありません");
+        QTest::newRow("socket") << "socket" << QStringLiteral("通常のファイルではありません");
+        // As the writers of documents, macros and PDF files give it: the
+        // link resolved to the device it names.
+        QTest::newRow("device through a link") << "link to device" << QStringLiteral("通常のファイルではありません");
         QTest::newRow("folder") << "folder" << StagedFile::describeError(EISDIR);
     }
 
@@ -320,23 +433,36 @@ private slots:
     {
         QFETCH(QString, kind);
         QFETCH(QString, reason);
-        const QString target = fresh(QStringLiteral("a.pdf"));
+        QString target = fresh(QStringLiteral("a.pdf"));
+        const QString folder = QFileInfo(target).path();
         std::unique_ptr<FifoGuard> fifo;
         if (kind == QStringLiteral("fifo")) {
             fifo.reset(new FifoGuard(target));
             QVERIFY(fifo->made());
+        } else if (kind == QStringLiteral("socket")) {
+            QVERIFY(makeSocket(target));
+        } else if (kind == QStringLiteral("link to device")) {
+            // A device of the null kind, made here so that a fault replaces
+            // nothing of the system's.
+            const QString device = folder + QStringLiteral("/null");
+            if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+                QSKIP("no device can be made here");
+            QVERIFY(QFile::link(QStringLiteral("null"), target));
+            target = StagedFile::resolveLinks(target);
+            QCOMPARE(target, device);
         } else {
             QVERIFY(QDir().mkdir(target));
         }
+        const QStringList before = entries(folder);
+        const mode_t kindBefore = kindOf(target);
         StagedFile staged(target);
         QVERIFY(!staged.open());
         QVERIFY2(staged.errorText().contains(reason), qPrintable(staged.errorText()));
         if (fifo)
             QVERIFY(!fifo->finish());
-        QFileInfo after(target);
-        QVERIFY(!after.isFile());
-        QCOMPARE(after.isDir(), kind == QStringLiteral("folder"));
-        QCOMPARE(entries(QFileInfo(target).path()), QStringList{QStringLiteral("a.pdf")});
+        QCOMPARE(kindOf(target), kindBefore);
+        QVERIFY(!QFileInfo(target).isFile());
+        QCOMPARE(entries(folder), before);
     }
 
     void resolveLinks_data()
