@@ -28,6 +28,7 @@
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 enum class KillAt {
     BeforeCommit,  // the copy is written and flushed
@@ -93,36 +94,29 @@ inline bool killedSave(const QString& target, const QByteArray& bytes, KillAt at
 }
 
 // A run of body in a child process that is killed at one of its system
-// calls, as a process killed at any moment would be.
+// calls that may change a file or a folder (make, open for writing, write,
+// name, remove, flush, lock one), as a process killed at any moment would
+// be: a kill between two such calls leaves what a kill at the next one
+// leaves.
 struct SystemCallKill {
     enum Outcome {
         Killed,    // killed on entering the system call asked for, before it ran
-        Finished,  // body made fewer system calls and returned
+        Finished,  // body made fewer such system calls and returned
         Failed,    // the child could not be traced, or body failed
     };
     Outcome outcome = Failed;
-    int calls = 0;  // the system calls body entered
+    int calls = 0;  // the system calls of that kind body entered
 };
 
-// The system calls a kill is counted at.
-enum class SystemCalls {
-    All,
-    // Those that may change a file or a folder (make, open for writing,
-    // write, name, remove, flush, lock one): a kill between two of them
-    // leaves what a kill at the next one leaves.
-    ChangingFiles,
-};
+namespace KilledSaveDetail {
 
-// Whether a system call entered may change a file or a folder.
-inline bool changesFiles(const struct __ptrace_syscall_info& call)
+// Stops the process for its tracer at every system call that may change a
+// file (a seccomp filter), and lets every other call run untraced, so that
+// a walk over all the steps of a save costs a stop per step, not two per
+// system call.
+inline bool traceChangingCalls()
 {
-    const long nr = long(call.entry.nr);
-    if (nr == SYS_openat)
-        return (call.entry.args[2] & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC | O_TMPFILE)) != 0;
-#ifdef SYS_open
-    if (nr == SYS_open)
-        return (call.entry.args[1] & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC | O_TMPFILE)) != 0;
-#endif
+    constexpr __u32 writing = O_WRONLY | O_RDWR | O_CREAT | O_TRUNC | O_TMPFILE;
     static const long changing[] = {
         SYS_write, SYS_pwrite64, SYS_writev, SYS_renameat, SYS_renameat2, SYS_linkat, SYS_unlinkat, SYS_mkdirat,
         SYS_symlinkat, SYS_fsync, SYS_fdatasync, SYS_ftruncate, SYS_fallocate, SYS_fchmod, SYS_fchmodat,
@@ -132,18 +126,45 @@ inline bool changesFiles(const struct __ptrace_syscall_info& call)
         SYS_rename, SYS_link, SYS_unlink, SYS_mkdir, SYS_rmdir, SYS_symlink, SYS_chmod, SYS_chown, SYS_truncate,
 #endif
     };
-    for (const long changer : changing) {
-        if (nr == changer)
-            return true;
+    constexpr int count = int(sizeof changing / sizeof changing[0]);
+    // The low half of an argument, on this little-endian machine.
+    const auto argument = [](int n) { return __u32(offsetof(struct seccomp_data, args) + n * sizeof(__u64)); };
+
+    std::vector<struct sock_filter> filter;
+    filter.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)));
+    // An open traces only when it may write or make a file: its flags are
+    // the third argument of openat, the second of open.
+    filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat, 0, 3));
+    filter.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, argument(2)));
+    filter.push_back(BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, writing, 0, 1));
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_TRACE));
+#ifdef SYS_open
+    filter.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)));
+    filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_open, 0, 3));
+    filter.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, argument(1)));
+    filter.push_back(BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, writing, 0, 1));
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_TRACE));
+#endif
+    filter.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)));
+    for (int i = 0; i < count; ++i) {
+        // Equal: jump over the other comparisons and the allowing return.
+        const auto over = static_cast<unsigned char>(count - i);
+        filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __u32(changing[i]), over, 0));
     }
-    return false;
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_TRACE));
+
+    struct sock_fprog program = {static_cast<unsigned short>(filter.size()), filter.data()};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
+        && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
 
+}  // namespace KilledSaveDetail
+
 // Runs body in a traced child and kills it with SIGKILL on entering its
-// n-th system call of the kind asked for (counted from body's start; 0 or
+// n-th system call that may change a file (counted from body's start; 0 or
 // less: never). A body that returns false ends the child as failed.
-inline SystemCallKill killedAtSystemCall(
-    const std::function<bool()>& body, int n, SystemCalls counted = SystemCalls::All)
+inline SystemCallKill killedAtSystemCall(const std::function<bool()>& body, int n)
 {
     SystemCallKill run;
     std::fflush(nullptr);
@@ -154,6 +175,8 @@ inline SystemCallKill killedAtSystemCall(
         if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
             ::_exit(90);
         ::raise(SIGSTOP);
+        if (!KilledSaveDetail::traceChangingCalls())
+            ::_exit(91);
         ::_exit(body() ? 0 : 1);
     }
     int status = 0;
@@ -162,10 +185,10 @@ inline SystemCallKill killedAtSystemCall(
         ::waitpid(pid, &status, 0);
         return run;
     }
-    ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL));
+    ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACESECCOMP | PTRACE_O_EXITKILL));
     long deliver = 0;  // the signal stopped at, handed on
     for (;;) {
-        if (::ptrace(PTRACE_SYSCALL, pid, nullptr, reinterpret_cast<void*>(deliver)) != 0
+        if (::ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void*>(deliver)) != 0
             || ::waitpid(pid, &status, 0) != pid) {
             ::kill(pid, SIGKILL);
             ::waitpid(pid, &status, 0);
@@ -178,16 +201,11 @@ inline SystemCallKill killedAtSystemCall(
         }
         if (WIFSIGNALED(status))
             return run;
-        if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
-            if (WSTOPSIG(status) != SIGSTOP)
+        if (status >> 8 != (SIGTRAP | (PTRACE_EVENT_SECCOMP << 8))) {
+            if (WSTOPSIG(status) != SIGSTOP && WSTOPSIG(status) != SIGTRAP)
                 deliver = WSTOPSIG(status);
             continue;
         }
-        struct __ptrace_syscall_info info;
-        if (::ptrace(PTRACE_GET_SYSCALL_INFO, pid, reinterpret_cast<void*>(sizeof info), &info) <= 0)
-            continue;
-        if (info.op != PTRACE_SYSCALL_INFO_ENTRY || (counted == SystemCalls::ChangingFiles && !changesFiles(info)))
-            continue;
         if (++run.calls == n) {
             ::kill(pid, SIGKILL);
             ::waitpid(pid, &status, 0);
@@ -200,7 +218,7 @@ inline SystemCallKill killedAtSystemCall(
 // Kills save (a document with its backup, a compare file, a macro, a PDF)
 // at each of its steps in turn, from the first, until a run ends without
 // reaching its step: a step is a system call that may change a file
-// (SystemCalls::ChangingFiles). Each run has a runtime folder of its own,
+// (see SystemCallKill). Each run has a runtime folder of its own,
 // so that the records of earlier runs' staged copies add no steps. Before
 // each run, prepare() sets the files up afresh; after it, check(killed)
 // looks at what the run left. Returns the number of runs killed; a test
@@ -221,7 +239,7 @@ inline int killAtEveryStep(const std::function<void()>& prepare, const std::func
         prepare();
         if (QTest::currentTestFailed())
             break;
-        const SystemCallKill run = killedAtSystemCall(save, step, SystemCalls::ChangingFiles);
+        const SystemCallKill run = killedAtSystemCall(save, step);
         if (run.outcome == SystemCallKill::Failed) {
             QTest::qFail(qPrintable(QStringLiteral("step %1: the save could not be run, or failed").arg(step)),
                 __FILE__, __LINE__);

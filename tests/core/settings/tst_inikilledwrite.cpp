@@ -63,6 +63,7 @@ class TestIniKilledWrite : public QObject
     Q_OBJECT
 
     QTemporaryDir records;
+    QTemporaryDir temporary;
 
 private slots:
     void initTestCase()
@@ -70,7 +71,9 @@ private slots:
         // The staged writer keeps the records that prove its copies in the
         // runtime folder of the first look; it stays for the whole run, so
         // that only the work folders' place changes from row to row.
-        QVERIFY(records.isValid());
+        QVERIFY(records.isValid() && temporary.isValid());
+        // Without a runtime folder Qt makes one in TMPDIR: this test's own.
+        qputenv("TMPDIR", temporary.path().toUtf8());
         qputenv("XDG_RUNTIME_DIR", records.path().toUtf8());
         QVERIFY(!StagedRecord::folder().isEmpty());
     }
@@ -136,7 +139,7 @@ private slots:
             Place place;
             prepare(place);
             const SystemCallKill run =
-                killedAtSystemCall([&] { return writeNew(place.file()); }, n, SystemCalls::ChangingFiles);
+                killedAtSystemCall([&] { return writeNew(place.file()); }, n);
             if (run.outcome == SystemCallKill::Finished)
                 break;
             QVERIFY2(run.outcome == SystemCallKill::Killed, qPrintable(QString("call %1: failed").arg(n)));
@@ -157,6 +160,7 @@ private slots:
             const QStringList work = QDir(place.runtimeWork()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
             QVERIFY2(work.isEmpty(), qPrintable(QString("call %1: %2").arg(n).arg(work.join(' '))));
         }
+        qDebug() << "steps" << n;
         QVERIFY2(n > 20, qPrintable(QString::number(n)));
         QVERIFY(sawOld);
         QVERIFY(sawNew);
