@@ -142,23 +142,22 @@ bool settle(int folder, const QByteArray& base, const char* name, const QByteArr
         && now.st_ino == opened.st_ino) {
         Record record;
         bool settled = true;
+        StagedIdentity found;
         if (!parse(DescriptorIo::readUpTo(fd, MaxRecordSize), &record)) {
             // Never a proof of anything: it goes, and no file with it.
+        } else if (!StagedIdentity::atPath(record.staged, &found)) {
+            // Gone: renamed into place, removed, or its folder with it; the
+            // record, whatever file it was for, proves nothing any more.
+            // Otherwise (a folder not readable now) it waits for a later look.
+            settled = errno == ENOENT || errno == ENOTDIR;
         } else if (record.target != key) {
-            settled = false;  // another file's; its own save or open settles it
-        } else {
-            StagedIdentity found;
-            if (!StagedIdentity::atPath(record.staged, &found)) {
-                // Gone: renamed into place, or removed. Otherwise (a folder
-                // not readable now) the record waits for a later look.
-                settled = errno == ENOENT || errno == ENOTDIR;
-            } else if (found == record.identity) {
-                removed = ::unlink(record.staged.constData()) == 0;
-                settled = removed || errno == ENOENT;
-            }
-            // A name that holds another file now is the user's: it stays,
-            // and the record proves nothing any more.
+            settled = false;  // another file's copy; its own save or open settles it
+        } else if (found == record.identity) {
+            removed = ::unlink(record.staged.constData()) == 0;
+            settled = removed || errno == ENOENT;
         }
+        // A name that holds another file now is the user's: it stays, and
+        // the record proves nothing any more.
         if (settled)
             ::unlinkat(folder, name, 0);
     }

@@ -53,9 +53,10 @@ public:
 
     // Removes the copies that ended saves of target left behind: only
     // files whose record is not held by a running save and whose name still
-    // holds the recorded file. Records of copies that are gone, or whose
-    // name now holds another file, are dropped without touching the file.
-    // Returns how many copies went.
+    // holds the recorded file. Records of copies that are gone (of any
+    // target: a killed save's record would otherwise stay for the session),
+    // or whose name now holds another file, are dropped without touching
+    // the file. Returns how many copies went.
     static int removeLeftovers(const QString& target);
 
     // The folder of the records ("staged/" in the user's runtime folder),

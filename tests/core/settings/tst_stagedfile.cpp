@@ -268,6 +268,31 @@ private slots:
         QCOMPARE(entries(StagedRecord::folder()), QStringList());
     }
 
+    // A killed save's record outlives its copy when the copy goes another
+    // way (the user deletes it, or its folder): a save of any file drops
+    // it, while the record of a copy still there waits for its own file.
+    void aRecordWhoseCopyIsGoneGoesWithAnySave()
+    {
+        const QString gone = fresh(QStringLiteral("gone.txt"));
+        const QString kept = fresh(QStringLiteral("kept.txt"));
+        for (const QString& target : {gone, kept}) {
+            QVERIFY(writeFile(target, "previous"));
+            QVERIFY(killedSave(target, "killed", KillAt::BeforeCommit, false));
+        }
+        QCOMPARE(entries(StagedRecord::folder()).size(), 2);
+        QVERIFY(QDir(QFileInfo(gone).path()).removeRecursively());
+
+        const QString other = fresh(QStringLiteral("other.txt"));
+        QVERIFY(save(other, "other"));
+        QCOMPARE(entries(StagedRecord::folder()).size(), 1);
+        const QStringList left = strangers(QFileInfo(kept).path(), kept);
+        QCOMPARE(left.size(), 1);
+
+        QVERIFY(save(kept, "next"));
+        QCOMPARE(strangers(QFileInfo(kept).path(), kept), QStringList());
+        QCOMPARE(entries(StagedRecord::folder()), QStringList());
+    }
+
     // Inode numbers are used again: a name that holds a file of the recorded
     // device and inode, born at another time, holds another file. It stays,
     // and the record that proves nothing goes.
