@@ -33,12 +33,13 @@ test: build
 
 # Debug build with AddressSanitizer and UndefinedBehaviorSanitizer in its own
 # folder; any report stops the test that made it. Leak detection is off: Qt's
-# offscreen platform keeps allocations to the end by design.
+# offscreen platform keeps allocations to the end by design. Its libraries are
+# shared, so that the instrumented code is on disk once, not in every test.
 SANITIZE_DIR ?= build-sanitize
 SANITIZE_FLAGS = -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
 
 sanitize: deps
-	@cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug \
+	@cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DTAVRIN_SHARED_LIBS=ON \
 		-DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" \
 		-DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
