@@ -1,5 +1,6 @@
 #include "core/editor/celldocumentlayout.h"
 
+#include <QFontMetricsF>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QTextBlock>
@@ -116,6 +117,10 @@ void CellDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
 
 QRectF CellDocumentLayout::blockBoundingRect(const QTextBlock& block) const
 {
+    if (m_holds > 0 && block.isValid() && block.layout()->lineCount() == 0) {
+        const qreal lineHeight = QFontMetricsF(document()->defaultFont()).lineSpacing();
+        return QRectF(0, 0, 0, block.lineCount() * lineHeight);
+    }
     // A block without lines is about to be laid out: its formats go first.
     if (m_lineFormats && block.isValid() && block.layout()->lineCount() == 0) {
         auto* self = const_cast<CellDocumentLayout*>(this);
@@ -123,6 +128,19 @@ QRectF CellDocumentLayout::blockBoundingRect(const QTextBlock& block) const
         self->ClearFormatChange(block.position());
     }
     return QPlainTextDocumentLayout::blockBoundingRect(block);
+}
+
+CellDocumentLayout::Hold::Hold(QTextDocument* document)
+    : m_layout(dynamic_cast<CellDocumentLayout*>(document->documentLayout()))
+{
+    if (m_layout)
+        ++m_layout->m_holds;
+}
+
+CellDocumentLayout::Hold::~Hold()
+{
+    if (m_layout)
+        --m_layout->m_holds;
 }
 
 void CellDocumentLayout::ClearFormatChange(int from)

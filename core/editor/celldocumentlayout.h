@@ -10,6 +10,12 @@
 // have its blocks formatted only when they are laid out for display: the
 // colours of each line then come from a function of the line alone, in
 // place of a highlighter, and a block that is never shown keeps no layout.
+//
+// Inside the document's contentsChange the text has changed and the layout
+// has not heard of it yet: told next, it clears the lines of every changed
+// block. A view that settles its margin or its wrapping there (each of which
+// lays the last lines out again at once) holds the layout, so that a long
+// changed line is laid out once, after the layout heard of the change.
 
 #include "core/editor/cellspacing.h"
 
@@ -41,6 +47,23 @@ public:
     // rules changed).
     void Reformat();
 
+    // While one lives, a block without lines is not laid out when asked for
+    // its rectangle: the answer has its stored number of lines and no width
+    // (so that a view does not scroll to it). Taken only inside the
+    // document's contentsChange: the layout's report of the change that
+    // follows has the views measure the changed lines again, laid out.
+    class Hold
+    {
+    public:
+        explicit Hold(QTextDocument* document);
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        CellDocumentLayout* m_layout;
+    };
+
     void documentChanged(int from, int charsRemoved, int charsAdded) override;
     QRectF blockBoundingRect(const QTextBlock& block) const override;
 
@@ -65,4 +88,6 @@ private:
     bool m_clearingChange = false;
     // Set when blocks are formatted as they are shown.
     LineFormats m_lineFormats;
+    // The holds alive.
+    int m_holds = 0;
 };

@@ -371,8 +371,35 @@ void TextEdit::ApplyLineWrapMode(QTextDocument* shown)
 void TextEdit::WatchLongLines(QTextDocument* shown)
 {
     LongLineCache* cache = LongLineCache::Of(shown);
-    connect(cache, &LongLineCache::wrapNeeded, this, qOverload<>(&TextEdit::ApplyLineWrapMode), Qt::UniqueConnection);
+    connect(cache, &LongLineCache::wrapNeeded, this, &TextEdit::WrapBeforeLayout, Qt::UniqueConnection);
+    connect(shown, &QTextDocument::contentsChange, this, &TextEdit::FitMarginBeforeLayout, Qt::UniqueConnection);
     ApplyLineWrapMode(shown);
+}
+
+// A new margin or wrapping lays the last lines out at once, and the layout,
+// told of the change next, clears the changed ones again: a long line would
+// be laid out for each. Held, they are laid out once, for the settled view.
+// Only the shown document's layout hears of its change next: a document
+// this view showed before is left alone.
+void TextEdit::FitMarginBeforeLayout()
+{
+    if (sender() != document() || LineNumberAreaWidth() == viewportMargins().left())
+        return;
+    const CellDocumentLayout::Hold hold(document());
+    updateLineNumberAreaWidth(0);
+}
+
+void TextEdit::WrapBeforeLayout()
+{
+    if (sender() != LongLineCache::Of(document())) {
+        ApplyLineWrapMode();
+        return;
+    }
+    const CellDocumentLayout::Hold hold(document());
+    ApplyLineWrapMode();
+    // Wrapping shows the cursor, which can be measured only once the change
+    // is laid out.
+    revealCursorAfterChange = true;
 }
 
 void TextEdit::SetCmdConfig(CmdConfig* cmdcfg)
@@ -585,6 +612,10 @@ void TextEdit::SlotTextChanged()
         return;
     inTextChanged = true;
     layoutTextStale = true;
+    if (revealCursorAfterChange) {
+        revealCursorAfterChange = false;
+        ensureCursorVisible();
+    }
     // Opening or closing a multi-line comment needs no pass of its own: each
     // block's state carries the comment nesting, so the highlighter goes on
     // through the following blocks exactly as far as their states change.

@@ -363,6 +363,11 @@ private:
     // and wraps the view for an overlong one.
     void WatchLongLines(QTextDocument* shown);
     void ApplyLineWrapMode(QTextDocument* shown);
+    // Inside the document's contentsChange, before its layout hears of the
+    // change: the margin fits the new line count, the view wraps for the
+    // first overlong line, and neither lays the changed lines out.
+    void FitMarginBeforeLayout();
+    void WrapBeforeLayout();
     const QList<QAction*>& ColsFuncActions() const { return colsFuncActions; }
 
     // ---- Text and clipboard helpers ----
@@ -464,6 +469,7 @@ private:
     // ---- Data: runtime state ----
     int lastCursorBlock = -1;        // block of the cursor at the last move
     bool inTextChanged = false;      // SlotTextChanged is running
+    bool revealCursorAfterChange = false;  // the view wrapped during the change
     QTimer layoutCopyTimer;          // coalesces the small view's text copies
     bool layoutTextStale = false;    // the text changed since the view's last copy
     // A press on a selection whose removal would pass the line limit: the

@@ -2,6 +2,8 @@
 #include "core/editor/documentbuilder.h"
 #include "core/editor/longlinecache.h"
 
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 
@@ -105,6 +107,55 @@ private slots:
         cursor.insertText(line(LongLineCache::kWrapLine + 1));
         QCOMPARE(e->lineWrapMode(), QPlainTextEdit::WidgetWidth);
         QCOMPARE(second.lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    }
+
+    // An edit that makes a line overlong wraps the view, and one that
+    // changes the number of lines changes the margin, while the document's
+    // layout has not heard of the edit yet: the view then stands as one given
+    // the new text from the start, cursor shown.
+    void aLineMadeOverlongInOneEditIsShownAsFromTheStart_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::newRow("every line joined") << 1200;
+        QTest::newRow("one line grown") << 1;
+    }
+
+    void aLineMadeOverlongInOneEditIsShownAsFromTheStart()
+    {
+        QFETCH(int, lines);
+        const QString result = line(LongLineCache::kWrapLine + 4000);
+        QStringList text;
+        for (int i = 0; i < lines; ++i)
+            text << line(20);
+
+        Editor e;
+        e->resize(400, 300);
+        e->show();
+        e->setPlainText(text.join('\n'));
+        e->moveCursor(QTextCursor::End);
+        QTextCursor edit(e->document());
+        edit.beginEditBlock();
+        for (QTextBlock block = e->document()->firstBlock(); block.next().isValid();) {
+            edit.setPosition(block.position() + block.length() - 1);
+            edit.deleteChar();
+        }
+        edit.movePosition(QTextCursor::End);
+        edit.insertText(line(result.size() - 20 * lines));
+        edit.endEditBlock();
+        QCOMPARE(e->toPlainText(), result);
+
+        Editor fresh;
+        fresh->resize(400, 300);
+        fresh->show();
+        fresh->setPlainText(result);
+        fresh->moveCursor(QTextCursor::End);
+
+        QCOMPARE(e->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        QCOMPARE(e->viewport()->geometry(), fresh->viewport()->geometry());
+        QVERIFY(fresh->verticalScrollBar()->maximum() > 0);
+        QCOMPARE(e->verticalScrollBar()->maximum(), fresh->verticalScrollBar()->maximum());
+        QCOMPARE(e->verticalScrollBar()->value(), fresh->verticalScrollBar()->value());
+        QVERIFY(e->viewport()->rect().contains(e->cursorRect()));
     }
 
     void theWrapCommandKeepsAnOverlongLineWrapped()
