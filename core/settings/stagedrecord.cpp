@@ -120,6 +120,23 @@ std::function<void(const QByteArray&)>& removalHook()
     return hook;
 }
 
+// A running save holds its record's lock to its end; a process settling the
+// records for a file of its own holds each for a moment to read it. The lock
+// is waited for that long, so that a record is not passed over as a running
+// save's while another process merely reads it.
+bool lockUnlessSaving(int fd)
+{
+    constexpr int Attempts = 50;
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return true;
+        if (errno != EWOULDBLOCK)
+            return false;
+        ::usleep(1000);
+    }
+    return false;
+}
+
 // Settles one record whose save may have ended: removes its copy when the
 // name still holds the recorded file. True when a copy went. base is the
 // records' folder, which folder is open on.
@@ -135,7 +152,7 @@ bool settle(int folder, const QByteArray& base, const char* name, const QByteArr
     // process, however that ended. A record its save has just cleared is
     // no longer under its name.
     const bool unlocked = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_size <= MaxRecordSize
-        && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        && lockUnlessSaving(fd);
     if (unlocked)
         StagedRemovalSeam::beforeCheck(base + name);
     if (unlocked && ::fstatat(folder, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == opened.st_dev

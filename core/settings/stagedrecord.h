@@ -8,8 +8,9 @@
 // the current user's that no one else may write ("staged/" in the runtime
 // folder), so it survives the kill of the save and cannot be forged by
 // another user. It is held locked while its save runs: a record whose lock
-// is free belongs to a save that ended without clearing it, and the copy it
-// names is removed when the name still holds that very file.
+// is free (or taken only for the moment another process reads it) belongs
+// to a save that ended without clearing it, and the copy it names is
+// removed when the name still holds that very file.
 
 #include <QByteArray>
 #include <QString>

@@ -18,7 +18,10 @@
 #include <QtTest>
 
 #include <memory>
+#include <thread>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -413,6 +416,33 @@ private slots:
         QVERIFY(running.commit());
         QCOMPARE(readFile(target), QByteArray("running"));
         QCOMPARE(entries(folder), QStringList{QStringLiteral("busy.txt")});
+        QCOMPARE(entries(StagedRecord::folder()), QStringList());
+    }
+
+    // Another process settling the records of its own files holds each
+    // record's lock a moment to read it: a killed save's copy is not taken
+    // for a running save's then, and goes with the next save of its file.
+    void aRecordReadByAnotherProcessIsStillSettled()
+    {
+        const QString target = fresh(QStringLiteral("shared.txt"));
+        QVERIFY(writeFile(target, "previous"));
+        QVERIFY(killedSave(target, "killed", KillAt::BeforeCommit, false));
+        const QStringList records = entries(StagedRecord::folder());
+        QCOMPARE(records.size(), 1);
+
+        // A lock of its own open file, as another process takes it.
+        const QByteArray record = QFile::encodeName(StagedRecord::folder() + records[0]);
+        const int reader = ::open(record.constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(reader >= 0);
+        QCOMPARE(::flock(reader, LOCK_EX | LOCK_NB), 0);
+        std::thread readerDone([reader] {
+            ::usleep(10 * 1000);
+            ::close(reader);
+        });
+        const int removed = StagedFile::removeLeftovers(target);
+        readerDone.join();
+        QCOMPARE(removed, 1);
+        QCOMPARE(strangers(QFileInfo(target).path(), target), QStringList());
         QCOMPARE(entries(StagedRecord::folder()), QStringList());
     }
 
