@@ -1,4 +1,5 @@
 #include "bench/benchcommand.h"
+#include "platform/filesizelimit.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -73,6 +74,9 @@ void handOverToGuiDriver(char* argv[])
 
 int main(int argc, char* argv[])
 {
+    // A write past the file-size limit fails and is reported, as in the
+    // programs, instead of ending the command.
+    Platform::ignoreFileSizeSignal();
     const QString name = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
 #ifndef TAVRIN_BENCH_GUI
     if (!registry().contains(name) || registry().value(name).application == BenchCommand::Gui)
