@@ -233,10 +233,16 @@ ExpressionLineBreaks readLineBreaks(const QString& pattern)
                 continue;
             }
             const Escape e = readEscape(pattern, i);
-            if (e.lineFeed && !inClass)
+            if (e.lineFeed && !inClass) {
                 lineBreak(pattern.midRef(i, e.length));
-            else
+            } else if (next == QLatin1Char('Z') && !inClass) {
+                // The end of the text, as Python's "\Z": not also before a
+                // line feed that ends it, as the engine's own "\Z" is.
+                inLines += pattern.midRef(i, 2);
+                acrossLines += QLatin1String("\\z");
+            } else {
                 copy(i, e.length);
+            }
             i += e.length - 1;
             continue;
         }

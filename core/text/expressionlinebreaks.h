@@ -21,9 +21,9 @@ struct ExpressionLineBreaks {
     // For single lines: each such line break is "$", the line end; inside a
     // class a line break character is backslash-n, which no line holds.
     QString inLines;
-    // For the whole text: U+2029 is a line feed, and "^" also matches after
-    // a line feed that ends the text, as it does at the start of the empty
-    // last line of a document.
+    // For the whole text: U+2029 is a line feed, "^" also matches after a
+    // line feed that ends the text, as it does at the start of the empty
+    // last line of a document, and "\Z" matches at the text's end only.
     QString acrossLines;
     // The expression has a lookbehind, which may look at text before the
     // line before its match.

@@ -499,6 +499,10 @@ void TestFindPattern::lineBreaksAcrossLines_data()
         << "$\\n" << ";" << "a\nb\n" << 2 << "a;b;" << "1-2" << "3-4";
     QTest::newRow("whole text anchors")
         << "\\Aa\\n|\\n\\z" << "" << "a\na\nb\n" << 2 << "a\nb" << "0-2" << "5-6";
+    QTest::newRow("text end, not before the last line break")
+        << "\\n\\Z" << "E" << "x\n\n" << 1 << "x\nE" << "2-3" << "2-3";
+    QTest::newRow("text end in a line")
+        << "b\\Z|\\n\\n" << "E" << "ab\n\nb" << 2 << "abEE" << "2-4" << "4-5";
     QTest::newRow("class of a line break beside a line break")
         << "[\\n]\\n" << "=" << "a\n\n\nb" << 1 << "a=\nb" << "1-3" << "1-3";
     QTest::newRow("nested class look-alike before a line break")
