@@ -7,9 +7,9 @@
 // event loop did not run meanwhile (the status bar shows the progress) and
 // whether one undo restores the text; the command's time goes to standard
 // error. With --text, a line "text:" and the document's text after the run
-// follow, as the window held it (lines joined by line feeds). Replacing stores the replacement's history in the program folder,
-// as the command does: run it with TAVRIN_APPDIR set to a copy of the
-// program folder.
+// follow, as the window held it (lines joined by line feeds). Replacing
+// stores the replacement's history in the program folder, as the command
+// does: run it with TAVRIN_APPDIR set to a copy of the program folder.
 
 #include "bench/benchcommand.h"
 #include "bench/openinwindow.h"
