@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QMutex>
+#include <QSet>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -120,10 +122,31 @@ std::function<void(const QByteArray&)>& removalHook()
     return hook;
 }
 
+// The records this process's running saves hold. Their locks are held
+// through other open files of the same records, against which a lock of
+// this process's own fails as another's would.
+QSet<QByteArray>& heldHere()
+{
+    static QSet<QByteArray> held;
+    return held;
+}
+
+QMutex& heldHereLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+bool isHeldHere(const QByteArray& record)
+{
+    const QMutexLocker locker(&heldHereLock());
+    return heldHere().contains(record);
+}
+
 // A running save holds its record's lock to its end; a process settling the
-// records for a file of its own holds each for a moment to read it. The lock
-// is waited for that long, so that a record is not passed over as a running
-// save's while another process merely reads it.
+// records for a file of its own holds each for a moment. The lock is waited
+// for that long, so that a record is not passed over as a running save's
+// while another process settles it.
 bool lockUnlessSaving(int fd)
 {
     constexpr int Attempts = 50;
@@ -148,19 +171,24 @@ bool settle(int folder, const QByteArray& base, const char* name, const QByteArr
     bool removed = false;
     struct stat opened;
     struct stat now;
+    // A record has its name only once it is whole, and never changes: it is
+    // read before it is locked. Another file's record whose copy is still
+    // there is left to that file's own save or open without a lock.
+    Record record;
+    StagedIdentity found;
+    const bool readable = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_size <= MaxRecordSize;
+    const bool whole = readable && parse(DescriptorIo::readUpTo(fd, MaxRecordSize), &record);
+    const bool anotherFilesCopy = whole && record.target != key && StagedIdentity::atPath(record.staged, &found);
     // A running save holds its record's lock; the lock goes with its
     // process, however that ended. A record its save has just cleared is
     // no longer under its name.
-    const bool unlocked = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_size <= MaxRecordSize
-        && lockUnlessSaving(fd);
+    const bool unlocked = readable && !anotherFilesCopy && !isHeldHere(base + name) && lockUnlessSaving(fd);
     if (unlocked)
         StagedRemovalSeam::beforeCheck(base + name);
     if (unlocked && ::fstatat(folder, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == opened.st_dev
         && now.st_ino == opened.st_ino) {
-        Record record;
         bool settled = true;
-        StagedIdentity found;
-        if (!parse(DescriptorIo::readUpTo(fd, MaxRecordSize), &record)) {
+        if (!whole) {
             // Never a proof of anything: it goes, and no file with it.
         } else if (!StagedIdentity::atPath(record.staged, &found)) {
             // Gone: renamed into place, removed, or its folder with it; the
@@ -263,6 +291,8 @@ bool StagedRecord::write(const QString& staged, const QString& target, const Sta
         }
         m_fd = fd;
         m_path = record;
+        const QMutexLocker locker(&heldHereLock());
+        heldHere().insert(m_path);
         return true;
     }
     return false;
@@ -272,6 +302,10 @@ void StagedRecord::clear()
 {
     if (m_fd < 0)
         return;
+    {
+        const QMutexLocker locker(&heldHereLock());
+        heldHere().remove(m_path);
+    }
     ::unlink(m_path.constData());
     ::close(m_fd);
     m_fd = -1;

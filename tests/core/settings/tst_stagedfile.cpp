@@ -419,11 +419,19 @@ private slots:
         QCOMPARE(entries(StagedRecord::folder()), QStringList());
     }
 
-    // Another process settling the records of its own files holds each
-    // record's lock a moment to read it: a killed save's copy is not taken
-    // for a running save's then, and goes with the next save of its file.
-    void aRecordReadByAnotherProcessIsStillSettled()
+    // A record's lock held by another process: for a moment, as a process
+    // settling the records of the same file holds it, the killed save's copy
+    // still goes; to the end, as a running save holds it, the copy stays.
+    void aRecordLockedByAnotherProcess_data()
     {
+        QTest::addColumn<bool>("briefly");
+        QTest::newRow("for a moment: another process settles it") << true;
+        QTest::newRow("to the end: a running save") << false;
+    }
+
+    void aRecordLockedByAnotherProcess()
+    {
+        QFETCH(bool, briefly);
         const QString target = fresh(QStringLiteral("shared.txt"));
         QVERIFY(writeFile(target, "previous"));
         QVERIFY(killedSave(target, "killed", KillAt::BeforeCommit, false));
@@ -432,18 +440,26 @@ private slots:
 
         // A lock of its own open file, as another process takes it.
         const QByteArray record = QFile::encodeName(StagedRecord::folder() + records[0]);
-        const int reader = ::open(record.constData(), O_RDONLY | O_CLOEXEC);
-        QVERIFY(reader >= 0);
-        QCOMPARE(::flock(reader, LOCK_EX | LOCK_NB), 0);
-        std::thread readerDone([reader] {
-            ::usleep(10 * 1000);
-            ::close(reader);
+        const int other = ::open(record.constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(other >= 0);
+        QCOMPARE(::flock(other, LOCK_EX | LOCK_NB), 0);
+        std::thread released([other, briefly] {
+            if (briefly) {
+                ::usleep(10 * 1000);
+                ::close(other);
+            }
         });
         const int removed = StagedFile::removeLeftovers(target);
-        readerDone.join();
-        QCOMPARE(removed, 1);
-        QCOMPARE(strangers(QFileInfo(target).path(), target), QStringList());
-        QCOMPARE(entries(StagedRecord::folder()), QStringList());
+        released.join();
+        QCOMPARE(removed, briefly ? 1 : 0);
+        QCOMPARE(strangers(QFileInfo(target).path(), target).size(), briefly ? 0 : 1);
+        QCOMPARE(entries(StagedRecord::folder()).size(), briefly ? 0 : 1);
+        if (!briefly) {
+            // The save ended without clearing its record.
+            ::close(other);
+            QCOMPARE(StagedFile::removeLeftovers(target), 1);
+            QCOMPARE(entries(StagedRecord::folder()), QStringList());
+        }
     }
 
     // A discarded copy goes, and nothing else does.
