@@ -314,8 +314,13 @@ QString SaveResult::message() const
                 text += QStringLiteral("\n元の内容はバックアップ\n%1\nにあります。").arg(backupPath);
             return text;
         }
-        return QStringLiteral("%1\nを保存できませんでした。\n%2\nファイルは変更されていません。編集内容はまだ保存されていません。")
-            .arg(path, detail);
+        {
+            QString text = QStringLiteral("%1\nを保存できませんでした。\n%2\nファイルは変更されていません。編集内容はまだ保存されていません。")
+                               .arg(path, detail);
+            if (!backupPath.isEmpty())
+                text += QStringLiteral("\nこの保存で作ったバックアップ\n%1\nは残っています。").arg(backupPath);
+            return text;
+        }
     }
     return QString();
 }
@@ -538,8 +543,9 @@ SaveResult DocumentWriter::save(const SaveRequest& request) const
     if (!staged.commit()) {
         // The previous file never left its name; the backup of it goes.
         result.detail = staged.errorText();
-        Backups::takeBack(backup);
-        result.backupPath.clear();
+        // A backup that could not be taken back stays, and is named.
+        if (Backups::takeBack(backup))
+            result.backupPath.clear();
         return result;
     }
     return finishSaved(result, request, backup, m_settings);
@@ -568,10 +574,8 @@ SaveResult DocumentWriter::saveInPlace(const SaveRequest& request, const QByteAr
     if (!file.write(bytes)) {
         result.detail = file.errorText();
         result.partlyWritten = file.touched();
-        if (!result.partlyWritten) {
-            Backups::takeBack(backup);
+        if (!result.partlyWritten && Backups::takeBack(backup))
             result.backupPath.clear();
-        }
         return result;
     }
     return finishSaved(result, request, backup, m_settings);

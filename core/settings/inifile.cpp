@@ -351,9 +351,12 @@ WrittenCopy writeCopy(const QString& path, const QString& place, const WriteOpti
         if (options.utf8)
             placeholders.hide(ini);
         ini.sync();
-        // QSettings does not say why; the folder does.
-        if (ini.status() == QSettings::AccessError)
-            return failed(writeError(place));
+        // QSettings does not say why; the folder does, or else the write
+        // itself failed.
+        if (ini.status() == QSettings::AccessError) {
+            const int error = writeError(place);
+            return failed(error != 0 ? error : EIO);
+        }
     }
     // QSettings keeps what it wrote of a name in memory and answers a new
     // reader of that name from there: the copy is read back under a name

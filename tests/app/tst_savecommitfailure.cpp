@@ -22,8 +22,18 @@
 namespace {
 
 QByteArray failRenameTo;  // rename() to this path fails
+QByteArray failUnlinkOf;  // unlink() of this path fails
 
 }  // namespace
+
+extern "C" int unlink(const char* path) noexcept
+{
+    if (!failUnlinkOf.isEmpty() && failUnlinkOf == path) {
+        errno = EBUSY;
+        return -1;
+    }
+    return unlinkat(AT_FDCWD, path, 0);
+}
 
 extern "C" int rename(const char* from, const char* to) noexcept
 {
@@ -42,7 +52,11 @@ private:
     TestAppDir appDir;
 
 private slots:
-    void cleanup() { failRenameTo.clear(); }
+    void cleanup()
+    {
+        failRenameTo.clear();
+        failUnlinkOf.clear();
+    }
 
     void theFileStaysAndItsBackupGoes_data()
     {
@@ -91,6 +105,35 @@ private slots:
         struct stat st;
         QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
         QCOMPARE(int(st.st_nlink), 1);
+    }
+
+    // A backup that cannot be taken back stays, and the message names it.
+    void aBackupThatCannotGoIsNamed()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/doc.txt");
+        QVERIFY(writeFile(path, "previous content\n"));
+        BackupSettings settings;
+        settings.numbered = true;
+        settings.maxGenerations = 5;
+        SaveRequest request;
+        request.path = path;
+        request.text = QStringLiteral("new content\n");
+        request.format = TextFormat{Codeset::Utf8, LineBreak::LF};
+        request.backup = true;
+
+        const QString backup = path + QStringLiteral(".bak.1");
+        failRenameTo = QFile::encodeName(path);
+        failUnlinkOf = QFile::encodeName(backup);
+        const SaveResult result = DocumentWriter(settings).save(request);
+        cleanup();
+
+        QCOMPARE(result.status, SaveResult::WriteFailed);
+        QCOMPARE(readFile(path), QByteArray("previous content\n"));
+        QCOMPARE(result.backupPath, backup);
+        QVERIFY2(result.message().contains(QStringLiteral("ファイルは変更されていません")), qPrintable(result.message()));
+        QVERIFY2(result.message().contains(backup + QStringLiteral("\nは残っています")), qPrintable(result.message()));
+        QCOMPARE(readFile(backup), QByteArray("previous content\n"));
     }
 };
 
