@@ -1,5 +1,6 @@
 #include "search/replaceengine.h"
 
+#include "core/editor/changedpart.h"
 #include "core/editor/insertlimit.h"
 #include "core/text/linelimit.h"
 
@@ -61,30 +62,6 @@ private:
     const Request& m_request;
 };
 
-// The part of a change of was into changed that differs, not cut between
-// the halves of a surrogate pair: its start and end in was, and its text.
-struct Difference {
-    int start = 0;
-    int end = 0;
-    QString text;
-};
-
-Difference differingPart(const QStringRef& was, const QString& changed)
-{
-    const int common = qMin(was.size(), changed.size());
-    int head = 0;
-    while (head < common && was.at(head) == changed.at(head))
-        ++head;
-    int tail = 0;
-    while (tail < common - head && was.at(was.size() - 1 - tail) == changed.at(changed.size() - 1 - tail))
-        ++tail;
-    if (head > 0 && changed.at(head - 1).isHighSurrogate())
-        --head;
-    if (tail > 0 && changed.at(changed.size() - tail).isLowSurrogate())
-        --tail;
-    return Difference{head, was.size() - tail, changed.mid(head, changed.size() - head - tail)};
-}
-
 // A keyword that spans lines: its matches are taken one after another in
 // the document's text as it was. Matches that follow each other on one line
 // (each beginning on the line where the one before ends) make one change,
@@ -106,7 +83,7 @@ void replaceAcrossLines(QTextDocument* document, QTextCursor& cursor, const Find
     QString changed;
     int shift = 0;
     const auto makeChange = [&] {
-        const Difference part = differingPart(text.midRef(first, copied - first), changed);
+        const ChangedPart::Difference part = ChangedPart::Between(text.midRef(first, copied - first), changed);
         const int start = first + shift + part.start;
         const int end = first + shift + part.end;
         if (!insertKeepsLineLimit(document, start, end, part.text)) {

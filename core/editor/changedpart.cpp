@@ -5,26 +5,34 @@
 
 namespace ChangedPart {
 
-bool Replace(QTextDocument* document, int position, const QString& before, const QString& after)
+Difference Between(const QStringRef& before, const QString& after)
 {
     const int shorter = qMin(before.size(), after.size());
-    const QChar* a = before.constData();
-    const QChar* b = after.constData();
     int head = 0;
-    while (head < shorter && a[head] == b[head])
+    while (head < shorter && before.at(head) == after.at(head))
         ++head;
-    if (head == before.size() && head == after.size())
-        return false;
     // The common end may not reach into the common start (a run of repeated
     // characters would otherwise count twice).
     int tail = 0;
-    while (tail < shorter - head && a[before.size() - 1 - tail] == b[after.size() - 1 - tail])
+    while (tail < shorter - head && before.at(before.size() - 1 - tail) == after.at(after.size() - 1 - tail))
         ++tail;
+    if (head > 0 && after.at(head - 1).isHighSurrogate())
+        --head;
+    if (tail > 0 && after.at(after.size() - tail).isLowSurrogate())
+        --tail;
+    return Difference{head, before.size() - tail, after.mid(head, after.size() - head - tail)};
+}
+
+bool Replace(QTextDocument* document, int position, const QString& before, const QString& after)
+{
+    if (before == after)
+        return false;
+    const Difference part = Between(QStringRef(&before), after);
     QTextCursor edit(document);
     edit.beginEditBlock();
-    edit.setPosition(position + head);
-    edit.setPosition(position + before.size() - tail, QTextCursor::KeepAnchor);
-    edit.insertText(after.mid(head, after.size() - head - tail));
+    edit.setPosition(position + part.start);
+    edit.setPosition(position + part.end, QTextCursor::KeepAnchor);
+    edit.insertText(part.text);
     edit.endEditBlock();
     return true;
 }

@@ -14,6 +14,7 @@
 #include "core/editor/linenumberarea.h"
 #include "core/editor/longlinecache.h"
 #include "core/settings/settings.h"
+#include "core/text/findpattern.h"
 #include "core/editor/smallviewlink.h"
 #include "core/editor/colsmode.h"
 #include "core/editor/convert.h"
@@ -383,7 +384,11 @@ void TextEdit::WatchLongLines(QTextDocument* shown)
 // this view showed before is left alone.
 void TextEdit::FitMarginBeforeLayout()
 {
-    if (sender() != document() || LineNumberAreaWidth() == viewportMargins().left())
+    // Only a new number of lines changes the margin; most edits keep it.
+    if (sender() != document() || blockCount() == marginBlockCount)
+        return;
+    marginBlockCount = blockCount();
+    if (LineNumberAreaWidth() == viewportMargins().left())
         return;
     const CellDocumentLayout::Hold hold(document());
     updateLineNumberAreaWidth(0);
@@ -469,9 +474,7 @@ void TextEdit::FillBackground(QPainter* painter, const QRectF& rect, QBrush brus
 
 QString TextEdit::DocumentText() const
 {
-    QString text = document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    return text;
+    return FindPattern::documentText(document());
 }
 
 void TextEdit::ShowWindowMessage(const QString& text, int timeout)

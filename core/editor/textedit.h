@@ -470,6 +470,7 @@ private:
     int lastCursorBlock = -1;        // block of the cursor at the last move
     bool inTextChanged = false;      // SlotTextChanged is running
     bool revealCursorAfterChange = false;  // the view wrapped during the change
+    int marginBlockCount = -1;       // the line count the margin was last fitted to
     QTimer layoutCopyTimer;          // coalesces the small view's text copies
     bool layoutTextStale = false;    // the text changed since the view's last copy
     // A press on a selection whose removal would pass the line limit: the

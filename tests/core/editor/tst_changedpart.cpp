@@ -29,6 +29,12 @@ private slots:
         QTest::newRow("line broken") << "abcd" << 0 << "abcd" << "ab\ncd" << "ab\ncd" << 0 << 1;
         QTest::newRow("everything replaced") << "abc" << 0 << "abc" << "xyz" << "xyz" << 3 << 3;
         QTest::newRow("emptied") << "abc" << 0 << "abc" << "" << "" << 3 << 0;
+        // Two characters beyond the basic plane that share their high half:
+        // the whole pair is replaced, never half of it.
+        QTest::newRow("second half of a surrogate pair differs")
+            << "a😀b" << 0 << "a😀b" << "a😁b" << "a😁b" << 2 << 2;
+        QTest::newRow("first half of a surrogate pair differs")
+            << "a\U0001F600b" << 0 << "a\U0001F600b" << "a\U0002F600b" << "a\U0002F600b" << 2 << 2;
     }
     void replace()
     {
