@@ -1,5 +1,7 @@
 #include "core/settings/inikeys.h"
 
+#include "core/text/wellformedutf8.h"
+
 #include <QList>
 #include <QTextCodec>
 
@@ -33,31 +35,13 @@ int utf8Length(const QByteArray& bytes)
 {
     if (bytes.isEmpty())
         return 0;
-    const uchar lead = uchar(bytes.at(0));
-    int length = 0;
-    uint low = 0x80, high = 0xBF;  // the range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0)
-            low = 0xA0;
-        else if (lead == 0xED)
-            high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0)
-            low = 0x90;
-        else if (lead == 0xF4)
-            high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (bytes.size() < length)
+    const WellFormedUtf8::Lead lead = WellFormedUtf8::leadOf(uchar(bytes.at(0)));
+    const int length = lead.trail + 1;
+    if (lead.trail == 0 || bytes.size() < length)
         return 0;
     for (int n = 1; n < length; ++n) {
         const uint byte = uchar(bytes.at(n));
-        if (byte < (n == 1 ? low : 0x80) || byte > (n == 1 ? high : 0xBF))
+        if (byte < (n == 1 ? lead.lowest : 0x80) || byte > (n == 1 ? lead.highest : 0xBF))
             return 0;
     }
     return length;

@@ -1,5 +1,7 @@
 #include "core/settings/stagedfile.h"
 
+#include "core/settings/descriptorio.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -400,20 +402,8 @@ bool StagedFile::write(const QByteArray& bytes)
 {
     if (m_fd < 0 || m_synced)
         return fail(EBADF);
-    const char* data = bytes.constData();
-    qint64 left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(m_fd, data, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return fail(errno);
-        }
-        if (n == 0)
-            return fail(ENOSPC);
-        data += n;
-        left -= n;
-    }
+    if (const int error = DescriptorIo::writeAll(m_fd, bytes))
+        return fail(error);
     return true;
 }
 
