@@ -24,6 +24,20 @@ namespace {
 QByteArray failRenameTo;  // rename() to this path fails
 QByteArray failUnlinkOf;  // unlink() of this path fails
 
+// Saves "new content" over path with a backup, numbered or not.
+SaveResult saveNewContent(const QString& path, bool numbered)
+{
+    BackupSettings settings;
+    settings.numbered = numbered;
+    settings.maxGenerations = 5;
+    SaveRequest request;
+    request.path = path;
+    request.text = QStringLiteral("new content\n");
+    request.format = TextFormat{Codeset::Utf8, LineBreak::LF};
+    request.backup = true;
+    return DocumentWriter(settings).save(request);
+}
+
 }  // namespace
 
 extern "C" int unlink(const char* path) noexcept
@@ -81,17 +95,9 @@ private slots:
         else
             QVERIFY(writeFile(path + QStringLiteral(".bak"), "earlier\n"));
 
-        BackupSettings settings;
-        settings.numbered = numbered;
-        settings.maxGenerations = 5;
-        SaveRequest request;
-        request.path = path;
-        request.text = QStringLiteral("new content\n");
-        request.format = TextFormat{Codeset::Utf8, LineBreak::LF};
-        request.backup = true;
 
         failRenameTo = QFile::encodeName(path);
-        const SaveResult result = DocumentWriter(settings).save(request);
+        const SaveResult result = saveNewContent(path, numbered);
         cleanup();
 
         QCOMPARE(result.status, SaveResult::WriteFailed);
@@ -113,19 +119,11 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.path() + QStringLiteral("/doc.txt");
         QVERIFY(writeFile(path, "previous content\n"));
-        BackupSettings settings;
-        settings.numbered = true;
-        settings.maxGenerations = 5;
-        SaveRequest request;
-        request.path = path;
-        request.text = QStringLiteral("new content\n");
-        request.format = TextFormat{Codeset::Utf8, LineBreak::LF};
-        request.backup = true;
 
         const QString backup = path + QStringLiteral(".bak.1");
         failRenameTo = QFile::encodeName(path);
         failUnlinkOf = QFile::encodeName(backup);
-        const SaveResult result = DocumentWriter(settings).save(request);
+        const SaveResult result = saveNewContent(path, true);
         cleanup();
 
         QCOMPARE(result.status, SaveResult::WriteFailed);
