@@ -66,13 +66,17 @@ inline bool touchLater(const QString& path, int seconds = 5)
     return f.setFileTime(time, QFileDevice::FileModificationTime);
 }
 
+// How long a test waits for a load: a bound for a machine loaded by other
+// builds and the sanitizers, not a measure of speed.
+constexpr int LoadWaitMs = 60000;
+
 // Loads a file into a new tab of win and waits until the load has been
 // handled. Returns the new page, or null when no tab was made.
 inline TabPage* openAndWait(MainWin* win, const QString& path, int line = 1, int column = 1)
 {
     const int before = win->GetTabCount();
     win->OpenFileInNewTab(path, line, column, false);
-    if (!QTest::qWaitFor([&] { return win->IsLoadFinished(); }, 10000))
+    if (!QTest::qWaitFor([&] { return win->IsLoadFinished(); }, LoadWaitMs))
         return nullptr;
     if (win->GetTabCount() == before)
         return nullptr;
@@ -82,7 +86,7 @@ inline TabPage* openAndWait(MainWin* win, const QString& path, int line = 1, int
 // Waits until every load the window started has been handled.
 inline bool waitLoaded(MainWin* win)
 {
-    return QTest::qWaitFor([&] { return win->IsLoadFinished(); }, 10000);
+    return QTest::qWaitFor([&] { return win->IsLoadFinished(); }, LoadWaitMs);
 }
 
 // Replaces the whole text as a user's edit would (setPlainText would leave
