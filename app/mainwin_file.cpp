@@ -3,8 +3,8 @@
 
 #include "app/mainwin.h"
 
-#include "app/documentwriter.h"
-#include "app/fileattributes.h"
+#include "core/settings/documentwriter.h"
+#include "core/settings/fileattributes.h"
 #include "app/splitcompare.h"
 #include "app/windowlist.h"
 #include "core/settings/backups.h"
