@@ -3,11 +3,12 @@
 
 #include "app/mainwin.h"
 
-#include "app/documentwriter.h"
-#include "app/fileattributes.h"
+#include "core/settings/documentwriter.h"
+#include "core/settings/fileattributes.h"
 #include "app/splitcompare.h"
 #include "app/windowlist.h"
 #include "core/settings/backups.h"
+#include "core/widgets/askingsave.h"
 #include "core/editor/documentrecord.h"
 #include "core/widgets/prompt.h"
 #include "core/widgets/plaintext.h"
@@ -117,39 +118,20 @@ bool MainWin::IsOwnFile(const TextEdit* edit, const QString& path)
 
 SaveResult MainWin::SaveWithQuestions(SaveRequest request, TextEdit* edit)
 {
-    const DocumentWriter writer;
-    SaveResult result = writer.save(request);
-    // Another program's change, a read-only or hard-linked file, characters
-    // the code cannot hold, bytes that did not decode, attributes that would
-    // be lost, or no backup: nothing was written, and the user decides
-    // whether to write all the same. Each answer saves again, so a change
-    // made while another question was open is asked about too.
-    while (result.status == SaveResult::ChangedOnDisk || result.asksToSaveAnyway()) {
-        if (result.status == SaveResult::ChangedOnDisk) {
-            // Whatever the answer, the focus check that follows the question
-            // does not ask about this change once more.
-            if (edit)
-                edit->Record()->answeredChange = FileStamp::of(result.path);
-            // The default keeps the other program's text.
-            const QMessageBox::StandardButton answer = Prompt::warning(this, QStringLiteral("tavrin"),
-                result.question(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel);
-            if (answer == QMessageBox::No && edit)
-                ReadChangedFileAgain(edit);
-            if (answer != QMessageBox::Yes)
-                return result;
-            request.allowChangedOnDisk = true;
-        } else {
-            if (Prompt::question(this, QStringLiteral("tavrin"), result.question(), QMessageBox::Yes | QMessageBox::No,
-                    QMessageBox::No)
-                != QMessageBox::Yes)
-                return result;
-            request = result.allowAnyway(request);
-        }
-        result = writer.save(request);
-    }
-    if (!result.saved())
-        Prompt::critical(this, QStringLiteral("tavrin"), result.message());
-    return result;
+    AskingSave save(this, QStringLiteral("tavrin"));
+    save.setChangedOnDiskAnswer([this, edit](const SaveResult& result) {
+        // Whatever the answer, the focus check that follows the question
+        // does not ask about this change once more.
+        if (edit)
+            edit->Record()->answeredChange = FileStamp::of(result.path);
+        // The default keeps the other program's text.
+        const QMessageBox::StandardButton answer = Prompt::warning(this, QStringLiteral("tavrin"), result.question(),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel);
+        if (answer == QMessageBox::No && edit)
+            ReadChangedFileAgain(edit);
+        return answer == QMessageBox::Yes;
+    });
+    return save.save(request);
 }
 
 std::optional<QString> MainWin::BackupEditedText(TextEdit* editor)

@@ -3,7 +3,7 @@
 
 #include "app/mainwin.h"
 
-#include "app/fileattributes.h"
+#include "core/settings/fileattributes.h"
 #include "app/warningbar.h"
 #include "app/windowlist.h"
 #include "core/text/linelimit.h"

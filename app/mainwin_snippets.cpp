@@ -4,7 +4,7 @@
 
 #include "app/mainwin.h"
 
-#include "app/documentwriter.h"
+#include "core/settings/documentwriter.h"
 #include "app/snippetmacros.h"
 #include "core/editor/textedit.h"
 #include "core/settings/loadsettings.h"

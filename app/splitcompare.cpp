@@ -1,6 +1,6 @@
 #include "app/splitcompare.h"
 
-#include "app/documentwriter.h"
+#include "core/settings/documentwriter.h"
 #include "core/text/utilities.h"
 #include "platform/programfolder.h"
 

@@ -7,6 +7,7 @@
 #include "compare/engine/textcomparison.h"
 #include "compare/realline.h"
 #include "core/syntax/highlighter.h"
+#include "core/widgets/askingsave.h"
 #include "core/widgets/prompt.h"
 
 #include <QAbstractSlider>
@@ -85,29 +86,9 @@ bool CompareEditor::Save()
             QStringLiteral("%1\nは読み込めなかったため、保存しません。").arg(fileName));
         return false;
     }
-    CompareSaveRequest request;
-    request.path = fileName;
-    request.lines = FileLines();
-    request.finalLineBreak = finalLineBreak;
-    request.format = format;
-    CompareSaveResult result = WriteCompareFile(request);
-    if (result.status == CompareSaveResult::WouldLoseCharacters) {
-        const auto answer = Prompt::warning(this, QStringLiteral("mekkel"),
-            QStringLiteral("%1\nには、この文字コードで保存できない文字があります。\n"
-                           "その文字は「?」になります。保存しますか？")
-                .arg(fileName),
-            QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel);
-        if (answer != QMessageBox::Yes)
-            return false;
-        request.allowLoss = true;
-        result = WriteCompareFile(request);
-    }
-    if (!result.backupMessage.isEmpty())
-        Prompt::critical(this, QStringLiteral("mekkel"), result.backupMessage);
-    if (!result.ok()) {
-        Prompt::critical(this, QStringLiteral("mekkel"), result.message);
+    const CompareSaveRequest request{fileName, FileLines(), finalLineBreak, format};
+    if (!AskingSave(this, QStringLiteral("mekkel")).save(request.documentSave()).saved())
         return false;
-    }
     SetDocumentModified(false);
     return true;
 }

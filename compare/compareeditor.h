@@ -46,8 +46,9 @@ public:
     // The read file's format (Format), its end (a save keeps the final line
     // break as the file had it) and whether a save may write it.
     void TakeFile(const CompareFileText& read);
-    // Writes the lines of the file (see realline.h) back to fileName. False
-    // when the file was not saved; the user has been told why.
+    // Writes the lines of the file (see realline.h) back to fileName, asking
+    // what the editor's save asks (AskingSave). False when the file was not
+    // saved; the user has been told why or said no.
     bool Save();
     // False after a load that did not read an existing file: a save would
     // replace a file the pane never showed.

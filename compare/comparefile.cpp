@@ -1,15 +1,10 @@
 #include "compare/comparefile.h"
 
-#include "core/settings/backups.h"
-#include "core/settings/stagedfile.h"
 #include "core/text/codesetdetection.h"
 #include "core/text/linelimit.h"
 #include "core/text/regularfile.h"
 
-#include <QFileInfo>
 #include <QTextCodec>
-
-#include <cerrno>
 
 CompareFileText ReadCompareFile(const CompareReadRequest& request)
 {
@@ -62,54 +57,14 @@ CompareFileText ReadCompareFile(const CompareReadRequest& request)
     return result;
 }
 
-CompareSaveResult WriteCompareFile(const CompareSaveRequest& request)
+SaveRequest CompareSaveRequest::documentSave() const
 {
-    CompareSaveResult result;
-    QTextCodec* codec = Codesets::codec(request.format.codeset);
-    if (!codec)
-        codec = QTextCodec::codecForName("UTF-8");
-    const QString lineBreak = LineBreaks::sequence(request.format.lineBreak);
-    QString text = request.lines.join(lineBreak);
-    if (!request.lines.isEmpty() && request.finalLineBreak)
-        text += lineBreak;
-    if (!request.allowLoss && !codec->canEncode(text)) {
-        result.status = CompareSaveResult::WouldLoseCharacters;
-        return result;
-    }
-    QTextCodec::ConverterState state(Codesets::hasBom(request.format.codeset) ? QTextCodec::DefaultConversion
-                                                            : QTextCodec::IgnoreHeader);
-    const QByteArray bytes = codec->fromUnicode(text.constData(), text.size(), &state);
-
-    auto fail = [&](const QString& reason) {
-        result.status = CompareSaveResult::Failed;
-        result.message = QStringLiteral("%1\nを保存できませんでした。\n%2").arg(request.path, reason);
-        return result;
-    };
-    // A chain of links is followed to the file at its end, as every writer
-    // follows it, so that the links stay.
-    const QString target = StagedFile::resolveLinks(request.path);
-    if (target.isEmpty())
-        return fail(StagedFile::describeError(ELOOP));
-    // A folder that took the file's place is no old version of it: it is
-    // neither moved to a backup name nor replaced.
-    if (QFileInfo(target).isDir())
-        return fail(StagedFile::describeError(EISDIR));
-    StagedFile staged(target);
-    if (!staged.open() || !staged.write(bytes) || !staged.finish())
-        return fail(staged.errorText());
-
-    BackupOutcome backup;
-    if (QFileInfo(target).size() > 0) {
-        backup = Backups().backup(target);
-        if (!backup.made)
-            result.backupMessage = backup.message();
-    }
-    if (!staged.commit()) {
-        // The previous file never left its name; the backup of it goes.
-        const QString reason = staged.errorText();
-        Backups::takeBack(backup);
-        return fail(reason);
-    }
-    result.status = CompareSaveResult::Saved;
-    return result;
+    SaveRequest request;
+    request.path = path;
+    request.text = lines.join(QLatin1Char('\n'));
+    if (!lines.isEmpty() && finalLineBreak)
+        request.text += QLatin1Char('\n');
+    request.format = format;
+    request.backup = true;
+    return request;
 }

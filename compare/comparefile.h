@@ -2,10 +2,9 @@
 
 // Reading and writing the file of one compare pane, apart from any window.
 // A file is read in its detected character code; it is written back in that
-// code with its line break, after the old file got its backup name as well,
-// and never left half written: the new content is staged and takes the
-// file's name only when it is complete.
+// code with its line break by the editor's document writer.
 
+#include "core/settings/documentwriter.h"
 #include "core/text/detectionsettings.h"
 #include "core/text/textformat.h"
 
@@ -45,20 +44,14 @@ struct CompareFileText {
 // a FIFO or a device never blocks or floods the reader.
 CompareFileText ReadCompareFile(const CompareReadRequest& request);
 
+// What a pane writes back to its file. It is saved as the editor saves a
+// document (documentSave()): through the same writer, with a backup of the
+// previous file and the same questions.
 struct CompareSaveRequest {
     QString path;
     QStringList lines;   // each followed by the line break but the last
     bool finalLineBreak = true;  // the last too: the file's end as it was read
     TextFormat format;
-    bool allowLoss = false;  // write "?" for characters the code cannot hold
-};
 
-struct CompareSaveResult {
-    enum Status { Saved, WouldLoseCharacters, Failed };
-    Status status = Failed;
-    QString backupMessage;  // a backup that could not be made (the save went on)
-    QString message;        // Failed: a Japanese reason
-    bool ok() const { return status == Saved; }
+    SaveRequest documentSave() const;
 };
-
-CompareSaveResult WriteCompareFile(const CompareSaveRequest& request);

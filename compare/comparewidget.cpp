@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSpacerItem>
 
@@ -75,6 +76,11 @@ CompareWidget::CompareWidget(const QString& leftFile, const QString& rightFile, 
     currentEditor = leftEditor;
 
     CreateSmallView();
+    // The windows around the widget are dialogs, where a push button that
+    // once had the focus becomes the default that every later Return presses
+    // (a save again, a reload). Here Return presses no button.
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setAutoDefault(false);
 
     connect(leftEditor, &CompareEditor::FocusInEditor, this, [this] { currentEditor = leftEditor; });
     connect(rightEditor, &CompareEditor::FocusInEditor, this, [this] { currentEditor = rightEditor; });

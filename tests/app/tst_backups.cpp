@@ -1,5 +1,5 @@
 #include "core/settings/backups.h"
-#include "app/documentwriter.h"
+#include "core/settings/documentwriter.h"
 #include "core/settings/settings.h"
 #include "common/files.h"
 #include "common/killedsave.h"

@@ -1,5 +1,5 @@
-#include "app/documentwriter.h"
-#include "app/fileattributes.h"
+#include "core/settings/documentwriter.h"
+#include "core/settings/fileattributes.h"
 #include "core/settings/loadsettings.h"
 #include "core/text/loading.h"
 #include "core/settings/settings.h"

@@ -28,26 +28,6 @@ const QString Sample = QStringLiteral(
     "日本語のテキストです。\n漢字とひらがな、カタカナを含みます。\nASCII line 2\n"
     "全角スペース\u3000と記号「」を使います。\nおわりの行\n");
 
-// Acts as the user "nobody" (effective user and group) while it lives, so
-// that permissions stop this process as they stop a user; root again after.
-class ActingAsNobody
-{
-public:
-    ActingAsNobody()
-        : m_acting(::setegid(ClosedFolder::User) == 0 && ::seteuid(ClosedFolder::User) == 0)
-    {
-    }
-    ~ActingAsNobody()
-    {
-        (void)!::seteuid(0);
-        (void)!::setegid(0);
-    }
-    bool acting() const { return m_acting; }
-
-private:
-    bool m_acting;
-};
-
 QByteArray lineBreaks(QByteArray bytes, const QByteArray& lb)
 {
     return bytes.replace("\n", lb);

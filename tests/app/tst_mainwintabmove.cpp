@@ -3,7 +3,7 @@
 // command.
 
 #include "common/mainwinfixture.h"
-#include "app/fileattributes.h"
+#include "core/settings/fileattributes.h"
 #include "app/windowlist.h"
 #include "core/settings/cmdconfig.h"
 #include "core/widgets/layoutedit.h"

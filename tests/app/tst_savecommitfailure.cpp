@@ -6,7 +6,7 @@
 // The failure comes from this executable's own rename(), which the
 // writer's calls reach before the C library's.
 
-#include "app/documentwriter.h"
+#include "core/settings/documentwriter.h"
 #include "common/files.h"
 #include "common/testenv.h"
 

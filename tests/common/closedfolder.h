@@ -3,8 +3,8 @@
 // A folder where the user "nobody" may not make files: owned by root, mode
 // 755, inside a temporary folder that everyone may enter. The files put in
 // it belong to nobody, who may write them. Only root can set this up; the
-// tests that use it skip otherwise, and act as nobody to meet the folder as
-// that user does.
+// tests that use it skip otherwise, and act as nobody (ActingAsNobody) to
+// meet the folder as that user does.
 
 #include "common/files.h"
 
@@ -51,4 +51,24 @@ private:
     QTemporaryDir m_open;
     QString m_folder;
     bool m_made = false;
+};
+
+// Acts as the user "nobody" (effective user and group) while it lives, so
+// that permissions stop this process as they stop a user; root again after.
+class ActingAsNobody
+{
+public:
+    ActingAsNobody()
+        : m_acting(::setegid(ClosedFolder::User) == 0 && ::seteuid(ClosedFolder::User) == 0)
+    {
+    }
+    ~ActingAsNobody()
+    {
+        (void)!::seteuid(0);
+        (void)!::setegid(0);
+    }
+    bool acting() const { return m_acting; }
+
+private:
+    bool m_acting;
 };

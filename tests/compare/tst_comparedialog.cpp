@@ -14,6 +14,7 @@
 #include "core/widgets/userassistwindow.h"
 #include <QSettings>
 #include <QTextBlock>
+#include "core/widgets/combobox.h"
 #include <QtTest>
 
 class TestCompareDialog : public QObject
@@ -69,6 +70,66 @@ private slots:
         QVERIFY(dialog.isVisible());
         // The key went into the left pane.
         QVERIFY(dialog.Widget()->LeftEditor()->document()->isModified());
+    }
+
+    // The window is a dialog, where a push button clicked once became the
+    // default that every later Return pressed: Return in the keyword box
+    // saved the right side again, or started a reload whose question saved
+    // it. Return in the keyword box or in a pane presses no button.
+    void returnPressesNoButtonClickedBefore_data()
+    {
+        QTest::addColumn<QString>("clicked");
+        QTest::addColumn<bool>("inKeywordBox");  // else in the right pane
+        QTest::newRow("Save, then the keyword box") << "btnRightSave" << true;
+        QTest::newRow("Save, then the pane") << "btnRightSave" << false;
+        QTest::newRow("reload, then the keyword box") << "btnReLoad" << true;
+        QTest::newRow("reload, then the pane") << "btnReLoad" << false;
+    }
+
+    void returnPressesNoButtonClickedBefore()
+    {
+        QFETCH(QString, clicked);
+        QFETCH(bool, inKeywordBox);
+        const QString right = appDir->path() + "r.txt";
+        QVERIFY(writeFile(appDir->path() + "l.txt", "a\nb\n"));
+        QVERIFY(writeFile(right, "a\nc\n"));
+        CompareDialog dialog(appDir->path() + "l.txt", right, 1, 1);
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QTRY_VERIFY(dialog.Widget());
+        CompareWidget* w = dialog.Widget();
+        CompareEditor* pane = w->RightEditor();
+        PromptRecorder prompts;
+        auto* button = w->findChild<QPushButton*>(clicked);
+        QVERIFY(button);
+        // A wanted save, or a reload.
+        const bool save = clicked == "btnRightSave";
+        if (save) {
+            pane->setFocus();
+            QTest::keyClicks(pane, "saved ");
+        }
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(prompts.messages.isEmpty());
+        const QByteArray saved = readFile(right);
+        QCOMPARE(saved.contains("saved "), save);
+        const QStringList files = entries(appDir->path());
+
+        pane->setFocus();
+        QTest::keyClicks(pane, "typed");
+        QVERIFY(pane->IsModified());
+        if (inKeywordBox)
+            QTest::mouseClick(w->Form()->le_keyword->lineEdit(), Qt::LeftButton);
+        QWidget* target = QApplication::focusWidget();
+        QVERIFY(inKeywordBox ? w->Form()->le_keyword->isAncestorOf(target) || target == w->Form()->le_keyword
+                             : target == pane);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(target, Qt::Key_Return);
+        QVERIFY2(prompts.messages.isEmpty(), qPrintable(prompts.messages.value(0).text));
+        QCOMPARE(readFile(right), saved);
+        QCOMPARE(entries(appDir->path()), files);
+        QVERIFY(pane->IsModified());
+        QVERIFY(pane->document()->toPlainText().contains("typed"));
     }
 
     // Before, the help key did nothing in mekkel and Escape went past the

@@ -43,6 +43,8 @@ private slots:
         QTest::newRow("Shift-JIS CRLF") << QByteArray("\x93\xfa\x96\x7b\x8c\xea\r\nabc\r\n")
                                         << std::optional<Codeset>(Codeset::ShiftJis) << LineBreak::CRLF;
         QTest::newRow("CR only") << QByteArray("abc\rdef\r") << std::optional<Codeset>() << LineBreak::CR;
+        QTest::newRow("CR only, no final break") << QByteArray("abc\rdef") << std::optional<Codeset>() << LineBreak::CR;
+        QTest::newRow("CR LF, no final break") << QByteArray("abc\r\ndef") << std::optional<Codeset>() << LineBreak::CRLF;
         QTest::newRow("two bytes with LF") << QByteArray("x\n") << std::optional<Codeset>() << LineBreak::LF;
     }
 
@@ -63,10 +65,14 @@ private slots:
         CompareSaveRequest request;
         request.path = path;
         request.lines = QString(read.text).replace("\r\n", "\n").replace('\r', '\n').split('\n');
-        request.lines.removeLast();
+        // The pane's lines: what follows a final break is no line. Whether
+        // there was one is the read's to say.
+        if (request.lines.constLast().isEmpty())
+            request.lines.removeLast();
+        request.finalLineBreak = read.finalLineBreak;
         request.format = read.format;
         for (int round = 0; round < 2; ++round) {
-            QVERIFY(WriteCompareFile(request).ok());
+            QVERIFY(DocumentWriter().save(request.documentSave()).saved());
             QCOMPARE(readFile(path), bytes);
         }
     }
@@ -177,9 +183,9 @@ private slots:
         request.path = path;
         request.lines = QStringList{"new"};
         request.format = TextFormat{Codeset::Utf8, LineBreak::LF};
-        const CompareSaveResult result = WriteCompareFile(request);
-        QCOMPARE(result.status, CompareSaveResult::Failed);
-        QVERIFY2(result.message.contains(path) && result.message.contains("フォルダ"), qPrintable(result.message));
+        const SaveResult result = DocumentWriter().save(request.documentSave());
+        QCOMPARE(result.status, SaveResult::WriteFailed);
+        QVERIFY2(result.message().contains(path) && result.message().contains("フォルダ"), qPrintable(result.message()));
         QVERIFY(QFileInfo(path).isDir());
         QCOMPARE(readFile(path + "/inside.txt"), QByteArray("kept\n"));
         QCOMPARE(entries(appDir->path()), QStringList{"left.txt"});
@@ -212,8 +218,7 @@ private slots:
             request.path = path;
             request.lines = QStringList{"NEW WORK", "precious old"};
             request.format = TextFormat{Codeset::Utf8, LineBreak::CRLF};
-            const CompareSaveResult result = WriteCompareFile(request);
-            return result.ok() && result.backupMessage.isEmpty();
+            return DocumentWriter().save(request.documentSave()).saved();
         };
         const auto check = [&](bool killed) {
             const QByteArray now = readFile(path);
@@ -238,8 +243,8 @@ private slots:
         request.path = folder + "A.txt";
         request.lines = QStringList{"new"};
         request.format = TextFormat{Codeset::Utf8, LineBreak::LF};
-        const CompareSaveResult result = WriteCompareFile(request);
-        QVERIFY2(result.ok(), qPrintable(result.message));
+        const SaveResult result = DocumentWriter().save(request.documentSave());
+        QVERIFY2(result.saved(), qPrintable(result.message()));
         QCOMPARE(readFile(real), QByteArray("new\n"));
         QCOMPARE(QFileInfo(folder + "B.txt").symLinkTarget(), real);
         QCOMPARE(QFileInfo(folder + "A.txt").symLinkTarget(), folder + "B.txt");
@@ -249,9 +254,9 @@ private slots:
         QVERIFY(QFile::link("loop2.txt", folder + "loop1.txt"));
         QVERIFY(QFile::link("loop1.txt", folder + "loop2.txt"));
         request.path = folder + "loop1.txt";
-        const CompareSaveResult loop = WriteCompareFile(request);
-        QCOMPARE(loop.status, CompareSaveResult::Failed);
-        QVERIFY2(loop.message.contains(request.path), qPrintable(loop.message));
+        const SaveResult loop = DocumentWriter().save(request.documentSave());
+        QCOMPARE(loop.status, SaveResult::WriteFailed);
+        QVERIFY2(loop.message().contains(request.path), qPrintable(loop.message()));
         QVERIFY(QFileInfo(folder + "loop1.txt").isSymLink());
         QVERIFY(QFileInfo(folder + "loop2.txt").isSymLink());
     }
@@ -264,7 +269,7 @@ private slots:
         request.path = path;
         request.lines = QStringList{QString::fromUtf8("😀")};
         request.format = TextFormat{Codeset::ShiftJis, LineBreak::CRLF};
-        QCOMPARE(WriteCompareFile(request).status, CompareSaveResult::WouldLoseCharacters);
+        QCOMPARE(DocumentWriter().save(request.documentSave()).status, SaveResult::Unencodable);
         QCOMPARE(readFile(path), QByteArray("abc\r\n"));
     }
 };

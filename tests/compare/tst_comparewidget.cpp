@@ -5,6 +5,7 @@
 #include "compare/comparewidget.h"
 #include "compare/comparewidgetform.h"
 #include "comparetestenv.h"
+#include "common/closedfolder.h"
 #include "common/files.h"
 #include "common/markprobe.h"
 #include "common/testenv.h"
@@ -27,7 +28,10 @@
 #include <QScrollBar>
 #include <QPushButton>
 
+#include <optional>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -887,6 +891,102 @@ private slots:
         QVERIFY(w.RightEditor()->IsModified());
         struct stat info;
         QVERIFY(::lstat(QFile::encodeName(right).constData(), &info) == 0 && S_ISFIFO(info.st_mode));
+    }
+
+    // A pane's save asks what the editor's save asks, No by default, and
+    // writes only after a Yes: a file without write bits (as root; an
+    // ordinary user is refused), a file with another hard link, a file in a
+    // folder closed to new files (rewritten in place).
+    void aPaneSaveAsksWhatTheEditorsSaveAsks_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("told");  // the kind of box
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<bool>("written");
+        const int question = int(Prompt::Question);
+        QTest::newRow("no write bits, No") << "read-only" << int(QMessageBox::No) << question << "読み取り専用" << false;
+        QTest::newRow("no write bits, Yes") << "read-only" << int(QMessageBox::Yes) << question << "読み取り専用" << true;
+        QTest::newRow("no write bits, an ordinary user")
+            << "user's read-only" << int(QMessageBox::Yes) << int(Prompt::Critical) << "書き込み禁止" << false;
+        QTest::newRow("another hard link, No") << "hard link" << int(QMessageBox::No) << question << "ハードリンク" << false;
+        QTest::newRow("another hard link, Yes") << "hard link" << int(QMessageBox::Yes) << question << "ハードリンク" << true;
+        QTest::newRow("folder closed to new files, No")
+            << "closed folder" << int(QMessageBox::No) << question << "直接書き換え" << false;
+        QTest::newRow("folder closed to new files, Yes")
+            << "closed folder" << int(QMessageBox::Yes) << question << "直接書き換え" << true;
+    }
+
+    void aPaneSaveAsksWhatTheEditorsSaveAsks()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, answer);
+        QFETCH(int, told);
+        QFETCH(QString, said);
+        QFETCH(bool, written);
+        const ClosedFolder closed;
+        if (!closed.made())
+            QSKIP("only root can make files of another user and write a file without write bits");
+        const QString left = file("l.txt", "same\nnew\n");
+        const QByteArray previous("same\nold\n");
+        QString path;
+        bool asNobody = false;
+        if (kind == "read-only" || kind == "hard link") {
+            path = file("r.txt", previous);
+            if (kind == "read-only")
+                QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+            else
+                QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(folder + "other.txt").constData()), 0);
+        } else if (kind == "user's read-only") {
+            QVERIFY(closed.addUsersFolder("own"));
+            QVERIFY(closed.addUsersFile("own/r.txt", previous, 0444));
+            path = closed.path() + "/own/r.txt";
+            asNobody = true;
+        } else {
+            QVERIFY(closed.addUsersFile("r.txt", previous));
+            path = closed.path() + "/r.txt";
+            asNobody = true;
+        }
+        const QString fileFolder = QFileInfo(path).path();
+        const QStringList before = entries(fileFolder);
+
+        CompareWidget w(left, path, true);
+        w.RunCompare(0, 0);
+        putCursor(w.LeftEditor(), 1);
+        putCursor(w.RightEditor(), 1);
+        w.OverwriteRightLine();
+        PromptRecorder prompts;
+        prompts.answers << QMessageBox::StandardButton(answer);
+        bool saved = false;
+        {
+            std::optional<ActingAsNobody> nobody;
+            if (asNobody)
+                QVERIFY(nobody.emplace().acting());
+            saved = w.RightEditor()->Save();
+        }
+        QCOMPARE(prompts.messages.size(), 1);
+        const Prompt::Message& message = prompts.messages.first();
+        QCOMPARE(int(message.kind), told);
+        QCOMPARE(message.title, QString("mekkel"));
+        QVERIFY2(message.text.contains(said) && message.text.contains(path), qPrintable(message.text));
+        if (message.kind == Prompt::Question)
+            QCOMPARE(message.defaultButton, QMessageBox::No);
+        QCOMPARE(saved, written);
+        QCOMPARE(w.RightEditor()->IsModified(), !written);
+        QCOMPARE(readFile(path), written ? QByteArray("same\nnew\n") : previous);
+        if (!written) {
+            QCOMPARE(entries(fileFolder), before);
+        } else if (kind == "read-only") {
+            // The file keeps its bits; the previous text is in its backup.
+            QCOMPARE(QFileInfo(path).permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther),
+                QFileDevice::Permissions());
+            QCOMPARE(readFile(path + ".bak.1"), previous);
+        } else if (kind == "hard link") {
+            QCOMPARE(readFile(folder + "other.txt"), previous);
+        } else {
+            // Rewritten where it is: no copy, and no backup beside it.
+            QCOMPARE(entries(fileFolder), before);
+        }
     }
 
     // At tab width 8 the tab after seven characters is one column wide; its

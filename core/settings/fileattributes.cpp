@@ -1,4 +1,4 @@
-#include "app/fileattributes.h"
+#include "core/settings/fileattributes.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -23,7 +23,7 @@
 //
 // The caller keeps the document modified unless the result is saved().
 
-#include "app/fileattributes.h"
+#include "core/settings/fileattributes.h"
 #include "core/text/filestamp.h"
 #include "core/text/linebreaktally.h"
 #include "core/text/textformat.h"

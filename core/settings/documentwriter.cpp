@@ -1,6 +1,6 @@
-#include "app/documentwriter.h"
+#include "core/settings/documentwriter.h"
 
-#include "app/fileattributes.h"
+#include "core/settings/fileattributes.h"
 #include "core/settings/inplacefile.h"
 #include "core/settings/stagedfile.h"
 #include "core/text/textformat.h"
