@@ -12,7 +12,7 @@ namespace {
 const QChar LineBreak(QChar::ParagraphSeparator);
 // The characters that a walk over the matches of a text searches before it
 // may be stopped, when no match is found in them.
-const int StretchLength = 8192;
+const int StretchLength = 4096;
 
 QRegularExpression::PatternOptions patternOptions(bool ignoreCase)
 {
