@@ -199,6 +199,7 @@ FindPattern::TextMatches::TextMatches(
         return;
     m_resume = searchStart(text, qMax(0, from));
     m_done = false;
+    m_checked = text.isValidUtf16();
     stretch(StretchLength);
 }
 
@@ -230,9 +231,12 @@ FindMatch FindPattern::TextMatches::next()
         // After an empty match, a longer one at the same place, as the
         // engine's own walk over matches takes it.
         const bool afterEmpty = m_emptyAt == m_resume;
+        const QRegularExpression::MatchOptions checked
+            = m_checked ? QRegularExpression::DontCheckSubjectStringMatchOption : QRegularExpression::NoMatchOption;
         const QRegularExpressionMatch m = afterEmpty
-            ? m_pattern.m_acrossLinesNotEmpty.match(searched, m_resume, type, QRegularExpression::AnchoredMatchOption)
-            : m_pattern.m_acrossLines.match(searched, m_resume, type);
+            ? m_pattern.m_acrossLinesNotEmpty.match(
+                searched, m_resume, type, checked | QRegularExpression::AnchoredMatchOption)
+            : m_pattern.m_acrossLines.match(searched, m_resume, type, checked);
         if (m.hasPartialMatch()) {
             stretch(2 * (m_end - m_resume) + StretchLength);
             continue;

@@ -126,6 +126,8 @@ public:
         int m_emptyAt = -1;   // an empty match was taken here: the next one there is longer
         int m_end = 0;        // the stretch searched is the text up to here
         bool m_done = true;
+        // The text was checked once: each search need not check it again.
+        bool m_checked = false;
     };
     // text must outlive the matches.
     TextMatches matchesInText(const QString& text, int from, std::function<bool()> stopped = {}) const;
