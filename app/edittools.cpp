@@ -3,6 +3,7 @@
 #include "app/mainwin.h"
 #include "core/editor/textedit.h"
 #include "core/settings/settings.h"
+#include "core/text/searchgaveup.h"
 #include "core/widgets/inputhold.h"
 #include "core/widgets/prompt.h"
 #include "core/widgets/tabpage.h"
@@ -30,28 +31,25 @@ const char* const LengthMessage = "１行の長さに対してキー位置と長
 // How often the window shows a running filter's progress.
 const int FilterProgressMs = 100;
 
-const char* const RunawayMessage
-    = "検索式の照合が複雑になりすぎたため、抽出を中止しました。\n式を簡単にしてやり直してください。";
-
 // A failure's message, if any; a stopped run has none.
 void report(TextEdit* editor, const QString& title, LineTools::Failure failure)
 {
-    const char* text = nullptr;
+    QString text;
     switch (failure) {
     case LineTools::Failure::Tab:
-        text = TabMessage;
+        text = QString::fromUtf8(TabMessage);
         break;
     case LineTools::Failure::LineLength:
-        text = LengthMessage;
+        text = QString::fromUtf8(LengthMessage);
         break;
     case LineTools::Failure::Runaway:
-        text = RunawayMessage;
+        text = SearchGaveUp::message(QStringLiteral("抽出"));
         break;
     case LineTools::Failure::None:
     case LineTools::Failure::Stopped:
         return;
     }
-    Prompt::critical(editor, title, QString::fromUtf8(text));
+    Prompt::critical(editor, title, text);
 }
 
 // What a filter's thread and the window share: the thread writes the

@@ -8,6 +8,7 @@
 #include "core/editor/textedit.h"
 #include "core/text/linelimit.h"
 #include "core/text/findpattern.h"
+#include "core/text/searchgaveup.h"
 
 #include <QStringList>
 #include <QTextBlock>
@@ -180,6 +181,10 @@ bool ScriptInterface::Find(QString srchStr, bool optCase, bool optWord, bool opt
     // match is followed by the next one.
     const FindPattern pattern(srchStr, FindOptions{optCase, optWord, optRegexp});
     const FindMatch match = pattern.findForward(m_document, m_cursor.selectionEnd());
+    if (match.overLimit) {
+        const int line = m_document->findBlock(match.searchedFrom).blockNumber() + 1;
+        RaiseError(SearchGaveUp::message(QStringLiteral("検索"), line));
+    }
     if (!match.isValid())
         return false;
     m_cursor.setPosition(match.start);

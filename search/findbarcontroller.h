@@ -114,6 +114,9 @@ private:
     static void SelectMatch(TextEdit* editor, const FindMatch& match);
     // The status message of a keyword found nowhere.
     void ReportNotFound(const FindPattern& pattern);
+    // A search that the expression engine gave up is said so, with the line
+    // where it stopped; false when the search did not give up.
+    bool ReportGaveUp(const QTextDocument* document, const FindMatch& match, const QString& work);
 
     // What a replace command works on: the editor (null when the command
     // stops before it searches), keyword 3's pattern and the replacement
@@ -128,6 +131,8 @@ private:
     // locked document.
     ReplaceJob PrepareReplace(bool edits);
     void ReplaceAllProgress(int count, int position, int length);
+    // Lets a running replace-all's window paint and see Escape, now and then.
+    void LetEventsIn();
 
     FindBarHost* m_host;
     QWidget* m_window;

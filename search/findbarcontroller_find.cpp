@@ -7,11 +7,13 @@
 #include "core/editor/textedit.h"
 #include "core/settings/keywordhistory.h"
 #include "core/settings/settings.h"
+#include "core/text/searchgaveup.h"
 #include "core/widgets/iniwritenotice.h"
 #include "search/currentsearch.h"
 #include "search/findbarhost.h"
 #include "search/lineinputwidget.h"
 
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QToolBar>
 
@@ -31,6 +33,15 @@ void FindBarController::SelectMatch(TextEdit* editor, const FindMatch& match)
 void FindBarController::ReportNotFound(const FindPattern& pattern)
 {
     m_host->ShowFindStatus(pattern.searchedText() + QStringLiteral("は見つかりませんでした"), 5000);
+}
+
+bool FindBarController::ReportGaveUp(const QTextDocument* document, const FindMatch& match, const QString& work)
+{
+    if (!match.overLimit)
+        return false;
+    const int line = document->findBlock(match.searchedFrom).blockNumber() + 1;
+    m_host->ShowFindStatus(SearchGaveUp::message(work, line), 5000);
+    return true;
 }
 
 bool FindBarController::FindKeyword(
@@ -59,7 +70,8 @@ bool FindBarController::FindKeyword(
     const FindMatch match = backward ? pattern.findBackward(editor->document(), c.selectionStart())
                                      : pattern.findForward(editor->document(), c.selectionEnd());
     if (!match.isValid()) {
-        ReportNotFound(pattern);
+        if (!ReportGaveUp(editor->document(), match, QStringLiteral("検索")))
+            ReportNotFound(pattern);
         return false;
     }
     SelectMatch(editor, match);

@@ -5,6 +5,7 @@
 
 #include "core/editor/textedit.h"
 #include "core/settings/settings.h"
+#include "core/text/searchgaveup.h"
 #include "core/text/utilities.h"
 #include "core/widgets/inputhold.h"
 #include "search/currentsearch.h"
@@ -83,7 +84,8 @@ bool FindBarController::FindReplaceTarget(TextEdit* editor, const FindPattern& p
     if (!match.isValid()) {
         m_reppos = -1;
         m_repflg = false;
-        m_host->ShowFindStatus(QStringLiteral("見つかりませんでした"), 5000);
+        if (!ReportGaveUp(editor->document(), match, QStringLiteral("検索")))
+            m_host->ShowFindStatus(QStringLiteral("見つかりませんでした"), 5000);
         QApplication::beep();
         if (!pattern.options().regexp)
             editor->setFocus(Qt::OtherFocusReason);
@@ -115,27 +117,34 @@ void FindBarController::ReplaceOne()
         return;
     TextEdit* editor = job.editor;
     QTextCursor cur = editor->textCursor();
-    if (cur.atEnd())
-        return;
     const QTextCursor c0 = cur;
-    if (m_repflg && cur.position() == m_reppos && cur.hasSelection()) {
-        const FindMatch target = matchAtSelection(job.pattern, cur);
-        if (target.isValid()) {
-            const ReplaceEngine::Edit edit = ReplaceEngine::editFor(editor->document(), job.pattern, target,
-                job.replacement);
-            if (!editor->AcceptsInsert(edit.at, edit.text))
-                return;
-            ReplaceEngine::replaceMatch(cur, job.pattern, target, job.replacement);
-        }
-    }
-    if (Settings::Instance()->replace_top) {
-        cur.movePosition(QTextCursor::Start);
+    // The target that the last search selected, while the cursor holds it
+    // (an empty one is no selection), also at the end of the document.
+    const FindMatch target
+        = m_repflg && cur.position() == m_reppos ? matchAtSelection(job.pattern, cur) : FindMatch();
+    int from = 0;
+    if (target.isValid()) {
+        const ReplaceEngine::Edit edit = ReplaceEngine::editFor(editor->document(), job.pattern, target,
+            job.replacement);
+        if (!editor->AcceptsInsert(edit.at, edit.text))
+            return;
+        // On where the replacement ends, as a replace of them all goes on:
+        // the text just inserted is never searched again.
+        const int end = ReplaceEngine::replaceMatch(cur, job.pattern, target, job.replacement);
+        from = target.isEmpty() ? end + 1 : end;
     } else {
-        cur.movePosition(cur.hasSelection() ? QTextCursor::PreviousWord : QTextCursor::Left);
-        cur.movePosition(QTextCursor::Left);
+        if (cur.atEnd())
+            return;
+        if (Settings::Instance()->replace_top) {
+            cur.movePosition(QTextCursor::Start);
+        } else {
+            cur.movePosition(cur.hasSelection() ? QTextCursor::PreviousWord : QTextCursor::Left);
+            cur.movePosition(QTextCursor::Left);
+        }
+        from = cur.position();
     }
     m_reppos = -1;
-    if (!FindReplaceTarget(editor, job.pattern, cur.position()))
+    if (!FindReplaceTarget(editor, job.pattern, from))
         editor->setTextCursor(c0);
 }
 
@@ -154,7 +163,10 @@ void FindBarController::ReplaceAll()
     request.replacement = job.replacement;
     request.progress = [this](int count, int position, int length) { ReplaceAllProgress(count, position, length); };
     bool stopAsked = false;
-    request.stopped = [&stopAsked] { return stopAsked; };
+    request.stopped = [this, &stopAsked] {
+        LetEventsIn();
+        return stopAsked;
+    };
 
     // One undo step, no repaint of the text; the status bar shows the
     // progress, and Escape in the window stops the run.
@@ -178,6 +190,15 @@ void FindBarController::ReplaceAll()
         editor->setFocus(Qt::OtherFocusReason);
         return;
     }
+    if (result.gaveUpLine) {
+        // What was replaced before stays, as one undo step.
+        m_host->ShowFindStatus(SearchGaveUp::message(QStringLiteral("置換"), *result.gaveUpLine)
+                + QStringLiteral("（中止までに%1個置換しました）").arg(result.count),
+            5000);
+        QApplication::beep();
+        editor->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     // A run that reached the end of the document says so only when it
     // replaced something: a start at the very end is silent.
     if (result.count > 0 || !result.reachedEnd) {
@@ -196,6 +217,11 @@ void FindBarController::ReplaceAllProgress(int count, int position, int length)
 {
     m_host->ShowFindStatus(QStringLiteral("%1個置換中...").arg(count), 5000);
     m_host->SetFindProgress(position, length);
+    LetEventsIn();
+}
+
+void FindBarController::LetEventsIn()
+{
     // The window paints the status bar and sees Escape now and then; the
     // hold keeps every other input away from the running replacement.
     if (m_progressShown.isValid() && m_progressShown.elapsed() < ProgressEventsMs)

@@ -663,6 +663,7 @@ void GrepPanel::FinishSearch()
                        .arg(m_lastLoad.tooLargeCount)
                        .arg(m_lastLoad.sizeLimitMb);
     }
+    summary << m_spool->gaveUpSearches();
     summary << QStringLiteral("処理時間: %1 秒").arg(QString::number(m_clock.elapsed() / 1000.0, 'f', 2));
     NormalView()->AppendResults(summary.join(QLatin1Char('\n')));
     for (GrepEditor* view : m_views)

@@ -47,12 +47,21 @@ public:
         if (!m_request.progress || step <= 0 || result.count % step != 0)
             return true;
         m_request.progress(result.count, position, m_document->characterCount() - 1);
+        return GoOn();
+    }
+
+    // False when the run is asked to stop.
+    bool GoOn()
+    {
         if (m_request.stopped && m_request.stopped()) {
             result.stopped = true;
             return false;
         }
         return true;
     }
+
+    // The engine gave up the search at position, in the document as it is.
+    void GaveUpAt(int position) { result.gaveUpLine = m_document->findBlock(position).blockNumber() + 1; }
 
     Result result;
     bool edited = false;  // the document has been changed
@@ -104,8 +113,9 @@ void replaceAcrossLines(QTextDocument* document, QTextCursor& cursor, const Find
         changed.clear();
         return true;
     };
-    FindPattern::TextMatches matches = pattern.matchesInText(text, from);
-    for (FindMatch match = matches.next(); match.isValid(); match = matches.next()) {
+    FindPattern::TextMatches matches = pattern.matchesInText(text, from, [&run] { return !run.GoOn(); });
+    FindMatch match;
+    for (match = matches.next(); match.isValid(); match = matches.next()) {
         const bool onAnotherLine = first >= 0 && text.midRef(copied, match.start - copied).contains(QLatin1Char('\n'));
         if (onAnotherLine && !makeChange())
             return;
@@ -118,8 +128,10 @@ void replaceAcrossLines(QTextDocument* document, QTextCursor& cursor, const Find
         if (!run.Replaced(match.end + shift))
             return;
     }
-    if (first >= 0)
-        makeChange();
+    if (first >= 0 && !makeChange())
+        return;
+    if (match.overLimit)
+        run.GaveUpAt(match.searchedFrom + shift);
 }
 
 // Every other keyword: the matches of a line are found in one scan of the
@@ -133,18 +145,22 @@ void replaceLineAtATime(QTextDocument* document, QTextCursor& cursor, const Find
     QTextBlock block = document->findBlock(from);
     int offset = block.isValid() ? from - block.position() : 0;
     while (block.isValid()) {
+        if (!run.GoOn())
+            return;
         const bool lastLine = !block.next().isValid();
         const QString line = block.text();
         FindPattern::Scan matches = pattern.scan(line);
         QString changed;
         int first = -1;
         int copied = 0;
+        bool gaveUp = false;
         for (int at = offset;; ) {
             if (lastLine && at >= line.size()) {
                 run.result.reachedEnd = true;
                 break;
             }
             const FindMatch match = matches.next(at);
+            gaveUp = match.overLimit;
             if (!match.isValid())
                 break;
             if (first < 0) {
@@ -176,7 +192,9 @@ void replaceLineAtATime(QTextDocument* document, QTextCursor& cursor, const Find
             // it is in the cursor's line.
             block = cursor.block();
         }
-        if (run.result.reachedEnd)
+        if (gaveUp)
+            run.GaveUpAt(block.position());
+        if (run.result.reachedEnd || gaveUp)
             return;
         block = block.next();
         offset = 0;

@@ -9,6 +9,7 @@
 #include <QTextCursor>
 
 #include <functional>
+#include <optional>
 
 class QTextDocument;
 
@@ -36,6 +37,10 @@ struct Result {
     bool stopped = false;
     // Nothing was replaced: a line would have grown beyond LineLimit.
     bool lineTooLong = false;
+    // The expression engine gave up the search in this line (counted from
+    // 1, of the document as the run left it): the run stopped there, and
+    // count is what it replaced before.
+    std::optional<int> gaveUpLine;
 };
 
 // Called after every progressStep replacements with the count so far and
@@ -47,7 +52,8 @@ struct Request {
     QString replacement;
     Progress progress;
     int progressStep = 100;
-    // Asked after each progress report: true stops the run.
+    // Asked after each progress report, and while matches are sought before
+    // every line or stretch of text: true stops the run.
     std::function<bool()> stopped;
 };
 
@@ -61,7 +67,7 @@ struct Request {
 // spans lines is matched in the document's text as it was, its matches one
 // after another (an empty one may follow a match at its end), and the
 // lines its matches touch are changed once. A stopped run undoes its edit
-// block.
+// block; a run that the engine gave up keeps what it replaced before.
 Result replaceAll(QTextDocument* document, const FindPattern& pattern, const Request& request);
 
 }  // namespace ReplaceEngine

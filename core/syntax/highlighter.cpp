@@ -2,6 +2,7 @@
 
 #include "core/syntax/highlightsettings.h"
 #include "core/syntax/languageconfig.h"
+#include "core/text/searchgaveup.h"
 #include "platform/debuglog.h"
 
 #include <QCoreApplication>
@@ -253,6 +254,7 @@ void Highlighter::ClearLanguage()
 void Highlighter::SetFindRules(const FindPattern& first, const FindPattern* second)
 {
     ++m_generation;
+    m_findWordGaveUpTold = false;
     m_scanner.SetRule(findRule1, first, HighlightScanner::FindWord1Slot);
     if (second)
         m_scanner.SetRule(findRule2, *second, HighlightScanner::FindWord2Slot);
@@ -397,6 +399,10 @@ void Highlighter::highlightBlock(const QString& text)
     if (!scanned)
         return;
     const HighlightScanner::Result& result = *scanned;
+    if (result.findWordGaveUp && !m_findWordGaveUpTold) {
+        m_findWordGaveUpTold = true;
+        ReportProblem(SearchGaveUp::message(QStringLiteral("強調表示"), currentBlock().blockNumber() + 1));
+    }
 
     const int before = currentBlockState();
     const int previous = previousBlockState();

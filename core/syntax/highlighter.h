@@ -161,4 +161,7 @@ private:
     qint64 m_passBudgetUs = 0;
     QString m_languageFile;
     QString m_problem;
+    // The find words' expression gave up on a line and it was said: once
+    // for each setting of the find words.
+    bool m_findWordGaveUpTold = false;
 };

@@ -112,9 +112,11 @@ struct LiteralSearch {
 
 struct FindPatternSearch {
     const FindPattern* pattern;
+    bool* gaveUp;
     int operator()(const QString& text, int from, int* length) const
     {
         const FindMatch m = pattern->matchInLine(text, from);
+        *gaveUp = *gaveUp || m.overLimit;
         *length = m.isValid() ? m.end - m.start : 0;
         return m.start;
     }
@@ -519,7 +521,7 @@ void HighlightScanner::ApplyRules(Line& line, bool commentPass)
                 return;
         }
         for (const auto& finder : group.finders) {
-            if (!formatMatches(FindPatternSearch{finder.get()}))
+            if (!formatMatches(FindPatternSearch{finder.get(), &line.result.findWordGaveUp}))
                 return;
         }
     }

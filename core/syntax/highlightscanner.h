@@ -44,6 +44,9 @@ public:
         int commentStart = 0;  // the last comment range formatted on the line,
         int commentEnd = 0;    // end exclusive
         bool timedOut = false;  // the deadline passed; the cells are incomplete
+        // The expression of a find word gave up on the line: its matches
+        // from there on are not marked.
+        bool findWordGaveUp = false;
     };
 
     // Patterns are searched on a long line a window of this many characters

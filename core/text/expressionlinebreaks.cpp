@@ -172,17 +172,35 @@ OptionSetting readOptionSetting(const QString& pattern, int i, bool extended)
     return setting;
 }
 
+// The name of a verb that opens at the "(" at i ("(*plb:" gives "plb"),
+// empty when the "(" opens none.
+QStringRef assertionVerb(const QString& pattern, int i)
+{
+    if (pattern.midRef(i, 2) != QLatin1String("(*"))
+        return QStringRef();
+    const int colon = pattern.indexOf(QLatin1Char(':'), i + 2);
+    return pattern.midRef(i + 2, colon < 0 ? 0 : colon - i - 2);
+}
+
 // A lookbehind opening at the "(" at i: "(?<=", "(?<!" or a verb of one
 // ("(*plb:", "(*negative_lookbehind:" ...).
 bool isLookbehind(const QString& pattern, int i)
 {
     if (pattern.midRef(i, 4) == QLatin1String("(?<=") || pattern.midRef(i, 4) == QLatin1String("(?<!"))
         return true;
-    if (pattern.midRef(i, 2) != QLatin1String("(*"))
-        return false;
-    const int colon = pattern.indexOf(QLatin1Char(':'), i + 2);
-    const QStringRef verb = pattern.midRef(i + 2, colon < 0 ? 0 : colon - i - 2);
+    const QStringRef verb = assertionVerb(pattern, i);
     return verb.endsWith(QLatin1String("lb")) || verb.endsWith(QLatin1String("lookbehind"));
+}
+
+// A lookahead opening at the "(" at i: "(?=", "(?!", "(?*" or a verb of one
+// ("(*pla:", "(*napla:", "(*negative_lookahead:" ...).
+bool isLookahead(const QString& pattern, int i)
+{
+    const QStringRef opening = pattern.midRef(i, 3);
+    if (opening == QLatin1String("(?=") || opening == QLatin1String("(?!") || opening == QLatin1String("(?*"))
+        return true;
+    const QStringRef verb = assertionVerb(pattern, i);
+    return verb.endsWith(QLatin1String("la")) || verb.endsWith(QLatin1String("lookahead"));
 }
 
 }  // namespace
@@ -303,6 +321,7 @@ ExpressionLineBreaks readLineBreaks(const QString& pattern)
                 continue;
             }
             out.looksBack = out.looksBack || isLookbehind(pattern, i);
+            out.looksAhead = out.looksAhead || isLookahead(pattern, i);
             // An option setting holds for the rest of its group, or of the
             // group it opens.
             const OptionSetting setting = readOptionSetting(pattern, i, extended);

@@ -28,6 +28,8 @@ struct ExpressionLineBreaks {
     // The expression has a lookbehind, which may look at text before the
     // line before its match.
     bool looksBack = false;
+    // The expression has a lookahead ("(?=", "(?!", a verb of one).
+    bool looksAhead = false;
 };
 
 ExpressionLineBreaks readLineBreaks(const QString& pattern);

@@ -10,6 +10,9 @@
 namespace {
 
 const QChar LineBreak(QChar::ParagraphSeparator);
+// The characters that a walk over the matches of a text searches before it
+// may be stopped, when no match is found in them.
+const int StretchLength = 4096;
 
 QRegularExpression::PatternOptions patternOptions(bool ignoreCase)
 {
@@ -36,10 +39,31 @@ int searchStart(const QString& text, int from)
     return from;
 }
 
+// A match found in a part of the document that begins at offset, with
+// positions in the document.
+FindMatch shifted(FindMatch match, int offset)
+{
+    if (match.isValid()) {
+        match.start += offset;
+        match.end += offset;
+    }
+    if (match.overLimit)
+        match.searchedFrom += offset;
+    return match;
+}
+
 QString wordBounded(const QString& pattern, bool wholeWord)
 {
     // Around all of it, alternatives included ("foo|bar").
     return wholeWord ? QLatin1String("\\b(?:") + pattern + QLatin1String(")\\b") : pattern;
+}
+
+// The engine's start-up optimisation skips matches of some expressions that
+// hold a lookahead ("(?=b)x?b" finds one "b" of "bb"); it is left off for
+// those only, as it speeds up all others.
+QString startedAsWritten(const QString& pattern, bool looksAhead)
+{
+    return looksAhead ? QLatin1String("(*NO_START_OPT)") + pattern : pattern;
 }
 
 }  // namespace
@@ -58,9 +82,11 @@ FindPattern::FindPattern(const QString& keyword, const FindOptions& options)
         QString shown = read.held ? keyword : read.inLines;
         shown.replace(LineBreak, QLatin1String("\\n")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
         m_searched = options.wholeWord ? b + shown + b : shown;
-        m_expression = QRegularExpression(wordBounded(read.inLines, options.wholeWord), po);
+        m_expression = QRegularExpression(
+            startedAsWritten(wordBounded(read.inLines, options.wholeWord), read.looksAhead), po);
         if (read.held) {
-            m_acrossLines = QRegularExpression(wordBounded(read.acrossLines, options.wholeWord),
+            m_acrossLines = QRegularExpression(
+                startedAsWritten(wordBounded(read.acrossLines, options.wholeWord), read.looksAhead),
                 po | QRegularExpression::MultilineOption);
             m_looksBack = read.looksBack;
         }
@@ -83,6 +109,9 @@ FindPattern::FindPattern(const QString& keyword, const FindOptions& options)
     if (spansLines()) {
         m_acrossLines.optimize();
         m_valid = m_acrossLines.isValid();
+        m_acrossLinesNotEmpty = QRegularExpression(
+            QLatin1String("(*NOTEMPTY_ATSTART)") + m_acrossLines.pattern(), m_acrossLines.patternOptions());
+        m_acrossLinesNotEmpty.optimize();
     } else {
         m_expression.optimize();
         m_valid = m_expression.isValid();
@@ -94,15 +123,18 @@ FindMatch FindPattern::matchInLine(const QString& line, int from) const
     FindMatch found;
     if (!m_valid || !matchesInLines() || from > line.size())
         return found;
-    return toFindMatch(m_expression.match(line, searchStart(line, qMax(0, from))));
+    const int start = searchStart(line, qMax(0, from));
+    return toFindMatch(m_expression.match(line, start), start);
 }
 
-FindMatch FindPattern::toFindMatch(const QRegularExpressionMatch& m) const
+FindMatch FindPattern::toFindMatch(const QRegularExpressionMatch& m, int from) const
 {
     FindMatch found;
     const QRegularExpression& expression = m.regularExpression();
     // An invalid match of a valid expression is the engine giving up.
     found.overLimit = !m.isValid() && expression.isValid();
+    if (found.overLimit)
+        found.searchedFrom = from;
     if (!m.hasMatch())
         return found;
     found.start = m.capturedStart();
@@ -126,23 +158,17 @@ FindPattern::Scan::Scan(const FindPattern& pattern, const QString& text)
     : m_pattern(pattern)
     , m_text(text)
 {
-    if (!pattern.m_valid || !pattern.matchesInLines())
-        return;
-    // The iterator checks the text at its first match only.
-    m_matches = pattern.m_expression.globalMatch(text);
-    if (m_matches.hasNext())
-        m_current = m_matches.next();
 }
 
 FindMatch FindPattern::Scan::next(int from)
 {
-    while (m_current.hasMatch() && m_current.capturedStart() < from) {
-        // A match reaching past from may cover one that starts there.
-        if (m_current.capturedEnd() > from)
-            return m_pattern.matchInLine(m_text, from);
-        m_current = m_matches.hasNext() ? m_matches.next() : QRegularExpressionMatch();
-    }
-    return m_pattern.toFindMatch(m_current);
+    if (!m_pattern.m_valid || !m_pattern.matchesInLines() || from > m_text.size())
+        return FindMatch();
+    const int start = searchStart(m_text, qMax(0, from));
+    const QRegularExpressionMatch m = m_pattern.m_expression.match(m_text, start, QRegularExpression::NormalMatch,
+        m_checked ? QRegularExpression::DontCheckSubjectStringMatchOption : QRegularExpression::NoMatchOption);
+    m_checked = m_checked || m.isValid();
+    return m_pattern.toFindMatch(m, start);
 }
 
 int FindPattern::nextSearchStart(const FindMatch& match)
@@ -158,23 +184,84 @@ QString FindPattern::documentText(const QTextDocument* document)
     return text;
 }
 
-FindPattern::TextMatches FindPattern::matchesInText(const QString& text, int from) const
+FindPattern::TextMatches FindPattern::matchesInText(const QString& text, int from, std::function<bool()> stopped) const
 {
-    return TextMatches(*this, text, from);
+    return TextMatches(*this, text, from, std::move(stopped));
 }
 
-FindPattern::TextMatches::TextMatches(const FindPattern& pattern, const QString& text, int from)
+FindPattern::TextMatches::TextMatches(
+    const FindPattern& pattern, const QString& text, int from, std::function<bool()> stopped)
     : m_pattern(pattern)
+    , m_text(text)
+    , m_stopped(std::move(stopped))
 {
-    if (pattern.m_valid && pattern.spansLines() && from <= text.size())
-        m_matches = pattern.m_acrossLines.globalMatch(text, searchStart(text, qMax(0, from)));
+    if (!pattern.m_valid || !pattern.spansLines() || from > text.size())
+        return;
+    m_resume = searchStart(text, qMax(0, from));
+    m_done = false;
+    m_checked = text.isValidUtf16();
+    stretch(StretchLength);
 }
 
+void FindPattern::TextMatches::stretch(int length)
+{
+    // Whole lines: a stretch ends before a line feed, or with the text.
+    const qint64 wanted = qint64(m_resume) + length;
+    const int lineEnd = wanted >= m_text.size() ? -1 : m_text.indexOf(QLatin1Char('\n'), int(wanted));
+    m_end = lineEnd < 0 ? m_text.size() : lineEnd;
+}
+
+// The stretch is the text up to its end, so that lookbehinds see all that
+// is before a match. Matched as text that goes on, a match that the text
+// after the stretch could change comes back partial and is sought again in
+// a longer stretch; one that begins at the stretch's very end is sought
+// again in the next.
 FindMatch FindPattern::TextMatches::next()
 {
-    if (!m_matches.hasNext())
-        return FindMatch();
-    return m_pattern.toFindMatch(m_matches.next());
+    while (!m_done) {
+        const bool whole = m_end == m_text.size();
+        if (m_resume > m_end) {
+            if (whole)
+                break;
+            stretch(StretchLength);
+            continue;
+        }
+        const QStringRef searched(&m_text, 0, m_end);
+        const auto type = whole ? QRegularExpression::NormalMatch : QRegularExpression::PartialPreferFirstMatch;
+        // After an empty match, a longer one at the same place, as the
+        // engine's own walk over matches takes it.
+        const bool afterEmpty = m_emptyAt == m_resume;
+        const QRegularExpression::MatchOptions checked
+            = m_checked ? QRegularExpression::DontCheckSubjectStringMatchOption : QRegularExpression::NoMatchOption;
+        const QRegularExpressionMatch m = afterEmpty
+            ? m_pattern.m_acrossLinesNotEmpty.match(
+                searched, m_resume, type, checked | QRegularExpression::AnchoredMatchOption)
+            : m_pattern.m_acrossLines.match(searched, m_resume, type, checked);
+        if (m.hasPartialMatch()) {
+            stretch(2 * (m_end - m_resume) + StretchLength);
+            continue;
+        }
+        if (!m.isValid()) {
+            m_done = true;
+            return m_pattern.toFindMatch(m, m_resume);
+        }
+        if (m.hasMatch() && (whole || m.capturedStart() < m_end)) {
+            m_resume = m.capturedEnd();
+            m_emptyAt = m.capturedLength() == 0 ? m_resume : -1;
+            return m_pattern.toFindMatch(m, m_resume);
+        }
+        if (afterEmpty) {
+            m_emptyAt = -1;
+            m_resume = searchStart(m_text, m_resume + 1);
+            continue;
+        }
+        if (whole || (m_stopped && m_stopped()))
+            break;
+        m_resume = m_end;
+        stretch(StretchLength);
+    }
+    m_done = true;
+    return FindMatch();
 }
 
 // A match in one line, beginning at or after offset and before limit in
@@ -189,14 +276,14 @@ FindMatch FindPattern::matchInBlock(const QTextBlock& block, int offset, int lim
         found = matchInLine(text, offset);
     } else {
         Scan matches = scan(text);
-        for (FindMatch m = matches.next(offset); m.isValid() && m.start < limit; m = matches.next(nextSearchStart(m)))
+        for (FindMatch m = matches.next(offset); (m.isValid() && m.start < limit) || m.overLimit;
+             m = matches.next(nextSearchStart(m))) {
             found = m;
+            if (m.overLimit)
+                break;
+        }
     }
-    if (found.isValid()) {
-        found.start += block.position();
-        found.end += block.position();
-    }
-    return found;
+    return shifted(found, block.position());
 }
 
 FindMatch FindPattern::findForward(const QTextDocument* document, int from) const
@@ -212,7 +299,7 @@ FindMatch FindPattern::findForward(const QTextDocument* document, int from) cons
     int offset = from - block.position();
     for (; block.isValid(); block = block.next()) {
         const FindMatch m = matchInBlock(block, offset, INT_MAX);
-        if (m.isValid())
+        if (m.isValid() || m.overLimit)
             return m;
         offset = 0;
     }
@@ -231,7 +318,8 @@ FindMatch FindPattern::findAcrossLines(const QTextDocument* document, int from) 
         const QString text = documentText(document);
         if (from > text.size())
             return FindMatch();
-        return toFindMatch(m_acrossLines.match(text, searchStart(text, from)));
+        const int start = searchStart(text, from);
+        return toFindMatch(m_acrossLines.match(text, start), start);
     }
     QTextBlock first = document->findBlock(from);
     if (!first.isValid())
@@ -247,18 +335,13 @@ FindMatch FindPattern::findAcrossLines(const QTextDocument* document, int from) 
                 window += QLatin1Char('\n');
         }
         const bool toTheEnd = !after.isValid();
-        const QRegularExpressionMatch m = m_acrossLines.match(window, searchStart(window, from - first.position()),
+        const int start = searchStart(window, from - first.position());
+        const QRegularExpressionMatch m = m_acrossLines.match(window, start,
             toTheEnd ? QRegularExpression::NormalMatch : QRegularExpression::PartialPreferFirstMatch);
         if (m.hasPartialMatch())
             continue;
-        if (m.hasMatch() || toTheEnd || !m.isValid()) {
-            FindMatch found = toFindMatch(m);
-            if (found.isValid()) {
-                found.start += first.position();
-                found.end += first.position();
-            }
-            return found;
-        }
+        if (m.hasMatch() || toTheEnd || !m.isValid())
+            return shifted(toFindMatch(m, start), first.position());
         // No match begins in the window: on after it, with its last line.
         from = after.position();
         first = after.previous();
@@ -273,8 +356,11 @@ FindMatch FindPattern::findBackward(const QTextDocument* document, int before) c
         const QString text = documentText(document);
         FindMatch found;
         TextMatches matches = matchesInText(text, 0);
-        for (FindMatch m = matches.next(); m.isValid() && m.start < before; m = matches.next())
+        for (FindMatch m = matches.next(); (m.isValid() && m.start < before) || m.overLimit; m = matches.next()) {
             found = m;
+            if (m.overLimit)
+                break;
+        }
         return found;
     }
     QTextBlock block = document->findBlock(before);
@@ -283,7 +369,7 @@ FindMatch FindPattern::findBackward(const QTextDocument* document, int before) c
     int limit = before - block.position();
     for (; block.isValid(); block = block.previous()) {
         const FindMatch m = matchInBlock(block, 0, limit);
-        if (m.isValid())
+        if (m.isValid() || m.overLimit)
             return m;
         limit = block.previous().isValid() ? block.previous().length() : 0;
     }

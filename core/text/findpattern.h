@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QTextBlock;
 class QTextDocument;
 
@@ -29,8 +31,10 @@ struct FindMatch {
 
     // The expression gave up on the text: the match engine's bound on the
     // work of one search was reached before it could tell (a runaway
-    // expression such as "(a+)+$" on a long line).
+    // expression such as "(a+)+$" on a long line). The search that gave up
+    // started at searchedFrom (a position as start is).
     bool overLimit = false;
+    int searchedFrom = -1;
 
     bool isValid() const { return start >= 0; }
     bool isEmpty() const { return end == start; }
@@ -83,8 +87,7 @@ public:
 
         const FindPattern& m_pattern;
         const QString& m_text;
-        QRegularExpressionMatchIterator m_matches;
-        QRegularExpressionMatch m_current;
+        bool m_checked = false;
     };
     // text must outlive the scan.
     Scan scan(const QString& text) const;
@@ -99,21 +102,35 @@ public:
     static QString documentText(const QTextDocument* document);
     // The matches of a keyword that spans lines in a document's text, from
     // a position on, one after another, each at or after the end of the
-    // one before: the matches that a replace of them all takes.
+    // one before: the matches that a replace of them all takes. The text is
+    // searched in stretches of lines; between two, stopped is asked (when
+    // given), and true ends the walk there. A match that the engine gave up
+    // on also ends it.
     class TextMatches
     {
     public:
         FindMatch next();
+        // Where the walk is: the search that ended it started here.
+        int position() const { return m_resume; }
 
     private:
         friend class FindPattern;
-        TextMatches(const FindPattern& pattern, const QString& text, int from);
+        TextMatches(const FindPattern& pattern, const QString& text, int from, std::function<bool()> stopped);
+        // A new search from m_resume in a stretch of at least length characters.
+        void stretch(int length);
 
         const FindPattern& m_pattern;
-        QRegularExpressionMatchIterator m_matches;
+        const QString& m_text;
+        std::function<bool()> m_stopped;
+        int m_resume = 0;     // where the next search starts
+        int m_emptyAt = -1;   // an empty match was taken here: the next one there is longer
+        int m_end = 0;        // the stretch searched is the text up to here
+        bool m_done = true;
+        // The text was checked once: each search need not check it again.
+        bool m_checked = false;
     };
     // text must outlive the matches.
-    TextMatches matchesInText(const QString& text, int from) const;
+    TextMatches matchesInText(const QString& text, int from, std::function<bool()> stopped = {}) const;
 
     // The first match that begins at or after from.
     FindMatch findForward(const QTextDocument* document, int from) const;
@@ -128,7 +145,8 @@ public:
     QString replacementFor(const FindMatch& match, const QString& replacement) const;
 
 private:
-    FindMatch toFindMatch(const QRegularExpressionMatch& m) const;
+    // A match of a search from from.
+    FindMatch toFindMatch(const QRegularExpressionMatch& m, int from) const;
     FindMatch matchInBlock(const QTextBlock& block, int offset, int limit) const;
     FindMatch findAcrossLines(const QTextDocument* document, int from) const;
     // A plain keyword that spans lines has no expression for single lines;
@@ -142,6 +160,9 @@ private:
     // spans lines the one that matches the whole text.
     QRegularExpression m_expression;
     QRegularExpression m_acrossLines;
+    // m_acrossLines matching no empty text at the start: where a walk
+    // over the matches goes on after an empty match.
+    QRegularExpression m_acrossLinesNotEmpty;
     // The expression has a lookbehind, which may look at text before the
     // line before its match.
     bool m_looksBack = false;

@@ -86,9 +86,9 @@ QString GrepMatcher::hitLine(int lineNumber, int column, QStringView line)
     return s;
 }
 
-QStringList GrepMatcher::hitLines(const QString& text) const
+GrepHits GrepMatcher::hitLines(const QString& text) const
 {
-    QStringList hits;
+    GrepHits hits;
     if (!m_pattern.isValid())
         return hits;
     const int size = text.size();
@@ -99,7 +99,7 @@ QStringList GrepMatcher::hitLines(const QString& text) const
             [&](int from) { return matches.next(from).start; },
             [&](int lineNumber, int start, int end, int pos) {
                 const QStringView line = QStringView(text).mid(start, end - start);
-                hits.append(hitLine(lineNumber, DisplayColumn::At(text, start, pos, m_tabWidth), line));
+                hits.lines.append(hitLine(lineNumber, DisplayColumn::At(text, start, pos, m_tabWidth), line));
             });
         return hits;
     }
@@ -113,19 +113,24 @@ QStringList GrepMatcher::hitLines(const QString& text) const
         if (end > start) {
             const QString line = text.mid(start, end - start);
             const FindMatch match = m_pattern.matchInLine(line, 0);
+            if (match.overLimit) {
+                hits.gaveUpLine = lineNumber;
+                break;
+            }
             if (match.isValid())
-                hits.append(hitLine(lineNumber, DisplayColumn::At(line, 0, match.start, m_tabWidth), line));
+                hits.lines.append(hitLine(lineNumber, DisplayColumn::At(line, 0, match.start, m_tabWidth), line));
         }
         start = end + 1;
     }
     return hits;
 }
 
-QStringList GrepMatcher::hitLinesUtf8(const char* data, int size) const
+GrepHits GrepMatcher::hitLinesUtf8(const char* data, int size) const
 {
     if (m_keywordUtf8.isEmpty())
         return hitLines(QString::fromUtf8(data, size));
-    QStringList hits;
+    // A plain keyword: the engine never gives up on it.
+    GrepHits hits;
     forEachLineWithOccurrence(
         data, size, [&](int from) { return m_byteMatcher.indexIn(data, size, from); },
         [&](int lineNumber, int start, int end, int) {
@@ -134,7 +139,7 @@ QStringList GrepMatcher::hitLinesUtf8(const char* data, int size) const
             const QString line = QString::fromUtf8(data + start, end - start);
             const FindMatch match = m_pattern.matchInLine(line, 0);
             if (match.isValid())
-                hits.append(hitLine(lineNumber, DisplayColumn::At(line, 0, match.start, m_tabWidth), line));
+                hits.lines.append(hitLine(lineNumber, DisplayColumn::At(line, 0, match.start, m_tabWidth), line));
         });
     return hits;
 }

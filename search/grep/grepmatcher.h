@@ -14,6 +14,16 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <optional>
+
+// The hit lines of one text.
+struct GrepHits {
+    QStringList lines;
+    // The expression engine gave up the search in this line (counted from
+    // 1): the lines after it were not searched.
+    std::optional<int> gaveUpLine;
+};
+
 class GrepMatcher
 {
 public:
@@ -23,11 +33,11 @@ public:
 
     // The hit lines of a text whose lines are separated by "\n"; a line is
     // listed once, at its first match, and an empty line never.
-    QStringList hitLines(const QString& text) const;
+    GrepHits hitLines(const QString& text) const;
     // The same for a text in UTF-8. A plain keyword whose bytes match
     // exactly where its text does is looked for in the bytes, and only the
     // lines that hold it are decoded.
-    QStringList hitLinesUtf8(const char* text, int size) const;
+    GrepHits hitLinesUtf8(const char* text, int size) const;
 
     static QString hitLine(int lineNumber, int column, QStringView line);
 

@@ -134,7 +134,7 @@ void Searcher::doSearch()
         ++count;
         if (++unreported == 32 || sinceReport.elapsed() >= 100)
             report();
-        QStringList hits;
+        GrepHits hits;
         if (!item.onDisk) {
             hits = matcher.hitLines(item.text);
         } else if (item.blob.isEmpty()) {
@@ -148,13 +148,13 @@ void Searcher::doSearch()
             if (start >= 0)
                 hits = matcher.hitLinesUtf8(buffer.constData() + start, buffer.size() - start);
         }
-        if (!hits.isEmpty()) {
+        if (!hits.lines.isEmpty() || hits.gaveUpLine) {
             // A file deleted since it was cached is no hit; its entry goes.
             if (item.onDisk && !QFileInfo::exists(item.path)) {
                 if (m_cache)
                     m_cache->removeIfSame(item.path, item.blob);
             } else {
-                found.append({item.path, hits});
+                found.append({item.path, hits.lines, hits.gaveUpLine});
             }
         }
         QThread::yieldCurrentThread();

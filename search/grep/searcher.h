@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <optional>
+
 class GrepCache;
 class QThreadPool;
 
@@ -29,6 +31,8 @@ struct GrepSearchItem {
 struct GrepFileHits {
     QString path;
     QStringList lines;
+    // The expression engine gave up the search of the file in this line.
+    std::optional<int> gaveUpLine;
 };
 
 Q_DECLARE_METATYPE(QVector<GrepFileHits>)

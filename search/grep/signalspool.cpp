@@ -1,6 +1,7 @@
 #include "search/grep/signalspool.h"
 
 #include "core/settings/settings.h"
+#include "core/text/searchgaveup.h"
 #include "search/grep/grepcache.h"
 #include "search/grep/greppath.h"
 #include "search/grep/searcher.h"
@@ -139,6 +140,12 @@ QStringList SignalSpool::errors() const
     return m_errors;
 }
 
+QStringList SignalSpool::gaveUpSearches() const
+{
+    QMutexLocker lock(&m_resultsLock);
+    return m_gaveUp;
+}
+
 QStringList SignalSpool::warnings() const
 {
     QMutexLocker lock(&m_warningsLock);
@@ -157,6 +164,7 @@ void SignalSpool::resetSearchState()
     {
         QMutexLocker lock(&m_resultsLock);
         m_results.clear();
+        m_gaveUp.clear();
         m_resultBytes = 0;
         m_resultsRoom.wakeAll();
     }
@@ -271,6 +279,11 @@ void SignalSpool::showSearchResultList(int jobId, const QVector<GrepFileHits>& f
         return;
     // A file's header and its hit lines always stand together.
     for (const GrepFileHits& file : files) {
+        if (file.gaveUpLine)
+            m_gaveUp.append(grepPathLine(file.path) + QStringLiteral(": ")
+                + SearchGaveUp::message(QStringLiteral("検索"), *file.gaveUpLine));
+        if (file.lines.isEmpty())
+            continue;
         m_results.append(QStringLiteral("::") + grepPathLine(file.path));
         m_resultBytes += lineBytes(m_results.last());
         for (const QString& line : file.lines) {

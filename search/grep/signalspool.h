@@ -59,6 +59,9 @@ public:
     // and returns how many were removed; after an abort lines are removed
     // without being handed over.
     int takeResultLines(QVector<QString>* out, int max);
+    // The files of this search that the expression engine gave up on, each
+    // with what the user is told.
+    QStringList gaveUpSearches() const;
 
     // Bytes of text in the buffer of result lines, and the bound at which
     // the searcher's workers wait for room.
@@ -122,6 +125,7 @@ private:
 
     QString m_currentFile;
     QVector<QString> m_results;
+    QStringList m_gaveUp;               // under the results lock
     qint64 m_resultBytes = 0;           // lineBytes of m_results, under the results lock
     QAtomicInteger<qint64> m_pendingBound{DefaultPendingBound};
     QWaitCondition m_resultsRoom;       // woken when lines go or the search ends

@@ -197,6 +197,19 @@ private slots:
         QCOMPARE(command, found);
     }
 
+    // A Find that the expression engine gives up on raises an error that
+    // names the line, as the find command says it, and finds nothing.
+    void findGivenUpRaisesAnError()
+    {
+        TextEdit* editor = openDocument("aaaac\n" + QString(40, 'a') + "bc\naaaac\n");
+        QVERIFY(editor);
+        editor->setTextCursor(QTextCursor(editor->document()->findBlockByNumber(1)));
+        QCOMPARE(run("editor.Find('(a|aa)+c', false, false, true);"), Result::Failed);
+        QVERIFY2(logText().contains(
+                     "検索式の照合が複雑になりすぎたため、2行目で検索を中止しました。式を簡単にしてやり直してください。"),
+            qPrintable(logText()));
+    }
+
     // Every move of MovePosition by its name, from three places; where two
     // names move alike in one place they part in another. The four table
     // moves have nothing to do in a text without tables.

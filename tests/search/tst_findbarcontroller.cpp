@@ -6,10 +6,14 @@
 #include "search/findbarcontroller.h"
 #include "search/findbarhost.h"
 #include "search/lineinputwidget.h"
+#include "search/pythonreplacetable.h"
 
 #include <QMainWindow>
 #include <QPushButton>
+#include <QHash>
 #include <QTimer>
+
+#include <memory>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -60,6 +64,9 @@ struct Bars {
 class TestFindBarController : public QObject
 {
     Q_OBJECT
+
+    using Bar = FindBarController::Bar;
+    using Option = FindBarController::Option;
 
 private slots:
     void replaceAllReportsItsProgress()
@@ -124,6 +131,142 @@ private slots:
         QVERIFY(!bars.editor->document()->isUndoAvailable());
     }
 
+    void replaceOneRepeatedGivesReplaceAllsText_data()
+    {
+        QTest::addColumn<bool>("regexp");
+        QTest::addColumn<QString>("keyword");
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("oneByOne");
+        // Each replace one searches the text as replaced so far, which an
+        // anchor may see: "^" no longer holds after a line break that was
+        // replaced, and "\A" holds again where the text's start was.
+        const QHash<QString, QString> anchorsSeeReplacements{
+            {"line start after the last line break", "-a\n-b\n-"}, {"whole text anchors", "b"}};
+        for (const PythonReplaceRow& row : pythonReplaceRows()) {
+            QTest::newRow(row.name) << true << row.expression << row.replacement << row.text
+                                    << anchorsSeeReplacements.value(row.name);
+        }
+        QTest::newRow("run of line breaks to one") << true << "\\n+" << "\\n" << "a\n\n\nb\n\nc\n" << QString();
+        QTest::newRow("pairs of line breaks to one")
+            << true << "\\n\\n" << "\\n" << "a\n\n\n\nb\n\n\nc\n" << QString();
+        QTest::newRow("plain, replacement holding the keyword") << false << "a" << "aa" << "a a\na" << QString();
+        QTest::newRow("plain, replacement that makes the keyword again")
+            << false << "ab" << "b" << "aaab\nab" << QString();
+    }
+
+    // Replace one, pressed until nothing more is found, leaves the text that
+    // replace-all gives (where no anchor sees a replacement: oneByOne): the
+    // next search starts where a replacement ends.
+    void replaceOneRepeatedGivesReplaceAllsText()
+    {
+        QFETCH(bool, regexp);
+        QFETCH(QString, keyword);
+        QFETCH(QString, replacement);
+        QFETCH(QString, text);
+        QFETCH(QString, oneByOne);
+        const auto replaced = [&](bool all) {
+            Bars bars;
+            bars.controller.SetOption(Bar::Replace, Option::IgnoreCase, false);
+            bars.controller.SetOption(Bar::Replace, Option::Regexp, regexp);
+            bars.editor->setPlainText(text);
+            bars.controller.GetKeywordWidget(3)->setText(keyword);
+            bars.controller.GetKeywordWidget(4)->setText(replacement);
+            if (all) {
+                bars.controller.ReplaceAll();
+            } else {
+                // More presses than a text has positions: a replace one that
+                // never moves on.
+                for (int presses = 0; !bars.host.statuses.contains("見つかりませんでした"); ++presses) {
+                    if (presses > 2 * text.size() + 4)
+                        return QString("(no end)");
+                    bars.controller.ReplaceOne();
+                }
+            }
+            return bars.editor->toPlainText();
+        };
+        QCOMPARE(replaced(false), oneByOne.isNull() ? replaced(true) : oneByOne);
+    }
+
+    void escapeStopsAReplaceAllThatFindsLittle_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QString>("lineEnd");
+        QTest::newRow("expression over lines") << "(a|aa)+\\n" << "";
+        QTest::newRow("expression in single lines") << "(a|aa)+c" << "c";
+    }
+
+    // A run that finds no match for a long while sees Escape all the same,
+    // and leaves the text as it was: here the only match is on the last
+    // line.
+    void escapeStopsAReplaceAllThatFindsLittle()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QString, lineEnd);
+        Bars bars;
+        bars.controller.SetOption(Bar::Replace, Option::Regexp, true);
+        const QString text = ("aaaaaaaaaaaaaaaaaab" + lineEnd + "\n").repeated(5000) + "aaaa" + lineEnd + "\n";
+        bars.editor->setPlainText(text);
+        bars.controller.GetKeywordWidget(3)->setText(expression);
+        bars.controller.GetKeywordWidget(4)->setText("X");
+        QVERIFY(QTest::qWaitForWindowExposed(&bars.window));
+        QTimer::singleShot(0, &bars.window, [&bars] { QTest::keyClick(&bars.window, Qt::Key_Escape); });
+        bars.controller.ReplaceAll();
+        QCOMPARE(bars.host.statuses.last(), QString("置換を中止しました（変更は元に戻しました）"));
+        QCOMPARE(bars.editor->toPlainText(), text);
+    }
+
+    void searchesTheEngineGivesUpAreSaidSo_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QString>("lineEnd");
+        QTest::addColumn<QString>("replacement");
+        QTest::newRow("expression over lines") << "(a|aa)+\\n" << "" << "X\\n";
+        QTest::newRow("expression in single lines") << "(a|aa)+c" << "c" << "X";
+    }
+
+    // The second line is too much for the expression engine: the commands
+    // say where they stopped instead of reporting a result. Replace-all
+    // keeps what it replaced before, and says so.
+    void searchesTheEngineGivesUpAreSaidSo()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QString, lineEnd);
+        QFETCH(QString, replacement);
+        const QString text = "aaaa" + lineEnd + "\n" + QString(40, 'a') + "b" + lineEnd + "\naaaa" + lineEnd + "\n";
+        const QString gaveUp = "検索式の照合が複雑になりすぎたため、2行目で%1を中止しました。式を簡単にしてやり直してください。";
+        const auto bars = [&] {
+            auto made = std::make_unique<Bars>();
+            made->controller.SetOption(Bar::First, Option::Regexp, true);
+            made->controller.SetOption(Bar::Replace, Option::Regexp, true);
+            made->editor->setPlainText(text);
+            made->controller.GetKeywordWidget(1)->setText(expression);
+            made->controller.GetKeywordWidget(3)->setText(expression);
+            made->controller.GetKeywordWidget(4)->setText(replacement);
+            return made;
+        };
+
+        const auto all = bars();
+        all->controller.ReplaceAll();
+        QCOMPARE(all->host.statuses, QStringList{gaveUp.arg("置換") + "（中止までに1個置換しました）"});
+        QCOMPARE(all->editor->toPlainText(), "X\n" + text.mid(text.indexOf('\n') + 1));
+
+        const auto found = bars();
+        QTextCursor secondLine(found->editor->document()->findBlockByNumber(1));
+        found->editor->setTextCursor(secondLine);
+        found->controller.Find(Bar::First, false);
+        QCOMPARE(found->host.statuses, QStringList{gaveUp.arg("検索")});
+
+        // Its search goes on two characters before the cursor.
+        const auto one = bars();
+        QTextCursor inSecondLine(one->editor->document()->findBlockByNumber(1));
+        inSecondLine.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 2);
+        one->editor->setTextCursor(inSecondLine);
+        one->controller.ReplaceOne();
+        QCOMPARE(one->host.statuses, QStringList{gaveUp.arg("検索")});
+        QCOMPARE(one->editor->toPlainText(), text);
+    }
+
     void replaceCommandsWaitForTheBar()
     {
         Bars bars;
@@ -157,8 +300,6 @@ private slots:
     void optionButtonTogglesItsOwnBar()
     {
         Bars bars;
-        using Bar = FindBarController::Bar;
-        using Option = FindBarController::Option;
         bars.controller.SetOption(Bar::First, Option::IgnoreCase, true);
         bars.controller.SetOption(Bar::Second, Option::IgnoreCase, true);
         auto* button = bars.window.findChild<QPushButton*>("btn_key2_case");

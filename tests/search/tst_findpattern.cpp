@@ -6,6 +6,7 @@
 #include "core/text/findpattern.h"
 #include "search/grep/grepmatcher.h"
 #include "search/keywordescape.h"
+#include "search/pythonreplacetable.h"
 #include "search/replaceengine.h"
 #include "tools/linetools.h"
 #include "tools/regexpreplace.h"
@@ -429,14 +430,7 @@ void TestFindPattern::lineBreaksInExpressions()
     QCOMPARE(found, matches);
 }
 
-// Where an expression names a line break, the find and replace commands
-// match it over the whole text: replacing gives what Python's
-// re.subn(expression, replacement, text, flags=re.M) gives, which computed
-// every row (held here as literals); find next from the start and find
-// previous from the end select the first and the last match of
-// re.finditer ("start-end" in UTF-16 code units, empty for none). The
-// replacement is typed into the replace bar, or into the regular-expression
-// replace dialog.
+// The rows of pythonReplaceRows.
 void TestFindPattern::lineBreaksAcrossLines_data()
 {
     QTest::addColumn<QString>("expression");
@@ -446,95 +440,10 @@ void TestFindPattern::lineBreaksAcrossLines_data()
     QTest::addColumn<QString>("result");
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("last");
-    const QString paragraph(QChar(QChar::ParagraphSeparator));
-    // The lines of lineBreaksInExpressions.
-    const QString lines("ab\n\na b]\ncost $5\na\\nb\nend\\\n[x] b\nesc\x1b");
-    QTest::newRow("empty lines removed")
-        << "^\\n" << "" << "a\n\n\n\n\nb\n" << 4 << "a\nb\n" << "2-3" << "5-6";
-    QTest::newRow("empty lines as lines that end at once")
-        << "^$\\n" << "" << "a\n\n\n\n\nb\n" << 4 << "a\nb\n" << "2-3" << "5-6";
-    QTest::newRow("blank runs removed")
-        << "^\\s*\\n" << "" << "a\n\n \n\t\n\nb\n" << 1 << "a\nb\n" << "2-8" << "2-8";
-    QTest::newRow("two line breaks to one")
-        << "\\n\\n" << "\\n" << "one\ntwo\n\nthree\n\n\n\nfour\n" << 3 << "one\ntwo\nthree\n\nfour\n" << "7-9" << "16-18";
-    QTest::newRow("two line breaks, no blank line")
-        << "\\n\\n" << "\\n" << "one\ntwo\nthree\n" << 0 << "one\ntwo\nthree\n" << "" << "";
-    QTest::newRow("line breaks, one or more")
-        << "c\\n+" << "C" << "abc\n\n\nd c\nc" << 2 << "abCd Cc" << "2-6" << "8-10";
-    QTest::newRow("line breaks, any number")
-        << "c\\n*" << "C" << "abc\n\n\nd c\nc" << 3 << "abCd CC" << "2-6" << "10-11";
-    QTest::newRow("a line break or none")
-        << "c\\n?" << "C" << "abc\n\n\nd c\nc" << 3 << "abC\n\nd CC" << "2-4" << "10-11";
-    QTest::newRow("a line break once")
-        << "\\n{1}" << "+" << "abc\n\nd" << 2 << "abc++d" << "3-4" << "4-5";
-    QTest::newRow("line break looked behind")
-        << "(?<=\\n)f" << "F" << "f\nfa\nff\n" << 2 << "f\nFa\nFf\n" << "2-3" << "5-6";
-    QTest::newRow("hexadecimal line feed")
-        << "b\\x0a" << "" << "ab\nb\ncb" << 2 << "acb" << "1-3" << "3-5";
-    QTest::newRow("braced hexadecimal line feed")
-        << "b\\x{0a}" << "" << "ab\nb\ncb" << 2 << "acb" << "1-3" << "3-5";
-    QTest::newRow("octal line feed")
-        << "b\\012" << "" << "ab\nb\ncb" << 2 << "acb" << "1-3" << "3-5";
-    QTest::newRow("braced octal line feed")
-        << "b\\o{12}" << "" << "ab\nb\ncb" << 2 << "acb" << "1-3" << "3-5";
-    QTest::newRow("control line feed")
-        << "b\\cJ" << "" << "ab\nb\ncb" << 2 << "acb" << "1-3" << "3-5";
-    QTest::newRow("line feed by its code point")
-        << "b\\N{U+000A}" << "" << "ab\nb\ncb" << 2 << "acb" << "1-3" << "3-5";
-    QTest::newRow("letter and its line break joined")
-        << "x\\n" << "J" << "ax\nbx\nc" << 2 << "aJbJc" << "1-3" << "4-6";
-    QTest::newRow("comment to the line end in extended mode")
-        << "(?x)c # note\\n" << "" << "c\nac\n" << 2 << "\na\n" << "0-1" << "3-4";
-    QTest::newRow("line break ending a comment in extended mode")
-        << "(?x)c # note" + paragraph + "\\n" << "J" << "c\nac\n" << 2 << "JaJ" << "0-2" << "3-5";
-    QTest::newRow("white space line break in extended mode")
-        << "(?x)a" + paragraph + "b" << "J" << "ab\na\nb" << 1 << "J\na\nb" << "0-2" << "0-2";
-    QTest::newRow("extended mode in a group only")
-        << "(?x: a )" + paragraph + "b" << "J" << "a\nb a\nb" << 2 << "J J" << "0-3" << "4-7";
-    QTest::newRow("groups and their references")
-        << "(\\w)\\n(\\w)" << "\\2\\1" << "ab\ncd\n\nef" << 1 << "acbd\n\nef" << "1-4" << "1-4";
-    QTest::newRow("line start after the last line break")
-        << "^\\n?" << "-" << "a\n\nb\n" << 4 << "-a\n--b\n-" << "0-0" << "5-5";
-    QTest::newRow("line end before a line break")
-        << "$\\n" << ";" << "a\nb\n" << 2 << "a;b;" << "1-2" << "3-4";
-    QTest::newRow("whole text anchors")
-        << "\\Aa\\n|\\n\\z" << "" << "a\na\nb\n" << 2 << "a\nb" << "0-2" << "5-6";
-    QTest::newRow("text end, not before the last line break")
-        << "\\n\\Z" << "E" << "x\n\n" << 1 << "x\nE" << "2-3" << "2-3";
-    QTest::newRow("text end in a line")
-        << "b\\Z|\\n\\n" << "E" << "ab\n\nb" << 2 << "abEE" << "2-4" << "4-5";
-    QTest::newRow("class of a line break beside a line break")
-        << "[\\n]\\n" << "=" << "a\n\n\nb" << 1 << "a=\nb" << "1-3" << "1-3";
-    QTest::newRow("nested class look-alike before a line break")
-        << "[[:a]\\n:]|b\\n" << "=" << "ab\na\n:]\nb\n[\n:]" << 4 << "a==\n==" << "1-3" << "10-14";
-    QTest::newRow("a character beyond the basic plane and its line break")
-        << "😀\\n" << "😁\\n" << "a😀\nb😀\n😀" << 2 << "a😁\nb😁\n😀" << "1-4" << "5-8";
-    QTest::newRow("expression ending in a line break, no final break")
-        << "b\\n" << "" << "ab" << 0 << "ab" << "" << "";
-    QTest::newRow("expression ending in a line break, last line without one")
-        << "b\\n" << "" << "ab\nb" << 1 << "ab" << "1-3" << "1-3";
-    QTest::newRow("line end after a letter")
-        << "b\\n" << "#" << lines << 3 << "a#\na b]\ncost $5\na\\n#end\\\n[x] #esc\x1b" << "1-3" << "31-33";
-    QTest::newRow("line feed after a letter")
-        << "b\n" << "#" << lines << 3 << "a#\na b]\ncost $5\na\\n#end\\\n[x] #esc\x1b" << "1-3" << "31-33";
-    QTest::newRow("paragraph separator after a letter")
-        << "b" + paragraph << "#" << lines << 3 << "a#\na b]\ncost $5\na\\n#end\\\n[x] #esc\x1b" << "1-3" << "31-33";
-    QTest::newRow("line end alone")
-        << "\\n" << "#" << lines << 7 << "ab##a b]#cost $5#a\\nb#end\\#[x] b#esc\x1b" << "2-3" << "32-33";
-    QTest::newRow("line end at the start")
-        << "\\nb" << "#" << lines << 0 << "ab\n\na b]\ncost $5\na\\nb\nend\\\n[x] b\nesc\x1b" << "" << "";
-    QTest::newRow("line end in a group")
-        << "(\\s*b\\n)" << "#" << lines << 3 << "a#\na b]\ncost $5\na\\n#end\\\n[x]#esc\x1b" << "1-3" << "30-33";
-    QTest::newRow("line end after an alternative")
-        << "5|\\n" << "#" << lines << 8 << "ab##a b]#cost $##a\\nb#end\\#[x] b#esc\x1b" << "2-3" << "32-33";
-    QTest::newRow("escaped backslash, then line end")
-        << "\\\\\\n" << "#" << lines << 1 << "ab\n\na b]\ncost $5\na\\nb\nend#[x] b\nesc\x1b" << "25-27" << "25-27";
-    QTest::newRow("class of a backslash, then line end")
-        << "[\\\\]\\n" << "#" << lines << 1 << "ab\n\na b]\ncost $5\na\\nb\nend#[x] b\nesc\x1b" << "25-27" << "25-27";
-    QTest::newRow("comment holding a bracket")
-        << "(?#[)b\\n" << "#" << lines << 3 << "a#\na b]\ncost $5\na\\n#end\\\n[x] #esc\x1b" << "1-3" << "31-33";
-    QTest::newRow("control character of a bracket")
-        << "\\c[\\n" << "#" << lines << 0 << "ab\n\na b]\ncost $5\na\\nb\nend\\\n[x] b\nesc\x1b" << "" << "";
+    for (const PythonReplaceRow& row : pythonReplaceRows()) {
+        QTest::newRow(row.name) << row.expression << row.replacement << row.text << row.count << row.result
+                                << row.first << row.last;
+    }
 }
 
 void TestFindPattern::lineBreaksAcrossLines()
@@ -698,7 +607,7 @@ void TestFindPattern::lineBreakInAClassInTheTools()
     QCOMPARE(LineTools::Uniq(text, Kind::NotContain, LineTools::UniqOptions(), "^[^\\n]*5$").text,
         QString("price 4\n"));
     const GrepMatcher grep("^[^\\n]*5$", false, false, true, 4);
-    QCOMPARE(grep.hitLines(text), QStringList{GrepMatcher::hitLine(1, 1, QString("cost $5"))});
+    QCOMPARE(grep.hitLines(text).lines, QStringList{GrepMatcher::hitLine(1, 1, QString("cost $5"))});
 }
 
 QTEST_MAIN(TestFindPattern)

@@ -18,6 +18,7 @@ private slots:
     void hits_data();
     void hits();
     void lineNumbersCountFromOne();
+    void searchGivenUpNamesItsLine();
     void findsWhatFindFinds_data();
     void findsWhatFindFinds();
 };
@@ -71,11 +72,11 @@ void TestGrepMatcher::column()
     // lands.
     GrepMatcher matcher(line.mid(pos, 1), false, false, false, tabWidth);
     const QStringList expectedLines{GrepMatcher::hitLine(1, expected, line)};
-    QCOMPARE(matcher.hitLines(line), expectedLines);
+    QCOMPARE(matcher.hitLines(line).lines, expectedLines);
     const QByteArray utf8 = line.toUtf8();
-    QCOMPARE(matcher.hitLinesUtf8(utf8.constData(), utf8.size()), expectedLines);
+    QCOMPARE(matcher.hitLinesUtf8(utf8.constData(), utf8.size()).lines, expectedLines);
     GrepMatcher pattern(QRegExp::escape(line.mid(pos, 1)), false, false, true, tabWidth);
-    QCOMPARE(pattern.hitLines(line), expectedLines);
+    QCOMPARE(pattern.hitLines(line).lines, expectedLines);
     QCOMPARE(DisplayColumn::IndexAtColumn(line, 0, line.size(), expected, tabWidth), pos);
 }
 
@@ -146,10 +147,10 @@ void TestGrepMatcher::hits()
     QFETCH(bool, regexp);
     QFETCH(QStringList, expected);
     GrepMatcher matcher(keyword, ignoreCase, word, regexp, 4);
-    QCOMPARE(matcher.hitLines(text), expected);
+    QCOMPARE(matcher.hitLines(text).lines, expected);
     // Cached texts are searched as UTF-8, plain keywords in the bytes.
     const QByteArray utf8 = text.toUtf8();
-    QCOMPARE(matcher.hitLinesUtf8(utf8.constData(), utf8.size()), expected);
+    QCOMPARE(matcher.hitLinesUtf8(utf8.constData(), utf8.size()).lines, expected);
 }
 
 void TestGrepMatcher::lineNumbersCountFromOne()
@@ -158,7 +159,20 @@ void TestGrepMatcher::lineNumbersCountFromOne()
     for (int i = 1; i <= 100001; ++i)
         text += (i == 100001 ? QStringLiteral("hit") : QStringLiteral("line")) + '\n';
     GrepMatcher matcher("hit", false, false, false, 4);
-    QCOMPARE(matcher.hitLines(text), QStringList{"  100001:    1:hit"});
+    QCOMPARE(matcher.hitLines(text).lines, QStringList{"  100001:    1:hit"});
+}
+
+// The second line is too much for the expression engine: the hits before
+// it stand, and the line is named, as the search of the file ends there.
+void TestGrepMatcher::searchGivenUpNamesItsLine()
+{
+    const QString text = "aaaac\n" + QString(40, 'a') + "bc\naaaac\n";
+    GrepMatcher matcher("(a|aa)+c", false, false, true, 4);
+    const GrepHits hits = matcher.hitLines(text);
+    QCOMPARE(hits.lines, QStringList{"      1:    1:aaaac"});
+    QCOMPARE(hits.gaveUpLine, std::optional<int>(2));
+    const QByteArray utf8 = text.toUtf8();
+    QCOMPARE(matcher.hitLinesUtf8(utf8.constData(), utf8.size()).gaveUpLine, std::optional<int>(2));
 }
 
 void TestGrepMatcher::findsWhatFindFinds_data()
@@ -187,9 +201,9 @@ void TestGrepMatcher::findsWhatFindFinds()
     // rules.
     GrepMatcher matcher(KeywordEscape::apply(keyword), !options.contains('c'), options.contains('w'),
         options.contains('r'), tabWidth);
-    QCOMPARE(matcher.hitLines(text), expected);
+    QCOMPARE(matcher.hitLines(text).lines, expected);
     const QByteArray utf8 = text.toUtf8();
-    QCOMPARE(matcher.hitLinesUtf8(utf8.constData(), utf8.size()), expected);
+    QCOMPARE(matcher.hitLinesUtf8(utf8.constData(), utf8.size()).lines, expected);
 }
 
 QTEST_GUILESS_MAIN(TestGrepMatcher)

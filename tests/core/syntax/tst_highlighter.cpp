@@ -744,6 +744,22 @@ private slots:
         }
     }
 
+    // The find word's expression is too much for the engine on the second
+    // line: the highlight says so, naming the line, once.
+    void findWordGivenUpIsSaid()
+    {
+        addLanguage(cLike, "c");
+        PlainDocument document("aaaac\n" + QString(40, 'a') + "bc\naaaac\n" + QString(40, 'a') + "bc");
+        Highlighter highlighter(&document);
+        highlighter.SetLanguage("c", QString());
+        QSignalSpy reported(&highlighter, &Highlighter::problemFound);
+        highlighter.SetFindWord(keyword("(a|aa)+c", "rc"));
+        const QString said = "検索式の照合が複雑になりすぎたため、2行目で強調表示を中止しました。式を簡単にしてやり直してください。";
+        QCOMPARE(highlighter.Problem(), said);
+        QTRY_COMPARE(reported.count(), 1);
+        QCOMPARE(reported.at(0).at(0).toString(), said);
+    }
+
     // A pattern that alone takes a minute to compile is left out, and the
     // rest of the language still colours.
     void overlongPatternIsLeftOut()

@@ -1,0 +1,16 @@
+#pragma once
+
+// What the user is told where the expression engine gave up a search
+// (FindMatch::overLimit): every command that searches says it alike, naming
+// the work it stopped and, where it knows it, the line.
+
+#include <QString>
+
+namespace SearchGaveUp {
+
+// work: what was stopped ("置換", "検索", "抽出"...).
+QString message(const QString& work);
+// line: where the search was given up, counted from 1.
+QString message(const QString& work, int line);
+
+}  // namespace SearchGaveUp

@@ -1,0 +1,81 @@
+#pragma once
+
+// Expressions of the find core checked against Python's re. Where an
+// expression names a line break, the find and replace commands match it
+// over the whole text (the rows without one, in single lines): replacing
+// gives what Python's re.subn(expression, replacement, text, flags=re.M)
+// gives, which computed every row (held here as literals); find next from
+// the start and find previous from the end select the first and the last
+// match of re.finditer ("start-end" in UTF-16 code units, empty for none). The
+// replacement is typed into the replace bar, or into the regular-expression
+// replace dialog.
+
+#include <QString>
+#include <QVector>
+
+struct PythonReplaceRow {
+    const char* name;
+    QString expression;
+    QString replacement;
+    QString text;
+    int count;
+    QString result;
+    QString first;
+    QString last;
+};
+
+inline QVector<PythonReplaceRow> pythonReplaceRows()
+{
+    const QString paragraph(QChar(QChar::ParagraphSeparator));
+    // The lines of the single-line tests of the find core.
+    const QString lines("ab\n\na b]\ncost $5\na\\nb\nend\\\n[x] b\nesc\x1b");
+    return {
+        {"empty lines removed", "^\\n", "", "a\n\n\n\n\nb\n", 4, "a\nb\n", "2-3", "5-6"},
+        {"empty lines as lines that end at once", "^$\\n", "", "a\n\n\n\n\nb\n", 4, "a\nb\n", "2-3", "5-6"},
+        {"blank runs removed", "^\\s*\\n", "", "a\n\n \n\t\n\nb\n", 1, "a\nb\n", "2-8", "2-8"},
+        {"two line breaks to one", "\\n\\n", "\\n", "one\ntwo\n\nthree\n\n\n\nfour\n", 3, "one\ntwo\nthree\n\nfour\n", "7-9", "16-18"},
+        {"two line breaks, no blank line", "\\n\\n", "\\n", "one\ntwo\nthree\n", 0, "one\ntwo\nthree\n", "", ""},
+        {"line breaks, one or more", "c\\n+", "C", "abc\n\n\nd c\nc", 2, "abCd Cc", "2-6", "8-10"},
+        {"line breaks, any number", "c\\n*", "C", "abc\n\n\nd c\nc", 3, "abCd CC", "2-6", "10-11"},
+        {"a line break or none", "c\\n?", "C", "abc\n\n\nd c\nc", 3, "abC\n\nd CC", "2-4", "10-11"},
+        {"a line break once", "\\n{1}", "+", "abc\n\nd", 2, "abc++d", "3-4", "4-5"},
+        {"line break looked behind", "(?<=\\n)f", "F", "f\nfa\nff\n", 2, "f\nFa\nFf\n", "2-3", "5-6"},
+        {"hexadecimal line feed", "b\\x0a", "", "ab\nb\ncb", 2, "acb", "1-3", "3-5"},
+        {"braced hexadecimal line feed", "b\\x{0a}", "", "ab\nb\ncb", 2, "acb", "1-3", "3-5"},
+        {"octal line feed", "b\\012", "", "ab\nb\ncb", 2, "acb", "1-3", "3-5"},
+        {"braced octal line feed", "b\\o{12}", "", "ab\nb\ncb", 2, "acb", "1-3", "3-5"},
+        {"control line feed", "b\\cJ", "", "ab\nb\ncb", 2, "acb", "1-3", "3-5"},
+        {"line feed by its code point", "b\\N{U+000A}", "", "ab\nb\ncb", 2, "acb", "1-3", "3-5"},
+        {"letter and its line break joined", "x\\n", "J", "ax\nbx\nc", 2, "aJbJc", "1-3", "4-6"},
+        {"comment to the line end in extended mode", "(?x)c # note\\n", "", "c\nac\n", 2, "\na\n", "0-1", "3-4"},
+        {"line break ending a comment in extended mode", "(?x)c # note" + paragraph + "\\n", "J", "c\nac\n", 2, "JaJ", "0-2", "3-5"},
+        {"white space line break in extended mode", "(?x)a" + paragraph + "b", "J", "ab\na\nb", 1, "J\na\nb", "0-2", "0-2"},
+        {"extended mode in a group only", "(?x: a )" + paragraph + "b", "J", "a\nb a\nb", 2, "J J", "0-3", "4-7"},
+        {"groups and their references", "(\\w)\\n(\\w)", "\\2\\1", "ab\ncd\n\nef", 1, "acbd\n\nef", "1-4", "1-4"},
+        {"line start after the last line break", "^\\n?", "-", "a\n\nb\n", 4, "-a\n--b\n-", "0-0", "5-5"},
+        {"line end before a line break", "$\\n", ";", "a\nb\n", 2, "a;b;", "1-2", "3-4"},
+        {"whole text anchors", "\\Aa\\n|\\n\\z", "", "a\na\nb\n", 2, "a\nb", "0-2", "5-6"},
+        {"text end, not before the last line break", "\\n\\Z", "E", "x\n\n", 1, "x\nE", "2-3", "2-3"},
+        {"text end in a line", "b\\Z|\\n\\n", "E", "ab\n\nb", 2, "abEE", "2-4", "4-5"},
+        {"class of a line break beside a line break", "[\\n]\\n", "=", "a\n\n\nb", 1, "a=\nb", "1-3", "1-3"},
+        {"nested class look-alike before a line break", "[[:a]\\n:]|b\\n", "=", "ab\na\n:]\nb\n[\n:]", 4, "a==\n==", "1-3", "10-14"},
+        {"a character beyond the basic plane and its line break", "😀\\n", "😁\\n", "a😀\nb😀\n😀", 2, "a😁\nb😁\n😀", "1-4", "5-8"},
+        {"expression ending in a line break, no final break", "b\\n", "", "ab", 0, "ab", "", ""},
+        {"expression ending in a line break, last line without one", "b\\n", "", "ab\nb", 1, "ab", "1-3", "1-3"},
+        {"line end after a letter", "b\\n", "#", lines, 3, "a#\na b]\ncost $5\na\\n#end\\\n[x] #esc\x1b", "1-3", "31-33"},
+        {"line feed after a letter", "b\n", "#", lines, 3, "a#\na b]\ncost $5\na\\n#end\\\n[x] #esc\x1b", "1-3", "31-33"},
+        {"paragraph separator after a letter", "b" + paragraph, "#", lines, 3, "a#\na b]\ncost $5\na\\n#end\\\n[x] #esc\x1b", "1-3", "31-33"},
+        {"line end alone", "\\n", "#", lines, 7, "ab##a b]#cost $5#a\\nb#end\\#[x] b#esc\x1b", "2-3", "32-33"},
+        {"line end at the start", "\\nb", "#", lines, 0, "ab\n\na b]\ncost $5\na\\nb\nend\\\n[x] b\nesc\x1b", "", ""},
+        {"line end in a group", "(\\s*b\\n)", "#", lines, 3, "a#\na b]\ncost $5\na\\n#end\\\n[x]#esc\x1b", "1-3", "30-33"},
+        {"line end after an alternative", "5|\\n", "#", lines, 8, "ab##a b]#cost $##a\\nb#end\\#[x] b#esc\x1b", "2-3", "32-33"},
+        {"escaped backslash, then line end", "\\\\\\n", "#", lines, 1, "ab\n\na b]\ncost $5\na\\nb\nend#[x] b\nesc\x1b", "25-27", "25-27"},
+        {"class of a backslash, then line end", "[\\\\]\\n", "#", lines, 1, "ab\n\na b]\ncost $5\na\\nb\nend#[x] b\nesc\x1b", "25-27", "25-27"},
+        {"comment holding a bracket", "(?#[)b\\n", "#", lines, 3, "a#\na b]\ncost $5\na\\n#end\\\n[x] #esc\x1b", "1-3", "31-33"},
+        {"control character of a bracket", "\\c[\\n", "#", lines, 0, "ab\n\na b]\ncost $5\na\\nb\nend\\\n[x] b\nesc\x1b", "", ""},
+        {"lookahead at the start, then a line break", "(?=\\n).*?\\n", "X", "a\n\n\n", 3, "aXXX", "1-2", "3-4"},
+        {"negative lookahead at the start, then a line break", "(?!a)\\w\\n", "X", "ab\nba\n", 1, "aXba\n", "1-3", "1-3"},
+        // Matched in single lines, as no line break is named.
+        {"lookahead at the start of a line's expression", "(?=b)x?b", "X", "bb", 2, "XX", "0-1", "1-2"},
+    };
+}
