@@ -206,10 +206,14 @@ inline bool traceChangingCalls()
 
 }  // namespace KilledSaveDetail
 
-// Runs body in a traced child and kills it with SIGKILL on entering its
-// n-th system call that may change a file (counted from body's start; 0 or
-// less: never). A body that returns false ends the child as failed.
-inline SystemCallKill killedAtSystemCall(const std::function<bool()>& body, int n)
+namespace KilledSaveDetail {
+
+// Runs body in a traced child; on its entering its n-th system call that
+// may change a file (counted from body's start; 0 or less: never), atCall
+// runs in this process and says whether the child is killed there (with
+// SIGKILL) or the call goes on. A body that returns false ends the child
+// as failed.
+inline SystemCallKill tracedRun(const std::function<bool()>& body, int n, const std::function<bool()>& atCall)
 {
     SystemCallKill run;
     std::fflush(nullptr);
@@ -251,13 +255,35 @@ inline SystemCallKill killedAtSystemCall(const std::function<bool()>& body, int 
                 deliver = WSTOPSIG(status);
             continue;
         }
-        if (++run.calls == n) {
+        if (++run.calls == n && atCall()) {
             ::kill(pid, SIGKILL);
             ::waitpid(pid, &status, 0);
             run.outcome = SystemCallKill::Killed;
             return run;
         }
     }
+}
+
+}  // namespace KilledSaveDetail
+
+// Runs body in a traced child and kills it with SIGKILL on entering its
+// n-th system call that may change a file (counted from body's start; 0 or
+// less: never). A body that returns false ends the child as failed.
+inline SystemCallKill killedAtSystemCall(const std::function<bool()>& body, int n)
+{
+    return KilledSaveDetail::tracedRun(body, n, [] { return true; });
+}
+
+// As killedAtSystemCall, but the child is not killed: on its entering that
+// system call, meanwhile runs in this process, as another process acting
+// at that moment would, and then the call goes on.
+inline SystemCallKill interruptedAtSystemCall(const std::function<bool()>& body, int n,
+    const std::function<void()>& meanwhile)
+{
+    return KilledSaveDetail::tracedRun(body, n, [&] {
+        meanwhile();
+        return false;
+    });
 }
 
 // Kills save (a document with its backup, a compare file, a macro, a PDF)
