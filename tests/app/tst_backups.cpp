@@ -362,7 +362,7 @@ private slots:
     {
         QTest::addColumn<int>("way");
         QTest::addColumn<bool>("unnamed");
-        QTest::newRow("hard link") << int(Backups::Way::LinkOrCopy) << true;
+        QTest::newRow("hard link") << int(Backups::Way::LinkOrCopy) << false;
         QTest::newRow("copy") << int(Backups::Way::Copy) << true;
         QTest::newRow("copy, named while it is written") << int(Backups::Way::Copy) << false;
     }

@@ -608,6 +608,7 @@ private slots:
         // Recorded before its mode was set: the next save takes it away.
         QVERIFY(save(target, "next"));
         QCOMPARE(strangers(folder, target), QStringList());
+        // Neither its group nor others could read the copy.
         QCOMPARE(int(copy.st_mode & 077), 0);
     }
 
