@@ -356,6 +356,56 @@ private slots:
         QVERIFY(!Backups::takeBack(failed));
     }
 
+    // Another process may take the backup's number at any step of the
+    // backup: its file stays, and the backup takes the next number.
+    void aNumberTakenMeanwhileIsPassedOver_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::addColumn<bool>("unnamed");
+        QTest::newRow("hard link") << int(Backups::Way::LinkOrCopy) << false;
+        QTest::newRow("copy") << int(Backups::Way::Copy) << true;
+        QTest::newRow("copy, named while it is written") << int(Backups::Way::Copy) << false;
+    }
+
+    void aNumberTakenMeanwhileIsPassedOver()
+    {
+        QFETCH(int, way);
+        QFETCH(bool, unnamed);
+        if (unnamed && !unnamedCopiesIn(root.path()))
+            QSKIP("the temporary folder's file system has no unnamed files");
+        const QByteArray another("another process's backup\n");
+        for (int step = 1;; ++step) {
+            const QString f = folder();
+            const QString path = f + QStringLiteral("/a.txt");
+            const QString first = path + QStringLiteral(".bak.1");
+            QVERIFY(writeFile(path, "previous"));
+            bool taken = false;
+            const SystemCallKill run = interruptedAtSystemCall(
+                [&] {
+                    StagedFile::setUnnamedCopies(unnamed);
+                    return Backups(settings(true)).backup(path, Backups::Way(way)).made;
+                },
+                step,
+                [&] {
+                    QFile other(first);
+                    taken = other.open(QIODevice::WriteOnly | QIODevice::NewOnly) && other.write(another) == another.size();
+                });
+            QCOMPARE(run.outcome, SystemCallKill::Finished);
+            QCOMPARE(readFile(path), QByteArray("previous"));
+            QStringList expected{QStringLiteral("a.txt"), QStringLiteral("a.txt.bak.1")};
+            if (taken) {
+                QCOMPARE(readFile(first), another);
+                QCOMPARE(readFile(path + QStringLiteral(".bak.2")), QByteArray("previous"));
+                expected << QStringLiteral("a.txt.bak.2");
+            } else {
+                QCOMPARE(readFile(first), QByteArray("previous"));
+            }
+            QCOMPARE(entries(f), expected);
+            if (run.calls < step)
+                break;
+        }
+    }
+
     // The backup keeps the previous file's bytes, owner, mode and times,
     // as a hard link and as a copy (asked for, or where the backup folder
     // lies on another file system).

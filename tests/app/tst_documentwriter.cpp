@@ -515,6 +515,9 @@ private slots:
         QTest::newRow("yes writes it in place, backup in the subfolder")
             << int(QMessageBox::Yes) << QStringLiteral("bak") << qint64(0);
         QTest::newRow("yes, cut short by the file-size limit") << int(QMessageBox::Yes) << QString() << qint64(4096);
+        // The old bytes live on only in the backup.
+        QTest::newRow("yes, cut short, backup in the subfolder")
+            << int(QMessageBox::Yes) << QStringLiteral("bak") << qint64(4096);
     }
 
     void aFileInAFolderClosedToNewFilesIsWrittenInPlace()
@@ -537,6 +540,7 @@ private slots:
         BackupSettings settings = numberedBesideFile();
         settings.subfolder = subfolder;
         const QString text = sizeLimit > 0 ? QString(int(sizeLimit) * 2, QLatin1Char('n')) : QStringLiteral("new\n");
+        const QString backup = folder + QLatin1Char('/') + subfolder + QStringLiteral("/w.txt.bak.1");
 
         const int code = inChild(
             [&] {
@@ -569,6 +573,8 @@ private slots:
                 if (sizeLimit > 0) {
                     if (saved.status != SaveResult::WriteFailed)
                         return 40 + int(saved.status);
+                    if (!subfolder.isEmpty() && !saved.message().contains(backup))
+                        return 51;
                     return saved.message().contains(QStringLiteral("上限"))
                             && saved.message().contains(QStringLiteral("壊れている"))
                         ? 0
@@ -591,7 +597,6 @@ private slots:
         } else if (sizeLimit == 0) {
             QCOMPARE(readFile(path), text.toUtf8());
         }
-        const QString backup = folder + QLatin1Char('/') + subfolder + QStringLiteral("/w.txt.bak.1");
         if (!subfolder.isEmpty() && answer == QMessageBox::Yes) {
             QCOMPARE(readFile(backup), previous);
             QCOMPARE(::stat(QFile::encodeName(backup).constData(), &after), 0);

@@ -3,6 +3,7 @@
 // is told that the name cannot be read, not that the file is missing.
 
 #include "common/mainwinfixture.h"
+#include "common/removetree.h"
 #include "core/text/loading.h"
 #include "core/text/unreadablename.h"
 
@@ -78,9 +79,12 @@ private slots:
 
     void cleanup()
     {
-        QDir(dir.path()).removeRecursively();
+        QVERIFY(removeTree(dir.path()));
         QVERIFY(QDir().mkpath(dir.path()));
     }
+
+    // Nothing of the test stays in the temporary folder.
+    void cleanupTestCase() { QVERIFY(removeTree(dir.path())); }
 
     // Under a UTF-8 locale Qt reads the name with U+FFFD in place of the
     // bytes; every way in (command line, hand-over, drop) ends in the load.

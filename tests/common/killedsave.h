@@ -3,9 +3,11 @@
 // A save that never finished: a child process stages a new content for a
 // file and is killed on the way, as a program killed by the user, the
 // system or a crash would be. The child either kills itself once the copy
-// is written and flushed, before the commit, or is killed by the kernel at
-// the rename system call of the commit (a seccomp filter), which is the
-// moment an unnamed copy has just been given a name.
+// is written and flushed, before the commit, or is killed by the kernel
+// (a seccomp filter) at the system call that sets the copy's permission
+// bits, or at the rename system call of the commit, which is the moment an
+// unnamed copy has just been given a name. The same filters let a child's
+// flushes to the disk fail, as a failing disk makes them fail.
 
 #include "core/settings/stagedfile.h"
 
@@ -15,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
 #include <cstddef>
 #include <fcntl.h>
@@ -32,29 +35,59 @@
 
 enum class KillAt {
     BeforeCommit,  // the copy is written and flushed
+    AtModeChange,  // the copy is made, its permission bits about to be set
     AtRename,      // the commit is about to rename the copy onto the file
 };
 
 namespace KilledSaveDetail {
 
+// Installs filter for the rest of the process's life (children only).
+inline bool installFilter(std::vector<struct sock_filter>& filter)
+{
+    struct sock_fprog program = {static_cast<unsigned short>(filter.size()), filter.data()};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
+        && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// Ends filter: the system call's number is compared with each of calls; a
+// match gets action, any other call runs.
+inline void answerCalls(std::vector<struct sock_filter>& filter, const std::vector<long>& calls, __u32 action)
+{
+    filter.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)));
+    const int count = int(calls.size());
+    for (int i = 0; i < count; ++i) {
+        // Equal: jump over the other comparisons and the allowing return.
+        const auto over = static_cast<unsigned char>(count - i);
+        filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __u32(calls[size_t(i)]), over, 0));
+    }
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, action));
+}
+
+// Gives the process's calls of the kinds in calls action from now on.
+inline bool filterCalls(const std::vector<long>& calls, __u32 action)
+{
+    std::vector<struct sock_filter> filter;
+    answerCalls(filter, calls, action);
+    return installFilter(filter);
+}
+
 // Ends the process at any rename system call.
 inline bool killAtRename()
 {
-    struct sock_filter filter[] = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
-#ifdef __NR_rename
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_rename, 3, 0),
-#else
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_renameat, 3, 0),
+    return filterCalls({
+#ifdef SYS_rename
+                           SYS_rename,
 #endif
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_renameat, 2, 0),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_renameat2, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
-    };
-    struct sock_fprog program = {static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
-    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
-        && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+                           SYS_renameat, SYS_renameat2},
+        SECCOMP_RET_KILL_PROCESS);
+}
+
+// Ends the process at the system call that sets a file's permission bits
+// through its descriptor.
+inline bool killAtModeChange()
+{
+    return filterCalls({SYS_fchmod}, SECCOMP_RET_KILL_PROCESS);
 }
 
 }  // namespace KilledSaveDetail
@@ -77,12 +110,14 @@ inline bool killedSave(const QString& target, const QByteArray& bytes, KillAt at
         return false;
     if (pid == 0) {
         StagedFile::setUnnamedCopies(unnamed);
+        if (at == KillAt::AtModeChange && !KilledSaveDetail::killAtModeChange())
+            ::_exit(2);
         StagedFile staged(target);
         if (!staged.open() || staged.unnamed() != unnamed || !staged.write(bytes) || !staged.finish())
             ::_exit(1);
         if (at == KillAt::BeforeCommit)
             ::raise(SIGKILL);
-        else if (!KilledSaveDetail::killAtRename())
+        else if (at == KillAt::AtRename && !KilledSaveDetail::killAtRename())
             ::_exit(2);
         staged.commit();
         ::_exit(3);
@@ -91,6 +126,27 @@ inline bool killedSave(const QString& target, const QByteArray& bytes, KillAt at
     if (::waitpid(pid, &status, 0) != pid || !WIFSIGNALED(status))
         return false;
     return WTERMSIG(status) == (at == KillAt::BeforeCommit ? SIGKILL : SIGSYS);
+}
+
+// Runs body in a child process whose flushes to the disk (fsync,
+// fdatasync) fail with EIO, as they do on a failing disk. Returns body's
+// result (0 to 99), or -1 when the filter could not be set or the child
+// ended otherwise.
+inline int withFailingFlushes(const std::function<int()>& body)
+{
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        return -1;
+    if (pid == 0) {
+        if (!KilledSaveDetail::filterCalls({SYS_fsync, SYS_fdatasync}, SECCOMP_RET_ERRNO | (EIO & SECCOMP_RET_DATA)))
+            ::_exit(100);
+        ::_exit(body());
+    }
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) >= 100)
+        return -1;
+    return WEXITSTATUS(status);
 }
 
 // A run of body in a child process that is killed at one of its system
@@ -117,7 +173,7 @@ namespace KilledSaveDetail {
 inline bool traceChangingCalls()
 {
     constexpr __u32 writing = O_WRONLY | O_RDWR | O_CREAT | O_TRUNC | O_TMPFILE;
-    static const long changing[] = {
+    static const std::vector<long> changing = {
         SYS_write, SYS_pwrite64, SYS_writev, SYS_renameat, SYS_renameat2, SYS_linkat, SYS_unlinkat, SYS_mkdirat,
         SYS_symlinkat, SYS_fsync, SYS_fdatasync, SYS_ftruncate, SYS_fallocate, SYS_fchmod, SYS_fchmodat,
         SYS_fchown, SYS_fchownat, SYS_fsetxattr, SYS_setxattr, SYS_flock, SYS_utimensat, SYS_copy_file_range,
@@ -126,7 +182,6 @@ inline bool traceChangingCalls()
         SYS_rename, SYS_link, SYS_unlink, SYS_mkdir, SYS_rmdir, SYS_symlink, SYS_chmod, SYS_chown, SYS_truncate,
 #endif
     };
-    constexpr int count = int(sizeof changing / sizeof changing[0]);
     // The low half of an argument, on this little-endian machine.
     const auto argument = [](int n) { return __u32(offsetof(struct seccomp_data, args) + n * sizeof(__u64)); };
 
@@ -145,26 +200,20 @@ inline bool traceChangingCalls()
     filter.push_back(BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, writing, 0, 1));
     filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_TRACE));
 #endif
-    filter.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)));
-    for (int i = 0; i < count; ++i) {
-        // Equal: jump over the other comparisons and the allowing return.
-        const auto over = static_cast<unsigned char>(count - i);
-        filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __u32(changing[i]), over, 0));
-    }
-    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
-    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_TRACE));
-
-    struct sock_fprog program = {static_cast<unsigned short>(filter.size()), filter.data()};
-    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
-        && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+    answerCalls(filter, changing, SECCOMP_RET_TRACE);
+    return installFilter(filter);
 }
 
 }  // namespace KilledSaveDetail
 
-// Runs body in a traced child and kills it with SIGKILL on entering its
-// n-th system call that may change a file (counted from body's start; 0 or
-// less: never). A body that returns false ends the child as failed.
-inline SystemCallKill killedAtSystemCall(const std::function<bool()>& body, int n)
+namespace KilledSaveDetail {
+
+// Runs body in a traced child; on its entering its n-th system call that
+// may change a file (counted from body's start; 0 or less: never), atCall
+// runs in this process and says whether the child is killed there (with
+// SIGKILL) or the call goes on. A body that returns false ends the child
+// as failed.
+inline SystemCallKill tracedRun(const std::function<bool()>& body, int n, const std::function<bool()>& atCall)
 {
     SystemCallKill run;
     std::fflush(nullptr);
@@ -206,13 +255,35 @@ inline SystemCallKill killedAtSystemCall(const std::function<bool()>& body, int 
                 deliver = WSTOPSIG(status);
             continue;
         }
-        if (++run.calls == n) {
+        if (++run.calls == n && atCall()) {
             ::kill(pid, SIGKILL);
             ::waitpid(pid, &status, 0);
             run.outcome = SystemCallKill::Killed;
             return run;
         }
     }
+}
+
+}  // namespace KilledSaveDetail
+
+// Runs body in a traced child and kills it with SIGKILL on entering its
+// n-th system call that may change a file (counted from body's start; 0 or
+// less: never). A body that returns false ends the child as failed.
+inline SystemCallKill killedAtSystemCall(const std::function<bool()>& body, int n)
+{
+    return KilledSaveDetail::tracedRun(body, n, [] { return true; });
+}
+
+// As killedAtSystemCall, but the child is not killed: on its entering that
+// system call, meanwhile runs in this process, as another process acting
+// at that moment would, and then the call goes on.
+inline SystemCallKill interruptedAtSystemCall(const std::function<bool()>& body, int n,
+    const std::function<void()>& meanwhile)
+{
+    return KilledSaveDetail::tracedRun(body, n, [&] {
+        meanwhile();
+        return false;
+    });
 }
 
 // Kills save (a document with its backup, a compare file, a macro, a PDF)

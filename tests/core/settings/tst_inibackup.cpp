@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -446,6 +447,49 @@ private slots:
         QCOMPARE(QSettings(dir.path() + "t.ini", QSettings::IniFormat).value("k").toInt(), 1);
         QCOMPARE(QSettings(dir.path() + "target.ini", QSettings::IniFormat).contains("k"), linkStays);
         QCOMPARE(QSettings(dir.path() + "target.ini", QSettings::IniFormat).value("old").toInt(), 1);
+    }
+
+    // A link to a file the user made read-only: written through, the file's
+    // bits count and both stay as they are, backups too; a fresh file
+    // replaces the link and leaves its target alone.
+    void linkToAReadOnlyFile_data()
+    {
+        QTest::addColumn<bool>("fresh");
+        QTest::newRow("written through: left as it is") << false;
+        QTest::newRow("fresh file replaces the link") << true;
+    }
+
+    void linkToAReadOnlyFile()
+    {
+        QFETCH(bool, fresh);
+        TestAppDir dir;
+        const QByteArray kept("[General]\nold=1\n");
+        dir.write("target.ini", kept);
+        setModified(dir.path() + "target.ini", Today.addDays(-3));
+        QCOMPARE(::chmod(QFile::encodeName(dir.path() + "target.ini").constData(), 0444), 0);
+        QVERIFY(QFile::link("target.ini", dir.path() + "t.ini"));
+        const QStringList before = entriesIn(dir.path());
+        IniFile::WriteOptions options;
+        options.fresh = fresh;
+        options.rotate = true;
+        options.backupCount = 3;
+        options.normalize = true;
+        const IniWriteResult r =
+            IniFile::write(dir.path() + "t.ini", options, [](QSettings& ini) { ini.setValue("k", 1); });
+        QCOMPARE(dir.read("target.ini"), kept);
+        struct stat target;
+        QCOMPARE(::stat(QFile::encodeName(dir.path() + "target.ini").constData(), &target), 0);
+        QCOMPARE(int(target.st_mode & 07777), 0444);
+        if (fresh) {
+            QVERIFY2(r.ok(), qPrintable(r.message()));
+            QVERIFY(!QFileInfo(dir.path() + "t.ini").isSymLink());
+            QCOMPARE(QSettings(dir.path() + "t.ini", QSettings::IniFormat).value("k").toInt(), 1);
+            return;
+        }
+        QCOMPARE(int(r.status), int(IniWriteResult::ReadOnly));
+        QVERIFY2(r.message().contains(dir.path() + "t.ini"), qPrintable(r.message()));
+        QVERIFY(QFileInfo(dir.path() + "t.ini").isSymLink());
+        QCOMPARE(entriesIn(dir.path()), before);
     }
 
     void failedWriteIsReported_data()

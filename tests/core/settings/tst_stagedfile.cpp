@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <memory>
 #include <thread>
 
@@ -557,6 +558,98 @@ private slots:
         QCOMPARE(StagedFile::resolveLinks(folder + QStringLiteral("/link")),
             expected.isEmpty() ? QString() : folder + QLatin1Char('/') + expected);
         QCOMPARE(StagedFile::resolveLinks(folder + QStringLiteral("/real.txt")), folder + QStringLiteral("/real.txt"));
+    }
+
+    // A copy whose flush to the disk fails may hold less than was written:
+    // it never takes the file's name.
+    void aCopyTheDiskDidNotTakeIsNotCommitted_data() { aRunningSaveKeepsItsCopy_data(); }
+
+    void aCopyTheDiskDidNotTakeIsNotCommitted()
+    {
+        QFETCH(bool, unnamed);
+        if (unnamed && !unnamedSupported())
+            QSKIP("the temporary folder's file system has no unnamed files");
+        const QString target = fresh(QStringLiteral("a.txt"));
+        QVERIFY(writeFile(target, "previous"));
+        const int code = withFailingFlushes([&] {
+            StagedFile::setUnnamedCopies(unnamed);
+            StagedFile staged(target);
+            if (!staged.open() || staged.unnamed() != unnamed || !staged.write("new"))
+                return 1;
+            if (staged.commit())
+                return 2;
+            return staged.error() == EIO && staged.errorText() == StagedFile::describeError(EIO) ? 0 : 3;
+        });
+        QCOMPARE(code, 0);
+        QCOMPARE(readFile(target), QByteArray("previous"));
+        QCOMPARE(entries(QFileInfo(target).path()), QStringList{QStringLiteral("a.txt")});
+        QCOMPARE(entries(StagedRecord::folder()), QStringList());
+    }
+
+    // Where a copy has a name from the start (file systems without unnamed
+    // files), it is closed to others until it takes the file's bits: a
+    // save killed before that leaves nothing readable that the file hid.
+    void aNamedCopyKilledBeforeItTakesTheFilesModeIsPrivate()
+    {
+        const QString target = fresh(QStringLiteral("secret.txt"));
+        const QString folder = QFileInfo(target).path();
+        QVERIFY(writeFile(target, "previous"));
+        QCOMPARE(::chmod(QFile::encodeName(target).constData(), 0600), 0);
+        // A user's usual mask, which lets others read a new file.
+        const mode_t mask = ::umask(022);
+        const bool killed = killedSave(target, "secret", KillAt::AtModeChange, false);
+        ::umask(mask);
+        QVERIFY(killed);
+        const QStringList left = strangers(folder, target);
+        QCOMPARE(left.size(), 1);
+        struct stat copy;
+        QCOMPARE(::lstat(QFile::encodeName(folder + QLatin1Char('/') + left[0]).constData(), &copy), 0);
+        QCOMPARE(readFile(target), QByteArray("previous"));
+        // Recorded before its mode was set: the next save takes it away.
+        QVERIFY(save(target, "next"));
+        QCOMPARE(strangers(folder, target), QStringList());
+        // Neither its group nor others could read the copy.
+        QCOMPARE(int(copy.st_mode & 077), 0);
+    }
+
+    // A commit that keeps a file at the target (a numbered backup) fails
+    // when another file took the name meanwhile, and leaves that file; the
+    // copy goes.
+    void aKeepingCommitLeavesTheFileThatTookTheName_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("unnamed copy") << "unnamed";
+        QTest::newRow("named copy") << "named";
+        QTest::newRow("second name of the file") << "link";
+    }
+
+    void aKeepingCommitLeavesTheFileThatTookTheName()
+    {
+        QFETCH(QString, way);
+        const bool unnamed = way == QLatin1String("unnamed");
+        if (unnamed && !unnamedSupported())
+            QSKIP("the temporary folder's file system has no unnamed files");
+        StagedFile::setUnnamedCopies(unnamed);
+        const QString source = fresh(QStringLiteral("a.txt"));
+        const QString folder = QFileInfo(source).path();
+        const QString backup = source + QStringLiteral(".bak.1");
+        QVERIFY(writeFile(source, "previous"));
+        StagedFile staged(backup);
+        if (way == QLatin1String("link"))
+            QVERIFY(staged.openLinkOf(source));
+        else
+            QVERIFY(staged.open() && staged.write("previous") && staged.finish());
+        QCOMPARE(staged.unnamed(), unnamed);
+
+        QVERIFY(writeFile(backup, "another process's backup"));
+        QVERIFY(!staged.commit(StagedFile::Existing::Keep));
+        QCOMPARE(staged.error(), EEXIST);
+        staged.discard();
+        QCOMPARE(readFile(backup), QByteArray("another process's backup"));
+        QCOMPARE(readFile(source), QByteArray("previous"));
+        QCOMPARE(StagedFile::otherLinks(source), 0);
+        QCOMPARE(entries(folder), (QStringList{QStringLiteral("a.txt"), QStringLiteral("a.txt.bak.1")}));
+        QCOMPARE(entries(StagedRecord::folder()), QStringList());
     }
 
     // Both ways keep an existing file's mode.
