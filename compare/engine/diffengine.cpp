@@ -1,6 +1,7 @@
 #include "compare/engine/diffengine.h"
 
 #include "compare/engine/diffprogress.h"
+#include "compare/engine/linefeeds.h"
 #include "compare/engine/mergecleanup.h"
 #include "compare/engine/sequencesearch.h"
 
@@ -75,8 +76,8 @@ const ushort* units(const QString& s)
 int tokenEnd(const ushort* text, int length, int start, int granularity)
 {
     if (granularity == 2) {
-        const qsizetype lf = QStringView(text, length).indexOf(QLatin1Char('\n'), start);
-        return lf < 0 ? length : int(lf) + 1;
+        const int lf = LineFeeds::Find(text, start, length);
+        return lf < length ? lf + 1 : length;
     }
     int end = start + 1;
     if (granularity == 1 && QChar(text[start]).isLetter()) {
@@ -92,10 +93,7 @@ int lineTokenCount(const ushort* text, int length, int granularity)
 {
     if (granularity != 2 || length == 0)
         return 0;
-    const QStringView view(text, length);
-    int count = 0;
-    for (qsizetype lf = view.indexOf(QLatin1Char('\n')); lf >= 0; lf = view.indexOf(QLatin1Char('\n'), lf + 1))
-        ++count;
+    const int count = LineFeeds::Count(text, length);
     return text[length - 1] == '\n' ? count : count + 1;
 }
 
@@ -310,13 +308,16 @@ public:
                 break;
             if (d >= 2)
                 f[d] = f[-d] = r[d] = r[-d] = -1;
-            for (int k = std::max(-d, lowF + std::abs(d + lowF) % 2);
-                 k <= std::min(d, highF - std::abs(d + highF) % 2); k += 2) {
+            const int lastF = std::min(d, highF - std::abs(d + highF) % 2);
+            for (int k = std::max(-d, lowF + std::abs(d + lowF) % 2); k <= lastF; k += 2) {
                 int x = (k == -d || (k < d && f[k - 1] < f[k + 1])) ? f[k + 1] : f[k - 1] + 1;
                 int y = x - k;
                 if (x > n) {
+                    // The window now ends below k, and so does this step.
                     highF = k - 1;
-                } else if (y > m) {
+                    break;
+                }
+                if (y > m) {
                     lowF = k + 1;
                 } else {
                     while (x < n && y < m && a[x] == b[y]) {
@@ -330,13 +331,16 @@ public:
                     }
                 }
             }
-            for (int k = std::max(-d, lowR + std::abs(d + lowR) % 2);
-                 k <= std::min(d, highR - std::abs(d + highR) % 2); k += 2) {
+            const int lastR = std::min(d, highR - std::abs(d + highR) % 2);
+            for (int k = std::max(-d, lowR + std::abs(d + lowR) % 2); k <= lastR; k += 2) {
                 int x = (k == -d || (k < d && r[k - 1] < r[k + 1])) ? r[k + 1] : r[k - 1] + 1;
                 int y = x - k;
                 if (x > n) {
+                    // The window now ends below k, and so does this step.
                     highR = k - 1;
-                } else if (y > m) {
+                    break;
+                }
+                if (y > m) {
                     lowR = k + 1;
                 } else {
                     while (x < n && y < m && a[n - x - 1] == b[m - y - 1]) {

@@ -1,10 +1,37 @@
 #include "compare/engine/linealignment.h"
 
+#include "compare/engine/linefeeds.h"
+
 #include <QStringBuilder>
 
-#include <algorithm>
-
 namespace {
+
+// The pieces of a text cut at its line feeds, empty ones included, one at a
+// time: a text of n line feeds has n + 1 pieces.
+class LinePieces
+{
+public:
+    explicit LinePieces(const QString& text)
+        : m_text(reinterpret_cast<const ushort*>(text.constData())), m_length(text.size())
+    {
+    }
+
+    // The next piece; false when there is none left.
+    bool next(QStringView* piece)
+    {
+        if (m_start > m_length)
+            return false;
+        const int end = LineFeeds::Find(m_text, m_start, m_length);
+        *piece = QStringView(m_text + m_start, end - m_start);
+        m_start = end + 1;
+        return true;
+    }
+
+private:
+    const ushort* m_text;
+    int m_length;
+    int m_start = 0;
+};
 
 // The lines of one side as they are made. Only the last line can still
 // change (its text, ranges and padding); every earlier line is final and has
@@ -26,14 +53,14 @@ public:
 
     // The first piece of a text split at line feeds continues the last
     // line, when there is one; every other piece starts a new line.
-    void appendPart(const QVector<QStringRef>& parts, int p)
+    void appendPiece(QStringView piece, bool first)
     {
-        if (p == 0 && !isEmpty()) {
-            if (!parts.at(0).isEmpty())
-                m_last.text = m_last.text % parts.at(0);
+        if (first && !isEmpty()) {
+            if (!piece.isEmpty())
+                m_last.text = m_last.text % piece;
             return;
         }
-        startLine(parts.at(p).toString());
+        startLine(piece.toString());
     }
 
     // A new line whose text the other side already holds: one copy serves both.
@@ -44,11 +71,14 @@ public:
     // and its last line the range from the line start to the edit's end.
     void appendEdit(const QString& text)
     {
-        const QVector<QStringRef> parts = text.splitRef(QLatin1Char('\n'));
-        for (int p = 0; p < parts.size(); ++p) {
-            const int start = p == 0 ? m_last.text.size() : -1;
-            appendPart(parts, p);
-            const int end = p + 1 < parts.size() ? -1 : m_last.text.size();
+        LinePieces pieces(text);
+        QStringView piece;
+        bool more = pieces.next(&piece);
+        for (bool first = true; more; first = false) {
+            const int start = first ? m_last.text.size() : -1;
+            appendPiece(piece, first);
+            more = pieces.next(&piece);
+            const int end = more ? -1 : m_last.text.size();
             m_last.ranges.insert(start, end);
         }
     }
@@ -61,12 +91,12 @@ public:
     }
 
 private:
-    void startLine(const QString& text)
+    void startLine(QString text)
     {
         if (!isEmpty())
             placeLast();
         m_last = AlignedLineSide();
-        m_last.text = text;
+        m_last.text = std::move(text);
         m_padding = 0;
         ++m_count;
     }
@@ -74,10 +104,15 @@ private:
     void placeLast()
     {
         const int row = position();
-        AlignedLineSide padding;
-        padding.padding = 1;
-        while (m_rows->size() <= row)
-            m_rows->append(AlignedLine{padding, padding});
+        // Rows that neither side has reached yet are padding on both.
+        const int from = m_rows->size();
+        if (from <= row) {
+            m_rows->resize(row + 1);
+            for (int r = from; r <= row; ++r) {
+                AlignedLine& added = (*m_rows)[r];
+                added.left.padding = added.right.padding = 1;
+            }
+        }
         (*m_rows)[row].*m_side = std::move(m_last);
         m_paddingSum += m_padding;
     }
@@ -97,7 +132,7 @@ int lineFeeds(const QList<Diff>& list)
 {
     int count = 0;
     for (const Diff& d : list)
-        count += int(std::count(d.text.constData(), d.text.constData() + d.text.size(), QLatin1Char('\n')));
+        count += LineFeeds::Count(reinterpret_cast<const ushort*>(d.text.constData()), d.text.size());
     return count;
 }
 
@@ -134,20 +169,27 @@ QVector<AlignedLine> AlignLines(QList<Diff> left, QList<Diff> right)
             continue;
         const bool atEnd = n == left.size() && i == right.size();
         if (!(atEnd && (leftLines.isEmpty() || rightLines.isEmpty()))) {
-            const QVector<QStringRef> partsL = a.text.splitRef(QLatin1Char('\n'));
-            const QVector<QStringRef> partsR = b.text.splitRef(QLatin1Char('\n'));
-            const int m = qMin(partsL.size(), partsR.size());
-            for (int j = 0; j < m; ++j) {
-                leftLines.appendPart(partsL, j);
-                if (j > 0 && partsL.at(j) == partsR.at(j))
+            LinePieces piecesL(a.text);
+            LinePieces piecesR(b.text);
+            QStringView pieceL, pieceR;
+            bool moreL = piecesL.next(&pieceL);
+            bool moreR = piecesR.next(&pieceR);
+            for (bool first = true; moreL && moreR; first = false) {
+                leftLines.appendPiece(pieceL, first);
+                const bool shared = !first && pieceL == pieceR;
+                if (shared)
                     rightLines.appendSharedLine(leftLines.last().text);
                 else
-                    rightLines.appendPart(partsR, j);
+                    rightLines.appendPiece(pieceR, first);
+                moreL = piecesL.next(&pieceL);
+                moreR = piecesR.next(&pieceR);
                 AlignedLineSide& l = leftLines.last();
                 AlignedLineSide& r = rightLines.last();
-                if (l.text != r.text)
-                    continue;
-                r.text = l.text;  // one copy of the text serves both sides
+                if (!shared) {
+                    if (l.text != r.text)
+                        continue;
+                    r.text = l.text;  // one copy of the text serves both sides
+                }
                 l.ranges.clear();
                 r.ranges.clear();
                 const int posL = leftLines.position();
@@ -159,10 +201,10 @@ QVector<AlignedLine> AlignLines(QList<Diff> left, QList<Diff> right)
             }
             // Paired equalities hold the same line feeds; should they not,
             // their remaining lines still reach the panes.
-            for (int j = m; j < partsL.size(); ++j)
-                leftLines.appendPart(partsL, j);
-            for (int j = m; j < partsR.size(); ++j)
-                rightLines.appendPart(partsR, j);
+            for (; moreL; moreL = piecesL.next(&pieceL))
+                leftLines.appendPiece(pieceL, false);
+            for (; moreR; moreR = piecesR.next(&pieceR))
+                rightLines.appendPiece(pieceR, false);
         }
         ++n;
         ++i;

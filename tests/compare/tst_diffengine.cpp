@@ -53,6 +53,68 @@ QString swapped(bool first, int endLength)
     return first ? head + p + q + tail : head + q + p + tail;
 }
 
+// Where the bisection cuts two non-empty texts, found as its steps are
+// written out: the diagonal windows re-read before every diagonal, nothing
+// skipped. false when the paths never meet.
+bool middleSnake(const QString& a, const QString& b, int* cutX, int* cutY)
+{
+    const int n = a.size();
+    const int m = b.size();
+    const int maxD = (n + m + 1) / 2;
+    // Diagonal k at k + maxD + 1: room for k = -maxD - 1 to maxD + 1.
+    std::vector<int> forward(size_t(2 * maxD + 3), -1), reverse(size_t(2 * maxD + 3), -1);
+    auto F = [&](int k) -> int& { return forward[size_t(k + maxD + 1)]; };
+    auto R = [&](int k) -> int& { return reverse[size_t(k + maxD + 1)]; };
+    F(1) = 0;
+    R(1) = 0;
+    const int delta = n - m;
+    const bool front = (n + m) % 2 != 0;
+    int lowF = -maxD, highF = maxD, lowR = -maxD, highR = maxD;
+    for (int d = 0; d <= maxD; ++d) {
+        for (int k = qMax(-d, lowF + qAbs(d + lowF) % 2); k <= qMin(d, highF - qAbs(d + highF) % 2); k += 2) {
+            int x = (k == -d || (k < d && F(k - 1) < F(k + 1))) ? F(k + 1) : F(k - 1) + 1;
+            int y = x - k;
+            if (x > n) {
+                highF = k - 1;
+            } else if (y > m) {
+                lowF = k + 1;
+            } else {
+                while (x < n && y < m && a.at(x) == b.at(y)) {
+                    ++x;
+                    ++y;
+                }
+                F(k) = x;
+                if (front && k >= delta - (d - 1) && k <= delta + (d - 1) && x >= n - R(delta - k)) {
+                    *cutX = x;
+                    *cutY = y;
+                    return true;
+                }
+            }
+        }
+        for (int k = qMax(-d, lowR + qAbs(d + lowR) % 2); k <= qMin(d, highR - qAbs(d + highR) % 2); k += 2) {
+            int x = (k == -d || (k < d && R(k - 1) < R(k + 1))) ? R(k + 1) : R(k - 1) + 1;
+            int y = x - k;
+            if (x > n) {
+                highR = k - 1;
+            } else if (y > m) {
+                lowR = k + 1;
+            } else {
+                while (x < n && y < m && a.at(n - x - 1) == b.at(m - y - 1)) {
+                    ++x;
+                    ++y;
+                }
+                R(k) = x;
+                if (!front && k >= delta - d && k <= delta + d && x >= n - F(delta - k)) {
+                    *cutX = n - x;
+                    *cutY = m - y;
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
 class CancelAfter : public DiffProgress
 {
 public:
@@ -157,6 +219,36 @@ private slots:
         QCOMPARE(leftText(result), left);
         QCOMPARE(rightText(result), right);
         QCOMPARE(editedLength(result), left.size() + right.size() - 2 * lcsLength(left, right));
+    }
+
+    void bisectCutsWhereItsStepsMeet_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QTest::addColumn<bool>("related");
+        QTest::newRow("edited copies") << 23u << true;
+        QTest::newRow("unrelated texts") << 29u << false;
+    }
+
+    // Both sides of a short pair have many equally short edits; the one the
+    // bisection gives is the one its steps, taken one by one, arrive at.
+    void bisectCutsWhereItsStepsMeet()
+    {
+        QFETCH(quint32, seed);
+        QFETCH(bool, related);
+        QRandomGenerator random(seed);
+        DiffEngine engine;
+        for (int round = 0; round < 300; ++round) {
+            const QString a = randomText(random, 1 + int(random.bounded(40)));
+            const QString b = related ? mutated(random, a, 1 + int(random.bounded(5)))
+                                      : randomText(random, 1 + int(random.bounded(40)));
+            if (b.isEmpty())
+                continue;
+            int x = 0, y = 0;
+            const QList<Diff> expected = middleSnake(a, b, &x, &y)
+                ? engine.BisectSplit(a, b, x, y)
+                : QList<Diff>{Diff(Diff::Delete, a), Diff(Diff::Insert, b)};
+            QCOMPARE(engine.Bisect(a, b), expected);
+        }
     }
 
     void randomComparisons_data()
