@@ -40,6 +40,7 @@ private slots:
     void reachesOthersNotItself();
     void notListeningStillSends();
     void endedProcessSocketRemoved();
+    void endedProcessSocketRemovedAtStart();
     void ownIdDropped();
     void decodeRefuses_data();
     void decodeRefuses();
@@ -114,6 +115,24 @@ void TestBroadcast::endedProcessSocketRemoved()
     QCOMPARE(sender.send(1), 0);
     QVERIFY2(!QFileInfo::exists(ended), "the ended process's socket must be removed");
     QVERIFY2(QFileInfo::exists(running), "a running process's socket must stay");
+}
+
+// A process killed before it could close its socket leaves it; the next
+// process that starts listening removes it, though it sends nothing.
+void TestBroadcast::endedProcessSocketRemovedAtStart()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + '/';
+    const QString ended = deadSocket(folder, endedProcessId());
+    const QString running = deadSocket(folder, QCoreApplication::applicationPid());
+    QVERIFY(QFileInfo::exists(ended));
+    QVERIFY(QFileInfo::exists(running));
+
+    BroadcastChannel starting(folder, 3002);
+    QVERIFY(starting.listen());
+    QVERIFY2(!QFileInfo::exists(ended), "the ended process's socket must be removed");
+    QVERIFY2(QFileInfo::exists(running), "a running process's socket must stay");
+    QVERIFY(QFileInfo::exists(folder + "3002"));
 }
 
 void TestBroadcast::ownIdDropped()

@@ -4,6 +4,7 @@
 // backups.
 
 #include "core/settings/inifile.h"
+#include "core/settings/stagedfile.h"
 #include "core/settings/stagedrecord.h"
 #include "common/files.h"
 #include "common/killedsave.h"
@@ -13,6 +14,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -164,6 +167,56 @@ private slots:
         QVERIFY2(n > 20, qPrintable(QString::number(n)));
         QVERIFY(sawOld);
         QVERIFY(sawNew);
+    }
+
+    // The daily backup copy, killed at each step, on a file system with
+    // unnamed files and on one without: the folder holds the file as it
+    // was and, at most, a whole first backup with the file's time. What
+    // else a kill left is a copy the staged writer proves its own, or one
+    // killed before its record, which holds nothing.
+    void killedBackupCopyLeavesNoPartOfIt_data()
+    {
+        QTest::addColumn<bool>("unnamedFiles");
+        QTest::newRow("unnamed files") << true;
+        QTest::newRow("no unnamed files") << false;
+    }
+
+    void killedBackupCopyLeavesNoPartOfIt()
+    {
+        QFETCH(bool, unnamedFiles);
+        std::unique_ptr<QTemporaryDir> dir;
+        const QDateTime fileTime(QDate(2030, 6, 1), QTime(9, 0));
+        const auto path = [&] { return dir->path() + "/t.ini"; };
+        const auto prepare = [&] {
+            dir = std::make_unique<QTemporaryDir>();
+            QVERIFY(writeFile(path(), OldBytes));
+            QFile f(path());
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(fileTime, QFileDevice::FileModificationTime));
+        };
+        const auto copy = [&] {
+            if (!unnamedFiles && !refuseUnnamedFiles())
+                return false;
+            return IniFile::rotateBackups(path(), 3) == IniFile::Backup::Copied;
+        };
+        bool sawBackup = false;
+        const int killed = killAtEveryStep(prepare, copy, [&](bool) {
+            QCOMPARE(readFile(path()), OldBytes);
+            StagedFile::removeLeftovers(path() + ".bak1");
+            QStringList left = entries(dir->path());
+            for (const QString& name : left.filter(QRegularExpression("^t\\.ini\\.bak1\\.tavrin-[A-Za-z0-9]{6}$"))) {
+                QCOMPARE(QFileInfo(dir->path() + '/' + name).size(), 0);
+                left.removeOne(name);
+            }
+            QVERIFY2(left == QStringList{"t.ini"} || left == (QStringList{"t.ini", "t.ini.bak1"}), qPrintable(left.join(' ')));
+            if (left.size() == 2) {
+                sawBackup = true;
+                QCOMPARE(readFile(path() + ".bak1"), OldBytes);
+                QCOMPARE(QFileInfo(path() + ".bak1").lastModified(), fileTime);
+            }
+        });
+        QVERIFY(killed > 0);
+        QVERIFY(sawBackup);
     }
 };
 
