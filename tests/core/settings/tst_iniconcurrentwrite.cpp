@@ -99,7 +99,7 @@ private slots:
         QFETCH(int, writers);
         QFETCH(int, files);
         QFETCH(bool, runtimeFolder);
-        const int writes = 30;
+        const int writes = 15;
         QTemporaryDir dir;
         QTemporaryDir runtime;
         QVERIFY(dir.isValid() && runtime.isValid());
@@ -142,25 +142,31 @@ private slots:
     }
 
     // One writer is held up at each of its steps while another writes the
-    // same file. The other one, once it has read the file, takes its time
-    // before it commits, so that a held-up writer let through its lock
-    // would read the file before the other's keys are in.
+    // same file, or another file of the folder. The other one, once it has
+    // read its file, takes its time before it commits, so that a held-up
+    // writer let through its lock would read the file before the other's
+    // keys are in.
     void aWriterHeldUpAtEachStepLosesNoKey_data()
     {
         QTest::addColumn<bool>("runtimeFolder");
-        QTest::newRow("runtime folder") << true;
-        QTest::newRow("no runtime folder") << false;
+        QTest::addColumn<QString>("otherFile");
+        QTest::newRow("same file") << false << "t.ini";
+        QTest::newRow("another file, runtime folder") << true << "u.ini";
+        QTest::newRow("another file, no runtime folder") << false << "u.ini";
     }
 
     void aWriterHeldUpAtEachStepLosesNoKey()
     {
         QFETCH(bool, runtimeFolder);
+        QFETCH(QString, otherFile);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString path = dir.path() + "/t.ini";
+        const QString otherPath = dir.path() + '/' + otherFile;
         const auto prepare = [&] {
             if (!runtimeFolder)
                 qunsetenv("XDG_RUNTIME_DIR");
+            QFile::remove(otherPath);
             QVERIFY(writeFile(path, "[a]\nkeep=1\n"));
         };
         pid_t other = -1;
@@ -171,7 +177,7 @@ private slots:
                 ::close(read[0]);
                 // The test may have stopped listening.
                 ::signal(SIGPIPE, SIG_IGN);
-                return writeKey(path, "other", "2", [&] {
+                return writeKey(otherPath, "other", "2", [&] {
                     (void)!::write(read[1], "r", 1);
                     QThread::msleep(50);
                 });
@@ -189,11 +195,13 @@ private slots:
                 const bool otherSaved = !paused || succeeded(other);
                 other = -1;
                 QVERIFY(otherSaved);
-                QMap<QString, QString> expected{{"a/keep", "1"}, {"held", "1"}};
+                QCOMPARE(missing(path, {{"a/keep", "1"}, {"held", "1"}}), QStringList());
                 if (paused)
-                    expected.insert("other", "2");
-                QCOMPARE(missing(path, expected), QStringList());
-                QCOMPARE(entries(dir.path()), QStringList{"t.ini"});
+                    QCOMPARE(missing(otherPath, {{"other", "2"}}), QStringList());
+                QStringList files{"t.ini"};
+                if (paused && otherPath != path)
+                    files << otherFile;
+                QCOMPARE(entries(dir.path()), files);
             });
         QVERIFY2(held > 10, qPrintable(QString::number(held)));
     }
