@@ -3,9 +3,8 @@
 // wherever the system holds a writer up.
 
 #include "core/settings/inifile.h"
-#include "core/settings/iniworkfolder.h"
-#include "core/settings/stagedrecord.h"
 #include "common/files.h"
+#include "common/keptrecords.h"
 #include "common/killedsave.h"
 
 #include <QDir>
@@ -70,18 +69,10 @@ class TestIniConcurrentWrite : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir records;
-    QTemporaryDir temporary;
+    KeptRecords kept;
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(records.isValid() && temporary.isValid());
-        // Without a runtime folder Qt makes one in TMPDIR: this test's own.
-        qputenv("TMPDIR", temporary.path().toUtf8());
-        qputenv("XDG_RUNTIME_DIR", records.path().toUtf8());
-        QVERIFY(!StagedRecord::folder().isEmpty());
-    }
+    void initTestCase() { kept.setUp(); }
 
     void manyWritersLoseNoKey_data()
     {

@@ -5,8 +5,8 @@
 
 #include "core/settings/inifile.h"
 #include "core/settings/stagedfile.h"
-#include "core/settings/stagedrecord.h"
 #include "common/files.h"
+#include "common/keptrecords.h"
 #include "common/killedsave.h"
 
 #include <QDir>
@@ -65,21 +65,10 @@ class TestIniKilledWrite : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir records;
-    QTemporaryDir temporary;
+    KeptRecords kept;
 
 private slots:
-    void initTestCase()
-    {
-        // The staged writer keeps the records that prove its copies in the
-        // runtime folder of the first look; it stays for the whole run, so
-        // that only the work folders' place changes from row to row.
-        QVERIFY(records.isValid() && temporary.isValid());
-        // Without a runtime folder Qt makes one in TMPDIR: this test's own.
-        qputenv("TMPDIR", temporary.path().toUtf8());
-        qputenv("XDG_RUNTIME_DIR", records.path().toUtf8());
-        QVERIFY(!StagedRecord::folder().isEmpty());
-    }
+    void initTestCase() { kept.setUp(); }
 
     void init()
     {
