@@ -3,10 +3,10 @@
 #include "core/settings/stagedfile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
+#include <sys/stat.h>
 
 namespace {
 
@@ -78,10 +78,9 @@ Result write(const QString& folder, const QString& name, const QString& program,
     if (target.isEmpty())
         return fail(StagedFile::describeError(ELOOP));
     StagedFile file(target);
-    if (!file.open() || !file.write(entryText(name, program, arguments, workFolder).toUtf8()) || !file.finish()
-        || !file.commit())
+    if (!file.open() || !file.write(entryText(name, program, arguments, workFolder).toUtf8())
+        || !file.addPermissions(S_IXUSR) || !file.finish() || !file.commit())
         return fail(file.errorText());
-    QFile::setPermissions(target, QFile::permissions(target) | QFile::ExeOwner);
     result.ok = true;
     return result;
 }

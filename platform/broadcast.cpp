@@ -38,6 +38,33 @@ bool processGone(qint64 id)
     return ::kill(pid_t(id), 0) != 0 && errno == ESRCH;
 }
 
+// Removes the socket at path of a process that has ended: its process is
+// gone and nothing listens there. A socket whose id a running process has
+// (by now another program) stays.
+void removeIfEnded(const QString& path, qint64 id)
+{
+    if (!processGone(id))
+        return;
+    QLocalSocket socket;
+    socket.connectToServer(path, QIODevice::WriteOnly);
+    if (!socket.waitForConnected(SendTimeoutMs) && socket.error() == QLocalSocket::ConnectionRefusedError)
+        QFile::remove(path);
+}
+
+// The ids of the other processes' sockets in folder, by name.
+QList<QPair<QString, qint64>> otherSockets(const QString& folder, qint64 selfId)
+{
+    QList<QPair<QString, qint64>> sockets;
+    const QStringList names = QDir(folder).entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        bool numeric = false;
+        const qint64 id = name.toLongLong(&numeric);
+        if (numeric && id != selfId)
+            sockets.append({name, id});
+    }
+    return sockets;
+}
+
 }  // namespace
 
 BroadcastChannel::BroadcastChannel(QObject* parent)
@@ -75,6 +102,9 @@ bool BroadcastChannel::listen()
     }
     connect(server, &QLocalServer::newConnection, this, &BroadcastChannel::acceptConnections);
     m_server = server;
+    // Killed processes leave their sockets; no send may come to clear them.
+    for (const auto& socket : otherSockets(m_folder, m_selfId))
+        removeIfEnded(m_folder + socket.first, socket.second);
     return true;
 }
 
@@ -107,17 +137,13 @@ int BroadcastChannel::send(quint32 command)
         return 0;
     const QByteArray notice = encode(m_selfId, command);
     int delivered = 0;
-    const QStringList names = QDir(m_folder).entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot);
-    for (const QString& name : names) {
-        bool numeric = false;
-        const qint64 id = name.toLongLong(&numeric);
-        if (!numeric || id == m_selfId)
-            continue;
+    for (const auto& other : otherSockets(m_folder, m_selfId)) {
+        const QString path = m_folder + other.first;
         QLocalSocket socket;
-        socket.connectToServer(m_folder + name, QIODevice::WriteOnly);
+        socket.connectToServer(path, QIODevice::WriteOnly);
         if (!socket.waitForConnected(SendTimeoutMs)) {
-            if (socket.error() == QLocalSocket::ConnectionRefusedError && processGone(id))
-                QFile::remove(m_folder + name);
+            if (socket.error() == QLocalSocket::ConnectionRefusedError)
+                removeIfEnded(path, other.second);
             continue;
         }
         if (socket.write(notice) == notice.size() && socket.waitForBytesWritten(SendTimeoutMs))

@@ -25,7 +25,8 @@ public:
     BroadcastChannel(const QString& folder, qint64 selfId, QObject* parent = nullptr);
     ~BroadcastChannel() override;
 
-    // Starts listening for notices of other processes. False when the
+    // Starts listening for notices of other processes, and removes the
+    // sockets that killed processes left in the folder. False when the
     // folder is missing or the socket cannot be made; sending works anyway.
     bool listen();
     bool isListening() const;

@@ -1,5 +1,6 @@
 #include "search/greplog.h"
 
+#include "core/settings/stagedfile.h"
 #include "core/text/regularfile.h"
 #include "search/grep/greppath.h"
 
@@ -10,6 +11,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace GrepLog {
 
@@ -67,9 +69,31 @@ void writeSection(QTextStream& out, const QString& text)
     out << Separator << '\n';
 }
 
-bool writeTo(QFile& file, const GrepLogRecord& r)
+// A stream's device that hands every block on to a staged file, so that a
+// large log is written as it is formatted, never held whole.
+class StagedDevice : public QIODevice
 {
-    QTextStream out(&file);
+public:
+    explicit StagedDevice(StagedFile& file)
+        : m_file(file)
+    {
+        open(QIODevice::WriteOnly);
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        return m_file.write(QByteArray::fromRawData(data, int(size))) ? size : -1;
+    }
+
+private:
+    StagedFile& m_file;
+};
+
+bool writeTo(QIODevice& device, const GrepLogRecord& r)
+{
+    QTextStream out(&device);
     out.setCodec("UTF-8");
     out << "pathlist:" << pathListValue(r.paths) << '\n';
     out << "mask    :" << r.mask << '\n';
@@ -83,7 +107,19 @@ bool writeTo(QFile& file, const GrepLogRecord& r)
     writeSection(out, r.headerText);
     writeSection(out, r.normalText);
     out.flush();
-    return out.status() == QTextStream::Ok && file.error() == QFileDevice::NoError && file.flush();
+    return out.status() == QTextStream::Ok;
+}
+
+// Writes the log through a staged copy that takes the name only whole. With
+// Existing::Keep a file already under the name stays, and the write fails
+// with EEXIST. The system's error number, 0 when written.
+int writeStaged(const QString& path, const GrepLogRecord& record, StagedFile::Existing existing)
+{
+    StagedFile file(path);
+    StagedDevice device(file);
+    if (!file.open() || !writeTo(device, record) || !file.finish() || !file.commit(existing))
+        return file.error() ? file.error() : EIO;
+    return 0;
 }
 
 QString value(const QString& line)
@@ -111,33 +147,22 @@ QString writeNew(const QString& folder, const QDateTime& time, const GrepLogReco
     const QString base = folder + QLatin1Char('/') + time.toString(QStringLiteral("yyyyMMdd-hhmmss"));
     for (int n = 1; n < 1000; ++n) {
         const QString path = n == 1 ? base + QStringLiteral(".log") : base + QStringLiteral("-%1.log").arg(n);
-        QFile file(path);
-        // NewOnly claims the name atomically, so no other search's log is
-        // ever replaced.
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (QFileInfo::exists(path))
-                continue;
-            return QString();
-        }
-        if (writeTo(file, record)) {
-            file.close();
+        if (QFileInfo(path).exists() || QFileInfo(path).isSymLink())
+            continue;
+        // The commit claims the name atomically, so no other search's log
+        // is ever replaced.
+        const int error = writeStaged(path, record, StagedFile::Existing::Keep);
+        if (error == 0)
             return path;
-        }
-        file.close();
-        file.remove();
-        return QString();
+        if (error != EEXIST)
+            return QString();
     }
     return QString();
 }
 
 bool write(const QString& path, const GrepLogRecord& record)
 {
-    if (path.isEmpty())
-        return false;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    return writeTo(file, record);
+    return !path.isEmpty() && writeStaged(path, record, StagedFile::Existing::Replace) == 0;
 }
 
 bool read(const QString& path, GrepLogRecord* record)

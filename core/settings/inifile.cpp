@@ -1,5 +1,6 @@
 #include "core/settings/inifile.h"
 
+#include "core/settings/inifilelock.h"
 #include "core/settings/inikeys.h"
 #include "core/settings/iniplaceholders.h"
 #include "core/settings/iniworkfolder.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSet>
 #include <QSettings>
 #include <QtDebug>
@@ -119,7 +119,7 @@ QString frameLockName(const QString& path)
 
 const int FrameLockTimeoutMs = 10000;
 
-// Why the folder does not take a small new file (QLockFile does not say):
+// Why the folder does not take a small new file (QSettings does not say):
 // the system's answer to an unnamed one; 0 where it cannot be asked.
 int writeError(const QString& folder)
 {
@@ -131,28 +131,6 @@ int writeError(const QString& folder)
     const int error = written < 0 ? errno : written < probe.size() ? ENOSPC : 0;
     ::close(fd);
     return error;
-}
-
-// A lock file that its writer left empty: it was killed between making the
-// file and writing its process into it. QLockFile takes such a file for a
-// live lock until it is half a minute old, and every write of the file
-// would wait for it and fail. The writer holds the file's flock() from the
-// moment it made it, so an empty file whose flock is free has no writer
-// (but in the instant between a live writer's two calls, as QLockFile's
-// own removal of a stale lock).
-void removeDeadLock(const QString& lockName)
-{
-    const QByteArray name = QFile::encodeName(lockName);
-    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    struct stat opened;
-    struct stat named;
-    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_size == 0
-        && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(name.constData(), &named) == 0
-        && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
-        ::unlink(name.constData());
-    ::close(fd);
 }
 
 const QByteArray Bom("\xEF\xBB\xBF");
@@ -483,16 +461,13 @@ Backup rotateBackups(const QString& path, int backupCount)
     // backupCount below 2 the first backup is kept for good.
     if (QFileInfo::exists(first))
         return Backup::FirstKept;
-    if (!QFile::copy(path, first)) {
-        qCWarning(tavrinLog) << "ini backup: cannot copy" << path << "to" << first;
-        return Backup::CopyFailed;
-    }
-    // The copy gets the time of its own making on Linux; the next rotation
-    // compares the day of the copied state, so carry the source's time over.
-    QFile copy(first);
-    const QDateTime sourceTime = QFileInfo(path).lastModified();
-    if (!copy.open(QIODevice::ReadWrite) || !copy.setFileTime(sourceTime, QFileDevice::FileModificationTime)) {
-        qCWarning(tavrinLog) << "ini backup: cannot set the time of" << first << copy.errorString();
+    // A staged copy of the file the name holds (a link's target): it
+    // carries the source's modification time, which the next rotation
+    // compares, and a copy killed half-way never shows under a name.
+    const QString source = StagedFile::resolveLinks(path);
+    StagedFile copy(first);
+    if (source.isEmpty() || !copy.openCopyOf(source) || !copy.commit(StagedFile::Existing::Keep)) {
+        qCWarning(tavrinLog).noquote() << "ini backup: cannot copy" << path << "to" << first << copy.errorText();
         return Backup::CopyFailed;
     }
     return Backup::Copied;
@@ -517,18 +492,19 @@ IniWriteResult write(const QString& path, const WriteOptions& options, const std
     if (keptReadOnly(path, replaced, options.fresh))
         return IniWriteResult::failure(IniWriteResult::ReadOnly, path, QStringLiteral("読み取り専用のファイルです。"));
 
-    removeDeadLock(frameLockName(path));
-    QLockFile lock(frameLockName(path));
-    if (!lock.tryLock(FrameLockTimeoutMs)) {
+    const QString lockName = frameLockName(path);
+    IniFileLock lock(lockName);
+    switch (lock.lock(FrameLockTimeoutMs)) {
+    case IniFileLock::Status::Locked:
+        break;
+    case IniFileLock::Status::Busy:
+        return IniWriteResult::failure(IniWriteResult::LockFailed, path);
+    case IniFileLock::Status::Failed:
         // A lock file that cannot even be made means the folder is not
         // writable: say so, and why, rather than blame another program.
-        if (lock.error() == QLockFile::LockFailedError)
-            return IniWriteResult::failure(IniWriteResult::LockFailed, path);
-        const QString lockName = frameLockName(path);
-        const int error = writeError(QFileInfo(lockName).absolutePath());
         return IniWriteResult::failure(IniWriteResult::WriteFailed, path,
             QStringLiteral("ロックファイル %1 を作成できません。%2")
-                .arg(QDir::toNativeSeparators(lockName), StagedFile::describeError(error)));
+                .arg(QDir::toNativeSeparators(lockName), StagedFile::describeError(lock.error())));
     }
 
     if (options.rotate)

@@ -3,6 +3,7 @@
 #include "core/settings/descriptorio.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdlib>
@@ -16,7 +17,7 @@
 namespace {
 
 const char Prefix[] = ".tavrin-work-";
-constexpr int SuffixLength = 6;  // mkdtemp's letters
+constexpr int SuffixLength = 6;
 const char RecordName[] = ".tavrin-work";
 const QByteArray Magic("tavrin ini work folder 1");
 constexpr qint64 MaxRecordSize = 4096;
@@ -68,6 +69,21 @@ bool holdsNothingBut(int fd, const char* name)
         && nothing;
 }
 
+// The mode a writer makes its folder with: private, and marked with the
+// sticky bit, which no folder of a user's private and empty is likely to
+// carry. The record is what proves a folder ours; the mark only lets a
+// remover take an empty folder for a writer's that was killed making it.
+constexpr mode_t MadeMode = S_ISVTX | 0700;
+
+// The place's lock: writers hold it shared while they make their folders,
+// until the record is whole and locked; a remover that holds it alone
+// knows that no writer is making one. On a file system that cannot lock a
+// folder the remover never gets it, and removes only what records prove.
+bool lockPlace(int fd, int how)
+{
+    return fd >= 0 && ::flock(fd, how) == 0;
+}
+
 // What a folder named like a work folder is to a remover.
 enum class Found {
     Other,     // not a work folder of an ended write: it stays
@@ -77,41 +93,82 @@ enum class Found {
     Empty,
 };
 
+struct Examined {
+    Found found = Found::Other;
+    // The record, locked while the remover works: no other remover takes
+    // the folder for its own meanwhile.
+    int record = -1;
+};
+
 // Whether the folder open at fd is a work folder whose write has ended:
 // private and the user's, with a whole record of this very folder that no
-// running write holds locked.
-Found examine(int fd)
+// running write holds locked. An empty one counts only while the remover
+// holds its place alone (placeLocked).
+Examined examine(int fd, bool placeLocked)
 {
+    Examined examined;
     struct stat folder;
     if (::fstat(fd, &folder) != 0 || !S_ISDIR(folder.st_mode) || folder.st_uid != ::geteuid()
-        || (folder.st_mode & 07777) != 0700)
-        return Found::Other;
+        || (folder.st_mode & 0777) != 0700)
+        return examined;
+    const bool emptyMayGo = placeLocked && (folder.st_mode & 07777) == MadeMode;
     const int record = ::openat(fd, RecordName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (record < 0)
-        return errno == ENOENT && holdsNothingBut(fd, RecordName) ? Found::Empty : Found::Other;
+    if (record < 0) {
+        if (errno == ENOENT && emptyMayGo && holdsNothingBut(fd, RecordName))
+            examined.found = Found::Empty;
+        return examined;
+    }
+    examined.record = record;
     struct stat st;
     StagedIdentity identity;
-    Found found = Found::Other;
+    // A record that another remover unlinked while this one waited for it
+    // (st_nlink 0) is no longer the folder's.
     if (::fstat(record, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= MaxRecordSize
-        && ::flock(record, LOCK_EX | LOCK_NB) == 0) {
+        && ::flock(record, LOCK_EX | LOCK_NB) == 0 && ::fstat(record, &st) == 0 && st.st_nlink > 0) {
         if (st.st_size == 0)
-            found = holdsNothingBut(fd, RecordName) ? Found::Empty : Found::Other;
+            examined.found = emptyMayGo && holdsNothingBut(fd, RecordName) ? Found::Empty : Found::Other;
         else if (StagedIdentity::of(fd, &identity) && DescriptorIo::readUpTo(record, MaxRecordSize) == recordText(identity))
-            found = Found::Leftover;
+            examined.found = Found::Leftover;
     }
-    ::close(record);
-    return found;
+    return examined;
+}
+
+// A free name for a new folder in base, and the folder made there.
+bool makeFolder(const QByteArray& base, QByteArray* folder)
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int tries = 0; tries < 100; ++tries) {
+        QByteArray name = base + Prefix;
+        for (int i = 0; i < SuffixLength; ++i)
+            name += letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
+        if (::mkdir(name.constData(), MadeMode) == 0) {
+            *folder = name;
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
 }
 
 }  // namespace
 
 IniWorkFolder::IniWorkFolder(const QString& base)
 {
-    QByteArray folder = QFile::encodeName(base);
-    if (!folder.endsWith('/'))
-        folder += '/';
-    folder += Prefix + QByteArray(SuffixLength, 'X');
-    if (!::mkdtemp(folder.data())) {
+    QByteArray place = QFile::encodeName(base);
+    if (!place.endsWith('/'))
+        place += '/';
+    const int placeFd = ::open(place.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    lockPlace(placeFd, LOCK_SH);
+    make(place);
+    if (placeFd >= 0)
+        ::close(placeFd);
+}
+
+void IniWorkFolder::make(const QByteArray& place)
+{
+    QByteArray folder;
+    if (!makeFolder(place, &folder)) {
         m_error = errno;
         return;
     }
@@ -129,13 +186,14 @@ IniWorkFolder::IniWorkFolder(const QString& base)
         undo(errno, fd);
         return;
     }
-    // Locked before a byte is in it: a remover never takes it for ended.
+    // Locked before a byte is in it: a remover never takes it for ended. A
+    // remover may hold it for the moment it looks at it: the lock waits.
     const int record = ::openat(fd, RecordName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (record < 0) {
         undo(errno, fd);
         return;
     }
-    int error = ::flock(record, LOCK_EX | LOCK_NB) == 0 ? DescriptorIo::writeAll(record, recordText(identity)) : errno;
+    int error = ::flock(record, LOCK_EX) == 0 ? DescriptorIo::writeAll(record, recordText(identity)) : errno;
     if (!error && ::fsync(record) != 0 && errno != EINVAL)
         error = errno;
     if (error) {
@@ -185,6 +243,7 @@ int IniWorkFolder::removeLeftovers(const QString& base)
     if (!dir)
         return 0;
     const int baseFd = ::dirfd(dir);
+    const bool placeLocked = lockPlace(baseFd, LOCK_EX | LOCK_NB);
     const QByteArray prefix(Prefix);
     int removed = 0;
     while (const struct dirent* entry = ::readdir(dir)) {
@@ -194,9 +253,9 @@ int IniWorkFolder::removeLeftovers(const QString& base)
         const int fd = ::openat(baseFd, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0)
             continue;
-        const Found found = examine(fd);
-        if (found != Found::Other) {
-            if (found == Found::Leftover)
+        const Examined examined = examine(fd, placeLocked);
+        if (examined.found != Found::Other) {
+            if (examined.found == Found::Leftover)
                 emptyFolder(fd);
             else
                 ::unlinkat(fd, RecordName, 0);
@@ -205,6 +264,8 @@ int IniWorkFolder::removeLeftovers(const QString& base)
             if (::unlinkat(baseFd, entry->d_name, AT_REMOVEDIR) == 0)
                 ++removed;
         }
+        if (examined.record >= 0)
+            ::close(examined.record);
         ::close(fd);
     }
     ::closedir(dir);

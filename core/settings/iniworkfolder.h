@@ -12,16 +12,21 @@
 //  - else beside the file itself, in the folder its write goes to, which
 //    must take the new file anyway. TMPDIR is never needed.
 //
-// The folder is made with access for the user alone (mode 0700) under a
-// hidden name, ".tavrin-work-" and six letters or digits. Its first file,
-// ".tavrin-work", records the folder's own identity (device, inode and
-// birth time) and stays locked while the write runs. A folder is removed
-// only with such a record, whole, unlocked and naming that very folder,
-// owned by the user and private: the next write that may use the same
-// place removes what a killed one left, and a folder of the user's is never
-// taken for one, whatever its name. A write killed before its record was
-// whole leaves a folder that holds nothing, or only an empty record:
-// removing it loses nothing, and it goes as well.
+// The folder is made with access for the user alone (mode 0700, with the
+// sticky bit as a mark) under a hidden name, ".tavrin-work-" and six
+// letters or digits. Its first file, ".tavrin-work", records the folder's
+// own identity (device, inode and birth time) and stays locked while the
+// write runs. A folder is removed only with such a record, whole, unlocked
+// and naming that very folder, owned by the user and private: the next
+// write that may use the same place removes what a killed one left, and a
+// folder of the user's is never taken for one, whatever its name.
+//
+// A write killed while it made its folder, before the record was whole,
+// leaves one that holds nothing, or only an empty record. Writers make
+// their folders under the place's shared lock (a flock of the place
+// itself), so a remover that gets that lock alone knows such a folder's
+// writer is gone; it removes the folder only when it also carries the
+// mark, which a folder of the user's does not.
 
 #include "core/settings/stagedrecord.h"
 
@@ -53,6 +58,8 @@ public:
     static int removeLeftovers(const QString& base);
 
 private:
+    void make(const QByteArray& place);
+
     QString m_path;    // the folder, ending with "/"
     int m_fd = -1;     // the folder, opened
     int m_record = -1; // the record, locked

@@ -407,6 +407,16 @@ bool StagedFile::write(const QByteArray& bytes)
     return true;
 }
 
+bool StagedFile::addPermissions(mode_t bits)
+{
+    if (m_fd < 0 || m_synced)
+        return fail(EBADF);
+    struct stat st;
+    if (::fstat(m_fd, &st) != 0 || ::fchmod(m_fd, (st.st_mode & 07777) | bits) != 0)
+        return fail(errno);
+    return true;
+}
+
 bool StagedFile::finish()
 {
     if (m_synced)

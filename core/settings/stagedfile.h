@@ -74,6 +74,9 @@ public:
     static bool cannotLink(int errnum);
     // Writes all bytes, or fails.
     bool write(const QByteArray& bytes);
+    // Gives the copy these permission bits as well (before finish()), so
+    // that the name never holds the new file without them.
+    bool addPermissions(mode_t bits);
     // Flushes the content to the disk and, for a named copy, closes the
     // file. A full disk often shows only here.
     bool finish();

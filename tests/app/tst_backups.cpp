@@ -380,7 +380,7 @@ private slots:
             const QString first = path + QStringLiteral(".bak.1");
             QVERIFY(writeFile(path, "previous"));
             bool taken = false;
-            const SystemCallKill run = interruptedAtSystemCall(
+            const SystemCallKill run = pausedAtSystemCall(
                 [&] {
                     StagedFile::setUnnamedCopies(unnamed);
                     return Backups(settings(true)).backup(path, Backups::Way(way)).made;
@@ -390,7 +390,7 @@ private slots:
                     QFile other(first);
                     taken = other.open(QIODevice::WriteOnly | QIODevice::NewOnly) && other.write(another) == another.size();
                 });
-            QCOMPARE(run.outcome, SystemCallKill::Finished);
+            QVERIFY(run.outcome == SystemCallKill::Paused || run.outcome == SystemCallKill::Finished);
             QCOMPARE(readFile(path), QByteArray("previous"));
             QStringList expected{QStringLiteral("a.txt"), QStringLiteral("a.txt.bak.1")};
             if (taken) {

@@ -2,6 +2,7 @@
 
 #include "app/launcherfile.h"
 #include "app/workgroup.h"
+#include "common/killedsave.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -209,6 +212,28 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(f.readAll().startsWith("[Desktop Entry]\n"));
         QVERIFY(QFile::permissions(path("real/target.desktop")) & QFile::ExeOwner);
+    }
+
+    // A launcher written by a process killed at any of its steps: the name
+    // never holds it without the owner's right to run it.
+    void killedLauncherWriteNeverShowsItUnrunnable()
+    {
+        std::unique_ptr<QTemporaryDir> folder;
+        bool sawLauncher = false;
+        const int killed = killAtEveryStep([&] { folder = std::make_unique<QTemporaryDir>(); },
+            [&] { return LauncherFile::write(folder->path(), "g", "/opt/tavrin/tavrin", {"-w", "/w/g.ini"}, QString()).ok; },
+            [&](bool) {
+                const QString launcher = folder->path() + "/g.desktop";
+                if (!QFileInfo::exists(launcher))
+                    return;
+                sawLauncher = true;
+                QVERIFY(QFile::permissions(launcher) & QFile::ExeOwner);
+                QFile f(launcher);
+                QVERIFY(f.open(QIODevice::ReadOnly));
+                QVERIFY(f.readAll().endsWith("Terminal=false\n"));
+            });
+        QVERIFY(killed > 0);
+        QVERIFY(sawLauncher);
     }
 
     void launcherIntoMissingFolderFails()

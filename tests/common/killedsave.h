@@ -92,6 +92,32 @@ inline bool killAtModeChange()
 
 }  // namespace KilledSaveDetail
 
+// Makes this process's file systems ones without unnamed files: every open
+// that asks for one (O_TMPFILE) fails as such a file system fails it, so
+// that any writer, ours or a library's, takes the named way. For a child.
+inline bool refuseUnnamedFiles()
+{
+    const auto flags = [](int n) { return __u32(offsetof(struct seccomp_data, args) + n * sizeof(__u64)); };
+    struct sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, flags(2)),
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, __O_TMPFILE, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
+#ifdef SYS_open
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_open, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, flags(1)),
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, __O_TMPFILE, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
+#endif
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    struct sock_fprog program = {static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
+        && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
 // Whether the file system of folder gives the staged writer unnamed copies.
 inline bool unnamedCopiesIn(const QString& folder)
 {
@@ -149,14 +175,15 @@ inline int withFailingFlushes(const std::function<int()>& body)
     return WEXITSTATUS(status);
 }
 
-// A run of body in a child process that is killed at one of its system
-// calls that may change a file or a folder (make, open for writing, write,
-// name, remove, flush, lock one), as a process killed at any moment would
-// be: a kill between two such calls leaves what a kill at the next one
-// leaves.
+// A run of body in a child process that is killed (or paused) at one of
+// its system calls that may change a file or a folder (make, open for
+// writing, write, name, remove, flush, lock one), as a process killed (or
+// held up) at any moment would be: a kill between two such calls leaves
+// what a kill at the next one leaves.
 struct SystemCallKill {
     enum Outcome {
         Killed,    // killed on entering the system call asked for, before it ran
+        Paused,    // paused there, then went on and body returned
         Finished,  // body made fewer such system calls and returned
         Failed,    // the child could not be traced, or body failed
     };
@@ -208,12 +235,12 @@ inline bool traceChangingCalls()
 
 namespace KilledSaveDetail {
 
-// Runs body in a traced child; on its entering its n-th system call that
-// may change a file (counted from body's start; 0 or less: never), atCall
-// runs in this process and says whether the child is killed there (with
-// SIGKILL) or the call goes on. A body that returns false ends the child
-// as failed.
-inline SystemCallKill tracedRun(const std::function<bool()>& body, int n, const std::function<bool()>& atCall)
+// Runs body in a traced child that stops on entering its n-th system call
+// that may change a file (counted from body's start; 0 or less: never).
+// There atStep runs while the child waits; the child is killed when it
+// returns true, and goes on otherwise. A body that returns false ends the
+// child as failed.
+inline SystemCallKill tracedAtSystemCall(const std::function<bool()>& body, int n, const std::function<bool()>& atStep)
 {
     SystemCallKill run;
     std::fflush(nullptr);
@@ -236,6 +263,7 @@ inline SystemCallKill tracedRun(const std::function<bool()>& body, int n, const 
     }
     ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACESECCOMP | PTRACE_O_EXITKILL));
     long deliver = 0;  // the signal stopped at, handed on
+    bool paused = false;
     for (;;) {
         if (::ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void*>(deliver)) != 0
             || ::waitpid(pid, &status, 0) != pid) {
@@ -245,7 +273,8 @@ inline SystemCallKill tracedRun(const std::function<bool()>& body, int n, const 
         }
         deliver = 0;
         if (WIFEXITED(status)) {
-            run.outcome = WEXITSTATUS(status) == 0 ? SystemCallKill::Finished : SystemCallKill::Failed;
+            if (WEXITSTATUS(status) == 0)
+                run.outcome = paused ? SystemCallKill::Paused : SystemCallKill::Finished;
             return run;
         }
         if (WIFSIGNALED(status))
@@ -255,11 +284,14 @@ inline SystemCallKill tracedRun(const std::function<bool()>& body, int n, const 
                 deliver = WSTOPSIG(status);
             continue;
         }
-        if (++run.calls == n && atCall()) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            run.outcome = SystemCallKill::Killed;
-            return run;
+        if (++run.calls == n) {
+            paused = true;
+            if (atStep()) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, &status, 0);
+                run.outcome = SystemCallKill::Killed;
+                return run;
+            }
         }
     }
 }
@@ -271,20 +303,61 @@ inline SystemCallKill tracedRun(const std::function<bool()>& body, int n, const 
 // less: never). A body that returns false ends the child as failed.
 inline SystemCallKill killedAtSystemCall(const std::function<bool()>& body, int n)
 {
-    return KilledSaveDetail::tracedRun(body, n, [] { return true; });
+    return KilledSaveDetail::tracedAtSystemCall(body, n, [] { return true; });
 }
 
-// As killedAtSystemCall, but the child is not killed: on its entering that
-// system call, meanwhile runs in this process, as another process acting
-// at that moment would, and then the call goes on.
-inline SystemCallKill interruptedAtSystemCall(const std::function<bool()>& body, int n,
-    const std::function<void()>& meanwhile)
+// Runs body in a traced child and holds it on entering its n-th system call
+// that may change a file while whilePaused runs, as a writer that the
+// system holds up there; then the child goes on (Paused, or Finished when
+// body made fewer such calls).
+inline SystemCallKill pausedAtSystemCall(const std::function<bool()>& body, int n, const std::function<void()>& whilePaused)
 {
-    return KilledSaveDetail::tracedRun(body, n, [&] {
-        meanwhile();
+    return KilledSaveDetail::tracedAtSystemCall(body, n, [&whilePaused] {
+        whilePaused();
         return false;
     });
 }
+
+namespace KilledSaveDetail {
+
+// Runs runStep for step 1, 2 and so on until a run ends without reaching
+// its step, each in a runtime folder of its own (see killAtEveryStep).
+// Returns the number of runs that reached their step.
+inline int atEveryStep(const std::function<void()>& prepare, const std::function<SystemCallKill(int step)>& runStep,
+    const std::function<void(const SystemCallKill& run)>& check)
+{
+    const bool hadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    int reached = 0;
+    for (int step = 1; !QTest::currentTestFailed(); ++step) {
+        if (step >= 5000) {
+            QTest::qFail("the save never ends", __FILE__, __LINE__);
+            break;
+        }
+        QTemporaryDir runFolder;
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runFolder.path()));
+        prepare();
+        if (QTest::currentTestFailed())
+            break;
+        const SystemCallKill run = runStep(step);
+        if (run.outcome == SystemCallKill::Failed) {
+            QTest::qFail(qPrintable(QStringLiteral("step %1: the save could not be run, or failed").arg(step)),
+                __FILE__, __LINE__);
+            break;
+        }
+        check(run);
+        if (run.outcome == SystemCallKill::Finished)
+            break;
+        ++reached;
+    }
+    if (hadRuntime)
+        qputenv("XDG_RUNTIME_DIR", runtime);
+    else
+        qunsetenv("XDG_RUNTIME_DIR");
+    return reached;
+}
+
+}  // namespace KilledSaveDetail
 
 // Kills save (a document with its backup, a compare file, a macro, a PDF)
 // at each of its steps in turn, from the first, until a run ends without
@@ -297,33 +370,18 @@ inline SystemCallKill interruptedAtSystemCall(const std::function<bool()>& body,
 inline int killAtEveryStep(const std::function<void()>& prepare, const std::function<bool()>& save,
     const std::function<void(bool killed)>& check)
 {
-    const bool hadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    int killed = 0;
-    for (int step = 1; !QTest::currentTestFailed(); ++step) {
-        if (step >= 5000) {
-            QTest::qFail("the save never ends", __FILE__, __LINE__);
-            break;
-        }
-        QTemporaryDir runFolder;
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runFolder.path()));
-        prepare();
-        if (QTest::currentTestFailed())
-            break;
-        const SystemCallKill run = killedAtSystemCall(save, step);
-        if (run.outcome == SystemCallKill::Failed) {
-            QTest::qFail(qPrintable(QStringLiteral("step %1: the save could not be run, or failed").arg(step)),
-                __FILE__, __LINE__);
-            break;
-        }
-        check(run.outcome == SystemCallKill::Killed);
-        if (run.outcome == SystemCallKill::Finished)
-            break;
-        ++killed;
-    }
-    if (hadRuntime)
-        qputenv("XDG_RUNTIME_DIR", runtime);
-    else
-        qunsetenv("XDG_RUNTIME_DIR");
-    return killed;
+    return KilledSaveDetail::atEveryStep(
+        prepare, [&save](int step) { return killedAtSystemCall(save, step); },
+        [&check](const SystemCallKill& run) { check(run.outcome == SystemCallKill::Killed); });
+}
+
+// Holds save at each of its steps in turn, as killAtEveryStep kills it,
+// while whilePaused runs; then save goes on to its end. check(paused)
+// looks at what the two left. Returns the number of runs held up.
+inline int pauseAtEveryStep(const std::function<void()>& prepare, const std::function<bool()>& save,
+    const std::function<void()>& whilePaused, const std::function<void(bool paused)>& check)
+{
+    return KilledSaveDetail::atEveryStep(
+        prepare, [&](int step) { return pausedAtSystemCall(save, step, whilePaused); },
+        [&check](const SystemCallKill& run) { check(run.outcome == SystemCallKill::Paused); });
 }

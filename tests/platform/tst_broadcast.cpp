@@ -39,6 +39,7 @@ class TestBroadcast : public QObject
 private slots:
     void reachesOthersNotItself();
     void notListeningStillSends();
+    void endedProcessSocketRemoved_data();
     void endedProcessSocketRemoved();
     void ownIdDropped();
     void decodeRefuses_data();
@@ -100,8 +101,19 @@ QString deadSocket(const QString& folder, qint64 id)
     return path;
 }
 
+// A process killed before it could close its socket leaves it: a send
+// removes it, and so does the next process that starts listening, though
+// it sends nothing.
+void TestBroadcast::endedProcessSocketRemoved_data()
+{
+    QTest::addColumn<bool>("atStart");
+    QTest::newRow("by a send") << false;
+    QTest::newRow("by a start") << true;
+}
+
 void TestBroadcast::endedProcessSocketRemoved()
 {
+    QFETCH(bool, atStart);
     QTemporaryDir dir;
     const QString folder = dir.path() + '/';
     const QString ended = deadSocket(folder, endedProcessId());
@@ -110,8 +122,11 @@ void TestBroadcast::endedProcessSocketRemoved()
     QVERIFY(QFileInfo::exists(ended));
     QVERIFY(QFileInfo::exists(running));
 
-    BroadcastChannel sender(folder, 3001);
-    QCOMPARE(sender.send(1), 0);
+    BroadcastChannel other(folder, 3001);
+    if (atStart)
+        QVERIFY(other.listen());
+    else
+        QCOMPARE(other.send(1), 0);
     QVERIFY2(!QFileInfo::exists(ended), "the ended process's socket must be removed");
     QVERIFY2(QFileInfo::exists(running), "a running process's socket must stay");
 }

@@ -1,11 +1,14 @@
 #include "search/greplog.h"
 #include "search/greplogwriter.h"
 #include "common/fifoguard.h"
+#include "common/killedsave.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 // The grep log files: their format read back, the file names of searches
 // that end within one second, and pruning.
@@ -20,6 +23,8 @@ private slots:
     void logNames_data();
     void logNames();
     void twoSearchesInOneSecondKeepTwoLogs();
+    void killedWriteLeavesNoPartOfALog_data();
+    void killedWriteLeavesNoPartOfALog();
     void pruneKeepsTenNewestAndOnlyTouchesLogs();
     void menuText();
     void unreadableLog();
@@ -167,6 +172,43 @@ void TestGrepLog::twoSearchesInOneSecondKeepTwoLogs()
     setFileTime(b, time);
     QCOMPARE(GrepLog::listAndPrune(dir.path()),
         (QStringList{"20261214-230102-2.log", "20261214-230102.log"}));
+}
+
+void TestGrepLog::killedWriteLeavesNoPartOfALog_data()
+{
+    QTest::addColumn<bool>("unnamedFiles");
+    QTest::newRow("unnamed files") << true;
+    QTest::newRow("no unnamed files") << false;
+}
+
+// A search's log written by a process killed at any of its steps: every
+// log the folder lists is whole.
+void TestGrepLog::killedWriteLeavesNoPartOfALog()
+{
+    QFETCH(bool, unnamedFiles);
+    GrepLogRecord record = sample();
+    for (int i = 0; i < 4000; ++i)
+        record.normalText += QStringLiteral("::/tmp/作業/b%1.cpp\n     12:    3:漢字の行\n").arg(i);
+    const QDateTime time(QDate(2026, 12, 14), QTime(23, 1, 2));
+    std::unique_ptr<QTemporaryDir> dir;
+    bool sawLog = false;
+    const int killed = killAtEveryStep([&] { dir = std::make_unique<QTemporaryDir>(); },
+        [&] {
+            if (!unnamedFiles && !refuseUnnamedFiles())
+                return false;
+            return !GrepLog::writeNew(dir->path(), time, record).isEmpty();
+        },
+        [&](bool) {
+            for (const QString& name : GrepLog::listAndPrune(dir->path())) {
+                GrepLogRecord read;
+                QVERIFY2(GrepLog::read(dir->filePath(name), &read), qPrintable(name));
+                QCOMPARE(read.normalText.size(), record.normalText.size());
+                QCOMPARE(read.normalText, record.normalText);
+                sawLog = true;
+            }
+        });
+    QVERIFY(killed > 0);
+    QVERIFY(sawLog);
 }
 
 void TestGrepLog::pruneKeepsTenNewestAndOnlyTouchesLogs()

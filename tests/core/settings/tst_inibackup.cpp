@@ -347,6 +347,33 @@ private slots:
         QVERIFY(QFileInfo::exists(dir.path() + ".tavrin-work-jkl012/.tavrin-work"));
     }
 
+    // A private folder of the user's named like a work folder, empty or
+    // holding only an empty file of the record's name, is nobody's leftover:
+    // a write beside it leaves it.
+    void aUsersEmptyPrivateFolderStays_data()
+    {
+        QTest::addColumn<bool>("emptyRecord");
+        QTest::newRow("empty") << false;
+        QTest::newRow("an empty record") << true;
+    }
+
+    void aUsersEmptyPrivateFolderStays()
+    {
+        QFETCH(bool, emptyRecord);
+        TestAppDir dir;
+        const EnvironmentSet env{{"XDG_RUNTIME_DIR", ""}};
+        dir.write("t.ini", "[General]\nk=old\n");
+        QVERIFY(QDir(dir.path()).mkdir(".tavrin-work-mine01"));
+        if (emptyRecord)
+            dir.write(".tavrin-work-mine01/.tavrin-work", "");
+        QVERIFY(QFile::setPermissions(dir.path() + ".tavrin-work-mine01", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const IniWriteResult r = IniFile::write(
+            dir.path() + "t.ini", IniFile::WriteOptions(), [](QSettings& ini) { ini.setValue("k", "new"); });
+        QVERIFY2(r.ok(), qPrintable(r.message()));
+        QCOMPARE(entriesIn(dir.path()), (QStringList{".tavrin-work-mine01", "t.ini"}));
+        QCOMPARE(QFileInfo::exists(dir.path() + ".tavrin-work-mine01/.tavrin-work"), emptyRecord);
+    }
+
     // A write that fails says where and why: the folder the work copy or
     // the lock could not be made in, with the system's reason.
     void aFailureNamesThePlaceAndTheCause_data()

@@ -4,8 +4,9 @@
 // backups.
 
 #include "core/settings/inifile.h"
-#include "core/settings/stagedrecord.h"
+#include "core/settings/stagedfile.h"
 #include "common/files.h"
+#include "common/keptrecords.h"
 #include "common/killedsave.h"
 
 #include <QDir>
@@ -13,6 +14,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -62,21 +65,10 @@ class TestIniKilledWrite : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir records;
-    QTemporaryDir temporary;
+    KeptRecords kept;
 
 private slots:
-    void initTestCase()
-    {
-        // The staged writer keeps the records that prove its copies in the
-        // runtime folder of the first look; it stays for the whole run, so
-        // that only the work folders' place changes from row to row.
-        QVERIFY(records.isValid() && temporary.isValid());
-        // Without a runtime folder Qt makes one in TMPDIR: this test's own.
-        qputenv("TMPDIR", temporary.path().toUtf8());
-        qputenv("XDG_RUNTIME_DIR", records.path().toUtf8());
-        QVERIFY(!StagedRecord::folder().isEmpty());
-    }
+    void initTestCase() { kept.setUp(); }
 
     void init()
     {
@@ -164,6 +156,56 @@ private slots:
         QVERIFY2(n > 20, qPrintable(QString::number(n)));
         QVERIFY(sawOld);
         QVERIFY(sawNew);
+    }
+
+    // The daily backup copy, killed at each step, on a file system with
+    // unnamed files and on one without: the folder holds the file as it
+    // was and, at most, a whole first backup with the file's time. What
+    // else a kill left is a copy the staged writer proves its own, or one
+    // killed before its record, which holds nothing.
+    void killedBackupCopyLeavesNoPartOfIt_data()
+    {
+        QTest::addColumn<bool>("unnamedFiles");
+        QTest::newRow("unnamed files") << true;
+        QTest::newRow("no unnamed files") << false;
+    }
+
+    void killedBackupCopyLeavesNoPartOfIt()
+    {
+        QFETCH(bool, unnamedFiles);
+        std::unique_ptr<QTemporaryDir> dir;
+        const QDateTime fileTime(QDate(2030, 6, 1), QTime(9, 0));
+        const auto path = [&] { return dir->path() + "/t.ini"; };
+        const auto prepare = [&] {
+            dir = std::make_unique<QTemporaryDir>();
+            QVERIFY(writeFile(path(), OldBytes));
+            QFile f(path());
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(fileTime, QFileDevice::FileModificationTime));
+        };
+        const auto copy = [&] {
+            if (!unnamedFiles && !refuseUnnamedFiles())
+                return false;
+            return IniFile::rotateBackups(path(), 3) == IniFile::Backup::Copied;
+        };
+        bool sawBackup = false;
+        const int killed = killAtEveryStep(prepare, copy, [&](bool) {
+            QCOMPARE(readFile(path()), OldBytes);
+            StagedFile::removeLeftovers(path() + ".bak1");
+            QStringList left = entries(dir->path());
+            for (const QString& name : left.filter(QRegularExpression("^t\\.ini\\.bak1\\.tavrin-[A-Za-z0-9]{6}$"))) {
+                QCOMPARE(QFileInfo(dir->path() + '/' + name).size(), 0);
+                left.removeOne(name);
+            }
+            QVERIFY2(left == QStringList{"t.ini"} || left == (QStringList{"t.ini", "t.ini.bak1"}), qPrintable(left.join(' ')));
+            if (left.size() == 2) {
+                sawBackup = true;
+                QCOMPARE(readFile(path() + ".bak1"), OldBytes);
+                QCOMPARE(QFileInfo(path() + ".bak1").lastModified(), fileTime);
+            }
+        });
+        QVERIFY(killed > 0);
+        QVERIFY(sawBackup);
     }
 };
 

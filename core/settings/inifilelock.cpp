@@ -1,0 +1,97 @@
+#include "core/settings/inifilelock.h"
+
+#include "core/settings/descriptorio.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSysInfo>
+#include <QThread>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Whether the name holds the file open at fd.
+bool heldUnder(const QByteArray& name, int fd)
+{
+    struct stat opened;
+    struct stat named;
+    return ::fstat(fd, &opened) == 0 && ::lstat(name.constData(), &named) == 0 && opened.st_dev == named.st_dev
+        && opened.st_ino == named.st_ino;
+}
+
+// QLockFile's record of its holder: process, program and host.
+QByteArray holderText()
+{
+    const QString program = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).fileName();
+    return QByteArray::number(qint64(::getpid())) + '\n' + program.toUtf8() + '\n'
+        + QSysInfo::machineHostName().toUtf8() + '\n';
+}
+
+}  // namespace
+
+IniFileLock::IniFileLock(const QString& name)
+    : m_name(QFile::encodeName(name))
+{
+}
+
+IniFileLock::~IniFileLock()
+{
+    unlock();
+}
+
+void IniFileLock::unlock()
+{
+    if (m_fd < 0)
+        return;
+    // Removed while held: a writer waiting on this file finds it gone from
+    // the name once it gets it, and makes a new one.
+    if (heldUnder(m_name, m_fd))
+        ::unlink(m_name.constData());
+    ::close(m_fd);
+    m_fd = -1;
+}
+
+IniFileLock::Status IniFileLock::lock(int timeoutMs)
+{
+    QElapsedTimer waited;
+    waited.start();
+    int pause = 1;
+    for (;;) {
+        const int fd = ::open(m_name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            m_error = errno;
+            return Status::Failed;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            if (heldUnder(m_name, fd)) {
+                m_fd = fd;
+                // A folder that cannot take these few bytes (a full disk)
+                // cannot take the ini file either.
+                m_error = ::ftruncate(fd, 0) == 0 ? DescriptorIo::writeAll(fd, holderText()) : errno;
+                if (m_error == 0)
+                    return Status::Locked;
+                unlock();
+                return Status::Failed;
+            }
+            // Its holder removed it: the name holds a new one, or none.
+            ::close(fd);
+            continue;
+        }
+        const int error = errno;
+        ::close(fd);
+        if (error != EWOULDBLOCK && error != EINTR) {
+            m_error = error;
+            return Status::Failed;
+        }
+        if (waited.elapsed() >= timeoutMs)
+            return Status::Busy;
+        QThread::msleep(pause);
+        pause = qMin(pause * 2, 50);
+    }
+}
