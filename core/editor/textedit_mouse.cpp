@@ -34,27 +34,14 @@ void TextEdit::mousePressEvent(QMouseEvent* event)
         event->accept();
         return;
     }
-    const int anchor = textCursor().anchor();
-    const int position = textCursor().position();
+    const QTextCursor before = textCursor();
     QPlainTextEdit::mousePressEvent(event);
-    // A press that leaves the selection as it was is on it and may start a
-    // drag of its text; a program that takes the text as a move has it taken
-    // out of this document, which may join two lines into one too long.
-    // Such a selection is not dragged.
-    const QTextCursor selection = textCursor();
-    selectionKeptFromDrag = event->button() == Qt::LeftButton && event->modifiers() != Qt::ShiftModifier
-        && !isReadOnly() && selection.hasSelection() && selection.anchor() == anchor
-        && selection.position() == position && !removalKeepsLineLimit(selection);
-    selectionPressPos = event->pos();
-    dragRefused = false;
+    selectionDrag.Pressed(event, before);
 }
 
 void TextEdit::mouseMoveEvent(QMouseEvent* event)
 {
-    // The base editor would only start the drag.
-    if (selectionKeptFromDrag && (event->buttons() & Qt::LeftButton)) {
-        if ((event->pos() - selectionPressPos).manhattanLength() > QApplication::startDragDistance())
-            dragRefused = true;
+    if (selectionDrag.TakesMove(event)) {
         event->accept();
         return;
     }
@@ -63,7 +50,10 @@ void TextEdit::mouseMoveEvent(QMouseEvent* event)
 
 void TextEdit::mouseReleaseEvent(QMouseEvent* event)
 {
-    selectionKeptFromDrag = false;
+    if (selectionDrag.TakesRelease()) {
+        event->accept();
+        return;
+    }
     // A middle-button release pastes the selection clipboard of the window
     // system: not into an edit-locked document, nor in the modes that keep
     // the mouse away.
@@ -72,10 +62,6 @@ void TextEdit::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     QPlainTextEdit::mouseReleaseEvent(event);
-    if (dragRefused) {
-        dragRefused = false;
-        TellLineTooLong();
-    }
 }
 
 void TextEdit::mouseDoubleClickEvent(QMouseEvent* event)
