@@ -466,11 +466,8 @@ void CompareEditor::mousePressEvent(QMouseEvent* event)
 
 void CompareEditor::mouseMoveEvent(QMouseEvent* event)
 {
-    if (selectionDrag.TakesMove(event)) {
-        event->accept();
-        return;
-    }
-    QPlainTextEdit::mouseMoveEvent(event);
+    if (!selectionDrag.TakesMove(event))
+        QPlainTextEdit::mouseMoveEvent(event);
 }
 
 void CompareEditor::mouseReleaseEvent(QMouseEvent* event)
@@ -479,10 +476,8 @@ void CompareEditor::mouseReleaseEvent(QMouseEvent* event)
         emit BackButton();
     else if (event->button() == Qt::ForwardButton)
         emit ForwardButton();
-    if (selectionDrag.TakesRelease()) {
-        event->accept();
+    if (selectionDrag.TakesRelease(event))
         return;
-    }
     QPlainTextEdit::mouseReleaseEvent(event);
 }
 

@@ -5,6 +5,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextCursor>
 
 namespace {
@@ -39,7 +40,7 @@ void SelectionDrag::Pressed(const QMouseEvent* event, const QTextCursor& before)
     pressPos = event->pos();
 }
 
-bool SelectionDrag::TakesMove(const QMouseEvent* event)
+bool SelectionDrag::TakesMove(QMouseEvent* event)
 {
     if (state == State::Free || !(event->buttons() & Qt::LeftButton))
         return false;
@@ -47,21 +48,26 @@ bool SelectionDrag::TakesMove(const QMouseEvent* event)
         && (event->pos() - pressPos).manhattanLength() > QApplication::startDragDistance()) {
         state = State::Dragged;
         // Owned by the viewport, which stands as the drag's source, as for
-        // the base editor's drags; gone once events are next handled.
-        QDrag* drag = new QDrag(view->viewport());
+        // the base editor's drags; gone once events are next handled, or
+        // with the view when that goes while the drag runs.
+        const QPointer<QDrag> drag = new QDrag(view->viewport());
         drag->setMimeData(selectionData());
         if (runner())
             runner()(*drag);
         else
             drag->exec(Qt::CopyAction, Qt::CopyAction);
-        drag->deleteLater();
+        if (drag)
+            drag->deleteLater();
     }
+    event->accept();
     return true;
 }
 
-bool SelectionDrag::TakesRelease()
+bool SelectionDrag::TakesRelease(QMouseEvent* event)
 {
     const bool dragged = state == State::Dragged;
     state = State::Free;
+    if (dragged)
+        event->accept();
     return dragged;
 }

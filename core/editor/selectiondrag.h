@@ -31,14 +31,15 @@ public:
     // left the selection as it was (before) lies on the selection, and the
     // press may drag it.
     void Pressed(const QMouseEvent* event, const QTextCursor& before);
-    // True when the move belongs to the press's drag, which the base editor
-    // must not see: a move of the held button from a press on the selection.
-    // The first one far enough from the press starts the drag.
-    bool TakesMove(const QMouseEvent* event);
-    // True when the release ends a press that had its drag (the drag's end
-    // hands the release on): the base editor would take it for a click on
-    // the selection, which drops the selection.
-    bool TakesRelease();
+    // True, the event accepted, when the move belongs to the press's drag,
+    // which the base editor must not see: a move of the held button from a
+    // press on the selection. The first one far enough from the press starts
+    // the drag.
+    bool TakesMove(QMouseEvent* event);
+    // True, the event accepted, when the release ends a press that had its
+    // drag (the drag's end hands the release on): the base editor would take
+    // it for a click on the selection, which drops the selection.
+    bool TakesRelease(QMouseEvent* event);
 
     // Runs a drag to its end and gives the target's answer; QDrag::exec
     // unless a test stands in for the target. Null: QDrag::exec again.

@@ -41,19 +41,14 @@ void TextEdit::mousePressEvent(QMouseEvent* event)
 
 void TextEdit::mouseMoveEvent(QMouseEvent* event)
 {
-    if (selectionDrag.TakesMove(event)) {
-        event->accept();
-        return;
-    }
-    QPlainTextEdit::mouseMoveEvent(event);
+    if (!selectionDrag.TakesMove(event))
+        QPlainTextEdit::mouseMoveEvent(event);
 }
 
 void TextEdit::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (selectionDrag.TakesRelease()) {
-        event->accept();
+    if (selectionDrag.TakesRelease(event))
         return;
-    }
     // A middle-button release pastes the selection clipboard of the window
     // system: not into an edit-locked document, nor in the modes that keep
     // the mouse away.
