@@ -1,7 +1,8 @@
 // The mouse, the wheel, focus and the input method: column mode and box
-// selection keep the mouse away, Ctrl+double-click opens the address under
-// the click, Ctrl+wheel zooms and Shift+wheel scrolls line by line; in
-// column mode an input-method commit goes to every line of the area.
+// selection keep the mouse away, a drag of the selection copies it out,
+// Ctrl+double-click opens the address under the click, Ctrl+wheel zooms and
+// Shift+wheel scrolls line by line; in column mode an input-method commit
+// goes to every line of the area.
 
 #include "core/editor/textedit.h"
 
