@@ -5,11 +5,13 @@
 // runs the window's replace-all command from the top of the document.
 // Prints the status bar's message ("N個置換しました"), the longest time the
 // event loop did not run meanwhile (the status bar shows the progress) and
-// whether one undo restores the text; the command's time goes to standard
-// error. With --text, a line "text:" and the document's text after the run
-// follow, as the window held it (lines joined by line feeds). Replacing
-// stores the replacement's history in the program folder, as the command
-// does: run it with TAVRIN_APPDIR set to a copy of the program folder.
+// whether one undo (the window's undo command) restores the text; the
+// command's time goes to standard error, and the undo's on a line of its
+// own ("undo_ms: N"). With --text, a line "text:" and the document's text
+// after the run follow, as the window held it (lines joined by line
+// feeds). Replacing stores the replacement's history in the program folder,
+// as the command does: run it with TAVRIN_APPDIR set to a copy of the
+// program folder.
 
 #include "bench/benchcommand.h"
 #include "bench/openinwindow.h"
@@ -62,7 +64,12 @@ int runReplace(const QStringList& args)
 
     const QString said = window->statusBar()->currentMessage();
     const QString after = printText ? editor->toPlainText() : QString();
-    editor->document()->undo();
+    // The window's undo command, as Ctrl+Z runs it, until the window has
+    // shown its result.
+    clock.restart();
+    window->Undo();
+    QApplication::processEvents();
+    const qint64 undoMs = clock.elapsed();
     const bool oneUndo = editor->toPlainText() == before && !editor->document()->isUndoAvailable();
     out << "status: " << said << '\n';
     out << "longest_stall_ms: " << stalls.LongestMs() << '\n';
@@ -70,6 +77,7 @@ int runReplace(const QStringList& args)
     if (printText)
         out << "text:\n" << after;
     err << "ms: " << ms << '\n';
+    err << "undo_ms: " << undoMs << '\n';
     editor->document()->setModified(false);
     delete window;
     return 0;

@@ -438,12 +438,27 @@ void CompareEditor::ModifiedCheck(bool)
     emit TextEditModified();
 }
 
+void CompareEditor::mousePressEvent(QMouseEvent* event)
+{
+    const QTextCursor before = textCursor();
+    QPlainTextEdit::mousePressEvent(event);
+    selectionDrag.Pressed(event, before);
+}
+
+void CompareEditor::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!selectionDrag.TakesMove(event))
+        QPlainTextEdit::mouseMoveEvent(event);
+}
+
 void CompareEditor::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::BackButton)
         emit BackButton();
     else if (event->button() == Qt::ForwardButton)
         emit ForwardButton();
+    if (selectionDrag.TakesRelease(event))
+        return;
     QPlainTextEdit::mouseReleaseEvent(event);
 }
 

@@ -7,6 +7,7 @@
 
 #include "compare/comparefile.h"
 #include "compare/engine/linediff.h"
+#include "core/editor/selectiondrag.h"
 #include "core/text/findpattern.h"
 #include "core/text/textformat.h"
 
@@ -146,6 +147,8 @@ public slots:
     void SlotCursorPositionChanged();
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -188,4 +191,6 @@ private:
     bool scrollLinked = true;
     bool modified = false;
     bool saveable = true;
+    // Drags of the selection copy it out; a press starts at most one.
+    SelectionDrag selectionDrag{this, [this] { return createMimeDataFromSelection(); }};
 };

@@ -19,6 +19,7 @@
 #include <QVector>
 
 #include "core/editor/linecolumn.h"
+#include "core/editor/selectiondrag.h"
 #include "core/editor/tabspaceconvert.h"
 #include "core/text/filestamp.h"
 #include "core/text/textformat.h"
@@ -473,9 +474,6 @@ private:
     int marginBlockCount = -1;       // the line count the margin was last fitted to
     QTimer layoutCopyTimer;          // coalesces the small view's text copies
     bool layoutTextStale = false;    // the text changed since the view's last copy
-    // A press on a selection whose removal would pass the line limit: the
-    // drag it may start is not made, and the user hears of it on release.
-    bool selectionKeptFromDrag = false;
-    QPoint selectionPressPos;
-    bool dragRefused = false;
+    // Drags of the selection copy it out; a press starts at most one.
+    SelectionDrag selectionDrag{this, [this] { return createMimeDataFromSelection(); }};
 };

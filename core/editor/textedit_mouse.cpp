@@ -1,7 +1,8 @@
 // The mouse, the wheel, focus and the input method: column mode and box
-// selection keep the mouse away, Ctrl+double-click opens the address under
-// the click, Ctrl+wheel zooms and Shift+wheel scrolls line by line; in
-// column mode an input-method commit goes to every line of the area.
+// selection keep the mouse away, a drag of the selection copies it out,
+// Ctrl+double-click opens the address under the click, Ctrl+wheel zooms and
+// Shift+wheel scrolls line by line; in column mode an input-method commit
+// goes to every line of the area.
 
 #include "core/editor/textedit.h"
 
@@ -34,36 +35,21 @@ void TextEdit::mousePressEvent(QMouseEvent* event)
         event->accept();
         return;
     }
-    const int anchor = textCursor().anchor();
-    const int position = textCursor().position();
+    const QTextCursor before = textCursor();
     QPlainTextEdit::mousePressEvent(event);
-    // A press that leaves the selection as it was is on it and may start a
-    // drag of its text; a program that takes the text as a move has it taken
-    // out of this document, which may join two lines into one too long.
-    // Such a selection is not dragged.
-    const QTextCursor selection = textCursor();
-    selectionKeptFromDrag = event->button() == Qt::LeftButton && event->modifiers() != Qt::ShiftModifier
-        && !isReadOnly() && selection.hasSelection() && selection.anchor() == anchor
-        && selection.position() == position && !removalKeepsLineLimit(selection);
-    selectionPressPos = event->pos();
-    dragRefused = false;
+    selectionDrag.Pressed(event, before);
 }
 
 void TextEdit::mouseMoveEvent(QMouseEvent* event)
 {
-    // The base editor would only start the drag.
-    if (selectionKeptFromDrag && (event->buttons() & Qt::LeftButton)) {
-        if ((event->pos() - selectionPressPos).manhattanLength() > QApplication::startDragDistance())
-            dragRefused = true;
-        event->accept();
-        return;
-    }
-    QPlainTextEdit::mouseMoveEvent(event);
+    if (!selectionDrag.TakesMove(event))
+        QPlainTextEdit::mouseMoveEvent(event);
 }
 
 void TextEdit::mouseReleaseEvent(QMouseEvent* event)
 {
-    selectionKeptFromDrag = false;
+    if (selectionDrag.TakesRelease(event))
+        return;
     // A middle-button release pastes the selection clipboard of the window
     // system: not into an edit-locked document, nor in the modes that keep
     // the mouse away.
@@ -72,10 +58,6 @@ void TextEdit::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     QPlainTextEdit::mouseReleaseEvent(event);
-    if (dragRefused) {
-        dragRefused = false;
-        TellLineTooLong();
-    }
 }
 
 void TextEdit::mouseDoubleClickEvent(QMouseEvent* event)

@@ -1,3 +1,4 @@
+#include "common/dropelsewhere.h"
 #include "common/editorfixture.h"
 
 #include "core/editor/colsmode.h"
@@ -7,7 +8,6 @@
 #include "core/text/linelimit.h"
 #include "core/widgets/prompt.h"
 
-#include <QDrag>
 #include <QInputMethodEvent>
 #include <QMouseEvent>
 #include <QMap>
@@ -428,46 +428,24 @@ private slots:
         }
     }
 
-    // A drag of the selection may end in another program that takes the
-    // text as a move, which takes it out of this document: a selection
-    // whose going would join two lines into one too long is not dragged,
-    // and the user is told when the button goes up; another one is.
-    void aDragThatWouldJoinTooLongIsNotMade()
+    // A drag of the selection copies it, whatever the target answers: a
+    // selection whose going would join two lines into one too long is
+    // dragged as any other, stays, and nothing is said.
+    void aDragOfASelectionThatCouldNotGoLeavesIt()
     {
         EditorHarness e;
         e->show();
         QVERIFY(QTest::qWaitForWindowExposed(e.get()));
         place(e.get(), "ab{c\nd|ef");
         e->document()->setModified(false);
-        // A drag started belongs to the view until events are next handled.
-        const auto drags = [&e] { return e->viewport()->findChildren<QDrag*>().size(); };
-        QTextCursor onC(e->document());
-        onC.setPosition(2);
-        const QPoint pressed = e->cursorRect(onC).center() + QPoint(2, 0);
-        const QPoint moved = pressed + QPoint(0, 3 * QApplication::startDragDistance());
         ToldMessages told;
-        const auto drag = [&] {
-            QTest::mousePress(e->viewport(), Qt::LeftButton, {}, pressed);
-            // With the button held, which mouseMove does not say.
-            QMouseEvent move(QEvent::MouseMove, moved, e->viewport()->mapToGlobal(moved), Qt::NoButton,
-                Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(e->viewport(), &move);
-            QTest::mouseRelease(e->viewport(), Qt::LeftButton, {}, moved);
-        };
-        {
-            const LineLimit::Override limited(3);
-            drag();
-            QCOMPARE(drags(), 0);
-            QCOMPARE(told.texts, QStringList{LineLimit::editRefusal()});
-            QCOMPARE(e->toPlainText(), QString("abc\ndef"));
-            QVERIFY(!e->document()->isModified());
-        }
-        told.texts.clear();
-        place(e.get(), "ab{c\nd|ef");
-        const LineLimit::Override limited(4);
-        drag();
-        QCOMPARE(drags(), 1);
+        DropElsewhere target;
+        const LineLimit::Override limited(3);
+        dragOutOfTheTop(e.get(), characterPoint(e.get(), 2));
+        QCOMPARE(target.texts, QStringList{"c\nd"});
         QVERIFY(told.texts.isEmpty());
+        QCOMPARE(placed(e.get()), QString("ab{c\nd|ef"));
+        QVERIFY(!e->document()->isModified());
     }
 };
 

@@ -1,3 +1,4 @@
+#include "common/dropelsewhere.h"
 #include "common/editorfixture.h"
 
 #include <QDesktopServices>
@@ -9,6 +10,7 @@
 
 using Attributes = QList<QInputMethodEvent::Attribute>;
 Q_DECLARE_METATYPE(Attributes)
+Q_DECLARE_METATYPE(EditMode)
 
 // Takes the addresses the desktop would open.
 class UrlRecorder : public QObject
@@ -186,6 +188,74 @@ private slots:
         e->setTextCursor(start);
         QTest::mouseClick(e->viewport(), Qt::LeftButton, Qt::NoModifier, e.pointAt(7));
         QCOMPARE(e->textCursor().position(), position);
+    }
+
+    // A drag of the selection out of the editor, up onto the window around
+    // it, that the target reports as a move: the text stays, the press
+    // makes that one drag, and the moves that follow it (the drag took the
+    // release) start no other.
+    void dragOutOfTheEditorCopies_data()
+    {
+        QTest::addColumn<QString>("marked");
+        QTest::addColumn<int>("pressed");
+        QTest::addColumn<EditMode>("mode");
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("three lines") << "one\n[two\nthree\nfour]\nfive" << 5 << EditMode::Normal << false;
+        QTest::newRow("part of a line") << "ab[cde]f" << 3 << EditMode::Normal << false;
+        QTest::newRow("edit lock") << "one\n[two\nthree]\nfour" << 5 << EditMode::EditLock << false;
+        QTest::newRow("read-only file") << "one\n[two\nthree]\nfour" << 5 << EditMode::ReadOnly << true;
+    }
+    void dragOutOfTheEditorCopies()
+    {
+        QFETCH(QString, marked);
+        QFETCH(int, pressed);
+        QFETCH(EditMode, mode);
+        QFETCH(bool, readOnly);
+        Editor e;
+        setMarkedText(e.get(), marked);
+        if (readOnly)
+            e->SetFileAttribute(1);
+        e->SetEditMode(mode);
+        e->document()->setModified(false);
+        const QString selected = e->textCursor().selectedText().replace(QChar::ParagraphSeparator, '\n');
+        DropElsewhere target;
+        dragOutOfTheTop(e.get(), e.pointAt(pressed));
+        QCOMPARE(target.texts, QStringList{selected});
+        QCOMPARE(dragsOf(e.get()), 1);
+        QCOMPARE(markedText(e.get()), marked);
+        QVERIFY(!e->document()->isModified());
+        QVERIFY(!e->document()->isUndoAvailable());
+    }
+
+    // The drag had the release: the next click and key are the editor's as
+    // ever.
+    void afterADragOutClicksAndKeysWork()
+    {
+        Editor e;
+        setMarkedText(e.get(), "one\n[two\nthree]\nfour");
+        DropElsewhere target;
+        dragOutOfTheTop(e.get(), e.pointAt(5));
+        QCOMPARE(target.texts.size(), 1);
+        QTest::mouseClick(e->viewport(), Qt::LeftButton, {}, e.pointAt(1));
+        QTest::keyClicks(e.get(), "X");
+        QCOMPARE(markedText(e.get()), QString("oX|ne\ntwo\nthree\nfour"));
+        QCOMPARE(target.texts.size(), 1);
+    }
+
+    // A press beside the selection selects by moving, as ever: no drag.
+    void pressBesideTheSelectionSelects()
+    {
+        Editor e;
+        setMarkedText(e.get(), "one\n[two]\nthree");
+        DropElsewhere target;
+        QTest::mousePress(e->viewport(), Qt::LeftButton, {}, e.pointAt(9));
+        moveHeld(e.get(), e.pointAt(12));
+        QTest::mouseRelease(e->viewport(), Qt::LeftButton, {}, e.pointAt(12));
+        QVERIFY(target.texts.isEmpty());
+        QCOMPARE(dragsOf(e.get()), 0);
+        // From the press on, to about where the button went up.
+        QCOMPARE(e->textCursor().anchor(), 9);
+        QVERIFY(e->textCursor().position() >= 12);
     }
 
     void plainDoubleClickSelectsAWord()

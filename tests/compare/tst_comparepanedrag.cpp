@@ -1,0 +1,72 @@
+#include "compare/compareeditor.h"
+#include "compare/comparewidget.h"
+#include "comparetestenv.h"
+#include "common/dropelsewhere.h"
+#include "common/files.h"
+
+#include <QTextBlock>
+#include <QtTest>
+
+// Selected lines of a compare pane dragged out of it, up onto the window
+// around it, where the target reports the drop as a move.
+class TestComparePaneDrag : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<CompareTestEnv> env;
+
+    // The pane's lines 2 to 4 selected.
+    static void selectThreeLines(CompareEditor* pane)
+    {
+        QTextCursor c(pane->document()->findBlockByNumber(1));
+        c.setPosition(pane->document()->findBlockByNumber(3).position() + 2, QTextCursor::KeepAnchor);
+        pane->setTextCursor(c);
+    }
+
+private slots:
+    void init() { env = std::make_unique<CompareTestEnv>(); }
+    void cleanup() { env.reset(); }
+
+    void dragOutOfAPaneCopies_data()
+    {
+        QTest::addColumn<bool>("right");
+        QTest::newRow("left pane") << false;
+        QTest::newRow("right pane") << true;
+    }
+    // The text stays in the pane, which is not modified; the press makes
+    // that one drag, and the moves after it (the drag took the release)
+    // start no other. The pane then takes a click and a key as ever.
+    void dragOutOfAPaneCopies()
+    {
+        QFETCH(bool, right);
+        const QString folder = env->path();
+        QVERIFY(writeFile(folder + "l.txt", "one\ntwo\nthree\nfour\nfive\n"));
+        QVERIFY(writeFile(folder + "r.txt", "one\ntwo\nthree\nfour\nsix\n"));
+        CompareWidget w(folder + "l.txt", folder + "r.txt", true);
+        w.resize(900, 600);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.RunCompare(0, 0);
+        CompareEditor* pane = right ? w.RightEditor() : w.LeftEditor();
+        const QString before = pane->toPlainText();
+        selectThreeLines(pane);
+        const QTextCursor selection = pane->textCursor();
+
+        DropElsewhere target;
+        dragOutOfTheTop(pane, characterPoint(pane, pane->document()->findBlockByNumber(2).position() + 1));
+        QCOMPARE(target.texts, QStringList{"two\nthree\nfo"});
+        QCOMPARE(dragsOf(pane), 1);
+        QCOMPARE(pane->toPlainText(), before);
+        QVERIFY(!pane->IsModified());
+        QCOMPARE(pane->textCursor().anchor(), selection.anchor());
+        QCOMPARE(pane->textCursor().position(), selection.position());
+
+        QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, characterPoint(pane, 1));
+        QTest::keyClicks(pane, "X");
+        QCOMPARE(pane->document()->firstBlock().text(), QString("oXne"));
+        QCOMPARE(target.texts.size(), 1);
+    }
+};
+
+QTEST_MAIN(TestComparePaneDrag)
+#include "tst_comparepanedrag.moc"
