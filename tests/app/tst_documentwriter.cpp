@@ -826,16 +826,20 @@ private slots:
     {
         QTest::addColumn<bool>("numbered");
         QTest::addColumn<int>("answer");
-        QTest::newRow("numbered, no") << true << int(QMessageBox::No);
-        QTest::newRow("numbered, yes") << true << int(QMessageBox::Yes);
-        QTest::newRow("unnumbered, no") << false << int(QMessageBox::No);
-        QTest::newRow("unnumbered, yes") << false << int(QMessageBox::Yes);
+        QTest::addColumn<bool>("usersOwn");  // the user's file, of a group the user is not in
+        QTest::newRow("numbered, no") << true << int(QMessageBox::No) << false;
+        QTest::newRow("numbered, yes") << true << int(QMessageBox::Yes) << false;
+        QTest::newRow("unnumbered, no") << false << int(QMessageBox::No) << false;
+        QTest::newRow("unnumbered, yes") << false << int(QMessageBox::Yes) << false;
+        QTest::newRow("the user's file of another group, no") << true << int(QMessageBox::No) << true;
+        QTest::newRow("the user's file of another group, yes") << true << int(QMessageBox::Yes) << true;
     }
 
     void aFileWhoseOwnerACopyCannotTakeIsWrittenInPlace()
     {
         QFETCH(bool, numbered);
         QFETCH(int, answer);
+        QFETCH(bool, usersOwn);
         if (geteuid() != 0)
             QSKIP("only root can give the folder a file of another user's");
         QTemporaryDir shared(QDir::tempPath() + QStringLiteral("/tavrin-shared-XXXXXX"));
@@ -845,6 +849,8 @@ private slots:
         const QByteArray previous("the previous text\n");
         QVERIFY(writeFile(path, previous));
         QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0666), 0);
+        if (usersOwn)
+            QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 0), 0);
         // The user's own earlier backup, which only a new backup replaces.
         const QString plainBackup = path + QStringLiteral(".bak");
         if (!numbered) {
