@@ -117,8 +117,9 @@ struct SaveResult {
     BackupOutcome backup;  // BackupFailed: what was tried
     int otherLinks = 0;    // HardLinked: the file's other names
     QStringList attributesNotKept;  // AttributesNotKept: their names
-    // InPlaceOnly, OwnerNotKept: where the backup would go (the backup subfolder, when it
-    // takes files), and whether a backup is wanted that cannot be made.
+    // InPlaceOnly, OwnerNotKept: where the backup would go (the backup
+    // folder, when it takes files), and whether a backup is wanted that
+    // cannot be made.
     QString inPlaceBackupFolder;
     bool inPlaceWithoutBackup = false;
     QString detail;        // WriteFailed: the reason
@@ -131,12 +132,11 @@ struct SaveResult {
     QString message() const;
     // For ReadOnlyFile, HardLinked, Unencodable, Undecodable,
     // MixedLineBreaks, AttributesNotKept, BackupFailed, InPlaceOnly and
-    // OwnerNotKept: the
-    // Yes/No question whether to save anyway (No is the safe answer). Yes
-    // means: send the request again with allowReadOnly, allowBreakingLinks,
-    // allowUnencodable, allowReplacement, allowOneLineBreak,
-    // allowAttributeLoss, with backup switched off, or with allowInPlace
-    // (allowAnyway()).
+    // OwnerNotKept: the Yes/No question whether to save anyway (No is the
+    // safe answer). Yes means: send the request again with allowReadOnly,
+    // allowBreakingLinks, allowUnencodable, allowReplacement,
+    // allowOneLineBreak, allowAttributeLoss, with backup switched off, or
+    // with allowInPlace (allowAnyway()).
     // For ChangedOnDisk: the Yes/No/Cancel question whether to overwrite
     // (Yes: again with allowChangedOnDisk), read the file again instead
     // (No) or leave both as they are (Cancel).

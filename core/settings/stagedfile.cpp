@@ -151,13 +151,11 @@ void StagedFile::setUnnamedCopies(bool enabled)
 QString StagedFile::resolveLinks(const QString& path, int* error)
 {
     int failure = 0;
-    QString resolved;
+    const QFileInfo info(path);
     // A name that is no link is taken as given: the kernel opens the same
     // file through any links among its folders.
-    if (!QFileInfo(path).isSymLink())
-        resolved = QFileInfo(path).absoluteFilePath();
-    else
-        resolved = followLinks(nativePath(QFileInfo(path).isAbsolute() ? path : QDir::currentPath() + QLatin1Char('/') + path), &failure);
+    const QString resolved = !info.isSymLink() ? info.absoluteFilePath()
+        : followLinks(nativePath(info.isAbsolute() ? path : QDir::currentPath() + QLatin1Char('/') + path), &failure);
     if (error)
         *error = failure;
     return resolved;
