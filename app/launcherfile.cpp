@@ -74,9 +74,10 @@ Result write(const QString& folder, const QString& name, const QString& program,
         return result;
     };
     // Through a link to the file it names, as every writer of ours.
-    const QString target = StagedFile::resolveLinks(result.path);
+    int unresolved = 0;
+    const QString target = StagedFile::resolveLinks(result.path, &unresolved);
     if (target.isEmpty())
-        return fail(StagedFile::describeError(ELOOP));
+        return fail(StagedFile::describeError(unresolved));
     StagedFile file(target);
     if (!file.open() || !file.write(entryText(name, program, arguments, workFolder).toUtf8())
         || !file.addPermissions(S_IXUSR) || !file.finish() || !file.commit())

@@ -154,10 +154,11 @@ TextPrinter::Result TextPrinter::writePdf(const PrintText& text, const QString& 
     const QString shown = QDir::toNativeSeparators(path);
     // Written as a document is saved: through a link to its target, never
     // over a folder, a FIFO or a device.
-    const QString target = StagedFile::resolveLinks(path);
+    int unresolved = 0;
+    const QString target = StagedFile::resolveLinks(path, &unresolved);
     if (target.isEmpty()) {
         result.status = Result::Failed;
-        result.message = pdfFailure(shown, StagedFile::describeError(ELOOP));
+        result.message = pdfFailure(shown, StagedFile::describeError(unresolved));
         return result;
     }
     StagedFile staged(target);

@@ -60,9 +60,10 @@ Keymacro::SaveResult Keymacro::Save(const QString& name)
         for (const MacroEvent& event : m_events)
             event.Write(stream);
     }
-    const QString target = StagedFile::resolveLinks(name);
+    int unresolved = 0;
+    const QString target = StagedFile::resolveLinks(name, &unresolved);
     if (target.isEmpty()) {
-        result.reason = StagedFile::describeError(ELOOP);
+        result.reason = StagedFile::describeError(unresolved);
         return result;
     }
     StagedFile staged(target);

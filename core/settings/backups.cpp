@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -20,6 +21,21 @@ bool taken(const QString& name)
 {
     const QFileInfo info(name);
     return info.exists() || info.isSymLink();
+}
+
+// The backup names of path in a folder: F + ".bak." + digits (the number
+// captured), or F + ".bak" alone.
+QRegularExpression backupNamePattern(const QString& path, bool numbered)
+{
+    const QString base = QRegularExpression::escape(QFileInfo(path).fileName() + QStringLiteral(".bak"));
+    return QRegularExpression(QStringLiteral("\\A") + base + (numbered ? QStringLiteral("\\.([0-9]+)\\z") : QStringLiteral("\\z")));
+}
+
+// The entries of a folder that may be backups: regular files, never a link
+// or a FIFO, which only the user makes.
+QFileInfoList backupCandidates(const QString& folder)
+{
+    return QDir(folder).entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
 }  // namespace
@@ -116,6 +132,7 @@ BackupOutcome Backups::makeIn(const QString& path, const QString& name, Way way)
     BackupOutcome outcome;
     outcome.path = path;
     outcome.backup = name;
+    outcome.replacedEarlier = !m_settings.numbered && taken(name);
     if (way == Way::LinkOrCopy) {
         StagedFile link(name);
         if (link.openLinkOf(path) && link.commit(existing)) {
@@ -134,8 +151,52 @@ BackupOutcome Backups::makeIn(const QString& path, const QString& name, Way way)
     return outcome;
 }
 
+QStringList Backups::backupsThatAreTheFile(const QString& path) const
+{
+    struct stat file;
+    if (::stat(QFile::encodeName(path).constData(), &file) != 0 || !S_ISREG(file.st_mode) || file.st_nlink < 2)
+        return QStringList();
+    QStringList folders{searchFolder(path)};
+    if (!folders.contains(QFileInfo(path).path()))
+        folders << QFileInfo(path).path();
+    const QRegularExpression pattern = backupNamePattern(path, m_settings.numbered);
+    struct Found {
+        QString name;
+        qulonglong number;
+    };
+    std::vector<Found> found;
+    for (const QString& folder : folders) {
+        for (const QFileInfo& info : backupCandidates(folder)) {
+            const QRegularExpressionMatch m = pattern.match(info.fileName());
+            struct stat st;
+            if (m.hasMatch() && ::lstat(QFile::encodeName(info.filePath()).constData(), &st) == 0
+                && st.st_dev == file.st_dev && st.st_ino == file.st_ino)
+                found.push_back({info.filePath(), m.captured(1).toULongLong()});
+        }
+    }
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.number < b.number; });
+    QStringList names;
+    for (const Found& f : found)
+        names << f.name;
+    return names;
+}
+
 BackupOutcome Backups::backup(const QString& path, Way way) const
 {
+    if (way == Way::LinkOrCopy) {
+        // A save cut short after its backup was made left the file under its
+        // backup name as well: that is this save's backup, not a second one.
+        const QStringList earlier = backupsThatAreTheFile(path);
+        if (!earlier.isEmpty()) {
+            BackupOutcome outcome;
+            outcome.made = true;
+            outcome.madeEarlier = true;
+            outcome.path = path;
+            outcome.backup = earlier.last();
+            outcome.folder = QFileInfo(earlier.last()).path();
+            return outcome;
+        }
+    }
     QString folder;
     BackupOutcome outcome = makeIn(path, nextBackupName(path, &folder), way);
     if (outcome.error == EEXIST && m_settings.numbered) {
@@ -153,6 +214,10 @@ BackupOutcome Backups::backup(const QString& path, Way way) const
 
 bool Backups::takeBack(const BackupOutcome& outcome)
 {
+    // A backup that took the place of an earlier one stays in its place: the
+    // earlier one is gone either way.
+    if (outcome.replacedEarlier)
+        return false;
     StagedIdentity found;
     const QByteArray backup = QFile::encodeName(outcome.backup);
     return outcome.made && outcome.identity && StagedIdentity::atPath(backup, &found) && found == *outcome.identity
@@ -161,9 +226,7 @@ bool Backups::takeBack(const BackupOutcome& outcome)
 
 QStringList Backups::prune(const QString& path, const QString& folder, const QString& keep) const
 {
-    const QString prefix = QFileInfo(path).fileName() + QStringLiteral(".bak.");
-    const QRegularExpression numbered(
-        QStringLiteral("\\A") + QRegularExpression::escape(prefix) + QStringLiteral("([0-9]+)\\z"));
+    const QRegularExpression numbered = backupNamePattern(path, true);
     const QString kept = keep.isEmpty() ? QString() : QFileInfo(keep).fileName();
 
     struct Generation {
@@ -171,11 +234,7 @@ QStringList Backups::prune(const QString& path, const QString& folder, const QSt
         qulonglong number;
     };
     std::vector<Generation> generations;
-    // A backup is the file itself, or a copy of it: a regular file, never a
-    // link or a FIFO, which only the user makes.
-    const QFileInfoList entries =
-        QDir(folder).entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::Hidden | QDir::NoDotAndDotDot);
-    for (const QFileInfo& info : entries) {
+    for (const QFileInfo& info : backupCandidates(folder)) {
         const QRegularExpressionMatch m = numbered.match(info.fileName());
         if (m.hasMatch() && info.fileName() != kept)
             generations.push_back({info, m.captured(1).toULongLong()});

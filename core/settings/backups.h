@@ -44,6 +44,12 @@ struct BackupOutcome {
     QString backup;    // made: the backup's name; failed: the last name tried
     QString folder;    // the folder of backup, without a trailing "/"
     int error = 0;     // failed: the system's error number
+    // made: the backup was there already, the file itself under its backup
+    // name (a save cut short left it); nothing of this save's to take back.
+    bool madeEarlier = false;
+    // Unnumbered: the backup name held an earlier backup, which this one
+    // replaces.
+    bool replacedEarlier = false;
     // made: the backup's own file (for a hard link, the file's), so that a
     // failed save takes back only what it made (Backups::takeBack).
     std::optional<StagedIdentity> identity;
@@ -81,8 +87,17 @@ public:
     // that rewrites the file where it is, which a link would follow).
     enum class Way { LinkOrCopy, Copy };
 
+    // The backup names of path (of the numbering in force) in its backup
+    // folder or beside it that hold the file itself, lowest number first:
+    // second names that a save cut short between making its backup and
+    // renaming the new file onto the name left. They are no other names of
+    // the file to ask about.
+    QStringList backupsThatAreTheFile(const QString& path) const;
+
     // Makes the backup of path under its next backup name; when that fails
-    // (the subfolder cannot be made or written), beside the file. An
+    // (the subfolder cannot be made or written), beside the file. A backup
+    // that already is the file itself (backupsThatAreTheFile) is taken as
+    // made, unless the way is a copy. An
     // unnumbered backup replaces the old ".bak" in one step, once the new
     // one is whole; a numbered one never replaces a file. The caller
     // decides what a failure means for the save.
@@ -92,8 +107,9 @@ public:
     // holds that content under its own name, and a backup made as a hard
     // link would leave the file with a second name (a question at every
     // later save). Removes the backup only while its name still holds what
-    // was made. (An unnumbered backup had replaced the old ".bak", which
-    // does not come back.)
+    // was made, and never one that replaced an earlier ".bak": that stays
+    // as the backup, since the earlier one does not come back. True when
+    // the backup went.
     static bool takeBack(const BackupOutcome& outcome);
 
     // Deletes the oldest numbered backups of path in folder (by modification

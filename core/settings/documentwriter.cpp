@@ -212,13 +212,25 @@ bool takesNewFiles(const QString& folder)
     return ::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
-// Where the backup of a file rewritten in place goes: the backup subfolder,
-// when it exists and takes files. Beside the file none can be made, its
-// folder taking no new file. Empty for none.
+// Where the backup of a file rewritten in place goes: the backup folder
+// (the subfolder when it exists, else beside the file) when it takes new
+// files. Empty for none.
 QString inPlaceBackupFolder(const BackupSettings& settings, const QString& path)
 {
     const QString folder = Backups(settings).searchFolder(path);
-    return folder != QFileInfo(path).path() && takesNewFiles(folder) ? folder : QString();
+    return takesNewFiles(folder) ? folder : QString();
+}
+
+// The question before a file is rewritten where it is (status InPlaceOnly
+// or OwnerNotKept), with where its backup would go.
+SaveResult askInPlace(SaveResult result, SaveResult::Status status, const SaveRequest& request,
+    const BackupSettings& settings)
+{
+    const bool backupWanted = request.backup && QFileInfo(result.path).size() > 0;
+    result.inPlaceBackupFolder = backupWanted ? inPlaceBackupFolder(settings, result.path) : QString();
+    result.inPlaceWithoutBackup = backupWanted && result.inPlaceBackupFolder.isEmpty();
+    result.status = status;
+    return result;
 }
 
 // The steps after the file holds the new content: the document's attribute
@@ -232,6 +244,14 @@ SaveResult finishSaved(SaveResult result, const SaveRequest& request, const Back
     result.stamp = FileStamp::of(result.path);
     result.status = SaveResult::Saved;
     return result;
+}
+
+// The file's other names that a save would part from it: its hard links
+// but its own backups.
+int otherNames(const QString& path, const BackupSettings& settings)
+{
+    const int links = StagedFile::otherLinks(path);
+    return links > 0 ? links - int(Backups(settings).backupsThatAreTheFile(path).size()) : 0;
 }
 
 bool changedOnDisk(const SaveRequest& request, const QString& target)
@@ -275,12 +295,17 @@ QString SaveResult::message() const
         return QStringLiteral("%1\nは読み取り専用のファイルです（書き込みの許可がありません）。").arg(path);
     case HardLinked:
         return StagedFile::otherLinksWarning(path, otherLinks);
-    case InPlaceOnly: {
-        QString text = QStringLiteral("%1\nのあるフォルダには、新しいファイルを作る権限がありません。\n"
-                                      "保存する内容を別のファイルに書いてから置き換えることができないため、"
-                                      "このファイルを直接書き換えることになります。"
-                                      "途中で失敗すると、ファイルが書きかけの内容で残るおそれがあります。")
-                           .arg(path);
+    case InPlaceOnly:
+    case OwnerNotKept: {
+        QString text = status == InPlaceOnly
+            ? QStringLiteral("%1\nのあるフォルダには、新しいファイルを作る権限がありません。\n"
+                             "保存する内容を別のファイルに書いてから置き換えることができないため、")
+                  .arg(path)
+            : QStringLiteral("%1\nの所有者とグループを、保存する内容を書いた別のファイルに引き継げません。\n"
+                             "そのファイルで置き換えると所有者やグループが変わってしまうため、")
+                  .arg(path);
+        text += QStringLiteral("このファイルを直接書き換えることになります。"
+                               "途中で失敗すると、ファイルが書きかけの内容で残るおそれがあります。");
         if (inPlaceWithoutBackup)
             text += QStringLiteral("\nこのフォルダにはバックアップも作れません。バックアップなしで保存します。");
         else if (!inPlaceBackupFolder.isEmpty())
@@ -339,6 +364,7 @@ QString SaveResult::question() const
     case BackupFailed:
         return message() + QStringLiteral("\nバックアップを作らずに保存しますか？");
     case InPlaceOnly:
+    case OwnerNotKept:
         return message() + QStringLiteral("\nファイルを直接書き換えて保存しますか？");
     case ChangedOnDisk:
         return message()
@@ -382,6 +408,7 @@ SaveRequest SaveResult::allowAnyway(SaveRequest request) const
         request.backup = false;
         break;
     case InPlaceOnly:
+    case OwnerNotKept:
         request.allowInPlace = true;
         break;
     default:
@@ -435,9 +462,10 @@ SaveResult DocumentWriter::save(const SaveRequest& request) const
         result.status = SaveResult::InvalidEncoding;
         return result;
     }
-    const QString target = StagedFile::resolveLinks(request.path);
+    int unresolved = 0;
+    const QString target = StagedFile::resolveLinks(request.path, &unresolved);
     if (target.isEmpty()) {
-        result.detail = StagedFile::describeError(ELOOP);
+        result.detail = StagedFile::describeError(unresolved);
         return result;
     }
     result.path = target;
@@ -467,18 +495,17 @@ SaveResult DocumentWriter::save(const SaveRequest& request) const
     // A folder the user may not add files to takes no staged copy: the file
     // there can only be rewritten where it is.
     const bool inPlace = before.exists() && !takesNewFiles(before.absolutePath());
-    if (inPlace && !request.allowInPlace) {
-        const bool backupWanted = request.backup && before.size() > 0;
-        result.inPlaceBackupFolder = backupWanted ? inPlaceBackupFolder(m_settings, result.path) : QString();
-        result.inPlaceWithoutBackup = backupWanted && result.inPlaceBackupFolder.isEmpty();
-        result.status = SaveResult::InPlaceOnly;
-        return result;
-    }
+    if (inPlace && !request.allowInPlace)
+        return askInPlace(result, SaveResult::InPlaceOnly, request, m_settings);
     // The rename gives this name a new file: the file's other names would
     // keep the old content without a word. (Rewritten in place, the file
-    // keeps all its names.)
-    const int otherLinks = StagedFile::otherLinks(result.path);
-    if (!inPlace && otherLinks > 0 && !request.allowBreakingLinks) {
+    // keeps all its names.) Names that a save of it cut short left are no
+    // such names: its staged second name goes first, and its backup under
+    // the backup name is this save's backup.
+    if (!inPlace)
+        StagedFile::removeLeftovers(result.path);
+    const int otherLinks = inPlace ? 0 : otherNames(result.path, m_settings);
+    if (otherLinks > 0 && !request.allowBreakingLinks) {
         result.otherLinks = otherLinks;
         result.status = SaveResult::HardLinked;
         return result;
@@ -513,6 +540,14 @@ SaveResult DocumentWriter::save(const SaveRequest& request) const
         result.detail = staged.errorText();
         return result;
     }
+    // A copy of another user's file would give it this user's name: the
+    // file can keep its owner only by being rewritten where it is.
+    if (staged.ownerNotKept()) {
+        staged.discard();
+        if (!request.allowInPlace)
+            return askInPlace(result, SaveResult::OwnerNotKept, request, m_settings);
+        return saveInPlace(request, bytes, result);
+    }
     if (!staged.attributesNotCopied().isEmpty() && !request.allowAttributeLoss) {
         result.attributesNotKept = staged.attributesNotCopied();
         result.status = SaveResult::AttributesNotKept;
@@ -543,8 +578,9 @@ SaveResult DocumentWriter::save(const SaveRequest& request) const
     if (!staged.commit()) {
         // The previous file never left its name; the backup of it goes.
         result.detail = staged.errorText();
-        // A backup that could not be taken back stays, and is named.
-        if (Backups::takeBack(backup))
+        // A backup that could not be taken back stays, and is named; one
+        // that was there before this save is not this save's.
+        if (backup.madeEarlier || Backups::takeBack(backup))
             result.backupPath.clear();
         return result;
     }

@@ -16,9 +16,10 @@
 // names keep the old one), when characters would be lost to the codec, when
 // line breaks of several kinds the user was not told about would become
 // one, when its extended attributes cannot be carried over, when no backup
-// could be made, or when its folder takes no new file, so that the file can
-// only be rewritten where it is (a failure half-way then leaves it cut
-// short), unless the request allows it: the caller asks the user
+// could be made, or when its folder takes no new file or a new file cannot
+// take its owner and group, so that the file can only be rewritten where it
+// is (a failure half-way then leaves it cut short), unless the request
+// allows it: the caller asks the user
 // (SaveResult::question()) and saves again with the matching switch.
 //
 // The caller keeps the document modified unless the result is saved().
@@ -98,6 +99,9 @@ struct SaveResult {
         // nothing written: no new file can be made in the file's folder, so
         // the file could only be rewritten in place
         InPlaceOnly,
+        // nothing written: a new file cannot take the file's owner and group,
+        // so the file could only be rewritten in place
+        OwnerNotKept,
         InvalidEncoding,  // nothing written: this Qt has no codec for the code
         WriteFailed,      // nothing replaced (but see partlyWritten): the file could not be written
     };
@@ -113,8 +117,9 @@ struct SaveResult {
     BackupOutcome backup;  // BackupFailed: what was tried
     int otherLinks = 0;    // HardLinked: the file's other names
     QStringList attributesNotKept;  // AttributesNotKept: their names
-    // InPlaceOnly: where the backup would go (the backup subfolder, when it
-    // takes files), and whether a backup is wanted that cannot be made.
+    // InPlaceOnly, OwnerNotKept: where the backup would go (the backup
+    // folder, when it takes files), and whether a backup is wanted that
+    // cannot be made.
     QString inPlaceBackupFolder;
     bool inPlaceWithoutBackup = false;
     QString detail;        // WriteFailed: the reason
@@ -126,12 +131,12 @@ struct SaveResult {
     // A Japanese text for a critical box (every status but Saved).
     QString message() const;
     // For ReadOnlyFile, HardLinked, Unencodable, Undecodable,
-    // MixedLineBreaks, AttributesNotKept, BackupFailed and InPlaceOnly: the
-    // Yes/No question whether to save anyway (No is the safe answer). Yes
-    // means: send the request again with allowReadOnly, allowBreakingLinks,
-    // allowUnencodable, allowReplacement, allowOneLineBreak,
-    // allowAttributeLoss, with backup switched off, or with allowInPlace
-    // (allowAnyway()).
+    // MixedLineBreaks, AttributesNotKept, BackupFailed, InPlaceOnly and
+    // OwnerNotKept: the Yes/No question whether to save anyway (No is the
+    // safe answer). Yes means: send the request again with allowReadOnly,
+    // allowBreakingLinks, allowUnencodable, allowReplacement,
+    // allowOneLineBreak, allowAttributeLoss, with backup switched off, or
+    // with allowInPlace (allowAnyway()).
     // For ChangedOnDisk: the Yes/No/Cancel question whether to overwrite
     // (Yes: again with allowChangedOnDisk), read the file again instead
     // (No) or leave both as they are (Cancel).

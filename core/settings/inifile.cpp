@@ -170,9 +170,10 @@ IniWriteResult stageAndCommit(const QString& name, const QString& target, const 
 // Replaces the file; a link of that name is written through to its target.
 IniWriteResult commit(const QString& path, const QByteArray& bytes)
 {
-    const QString target = StagedFile::resolveLinks(path);
+    int unresolved = 0;
+    const QString target = StagedFile::resolveLinks(path, &unresolved);
     if (target.isEmpty())
-        return IniWriteResult::failure(IniWriteResult::WriteFailed, path, StagedFile::describeError(ELOOP));
+        return IniWriteResult::failure(IniWriteResult::WriteFailed, path, StagedFile::describeError(unresolved));
     return stageAndCommit(path, target, bytes);
 }
 

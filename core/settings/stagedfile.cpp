@@ -2,6 +2,7 @@
 
 #include "core/settings/descriptorio.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -9,6 +10,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -53,6 +56,73 @@ bool noUnnamedFiles(int errnum)
     return errnum == EOPNOTSUPP || errnum == EISDIR || errnum == EINVAL || errnum == ENOSYS;
 }
 
+// A path as realpath(3) gives it: every link followed where it lies, "."
+// and ".." taken in the folder they are in.
+std::optional<QByteArray> realPath(const QByteArray& path)
+{
+    char* real = ::realpath(path.constData(), nullptr);
+    if (!real)
+        return std::nullopt;
+    const QByteArray result(real);
+    std::free(real);
+    return result;
+}
+
+QByteArray joined(const QByteArray& folder, const QByteArray& name)
+{
+    return folder.endsWith('/') ? folder + name : folder + '/' + name;
+}
+
+// The text of a link; empty when it cannot be read.
+QByteArray linkTarget(const QByteArray& link)
+{
+    QByteArray target(PATH_MAX, Qt::Uninitialized);
+    errno = 0;
+    const ssize_t length = ::readlink(link.constData(), target.data(), size_t(target.size()));
+    if (length <= 0 || length >= target.size())
+        return QByteArray();
+    target.truncate(int(length));
+    return target;
+}
+
+// The file that a chain of links starting at path leads to, as the kernel
+// follows it: each link's target taken in the folder the link really lies
+// in. Empty, with the reason in *error, where the kernel would fail.
+QString followLinks(QByteArray current, int* error)
+{
+    for (int depth = 0; depth < 40; ++depth) {
+        const int slash = current.lastIndexOf('/');
+        const QByteArray name = current.mid(slash + 1);
+        if (name.isEmpty()) {
+            *error = EISDIR;  // a target ending in "/" names a folder
+            return QString();
+        }
+        const std::optional<QByteArray> folder = realPath(slash > 0 ? current.left(slash) : QByteArray("/"));
+        if (!folder) {
+            *error = errno;
+            return QString();
+        }
+        struct stat st;
+        if (::lstat(current.constData(), &st) != 0) {
+            // Nothing there yet: the file a save makes.
+            if (errno == ENOENT)
+                return QFile::decodeName(joined(*folder, name));
+            *error = errno;
+            return QString();
+        }
+        if (!S_ISLNK(st.st_mode))
+            return QFile::decodeName(realPath(current).value_or(joined(*folder, name)));
+        const QByteArray target = linkTarget(current);
+        if (target.isEmpty()) {
+            *error = errno ? errno : EINVAL;
+            return QString();
+        }
+        current = target.startsWith('/') ? target : joined(*folder, target);
+    }
+    *error = ELOOP;
+    return QString();
+}
+
 // The descriptor's name in /proc, through which linkat() names an unnamed
 // file without privilege.
 QByteArray procName(int fd)
@@ -78,12 +148,17 @@ void StagedFile::setUnnamedCopies(bool enabled)
     unnamedCopies = enabled;
 }
 
-QString StagedFile::resolveLinks(const QString& path)
+QString StagedFile::resolveLinks(const QString& path, int* error)
 {
-    QFileInfo info(path);
-    for (int depth = 0; depth < 40 && info.isSymLink(); ++depth)
-        info.setFile(info.symLinkTarget());
-    return info.isSymLink() ? QString() : info.absoluteFilePath();
+    int failure = 0;
+    const QFileInfo info(path);
+    // A name that is no link is taken as given: the kernel opens the same
+    // file through any links among its folders.
+    const QString resolved = !info.isSymLink() ? info.absoluteFilePath()
+        : followLinks(nativePath(info.isAbsolute() ? path : QDir::currentPath() + QLatin1Char('/') + path), &failure);
+    if (error)
+        *error = failure;
+    return resolved;
 }
 
 bool StagedFile::fail(int errnum)
@@ -156,9 +231,12 @@ bool StagedFile::create(const struct stat* like, const QByteArray& likePath)
     if (like) {
         // The owner first: changing it may clear set-id bits that the mode
         // then restores. Another owner is allowed for root only; the group
-        // for its members. Neither failing stops the save.
+        // for its members. Neither failing stops the copy; the caller learns
+        // of it (ownerNotKept).
         if (::fchown(m_fd, like->st_uid, like->st_gid) != 0)
             (void)::fchown(m_fd, uid_t(-1), like->st_gid);
+        struct stat made;
+        m_ownerNotKept = ::fstat(m_fd, &made) != 0 || made.st_uid != like->st_uid || made.st_gid != like->st_gid;
         if (::fchmod(m_fd, like->st_mode & 07777) != 0)
             return fail(errno);
         copyAttributes(likePath);
@@ -235,7 +313,9 @@ bool StagedFile::openLinkOf(const QString& source)
     if (fd < 0)
         return false;
     // Without /proc there is no naming through a descriptor: a copy then.
-    bool linked = ::access(procName(fd).constData(), F_OK) == 0 || fail(EOPNOTSUPP);
+    // So too where the name could not be removed again (cannotLink(EPERM)).
+    bool linked = (::access(procName(fd).constData(), F_OK) == 0 || fail(EOPNOTSUPP))
+        && (removableHere(fd) || fail(EPERM));
     if (linked) {
         m_haveIdentity = StagedIdentity::of(fd, &m_identity);
         linked = nameThrough(fd);
@@ -244,6 +324,20 @@ bool StagedFile::openLinkOf(const QString& source)
     // Nothing to write or flush: the file is the source's, whole.
     m_synced = linked;
     return linked;
+}
+
+// Whether this user could remove a second name of the file of fd beside the
+// target: in a folder with the sticky bit (as /tmp), only the owner of the
+// file or of the folder may.
+bool StagedFile::removableHere(int fd) const
+{
+    struct stat file;
+    struct stat folder;
+    if (::fstat(fd, &file) != 0
+        || ::stat(nativePath(QFileInfo(m_target).absolutePath()).constData(), &folder) != 0)
+        return false;
+    const uid_t user = ::geteuid();
+    return !(folder.st_mode & S_ISVTX) || user == 0 || file.st_uid == user || folder.st_uid == user;
 }
 
 bool StagedFile::cannotLink(int errnum)

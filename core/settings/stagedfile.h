@@ -66,8 +66,10 @@ public:
     bool openCopyOf(const QString& source);
     // Stages the regular file source itself under a second name beside the
     // target (a hard link, recorded as a staged copy is); commit() gives it
-    // the target's name. Where the file system cannot link it there
-    // (cannotLink(error())), the caller copies instead.
+    // the target's name. Where the file system cannot link it there, or the
+    // user could not remove that name again (another user's file in a
+    // folder with the sticky bit), the caller copies instead
+    // (cannotLink(error())).
     bool openLinkOf(const QString& source);
     // Whether a failure of openLinkOf means no hard link can be made there:
     // another file system, none that has hard links, too many links.
@@ -104,6 +106,10 @@ public:
     // (the file system or the user's rights refuse them); empty when all
     // were carried over. Set by open().
     const QStringList& attributesNotCopied() const { return m_attributesNotCopied; }
+    // Whether the staged file could not take the target's owner and group
+    // (only root gives a file another owner; only a member its group): the
+    // commit would give the name this user's file. Set by open().
+    bool ownerNotKept() const { return m_ownerNotKept; }
 
     // A Japanese reason for a system error number; for an error without
     // one, the number and the system's own text in brackets.
@@ -117,10 +123,13 @@ public:
     static int removeLeftovers(const QString& target);
 
     // The file a path names: the final target of a chain of symbolic links
-    // (which may not exist yet), or the path itself; absolute. Empty for a
-    // loop of links. Every writer of both programs follows links by this
-    // one rule.
-    static QString resolveLinks(const QString& path);
+    // (which may not exist yet), followed as the kernel follows it, so that
+    // a link's ".." is taken in the folder the link really lies in; or the
+    // path itself when it is no link. Absolute. Empty where the kernel
+    // would not reach a file (a loop of links, a missing folder), with the
+    // system's error number in *error. Every writer of both programs
+    // follows links by this one rule.
+    static QString resolveLinks(const QString& path, int* error = nullptr);
 
     // How many other names (hard links) the file at path has: 0 for a file
     // standing alone or no file. A commit gives the target's name a new
@@ -151,6 +160,7 @@ private:
     bool copyBytes(int from);
     bool moveWithoutReplacing();
     void copyAttributes(const QByteArray& from);
+    bool removableHere(int fd) const;
 
     QString m_target;
     QByteArray m_staged;  // the copy's name, once it has one
@@ -161,6 +171,7 @@ private:
     QStringList m_attributesNotCopied;
     int m_error = 0;
     bool m_notRegular = false;  // refused: the target is not a regular file
+    bool m_ownerNotKept = false;
     bool m_unnamed = false;
     bool m_synced = false;
     bool m_committed = false;

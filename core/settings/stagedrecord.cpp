@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <optional>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -160,10 +161,24 @@ bool lockUnlessSaving(int fd)
     return false;
 }
 
+// The file whose leftovers are settled: its name as records give it, and
+// the file it holds, whose second names (a backup being made as a hard
+// link) are recorded under the backup's name.
+struct SettledFile {
+    QByteArray key;
+    std::optional<StagedIdentity> identity;
+
+    // Whether a record is of a copy for this file, or a second name of it.
+    bool owns(const Record& record) const
+    {
+        return record.target == key || (identity && record.identity == *identity);
+    }
+};
+
 // Settles one record whose save may have ended: removes its copy when the
 // name still holds the recorded file. True when a copy went. base is the
 // records' folder, which folder is open on.
-bool settle(int folder, const QByteArray& base, const char* name, const QByteArray& key)
+bool settle(int folder, const QByteArray& base, const char* name, const SettledFile& file)
 {
     const int fd = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
@@ -178,7 +193,7 @@ bool settle(int folder, const QByteArray& base, const char* name, const QByteArr
     StagedIdentity found;
     const bool readable = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_size <= MaxRecordSize;
     const bool whole = readable && parse(DescriptorIo::readUpTo(fd, MaxRecordSize), &record);
-    const bool anotherFilesCopy = whole && record.target != key && StagedIdentity::atPath(record.staged, &found);
+    const bool anotherFilesCopy = whole && !file.owns(record) && StagedIdentity::atPath(record.staged, &found);
     // A running save holds its record's lock; the lock goes with its
     // process, however that ended. A record its save has just cleared is
     // no longer under its name.
@@ -195,7 +210,7 @@ bool settle(int folder, const QByteArray& base, const char* name, const QByteArr
             // record, whatever file it was for, proves nothing any more.
             // Otherwise (a folder not readable now) it waits for a later look.
             settled = errno == ENOENT || errno == ENOTDIR;
-        } else if (record.target != key) {
+        } else if (!file.owns(record)) {
             settled = false;  // another file's copy; its own save or open settles it
         } else if (found == record.identity) {
             removed = ::unlink(record.staged.constData()) == 0;
@@ -320,12 +335,15 @@ int StagedRecord::removeLeftovers(const QString& target)
     DIR* dir = ::opendir(base.constData());
     if (!dir)
         return 0;
-    const QByteArray key = targetKey(target);
+    SettledFile file{targetKey(target), std::nullopt};
+    StagedIdentity identity;
+    if (StagedIdentity::atPath(file.key, &identity))
+        file.identity = identity;
     const int fd = ::dirfd(dir);
     int removed = 0;
     while (const struct dirent* entry = ::readdir(dir)) {
         const QByteArray name(entry->d_name);
-        if (name.endsWith(RecordSuffix) && settle(fd, base, entry->d_name, key))
+        if (name.endsWith(RecordSuffix) && settle(fd, base, entry->d_name, file))
             ++removed;
         else if (name.endsWith(PartSuffix))
             removeDeadPart(fd, name);

@@ -52,9 +52,10 @@ public:
     // Removes the record: its save has renamed or removed the copy.
     void clear();
 
-    // Removes the copies that ended saves of target left behind: only
-    // files whose record is not held by a running save and whose name still
-    // holds the recorded file. Records of copies that are gone (of any
+    // Removes the copies that ended saves of target left behind, and the
+    // second names of target's file that they left on the way to its backup
+    // name: only files whose record is not held by a running save and whose
+    // name still holds the recorded file. Records of copies that are gone (of any
     // target: a killed save's record would otherwise stay for the session),
     // or whose name now holds another file, are dropped without touching
     // the file. Returns how many copies went.

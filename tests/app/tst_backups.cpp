@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -537,6 +539,96 @@ private slots:
         };
         const int killed = killAtEveryStep(prepare, save, check);
         QVERIFY(killed > 0);
+    }
+
+    // The save after one killed at any step goes through without a
+    // question: the killed save's second name of the file (its backup link,
+    // staged or already under the backup name) is no other name to ask
+    // about. It ends with the new content, one backup of the content it
+    // replaced, and no stray name.
+    void theSaveAfterAKilledOneAsksNothing_data()
+    {
+        QTest::addColumn<bool>("numbered");
+        QTest::addColumn<QString>("subfolder");
+        QTest::addColumn<bool>("unnamed");
+        QTest::newRow("numbered, beside") << true << QString() << true;
+        QTest::newRow("numbered, beside, named copies") << true << QString() << false;
+        QTest::newRow("unnumbered, beside") << false << QString() << true;
+        QTest::newRow("unnumbered, beside, named copies") << false << QString() << false;
+        QTest::newRow("numbered, subfolder") << true << QStringLiteral("bak") << true;
+        QTest::newRow("unnumbered, subfolder, named copies") << false << QStringLiteral("bak") << false;
+    }
+
+    void theSaveAfterAKilledOneAsksNothing()
+    {
+        QFETCH(bool, numbered);
+        QFETCH(QString, subfolder);
+        QFETCH(bool, unnamed);
+        if (unnamed && !unnamedCopiesIn(root.path()))
+            QSKIP("the temporary folder's file system has no unnamed files");
+        const QByteArray previous("precious old\n");
+        const QByteArray next("NEW WORK\nprecious old\n");
+        const QByteArray after("AFTER\n");
+        QString f;
+        QString path;
+        QString backupFolder;
+        const auto prepare = [&] {
+            f = folder();
+            path = f + QStringLiteral("/g.txt");
+            QVERIFY(writeFile(path, previous));
+            backupFolder = subfolder.isEmpty() ? f : f + QLatin1Char('/') + subfolder;
+            QVERIFY(QDir().mkpath(backupFolder));
+        };
+        const BackupSettings s = settings(numbered, subfolder);
+        const auto save = [&] {
+            StagedFile::setUnnamedCopies(unnamed);
+            return DocumentWriter(s).save(documentRequest(path, QString::fromLatin1(next))).saved();
+        };
+        const auto check = [&](bool) {
+            const QByteArray before = readFile(path);
+            const SaveResult result = DocumentWriter(s).save(documentRequest(path, QString::fromLatin1(after)));
+            QVERIFY2(result.saved(), qPrintable(result.message()));
+            QCOMPARE(readFile(path), after);
+            struct stat st;
+            QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+            QCOMPARE(int(st.st_nlink), 1);
+            // One backup per content the name held, the newest of what it
+            // held before this save.
+            QStringList backups;
+            QList<QByteArray> held;
+            if (!numbered) {
+                backups << QStringLiteral("g.txt.bak");
+                held << before;
+            } else if (before == previous) {
+                backups << QStringLiteral("g.txt.bak.1");
+                held << previous;
+            } else {
+                backups << QStringLiteral("g.txt.bak.1") << QStringLiteral("g.txt.bak.2");
+                held << previous << next;
+            }
+            QStringList expected = backups;
+            if (subfolder.isEmpty())
+                expected << QStringLiteral("g.txt");
+            expected.sort();
+            // A named copy killed between its making and its record stays,
+            // empty: nothing proves it the save's.
+            const auto listed = [&](const QString& folder) {
+                QStringList found = entries(folder);
+                if (!unnamed) {
+                    found.erase(std::remove_if(found.begin(), found.end(), [&](const QString& name) {
+                        return name.startsWith(QStringLiteral("g.txt.tavrin-"))
+                            && QFileInfo(folder + QLatin1Char('/') + name).size() == 0;
+                    }), found.end());
+                }
+                return found;
+            };
+            QCOMPARE(listed(backupFolder), expected);
+            if (!subfolder.isEmpty())
+                QCOMPARE(listed(f), (QStringList{subfolder, QStringLiteral("g.txt")}));
+            for (int i = 0; i < backups.size(); ++i)
+                QCOMPARE(readFile(backupFolder + QLatin1Char('/') + backups[i]), held[i]);
+        };
+        QVERIFY(killAtEveryStep(prepare, save, check) > 0);
     }
 
     void searchMask_data()

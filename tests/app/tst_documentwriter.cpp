@@ -822,6 +822,161 @@ private slots:
         QCOMPARE(readFile(path), QByteArray("again"));
     }
 
+    // Another user's writable file in a folder open to all (mode 1777, as
+    // /tmp): a copy of this user's cannot take its owner and group, so the
+    // save asks, as for a folder closed to new files, whether to rewrite
+    // the file where it is. The question changes nothing; Yes keeps the
+    // file, its owner and its mode, and backs up a copy beside it.
+    void aFileWhoseOwnerACopyCannotTakeIsWrittenInPlace_data()
+    {
+        QTest::addColumn<bool>("numbered");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("usersOwn");  // the user's file, of a group the user is not in
+        QTest::newRow("numbered, no") << true << int(QMessageBox::No) << false;
+        QTest::newRow("numbered, yes") << true << int(QMessageBox::Yes) << false;
+        QTest::newRow("unnumbered, no") << false << int(QMessageBox::No) << false;
+        QTest::newRow("unnumbered, yes") << false << int(QMessageBox::Yes) << false;
+        QTest::newRow("the user's file of another group, no") << true << int(QMessageBox::No) << true;
+        QTest::newRow("the user's file of another group, yes") << true << int(QMessageBox::Yes) << true;
+    }
+
+    void aFileWhoseOwnerACopyCannotTakeIsWrittenInPlace()
+    {
+        QFETCH(bool, numbered);
+        QFETCH(int, answer);
+        QFETCH(bool, usersOwn);
+        if (geteuid() != 0)
+            QSKIP("only root can give the folder a file of another user's");
+        QTemporaryDir shared(QDir::tempPath() + QStringLiteral("/tavrin-shared-XXXXXX"));
+        QVERIFY(QFile::setPermissions(shared.path(), QFileDevice::Permissions(0x7777)));
+        QCOMPARE(::chmod(QFile::encodeName(shared.path()).constData(), 01777), 0);
+        const QString path = shared.path() + QStringLiteral("/shared.txt");
+        const QByteArray previous("the previous text\n");
+        QVERIFY(writeFile(path, previous));
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0666), 0);
+        if (usersOwn)
+            QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 0), 0);
+        // The user's own earlier backup, which only a new backup replaces.
+        const QString plainBackup = path + QStringLiteral(".bak");
+        if (!numbered) {
+            QVERIFY(writeFile(plainBackup, "earlier\n"));
+            QCOMPARE(::chown(QFile::encodeName(plainBackup).constData(), 65534, 65534), 0);
+        }
+        struct stat before;
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
+        const QStringList entriesBefore = entries(shared.path());
+        BackupSettings settings = numberedBesideFile();
+        settings.numbered = numbered;
+
+        const int code = inChild(
+            [&] {
+                const SaveRequest request = requestFor(path, QStringLiteral("new\n"), TextFormat{Codeset::Utf8, LineBreak::LF}, true);
+                const DocumentWriter writer(settings);
+                const SaveResult asked = writer.save(request);
+                if (asked.status != SaveResult::OwnerNotKept)
+                    return 10 + int(asked.status);
+                const QString question = asked.question();
+                if (!question.contains(path) || !question.contains(QStringLiteral("所有者"))
+                    || !question.contains(QStringLiteral("直接書き換え")) || !asked.asksToSaveAnyway())
+                    return 30;
+                if (readFile(path) != previous || entries(shared.path()) != entriesBefore)
+                    return 31;
+                if (answer == QMessageBox::No)
+                    return 0;
+                const SaveResult saved = writer.save(asked.allowAnyway(request));
+                return saved.saved() ? 0 : 40 + int(saved.status);
+            },
+            true);
+        QCOMPARE(code, 0);
+
+        struct stat after;
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_uid, before.st_uid);
+        QCOMPARE(after.st_gid, before.st_gid);
+        QCOMPARE(int(after.st_mode & 07777), 0666);
+        QCOMPARE(int(after.st_nlink), 1);
+        if (answer == QMessageBox::No) {
+            QCOMPARE(readFile(path), previous);
+            QCOMPARE(entries(shared.path()), entriesBefore);
+            if (!numbered)
+                QCOMPARE(readFile(plainBackup), QByteArray("earlier\n"));
+            return;
+        }
+        QCOMPARE(readFile(path), QByteArray("new\n"));
+        const QString backup = numbered ? path + QStringLiteral(".bak.1") : plainBackup;
+        QCOMPARE(entries(shared.path()), (QStringList{QStringLiteral("shared.txt"), QFileInfo(backup).fileName()}));
+        QCOMPARE(readFile(backup), previous);
+    }
+
+    // A backup of another user's file in a folder open to all (as the
+    // compare program makes one) is a copy: a second name of that file
+    // there is one this user could never remove again.
+    void aBackupOfAnotherUsersFileInAStickyFolderIsACopy()
+    {
+        if (geteuid() != 0)
+            QSKIP("only root can give the folder a file of another user's");
+        QTemporaryDir shared(QDir::tempPath() + QStringLiteral("/tavrin-shared-XXXXXX"));
+        QCOMPARE(::chmod(QFile::encodeName(shared.path()).constData(), 01777), 0);
+        const QString path = shared.path() + QStringLiteral("/shared.txt");
+        QVERIFY(writeFile(path, "previous\n"));
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0666), 0);
+
+        const int code = inChild(
+            [&] {
+                const BackupOutcome outcome = Backups(numberedBesideFile()).backup(path);
+                return outcome.made ? 0 : 10;
+            },
+            true);
+        QCOMPARE(code, 0);
+        const QString backup = path + QStringLiteral(".bak.1");
+        QCOMPARE(entries(shared.path()), (QStringList{QStringLiteral("shared.txt"), QStringLiteral("shared.txt.bak.1")}));
+        QCOMPARE(readFile(backup), QByteArray("previous\n"));
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+        QCOMPARE(int(st.st_nlink), 1);
+    }
+
+    // A document reached through a link whose target climbs out of a linked
+    // folder ("../") is the file that reading the path gives: the save
+    // writes it, compares it with what was loaded, and backs it up beside
+    // itself; the file that the target's text names beside the folder link
+    // stays as it is, or is never made.
+    void aSaveThroughALinkInALinkedFolderWritesTheFileReadThere_data()
+    {
+        QTest::addColumn<bool>("decoy");
+        QTest::newRow("another file where the text leads") << true;
+        QTest::newRow("nothing where the text leads") << false;
+    }
+
+    void aSaveThroughALinkInALinkedFolderWritesTheFileReadThere()
+    {
+        QFETCH(bool, decoy);
+        const QString root = QFileInfo(QFileInfo(fresh(QStringLiteral("x"))).path()).canonicalFilePath();
+        const QString real = root + QStringLiteral("/deep/x/l2/c");
+        QVERIFY(writeFile(real, "REAL\n"));
+        QVERIFY(QDir().mkpath(root + QStringLiteral("/deep/x/l1")));
+        QVERIFY(QDir().mkpath(root + QStringLiteral("/l2")));
+        if (decoy)
+            QVERIFY(writeFile(root + QStringLiteral("/l2/c"), "DECOY\n"));
+        QVERIFY(QFile::link(root + QStringLiteral("/deep/x/l1"), root + QStringLiteral("/l1")));
+        QCOMPARE(::symlink("../l2/c", QFile::encodeName(root + QStringLiteral("/deep/x/l1/a")).constData()), 0);
+        const QString path = root + QStringLiteral("/l1/a");
+        QCOMPARE(readFile(path), QByteArray("REAL\n"));
+
+        SaveRequest request = requestFor(path, QStringLiteral("NEW\nREAL\n"), TextFormat{Codeset::Utf8, LineBreak::LF}, true);
+        request.expected = FileStamp::of(path);
+        const SaveResult result = DocumentWriter(numberedBesideFile()).save(request);
+        QVERIFY2(result.saved(), qPrintable(result.message()));
+        QCOMPARE(result.path, real);
+        QCOMPARE(readFile(path), QByteArray("NEW\nREAL\n"));
+        QCOMPARE(readFile(real + QStringLiteral(".bak.1")), QByteArray("REAL\n"));
+        QVERIFY(QFileInfo(root + QStringLiteral("/deep/x/l1/a")).isSymLink());
+        QCOMPARE(entries(root + QStringLiteral("/l2")), decoy ? QStringList{QStringLiteral("c")} : QStringList());
+        if (decoy)
+            QCOMPARE(readFile(root + QStringLiteral("/l2/c")), QByteArray("DECOY\n"));
+    }
+
     // The file's extended attributes go over to the new file.
     void extendedAttributesAreCarriedOver()
     {

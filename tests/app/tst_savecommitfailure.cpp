@@ -77,9 +77,7 @@ private slots:
         QTest::addColumn<bool>("numbered");
         QTest::addColumn<QStringList>("left");  // the folder's entries after the failed save
         QTest::newRow("numbered backup") << true << QStringList{QStringLiteral("doc.txt"), QStringLiteral("doc.txt.bak.1")};
-        // The new backup had replaced the old one in one step; it goes, and
-        // the file itself holds what it held.
-        QTest::newRow("unnumbered backup") << false << QStringList{QStringLiteral("doc.txt")};
+        QTest::newRow("unnumbered backup, none before") << false << QStringList{QStringLiteral("doc.txt")};
     }
 
     void theFileStaysAndItsBackupGoes()
@@ -92,9 +90,6 @@ private slots:
         // An earlier generation stays as it is.
         if (numbered)
             QVERIFY(writeFile(path + QStringLiteral(".bak.1"), "earlier\n"));
-        else
-            QVERIFY(writeFile(path + QStringLiteral(".bak"), "earlier\n"));
-
 
         failRenameTo = QFile::encodeName(path);
         const SaveResult result = saveNewContent(path, numbered);
@@ -111,6 +106,35 @@ private slots:
         struct stat st;
         QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
         QCOMPARE(int(st.st_nlink), 1);
+    }
+
+    // An unnumbered backup that replaced an earlier one stays after the
+    // failed save, holding the file's content: taking it back would leave
+    // no backup at all.
+    void aBackupThatReplacedAnEarlierOneStays()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/doc.txt");
+        const QString backup = path + QStringLiteral(".bak");
+        QVERIFY(writeFile(path, "previous content\n"));
+        QVERIFY(writeFile(backup, "earlier\n"));
+
+        failRenameTo = QFile::encodeName(path);
+        const SaveResult result = saveNewContent(path, false);
+        cleanup();
+
+        QCOMPARE(result.status, SaveResult::WriteFailed);
+        QCOMPARE(readFile(path), QByteArray("previous content\n"));
+        QCOMPARE(entries(dir.path()), (QStringList{QStringLiteral("doc.txt"), QStringLiteral("doc.txt.bak")}));
+        QCOMPARE(readFile(backup), QByteArray("previous content\n"));
+        QCOMPARE(result.backupPath, backup);
+        QVERIFY2(result.message().contains(backup + QStringLiteral("\nは残っています")), qPrintable(result.message()));
+
+        // Its second name is the file's own backup: the next save asks nothing.
+        const SaveResult next = saveNewContent(path, false);
+        QVERIFY2(next.saved(), qPrintable(next.message()));
+        QCOMPARE(readFile(path), QByteArray("new content\n"));
+        QCOMPARE(readFile(backup), QByteArray("previous content\n"));
     }
 
     // A backup that cannot be taken back stays, and the message names it.

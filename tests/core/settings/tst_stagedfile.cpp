@@ -18,6 +18,7 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
@@ -650,6 +651,63 @@ private slots:
         QCOMPARE(StagedFile::otherLinks(source), 0);
         QCOMPARE(entries(folder), (QStringList{QStringLiteral("a.txt"), QStringLiteral("a.txt.bak.1")}));
         QCOMPARE(entries(StagedRecord::folder()), QStringList());
+    }
+
+    // A link's target is taken in the folder the link really lies in, as
+    // the kernel takes it: the link "a" lies in deep/x/l1 and is reached as
+    // l1/a, through the folder link l1 -> deep/x/l1, so its "../l2/c" is
+    // deep/x/l2/c, not the l2/c beside l1. The file written is the file that
+    // reading the path gives, the same as realpath(3) names.
+    void linksAreFollowedAsTheKernelFollowsThem_data()
+    {
+        QTest::addColumn<QString>("target");    // of the link "a"; %1 is the fixture's folder
+        QTest::addColumn<bool>("decoy");        // l2/c beside the folder link exists
+        QTest::addColumn<QString>("expected");  // relative to the fixture; empty where the kernel fails
+        QTest::newRow("dot-dot through a linked folder") << "../l2/c" << true << "deep/x/l2/c";
+        QTest::newRow("dot-dot, nothing where the text leads") << "../l2/c" << false << "deep/x/l2/c";
+        QTest::newRow("absolute, through a linked folder") << "%1/l1/../l2/c" << true << "deep/x/l2/c";
+        QTest::newRow("chain of relative links") << "hop" << true << "deep/x/l2/c";
+        QTest::newRow("chain through a linked folder") << "%1/l1/hop" << true << "deep/x/l2/c";
+        QTest::newRow("dangling, through a linked folder") << "../l2/new" << true << "deep/x/l2/new";
+        QTest::newRow("loop") << "a" << true << "";
+        QTest::newRow("missing folder on the way") << "../gone/../l2/c" << true << "";
+    }
+
+    void linksAreFollowedAsTheKernelFollowsThem()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, decoy);
+        QFETCH(QString, expected);
+        const QString root = QFileInfo(QFileInfo(fresh(QStringLiteral("x"))).path()).canonicalFilePath();
+        QVERIFY(writeFile(root + QStringLiteral("/deep/x/l2/c"), "REAL"));
+        QVERIFY(QDir().mkpath(root + QStringLiteral("/deep/x/l1")));
+        QVERIFY(QDir().mkpath(root + QStringLiteral("/l2")));
+        if (decoy)
+            QVERIFY(writeFile(root + QStringLiteral("/l2/c"), "DECOY"));
+        QVERIFY(QFile::link(root + QStringLiteral("/deep/x/l1"), root + QStringLiteral("/l1")));
+        QCOMPARE(::symlink("../l2/c", QFile::encodeName(root + QStringLiteral("/deep/x/l1/hop")).constData()), 0);
+        const QByteArray linkText = QFile::encodeName(target.contains(QStringLiteral("%1")) ? target.arg(root) : target);
+        QCOMPARE(::symlink(linkText.constData(), QFile::encodeName(root + QStringLiteral("/deep/x/l1/a")).constData()), 0);
+        const QString path = root + QStringLiteral("/l1/a");
+
+        int error = 0;
+        const QString resolved = StagedFile::resolveLinks(path, &error);
+        if (expected.isEmpty()) {
+            QCOMPARE(resolved, QString());
+            QVERIFY(error != 0);
+            return;
+        }
+        QCOMPARE(error, 0);
+        QCOMPARE(resolved, root + QLatin1Char('/') + expected);
+        if (char* real = ::realpath(QFile::encodeName(path).constData(), nullptr)) {
+            QCOMPARE(resolved, QFile::decodeName(real));
+            std::free(real);
+        }
+
+        QVERIFY(save(resolved, "NEW"));
+        QCOMPARE(readFile(path), QByteArray("NEW"));
+        QCOMPARE(readFile(root + QStringLiteral("/l2/c")), decoy ? QByteArray("DECOY") : QByteArray("<missing>"));
+        QVERIFY(QFileInfo(root + QStringLiteral("/deep/x/l1/a")).isSymLink());
     }
 
     // Both ways keep an existing file's mode.
