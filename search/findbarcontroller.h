@@ -15,12 +15,14 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class FindBarHost;
 class LineInputWidget;
 class QPushButton;
 class QTextCursor;
+class QTextDocument;
 class QToolBar;
 class QWidget;
 class TextEdit;
@@ -105,6 +107,8 @@ public:
     // Selects the next match of pattern from the position on, and marks it
     // as the target of the next replace; false when there is none.
     bool FindReplaceTarget(TextEdit* editor, const FindPattern& pattern, int from);
+    // The same for a match already sought (invalid: none was found).
+    bool SelectReplaceTarget(TextEdit* editor, const FindPattern& pattern, const FindMatch& match);
 
 private:
     QPushButton* CreateOptionButton(Bar bar, Option option);
@@ -130,6 +134,9 @@ private:
     // takes the replacement into its history and stops on a read-only or
     // locked document.
     ReplaceJob PrepareReplace(bool edits);
+    // The target that the last search of the replace commands selected,
+    // while the editor's selection still holds it; invalid otherwise.
+    FindMatch HeldReplaceTarget(const TextEdit* editor, const FindPattern& pattern) const;
     void ReplaceAllProgress(int count, int position, int length);
     // Lets a running replace-all's window paint and see Escape, now and then.
     void LetEventsIn();
@@ -144,10 +151,16 @@ private:
     LineInputWidget* le_replace = nullptr;
     QPushButton* m_optionButtons[3][3] = {};
     QString m_findkeyword;
-    // A replace target selected by the replace commands' own search, and
-    // the cursor position (its end) then.
-    bool m_repflg = false;
-    int m_reppos = -1;
+    // The match that the replace commands' own search selected last, with
+    // what found it: the pattern and the document at that revision.
+    struct ReplaceTarget {
+        FindMatch match;
+        QString searched;
+        FindOptions options;
+        QPointer<QTextDocument> document;
+        int revision = -1;
+    };
+    ReplaceTarget m_target;
     // When a running replace-all last let the window's events run.
     QElapsedTimer m_progressShown;
 };

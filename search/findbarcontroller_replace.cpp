@@ -37,6 +37,24 @@ FindMatch matchAtSelection(const FindPattern& pattern, const QTextCursor& cursor
     return FindMatch();
 }
 
+// A match that a replacement moved by shift characters: it lies after the
+// replaced text.
+FindMatch shifted(FindMatch match, int shift)
+{
+    if (match.isValid()) {
+        match.start += shift;
+        match.end += shift;
+    }
+    if (match.searchedFrom >= 0)
+        match.searchedFrom += shift;
+    return match;
+}
+
+bool sameOptions(const FindOptions& a, const FindOptions& b)
+{
+    return a.ignoreCase == b.ignoreCase && a.wholeWord == b.wholeWord && a.regexp == b.regexp;
+}
+
 }  // namespace
 
 bool FindBarController::ReplaceBarShown() const
@@ -76,14 +94,34 @@ FindBarController::ReplaceJob FindBarController::PrepareReplace(bool edits)
     return job;
 }
 
-// Selects the next target from a position. A failed search of a plain
-// keyword gives the editor the focus; an expression's leaves it.
+FindMatch FindBarController::HeldReplaceTarget(const TextEdit* editor, const FindPattern& pattern) const
+{
+    const QTextCursor cur = editor->textCursor();
+    const FindMatch& target = m_target.match;
+    if (!target.isValid() || cur.selectionStart() != target.start || cur.selectionEnd() != target.end
+        || m_target.searched != pattern.searchedText() || !sameOptions(m_target.options, pattern.options()))
+        return FindMatch();
+    // Untouched since it was found, the target is taken as found, its
+    // groups too: it was sought in the text before the last replacement,
+    // where an anchor or a lookbehind may hold that the replacement broke.
+    QTextDocument* document = editor->document();
+    if (m_target.document == document && m_target.revision == document->revision())
+        return target;
+    // Otherwise only a match that still covers the selection exactly.
+    return matchAtSelection(pattern, cur);
+}
+
 bool FindBarController::FindReplaceTarget(TextEdit* editor, const FindPattern& pattern, int from)
 {
-    const FindMatch match = pattern.findForward(editor->document(), from);
+    return SelectReplaceTarget(editor, pattern, pattern.findForward(editor->document(), from));
+}
+
+// A failed search of a plain keyword gives the editor the focus; an
+// expression's leaves it.
+bool FindBarController::SelectReplaceTarget(TextEdit* editor, const FindPattern& pattern, const FindMatch& match)
+{
+    m_target = ReplaceTarget();
     if (!match.isValid()) {
-        m_reppos = -1;
-        m_repflg = false;
         if (!ReportGaveUp(editor->document(), match, QStringLiteral("検索")))
             m_host->ShowFindStatus(QStringLiteral("見つかりませんでした"), 5000);
         QApplication::beep();
@@ -91,9 +129,8 @@ bool FindBarController::FindReplaceTarget(TextEdit* editor, const FindPattern& p
             editor->setFocus(Qt::OtherFocusReason);
         return false;
     }
-    m_reppos = match.end;
     SelectMatch(editor, match);
-    m_repflg = true;
+    m_target = {match, pattern.searchedText(), pattern.options(), editor->document(), editor->document()->revision()};
     return true;
 }
 
@@ -105,8 +142,11 @@ void FindBarController::ReplaceSkip()
     const QTextCursor cur = job.editor->textCursor();
     if (cur.atEnd())
         return;
-    m_repflg = false;
-    if (!FindReplaceTarget(job.editor, job.pattern, cur.selectionEnd()))
+    // A held target is passed over as a replacement goes on after it, so
+    // that an empty one is not found again where it is.
+    const FindMatch target = HeldReplaceTarget(job.editor, job.pattern);
+    const int from = target.isValid() ? FindPattern::nextSearchStart(target) : cur.selectionEnd();
+    if (!FindReplaceTarget(job.editor, job.pattern, from))
         job.editor->setTextCursor(cur);
 }
 
@@ -118,20 +158,20 @@ void FindBarController::ReplaceOne()
     TextEdit* editor = job.editor;
     QTextCursor cur = editor->textCursor();
     const QTextCursor c0 = cur;
-    // The target that the last search selected, while the cursor holds it
-    // (an empty one is no selection), also at the end of the document.
-    const FindMatch target
-        = m_repflg && cur.position() == m_reppos ? matchAtSelection(job.pattern, cur) : FindMatch();
-    int from = 0;
+    const FindMatch target = HeldReplaceTarget(editor, job.pattern);
+    FindMatch next;
     if (target.isValid()) {
         const ReplaceEngine::Edit edit = ReplaceEngine::editFor(editor->document(), job.pattern, target,
             job.replacement);
         if (!editor->AcceptsInsert(edit.at, edit.text))
             return;
-        // On where the replacement ends, as a replace of them all goes on:
-        // the text just inserted is never searched again.
+        // The next target is sought as a replace of them all seeks it: from
+        // where the target ends, in the text before this replacement, so
+        // the text inserted is never searched and the expression sees what
+        // stood there.
+        next = job.pattern.findForward(editor->document(), FindPattern::nextSearchStart(target));
         const int end = ReplaceEngine::replaceMatch(cur, job.pattern, target, job.replacement);
-        from = target.isEmpty() ? end + 1 : end;
+        next = shifted(next, end - target.end);
     } else {
         if (cur.atEnd())
             return;
@@ -141,10 +181,9 @@ void FindBarController::ReplaceOne()
             cur.movePosition(cur.hasSelection() ? QTextCursor::PreviousWord : QTextCursor::Left);
             cur.movePosition(QTextCursor::Left);
         }
-        from = cur.position();
+        next = job.pattern.findForward(editor->document(), cur.position());
     }
-    m_reppos = -1;
-    if (!FindReplaceTarget(editor, job.pattern, from))
+    if (!SelectReplaceTarget(editor, job.pattern, next))
         editor->setTextCursor(c0);
 }
 
@@ -155,8 +194,7 @@ void FindBarController::ReplaceAll()
         return;
     TextEdit* editor = job.editor;
     const QTextCursor c0 = editor->textCursor();
-    m_reppos = -1;
-    m_repflg = false;
+    m_target = ReplaceTarget();
 
     ReplaceEngine::Request request;
     request.from = Settings::Instance()->replace_top ? 0 : qMax(0, c0.selectionStart() - 1);

@@ -54,6 +54,7 @@ inline QVector<PythonReplaceRow> pythonReplaceRows()
         {"groups and their references", "(\\w)\\n(\\w)", "\\2\\1", "ab\ncd\n\nef", 1, "acbd\n\nef", "1-4", "1-4"},
         {"line start after the last line break", "^\\n?", "-", "a\n\nb\n", 4, "-a\n--b\n-", "0-0", "5-5"},
         {"line end before a line break", "$\\n", ";", "a\nb\n", 2, "a;b;", "1-2", "3-4"},
+        {"line break looked behind, replaced", "(?<=\\n)\\n", "-", "a\n\n\n\nb", 3, "a\n---b", "2-3", "4-5"},
         {"whole text anchors", "\\Aa\\n|\\n\\z", "", "a\na\nb\n", 2, "a\nb", "0-2", "5-6"},
         {"text end, not before the last line break", "\\n\\Z", "E", "x\n\n", 1, "x\nE", "2-3", "2-3"},
         {"text end in a line", "b\\Z|\\n\\n", "E", "ab\n\nb", 2, "abEE", "2-4", "4-5"},
@@ -77,5 +78,7 @@ inline QVector<PythonReplaceRow> pythonReplaceRows()
         {"negative lookahead at the start, then a line break", "(?!a)\\w\\n", "X", "ab\nba\n", 1, "aXba\n", "1-3", "1-3"},
         // Matched in single lines, as no line break is named.
         {"lookahead at the start of a line's expression", "(?=b)x?b", "X", "bb", 2, "XX", "0-1", "1-2"},
+        {"word start after a replaced letter", "\\bb", "-", "ab bb b", 2, "ab -b -", "3-4", "6-7"},
+        {"letter looked behind, replaced", "(?<=a)a", "b", "aaaa\naa", 4, "abbb\nab", "1-2", "6-7"},
     };
 }

@@ -8,9 +8,9 @@
 #include "search/lineinputwidget.h"
 #include "search/pythonreplacetable.h"
 
+#include <QCoreApplication>
 #include <QMainWindow>
 #include <QPushButton>
-#include <QHash>
 #include <QTimer>
 
 #include <memory>
@@ -137,34 +137,23 @@ private slots:
         QTest::addColumn<QString>("keyword");
         QTest::addColumn<QString>("replacement");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("oneByOne");
-        // Each replace one searches the text as replaced so far, which an
-        // anchor may see: "^" no longer holds after a line break that was
-        // replaced, and "\A" holds again where the text's start was.
-        const QHash<QString, QString> anchorsSeeReplacements{
-            {"line start after the last line break", "-a\n-b\n-"}, {"whole text anchors", "b"}};
-        for (const PythonReplaceRow& row : pythonReplaceRows()) {
-            QTest::newRow(row.name) << true << row.expression << row.replacement << row.text
-                                    << anchorsSeeReplacements.value(row.name);
-        }
-        QTest::newRow("run of line breaks to one") << true << "\\n+" << "\\n" << "a\n\n\nb\n\nc\n" << QString();
-        QTest::newRow("pairs of line breaks to one")
-            << true << "\\n\\n" << "\\n" << "a\n\n\n\nb\n\n\nc\n" << QString();
-        QTest::newRow("plain, replacement holding the keyword") << false << "a" << "aa" << "a a\na" << QString();
-        QTest::newRow("plain, replacement that makes the keyword again")
-            << false << "ab" << "b" << "aaab\nab" << QString();
+        for (const PythonReplaceRow& row : pythonReplaceRows())
+            QTest::newRow(row.name) << true << row.expression << row.replacement << row.text;
+        QTest::newRow("run of line breaks to one") << true << "\\n+" << "\\n" << "a\n\n\nb\n\nc\n";
+        QTest::newRow("pairs of line breaks to one") << true << "\\n\\n" << "\\n" << "a\n\n\n\nb\n\n\nc\n";
+        QTest::newRow("plain, replacement holding the keyword") << false << "a" << "aa" << "a a\na";
+        QTest::newRow("plain, replacement that makes the keyword again") << false << "ab" << "b" << "aaab\nab";
     }
 
     // Replace one, pressed until nothing more is found, leaves the text that
-    // replace-all gives (where no anchor sees a replacement: oneByOne): the
-    // next search starts where a replacement ends.
+    // replace-all gives: the next search starts where a replacement ends,
+    // and anchors and lookbehind see the text as it was.
     void replaceOneRepeatedGivesReplaceAllsText()
     {
         QFETCH(bool, regexp);
         QFETCH(QString, keyword);
         QFETCH(QString, replacement);
         QFETCH(QString, text);
-        QFETCH(QString, oneByOne);
         const auto replaced = [&](bool all) {
             Bars bars;
             bars.controller.SetOption(Bar::Replace, Option::IgnoreCase, false);
@@ -181,11 +170,48 @@ private slots:
                     if (presses > 2 * text.size() + 4)
                         return QString("(no end)");
                     bars.controller.ReplaceOne();
+                    QCoreApplication::processEvents();
                 }
             }
             return bars.editor->toPlainText();
         };
-        QCOMPARE(replaced(false), oneByOne.isNull() ? replaced(true) : oneByOne);
+        QCOMPARE(replaced(false), replaced(true));
+    }
+
+    // An empty target is passed over as a replacement goes on after it,
+    // not found again where it stands.
+    void skipPassesAnEmptyTarget()
+    {
+        Bars bars;
+        bars.controller.SetOption(Bar::Replace, Option::Regexp, true);
+        setMarkedText(bars.editor.get(), "|a\nb\nc");
+        bars.controller.GetKeywordWidget(3)->setText("^");
+        bars.controller.GetKeywordWidget(4)->setText("-");
+        bars.controller.ReplaceOne();
+        QCOMPARE(markedText(bars.editor.get()), QString("|a\nb\nc"));
+        bars.controller.ReplaceSkip();
+        QCOMPARE(markedText(bars.editor.get()), QString("a\n|b\nc"));
+        bars.controller.ReplaceOne();
+        QCOMPARE(markedText(bars.editor.get()), QString("a\n-b\n|c"));
+    }
+
+    // A target whose text changed since it was selected is matched again
+    // before it is replaced: here its lookahead no longer holds.
+    void aTargetEditedSinceItWasFoundIsNotReplaced()
+    {
+        Bars bars;
+        bars.controller.SetOption(Bar::Replace, Option::Regexp, true);
+        setMarkedText(bars.editor.get(), "|a-b a-b");
+        bars.controller.GetKeywordWidget(3)->setText("a(?=-b)");
+        bars.controller.GetKeywordWidget(4)->setText("X");
+        bars.controller.ReplaceOne();
+        QCOMPARE(markedText(bars.editor.get()), QString("[a]-b a-b"));
+        QTextCursor elsewhere(bars.editor->document());
+        elsewhere.setPosition(2);
+        elsewhere.setPosition(3, QTextCursor::KeepAnchor);
+        elsewhere.insertText("c");
+        bars.controller.ReplaceOne();
+        QCOMPARE(markedText(bars.editor.get()), QString("a-c [a]-b"));
     }
 
     void escapeStopsAReplaceAllThatFindsLittle_data()
