@@ -3,6 +3,7 @@
 #include "core/text/codesetdetection.h"
 #include "core/text/linelimit.h"
 #include "core/text/regularfile.h"
+#include "core/text/textdecoder.h"
 
 #include <QTextCodec>
 
@@ -27,23 +28,20 @@ CompareFileText ReadCompareFile(const CompareReadRequest& request)
     result.status = CompareFileText::Read;
 
     const DetectionResult detected = CodesetDetection::DetectContent(bytes.constData(), bytes.size(), request.detection);
-    QTextCodec* codec = nullptr;
     if (detected.status == DetectionResult::Binary) {
         result.status = CompareFileText::Binary;
         result.message =
             QStringLiteral("%1\nはテキストファイルではないようです (バイナリ)。UTF-8 として比較します。").arg(request.path);
+        QTextCodec* codec = QTextCodec::codecForUtfText(bytes, QTextCodec::codecForName("UTF-8"));
+        QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
+        result.text = codec->toUnicode(bytes.constData(), bytes.size(), &state);
+        if (result.text.startsWith(QChar(0xFEFF)))
+            result.text.remove(0, 1);
     } else {
         result.format = detected.format;
-        codec = Codesets::codec(detected.format.codeset);
+        // The text the editor reads from the same file.
+        result.text = TextDecoder::decodeAll(bytes, detected.format.codeset);
     }
-    if (!codec)
-        codec = QTextCodec::codecForUtfText(bytes, QTextCodec::codecForName("UTF-8"));
-    QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
-    result.text = codec->toUnicode(bytes.constData(), bytes.size(), &state);
-    // A byte-order mark of another code than the detected one stays text;
-    // the mark of the code itself is not part of the text.
-    if (result.text.startsWith(QChar(0xFEFF)))
-        result.text.remove(0, 1);
     result.finalLineBreak =
         result.text.isEmpty() || result.text.endsWith(QLatin1Char('\n')) || result.text.endsWith(QLatin1Char('\r'));
     // A line the editors cannot lay out is refused as the editor's loader

@@ -4,6 +4,7 @@
 #include "common/killedsave.h"
 #include "common/testenv.h"
 #include "core/text/linelimit.h"
+#include "core/text/loading.h"
 
 #include <QtTest>
 
@@ -89,6 +90,39 @@ private slots:
         QCOMPARE(read.status, CompareFileText::Read);
         QCOMPARE(read.format, (TextFormat{Codeset::ShiftJis, LineBreak::LF}));
         QVERIFY(read.text.endsWith(QString::fromUtf8("ascii only\n日本語\n")));
+    }
+
+    void aFileReadsAsTheEditorReadsIt_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        // Past the part that detection reads.
+        QTest::newRow("UTF-8, a sequence cut short")
+            << QByteArray("日本語のテキストです。\n").repeated(20) + "\xE3\x81\n語\n";
+        QTest::newRow("UTF-8 mark, then a U+FEFF") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF日本語\n");
+        QTest::newRow("UTF-16 LE mark") << QByteArray("\xFF\xFE\xE5\x65\x2C\x67\x0A\x00", 8);
+        QTest::newRow("Shift-JIS") << QByteArray("\x93\xfa\x96\x7b\x8c\xea\n\x83\x5c\x83\x74\x83\x67\n");
+        QTest::newRow("EUC-JP") << QByteArray("\xc6\xfc\xcb\xdc\xb8\xec\n\xa4\xa2\xa4\xa4\n");
+        QTest::newRow("ISO-2022-JP") << QByteArray("\x1b$BF|K\\8l\x1b(B\nabc\n");
+    }
+
+    // Both programs show a file with the same characters, its undecodable
+    // bytes included.
+    void aFileReadsAsTheEditorReadsIt()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString path = appDir->path() + "f.txt";
+        QVERIFY(writeFile(path, bytes));
+        CompareReadRequest request{path, TextFormat{Codeset::Utf8, LineBreak::LF}, Limit};
+        request.detection.codechksize = 256;
+        const CompareFileText read = ReadCompareFile(request);
+        QCOMPARE(read.status, CompareFileText::Read);
+        FileLoadRequest editorRequest;
+        editorRequest.path = path;
+        editorRequest.detection = request.detection;
+        const FileLoadResult loaded = Loading::ReadFile(editorRequest);
+        QVERIFY(loaded.ok());
+        QCOMPARE(read.format.codeset, loaded.format.codeset);
+        QCOMPARE(read.text, loaded.text);
     }
 
     // A missing file compares as empty and a save may create it; the user is
