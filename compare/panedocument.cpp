@@ -87,6 +87,11 @@ QTextDocument* PaneDocumentBuilder::Finish(const PaneLayout& pane, QThread* owne
         QTextCursor row(block);
         RealLine::setPadding(row, true);
     }
+    // A view that takes the document clears every block's layout, making
+    // the ones that are missing: made here, beside the other pane's, they
+    // cost the window's thread nothing.
+    for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next())
+        block.layout();
     document->setUndoRedoEnabled(true);
     document->setModified(false);
     document->moveToThread(owner);
