@@ -53,6 +53,16 @@ struct Bars {
         window.show();
     }
 
+    // An expression and its replacement on the replace bar, over a text
+    // marked as setMarkedText reads it.
+    void expressionReplacing(const QString& marked, const QString& keyword, const QString& replacement)
+    {
+        controller.SetOption(FindBarController::Bar::Replace, FindBarController::Option::Regexp, true);
+        setMarkedText(editor.get(), marked);
+        controller.GetKeywordWidget(3)->setText(keyword);
+        controller.GetKeywordWidget(4)->setText(replacement);
+    }
+
     EditorHarness editor;
     FakeFindHost host;
     QMainWindow window;
@@ -183,10 +193,7 @@ private slots:
     void skipPassesAnEmptyTarget()
     {
         Bars bars;
-        bars.controller.SetOption(Bar::Replace, Option::Regexp, true);
-        setMarkedText(bars.editor.get(), "|a\nb\nc");
-        bars.controller.GetKeywordWidget(3)->setText("^");
-        bars.controller.GetKeywordWidget(4)->setText("-");
+        bars.expressionReplacing("|a\nb\nc", "^", "-");
         bars.controller.ReplaceOne();
         QCOMPARE(markedText(bars.editor.get()), QString("|a\nb\nc"));
         bars.controller.ReplaceSkip();
@@ -200,10 +207,7 @@ private slots:
     void aTargetEditedSinceItWasFoundIsNotReplaced()
     {
         Bars bars;
-        bars.controller.SetOption(Bar::Replace, Option::Regexp, true);
-        setMarkedText(bars.editor.get(), "|a-b a-b");
-        bars.controller.GetKeywordWidget(3)->setText("a(?=-b)");
-        bars.controller.GetKeywordWidget(4)->setText("X");
+        bars.expressionReplacing("|a-b a-b", "a(?=-b)", "X");
         bars.controller.ReplaceOne();
         QCOMPARE(markedText(bars.editor.get()), QString("[a]-b a-b"));
         QTextCursor elsewhere(bars.editor->document());
