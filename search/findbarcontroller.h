@@ -107,8 +107,6 @@ public:
     // Selects the next match of pattern from the position on, and marks it
     // as the target of the next replace; false when there is none.
     bool FindReplaceTarget(TextEdit* editor, const FindPattern& pattern, int from);
-    // The same for a match already sought (invalid: none was found).
-    bool SelectReplaceTarget(TextEdit* editor, const FindPattern& pattern, const FindMatch& match);
 
 private:
     QPushButton* CreateOptionButton(Bar bar, Option option);
@@ -137,6 +135,8 @@ private:
     // The target that the last search of the replace commands selected,
     // while the editor's selection still holds it; invalid otherwise.
     FindMatch HeldReplaceTarget(const TextEdit* editor, const FindPattern& pattern) const;
+    // FindReplaceTarget for a match already sought (invalid: none was found).
+    bool SelectReplaceTarget(TextEdit* editor, const FindPattern& pattern, const FindMatch& match);
     void ReplaceAllProgress(int count, int position, int length);
     // Lets a running replace-all's window paint and see Escape, now and then.
     void LetEventsIn();
