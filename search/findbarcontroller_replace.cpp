@@ -98,16 +98,18 @@ FindMatch FindBarController::HeldReplaceTarget(const TextEdit* editor, const Fin
 {
     const QTextCursor cur = editor->textCursor();
     const FindMatch& target = m_target.match;
-    if (!target.isValid() || cur.selectionStart() != target.start || cur.selectionEnd() != target.end
-        || m_target.searched != pattern.searchedText() || !sameOptions(m_target.options, pattern.options()))
+    if (!target.isValid() || cur.selectionStart() != target.start || cur.selectionEnd() != target.end)
         return FindMatch();
-    // Untouched since it was found, the target is taken as found, its
-    // groups too: it was sought in the text before the last replacement,
-    // where an anchor or a lookbehind may hold that the replacement broke.
+    // Untouched since this pattern found it, the target is taken as found,
+    // its groups too: it was sought in the text before the last
+    // replacement, where an anchor or a lookbehind may hold that the
+    // replacement broke.
     QTextDocument* document = editor->document();
-    if (m_target.document == document && m_target.revision == document->revision())
+    if (m_target.document == document && m_target.revision == document->revision()
+        && m_target.searched == pattern.searchedText() && sameOptions(m_target.options, pattern.options()))
         return target;
-    // Otherwise only a match that still covers the selection exactly.
+    // Otherwise only a match of the present pattern that still covers the
+    // selection exactly.
     return matchAtSelection(pattern, cur);
 }
 

@@ -202,6 +202,30 @@ private slots:
         QCOMPARE(markedText(bars.editor.get()), QString("a\n-b\n|c"));
     }
 
+    void aTargetIsReplacedWhileTheKeywordNowTypedMatchesIt_data()
+    {
+        QTest::addColumn<QString>("keyword");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("matches the target") << "foo" << "X [foo] bar";
+        QTest::newRow("matches elsewhere only") << "bar" << "foo foo [bar]";
+    }
+
+    // The keyword is changed after a press selected the target: the target
+    // is replaced when the new keyword matches it exactly, and searched
+    // for anew otherwise.
+    void aTargetIsReplacedWhileTheKeywordNowTypedMatchesIt()
+    {
+        QFETCH(QString, keyword);
+        QFETCH(QString, after);
+        Bars bars;
+        bars.expressionReplacing("|foo foo bar", "fo+", "X");
+        bars.controller.ReplaceOne();
+        QCOMPARE(markedText(bars.editor.get()), QString("[foo] foo bar"));
+        bars.controller.GetKeywordWidget(3)->setText(keyword);
+        bars.controller.ReplaceOne();
+        QCOMPARE(markedText(bars.editor.get()), after);
+    }
+
     // A target whose text changed since it was selected is matched again
     // before it is replaced: here its lookahead no longer holds.
     void aTargetEditedSinceItWasFoundIsNotReplaced()
