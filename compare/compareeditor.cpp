@@ -67,6 +67,11 @@ void CompareEditor::TakeFile(const CompareFileText& read)
     format = read.format;
     finalLineBreak = read.finalLineBreak;
     saveable = read.saveable();
+    fileStamp = read.stamp;
+    undecodedBytes = read.undecodedBytes;
+    untoldMixedLineBreaks.reset();
+    if (read.lineBreaks.mixed())
+        untoldMixedLineBreaks = read.lineBreaks;
 }
 
 QStringList CompareEditor::FileLines() const
@@ -86,9 +91,25 @@ bool CompareEditor::Save()
             QStringLiteral("%1\nは読み込めなかったため、保存しません。").arg(fileName));
         return false;
     }
-    const CompareSaveRequest request{fileName, FileLines(), finalLineBreak, format};
-    if (!AskingSave(this, QStringLiteral("mekkel")).save(request.documentSave()).saved())
+    CompareSaveRequest request{fileName, FileLines(), finalLineBreak, format};
+    request.undecodedBytes = undecodedBytes;
+    request.untoldMixedLineBreaks = untoldMixedLineBreaks;
+    request.expected = fileStamp;
+    AskingSave save(this, QStringLiteral("mekkel"));
+    // No by default: the other program's text stays.
+    save.setChangedOnDiskAnswer([this](const SaveResult& result) {
+        return Prompt::warning(this, QStringLiteral("mekkel"), result.message() + QStringLiteral("\n上書き保存しますか？"),
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            == QMessageBox::Yes;
+    });
+    const SaveResult result = save.save(request.documentSave());
+    if (!result.saved())
         return false;
+    // The file now holds what the pane shows, U+FFFD and one kind of line
+    // break included.
+    fileStamp = result.stamp;
+    undecodedBytes = 0;
+    untoldMixedLineBreaks.reset();
     SetDocumentModified(false);
     return true;
 }

@@ -45,7 +45,9 @@ public:
     // window (ReadCompareFile); the pane then takes what was read (TakeFile).
     CompareReadRequest ReadRequest(const QString& fileName) const;
     // The read file's format (Format), its end (a save keeps the final line
-    // break as the file had it) and whether a save may write it.
+    // break as the file had it), whether a save may write it, and what a
+    // save asks about (another program's change, undecoded bytes, mixed
+    // line breaks).
     void TakeFile(const CompareFileText& read);
     // Writes the lines of the file (see realline.h) back to fileName, asking
     // what the editor's save asks (AskingSave). False when the file was not
@@ -178,6 +180,11 @@ private:
     qint32 side = 0;
     TextFormat format;  // the file's; the settings' new-file format before a load
     bool finalLineBreak = true;  // the file's last line ended with a break
+    // The file as the pane last read or wrote it, and what its read found
+    // that a save asks about: bytes that did not decode, mixed line breaks.
+    FileStamp fileStamp;
+    qint64 undecodedBytes = 0;
+    std::optional<LineBreakTally> untoldMixedLineBreaks;
     CompareLayoutEdit* smallView = nullptr;
     DiffLineNumberArea* lineNumberArea = nullptr;
     QString fileName;

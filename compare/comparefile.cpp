@@ -5,12 +5,12 @@
 #include "core/text/regularfile.h"
 #include "core/text/textdecoder.h"
 
-#include <QTextCodec>
-
 CompareFileText ReadCompareFile(const CompareReadRequest& request)
 {
     CompareFileText result;
     result.format = request.format;
+    // Taken before a byte is read: a change made meanwhile is one too.
+    result.stamp = FileStamp::of(request.path);
     const RegularFile::ReadResult read = RegularFile::read(request.path, request.limit);
     switch (read.status) {
     case RegularFile::ReadResult::Read:
@@ -28,20 +28,20 @@ CompareFileText ReadCompareFile(const CompareReadRequest& request)
     result.status = CompareFileText::Read;
 
     const DetectionResult detected = CodesetDetection::DetectContent(bytes.constData(), bytes.size(), request.detection);
+    Codeset codeset = detected.format.codeset;
     if (detected.status == DetectionResult::Binary) {
         result.status = CompareFileText::Binary;
         result.message =
             QStringLiteral("%1\nはテキストファイルではないようです (バイナリ)。UTF-8 として比較します。").arg(request.path);
-        QTextCodec* codec = QTextCodec::codecForUtfText(bytes, QTextCodec::codecForName("UTF-8"));
-        QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
-        result.text = codec->toUnicode(bytes.constData(), bytes.size(), &state);
-        if (result.text.startsWith(QChar(0xFEFF)))
-            result.text.remove(0, 1);
+        codeset = Codeset::Utf8;
     } else {
         result.format = detected.format;
-        // The text the editor reads from the same file.
-        result.text = TextDecoder::decodeAll(bytes, detected.format.codeset);
     }
+    // The text the editor reads from the same file, with the bytes that
+    // did not decode counted, so that a save asks before it writes U+FFFD.
+    result.text = TextDecoder::decodeAll(bytes, codeset, &result.undecodedBytes);
+    result.lineBreaks.addText(result.text);
+    result.lineBreaks.finish();
     result.finalLineBreak =
         result.text.isEmpty() || result.text.endsWith(QLatin1Char('\n')) || result.text.endsWith(QLatin1Char('\r'));
     // A line the editors cannot lay out is refused as the editor's loader
@@ -64,5 +64,8 @@ SaveRequest CompareSaveRequest::documentSave() const
         request.text += QLatin1Char('\n');
     request.format = format;
     request.backup = true;
+    request.undecodedBytes = undecodedBytes;
+    request.untoldMixedLineBreaks = untoldMixedLineBreaks;
+    request.expected = expected;
     return request;
 }

@@ -6,10 +6,14 @@
 
 #include "core/settings/documentwriter.h"
 #include "core/text/detectionsettings.h"
+#include "core/text/filestamp.h"
+#include "core/text/linebreaktally.h"
 #include "core/text/textformat.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 struct CompareReadRequest {
     QString path;
@@ -35,6 +39,12 @@ struct CompareFileText {
     // lines alone); true for a file without lines.
     bool finalLineBreak = true;
     QString message;  // a Japanese notice naming the file; empty when Read
+    // The file as it was before it was read (a save asks before it writes
+    // over another program's change), the bytes that did not decode and
+    // stand as U+FFFD, and the text's line breaks.
+    FileStamp stamp;
+    qint64 undecodedBytes = 0;
+    LineBreakTally lineBreaks;
 
     // A save may write the file: what the pane shows stands for it.
     bool saveable() const { return status != NotRead; }
@@ -52,6 +62,11 @@ struct CompareSaveRequest {
     QStringList lines;   // each followed by the line break but the last
     bool finalLineBreak = true;  // the last too: the file's end as it was read
     TextFormat format;
+    // What the pane's read found and the user has not agreed to yet: a
+    // save asks about each, as the editor's does.
+    qint64 undecodedBytes = 0;
+    std::optional<LineBreakTally> untoldMixedLineBreaks;
+    std::optional<FileStamp> expected;
 
     SaveRequest documentSave() const;
 };

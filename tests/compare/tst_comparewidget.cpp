@@ -989,6 +989,64 @@ private slots:
         }
     }
 
+    void aPaneSaveAsksAboutWhatItsReadFound_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("meanwhile");  // another program's write after the read
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QByteArray>("after");
+        // Past the part that detection reads, so the file is UTF-8.
+        const QByteArray text = QByteArray("a\n") + QByteArray("日本語\n").repeated(3000);
+        QTest::newRow("undecoded byte, No") << text + "\xff\n" << QByteArray() << int(QMessageBox::No) << "U+FFFD"
+                                            << text + "\xff\n";
+        QTest::newRow("undecoded byte, Yes") << text + "\xff\n" << QByteArray() << int(QMessageBox::Yes) << "U+FFFD"
+                                             << text + "\xef\xbf\xbd\n";
+        QTest::newRow("changed by another program, No")
+            << QByteArray("same\nold\n") << QByteArray("same\nother text\n") << int(QMessageBox::No) << "他のソフトで変更"
+            << QByteArray("same\nother text\n");
+        QTest::newRow("changed by another program, Yes")
+            << QByteArray("same\nold\n") << QByteArray("same\nother text\n") << int(QMessageBox::Yes) << "他のソフトで変更"
+            << QByteArray("same\nold\n");
+        QTest::newRow("mixed line breaks, No") << QByteArray("same\r\nold\nthird\r\n") << QByteArray()
+                                               << int(QMessageBox::No) << "改行コードが混在"
+                                               << QByteArray("same\r\nold\nthird\r\n");
+        QTest::newRow("mixed line breaks, Yes") << QByteArray("same\r\nold\nthird\r\n") << QByteArray()
+                                                << int(QMessageBox::Yes) << "改行コードが混在"
+                                                << QByteArray("same\r\nold\r\nthird\r\n");
+    }
+
+    // What the read found and the editor's save would ask about, a pane's
+    // save asks about too, No by default: bytes that did not decode,
+    // another program's change since the read, line breaks of several kinds.
+    void aPaneSaveAsksAboutWhatItsReadFound()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, meanwhile);
+        QFETCH(int, answer);
+        QFETCH(QString, said);
+        QFETCH(QByteArray, after);
+        const QString path = file("r.txt", bytes);
+        CompareWidget w(file("l.txt", "same\n"), path, true);
+        w.RunCompare(0, 0);
+        if (!meanwhile.isEmpty())
+            QVERIFY(writeFile(path, meanwhile));
+        PromptRecorder prompts;
+        prompts.answers << QMessageBox::StandardButton(answer);
+        const bool saved = w.RightEditor()->Save();
+        QCOMPARE(prompts.messages.size(), 1);
+        const Prompt::Message& message = prompts.messages.first();
+        QVERIFY2(message.text.contains(said) && message.text.contains(path), qPrintable(message.text));
+        QCOMPARE(message.defaultButton, QMessageBox::No);
+        QCOMPARE(saved, answer == QMessageBox::Yes);
+        QCOMPARE(readFile(path), after);
+        if (saved) {
+            // Asked once: the file now holds what the pane shows.
+            QVERIFY(w.RightEditor()->Save());
+            QCOMPARE(prompts.messages.size(), 1);
+        }
+    }
+
     // At tab width 8 the tab after seven characters is one column wide; its
     // mark stays in that column, on an unchanged and on a changed row.
     void tabMarkStaysInItsCell_data()
