@@ -36,9 +36,7 @@ int runCompareWindow(const QStringList& args)
         QTextStream(stderr) << "message: " << m.text << '\n';
         return QMessageBox::Ok;
     });
-    // The window stays until the process ends, as the rows of the engine's
-    // command do: taking a result down is not part of showing it.
-    CompareWidget& widget = *new CompareWidget(args.at(0), args.at(1), false);
+    CompareWidget widget(args.at(0), args.at(1), false);
     widget.resize(1200, 800);
     widget.show();
     QApplication::processEvents();

@@ -576,10 +576,10 @@ SaveResult DocumentWriter::save(const SaveRequest& request) const
     }
 
     if (!staged.commit()) {
-        // The previous file never left its name; the backup of it goes.
+        // The previous file never left its name. This save's backup is
+        // taken back; one that cannot be, or that replaced an earlier one,
+        // stays and is named; one made before this save is not this save's.
         result.detail = staged.errorText();
-        // A backup that could not be taken back stays, and is named; one
-        // that was there before this save is not this save's.
         if (backup.madeEarlier || Backups::takeBack(backup))
             result.backupPath.clear();
         return result;
