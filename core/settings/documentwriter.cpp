@@ -494,9 +494,15 @@ SaveResult DocumentWriter::save(const SaveRequest& request) const
     }
     // A folder the user may not add files to takes no staged copy: the file
     // there can only be rewritten where it is.
-    const bool inPlace = before.exists() && !takesNewFiles(before.absolutePath());
-    if (inPlace && !request.allowInPlace)
+    const bool closedFolder = before.exists() && !takesNewFiles(before.absolutePath());
+    if (closedFolder && !request.allowInPlace)
         return askInPlace(result, SaveResult::InPlaceOnly, request, m_settings);
+    // A copy of another user's file would give it this user's name: the
+    // file can keep its owner only by being rewritten where it is.
+    const bool ownerNotKept = before.exists() && !closedFolder && StagedFile::ownerCannotBeKept(result.path);
+    if (ownerNotKept && !request.allowInPlace)
+        return askInPlace(result, SaveResult::OwnerNotKept, request, m_settings);
+    const bool inPlace = closedFolder || ownerNotKept;
     // The rename gives this name a new file: the file's other names would
     // keep the old content without a word. (Rewritten in place, the file
     // keeps all its names.) Names that a save of it cut short left are no
@@ -540,8 +546,7 @@ SaveResult DocumentWriter::save(const SaveRequest& request) const
         result.detail = staged.errorText();
         return result;
     }
-    // A copy of another user's file would give it this user's name: the
-    // file can keep its owner only by being rewritten where it is.
+    // Where the system refuses the owner all the same (even to root).
     if (staged.ownerNotKept()) {
         staged.discard();
         if (!request.allowInPlace)

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -17,6 +18,8 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+
+#include <vector>
 
 namespace {
 
@@ -350,6 +353,23 @@ std::optional<StagedIdentity> StagedFile::identity() const
     if (!m_haveIdentity)
         return std::nullopt;
     return m_identity;
+}
+
+bool StagedFile::ownerCannotBeKept(const QString& path)
+{
+    struct stat st;
+    if (::geteuid() == 0 || ::stat(nativePath(path).constData(), &st) != 0)
+        return false;
+    if (st.st_uid != ::geteuid())
+        return true;
+    if (st.st_gid == ::getegid())
+        return false;
+    const int count = ::getgroups(0, nullptr);
+    if (count <= 0)
+        return true;
+    std::vector<gid_t> groups(static_cast<size_t>(count));
+    const int got = ::getgroups(count, groups.data());
+    return got < 0 || std::find(groups.begin(), groups.begin() + got, st.st_gid) == groups.begin() + got;
 }
 
 int StagedFile::otherLinks(const QString& path)

@@ -110,6 +110,11 @@ public:
     // (only root gives a file another owner; only a member its group): the
     // commit would give the name this user's file. Set by open().
     bool ownerNotKept() const { return m_ownerNotKept; }
+    // The same foreseen from the file at path, before any copy is made:
+    // another user's file, or one of a group this user is not in, for a
+    // user who is not root. (open() still tells where the system refuses
+    // even root.)
+    static bool ownerCannotBeKept(const QString& path);
 
     // A Japanese reason for a system error number; for an error without
     // one, the number and the system's own text in brackets.

@@ -909,6 +909,38 @@ private slots:
         QCOMPARE(readFile(backup), previous);
     }
 
+    // Another user's file with a second name: it can only be rewritten
+    // where it is, which keeps both names, so the save asks about the
+    // owner and not about the other name; Yes gives both names the text.
+    void anotherUsersLinkedFileIsAskedAboutItsOwnerOnly()
+    {
+        if (geteuid() != 0)
+            QSKIP("only root can give the folder a file of another user's");
+        QTemporaryDir shared(QDir::tempPath() + QStringLiteral("/tavrin-shared-XXXXXX"));
+        QCOMPARE(::chmod(QFile::encodeName(shared.path()).constData(), 01777), 0);
+        const QString path = shared.path() + QStringLiteral("/shared.txt");
+        const QString other = shared.path() + QStringLiteral("/other.txt");
+        QVERIFY(writeFile(path, "previous\n"));
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0666), 0);
+        QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+
+        const int code = inChild(
+            [&] {
+                const SaveRequest request = requestFor(path, QStringLiteral("new\n"), TextFormat{Codeset::Utf8, LineBreak::LF}, true);
+                const DocumentWriter writer(numberedBesideFile());
+                const SaveResult asked = writer.save(request);
+                if (asked.status != SaveResult::OwnerNotKept)
+                    return 10 + int(asked.status);
+                const SaveResult saved = writer.save(asked.allowAnyway(request));
+                return saved.saved() ? 0 : 40 + int(saved.status);
+            },
+            true);
+        QCOMPARE(code, 0);
+        QCOMPARE(readFile(path), QByteArray("new\n"));
+        QCOMPARE(readFile(other), QByteArray("new\n"));
+        QCOMPARE(readFile(path + QStringLiteral(".bak.1")), QByteArray("previous\n"));
+    }
+
     // A backup of another user's file in a folder open to all (as the
     // compare program makes one) is a copy: a second name of that file
     // there is one this user could never remove again.
