@@ -21,8 +21,6 @@
 #include <cmath>
 #include <cstdio>
 #include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 QString IniWriteResult::message() const

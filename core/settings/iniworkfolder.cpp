@@ -1,12 +1,11 @@
 #include "core/settings/iniworkfolder.h"
 
 #include "core/settings/descriptorio.h"
+#include "core/settings/randomletters.h"
 
 #include <QFile>
-#include <QRandomGenerator>
 
 #include <cerrno>
-#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -136,11 +135,8 @@ Examined examine(int fd, bool placeLocked)
 // A free name for a new folder in base, and the folder made there.
 bool makeFolder(const QByteArray& base, QByteArray* folder)
 {
-    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     for (int tries = 0; tries < 100; ++tries) {
-        QByteArray name = base + Prefix;
-        for (int i = 0; i < SuffixLength; ++i)
-            name += letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
+        const QByteArray name = base + Prefix + randomLetters(SuffixLength);
         if (::mkdir(name.constData(), MadeMode) == 0) {
             *folder = name;
             return true;

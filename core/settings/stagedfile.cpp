@@ -1,11 +1,11 @@
 #include "core/settings/stagedfile.h"
 
 #include "core/settings/descriptorio.h"
+#include "core/settings/randomletters.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <algorithm>
 #include <atomic>
@@ -35,11 +35,7 @@ std::atomic<bool> unnamedCopies{true};
 
 QString randomSuffix()
 {
-    static const char digits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    QString suffix;
-    for (int i = 0; i < suffixLength; ++i)
-        suffix += QLatin1Char(digits[QRandomGenerator::global()->bounded(36)]);
-    return suffix;
+    return QString::fromLatin1(randomLetters(suffixLength));
 }
 
 // A name beside the target that no file has yet: the target's name with a

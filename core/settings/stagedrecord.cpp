@@ -1,6 +1,7 @@
 #include "core/settings/stagedrecord.h"
 
 #include "core/settings/descriptorio.h"
+#include "core/settings/randomletters.h"
 #include "platform/runtimefolder.h"
 
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <QList>
 #include <QMutex>
 #include <QSet>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <csignal>
@@ -41,11 +41,7 @@ QByteArray targetKey(const QString& target)
 
 QByteArray randomName()
 {
-    static const char digits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    QByteArray name = QByteArray::number(qint64(::getpid())) + '-';
-    for (int i = 0; i < 12; ++i)
-        name += digits[QRandomGenerator::global()->bounded(36)];
-    return name;
+    return QByteArray::number(qint64(::getpid())) + '-' + randomLetters(12);
 }
 
 // Paths may hold any byte but "/" and NUL, new lines included: they are
