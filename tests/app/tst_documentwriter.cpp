@@ -6,6 +6,7 @@
 #include "core/text/textformat.h"
 #include "core/text/textdecoder.h"
 #include "common/closedfolder.h"
+#include "common/nobody.h"
 #include "common/fifoguard.h"
 #include "common/files.h"
 #include "common/outsidechange.h"
@@ -126,10 +127,8 @@ int inChild(const std::function<int()>& body, bool asUser = false)
     fflush(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
-        if (asUser && geteuid() == 0) {
-            if (setgid(65534) != 0 || setuid(65534) != 0)
-                _exit(90);
-        }
+        if (asUser && geteuid() == 0 && !becomeNobody())
+            _exit(90);
         _exit(body());
     }
     int status = 0;
