@@ -376,23 +376,27 @@ private slots:
         if (unnamed && !unnamedCopiesIn(root.path()))
             QSKIP("the temporary folder's file system has no unnamed files");
         const QByteArray another("another process's backup\n");
-        for (int step = 1;; ++step) {
-            const QString f = folder();
-            const QString path = f + QStringLiteral("/a.txt");
-            const QString first = path + QStringLiteral(".bak.1");
+        QString f;
+        QString path;
+        QString first;
+        bool taken = false;
+        bool sawTaken = false;
+        const auto prepare = [&] {
+            f = folder();
+            path = f + QStringLiteral("/a.txt");
+            first = path + QStringLiteral(".bak.1");
+            taken = false;
             QVERIFY(writeFile(path, "previous"));
-            bool taken = false;
-            const SystemCallKill run = pausedAtSystemCall(
-                [&] {
-                    StagedFile::setUnnamedCopies(unnamed);
-                    return Backups(settings(true)).backup(path, Backups::Way(way)).made;
-                },
-                step,
-                [&] {
-                    QFile other(first);
-                    taken = other.open(QIODevice::WriteOnly | QIODevice::NewOnly) && other.write(another) == another.size();
-                });
-            QVERIFY(run.outcome == SystemCallKill::Paused || run.outcome == SystemCallKill::Finished);
+        };
+        const auto backup = [&] {
+            StagedFile::setUnnamedCopies(unnamed);
+            return Backups(settings(true)).backup(path, Backups::Way(way)).made;
+        };
+        const auto takeTheNumber = [&] {
+            QFile other(first);
+            taken = other.open(QIODevice::WriteOnly | QIODevice::NewOnly) && other.write(another) == another.size();
+        };
+        const int held = pauseAtEveryStep(prepare, backup, takeTheNumber, [&](bool) {
             QCOMPARE(readFile(path), QByteArray("previous"));
             QStringList expected{QStringLiteral("a.txt"), QStringLiteral("a.txt.bak.1")};
             if (taken) {
@@ -403,9 +407,10 @@ private slots:
                 QCOMPARE(readFile(first), QByteArray("previous"));
             }
             QCOMPARE(entries(f), expected);
-            if (run.calls < step)
-                break;
-        }
+            sawTaken = sawTaken || taken;
+        });
+        QVERIFY(held > 0);
+        QVERIFY(sawTaken);
     }
 
     // The backup keeps the previous file's bytes, owner, mode and times,

@@ -6,7 +6,9 @@
 #include "core/text/textformat.h"
 #include "core/text/textdecoder.h"
 #include "common/closedfolder.h"
+#include "common/nobody.h"
 #include "common/fifoguard.h"
+#include "common/linkedfolders.h"
 #include "common/files.h"
 #include "common/outsidechange.h"
 #include "common/testenv.h"
@@ -126,10 +128,8 @@ int inChild(const std::function<int()>& body, bool asUser = false)
     fflush(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
-        if (asUser && geteuid() == 0) {
-            if (setgid(65534) != 0 || setuid(65534) != 0)
-                _exit(90);
-        }
+        if (asUser && geteuid() == 0 && !becomeNobody())
+            _exit(90);
         _exit(body());
     }
     int status = 0;
@@ -986,13 +986,8 @@ private slots:
         QFETCH(bool, decoy);
         const QString root = QFileInfo(QFileInfo(fresh(QStringLiteral("x"))).path()).canonicalFilePath();
         const QString real = root + QStringLiteral("/deep/x/l2/c");
-        QVERIFY(writeFile(real, "REAL\n"));
-        QVERIFY(QDir().mkpath(root + QStringLiteral("/deep/x/l1")));
-        QVERIFY(QDir().mkpath(root + QStringLiteral("/l2")));
-        if (decoy)
-            QVERIFY(writeFile(root + QStringLiteral("/l2/c"), "DECOY\n"));
-        QVERIFY(QFile::link(root + QStringLiteral("/deep/x/l1"), root + QStringLiteral("/l1")));
-        QCOMPARE(::symlink("../l2/c", QFile::encodeName(root + QStringLiteral("/deep/x/l1/a")).constData()), 0);
+        QVERIFY(LinkedFolders::make(root, "REAL\n", decoy));
+        QVERIFY(LinkedFolders::addLink(root, QStringLiteral("a"), "../l2/c"));
         const QString path = root + QStringLiteral("/l1/a");
         QCOMPARE(readFile(path), QByteArray("REAL\n"));
 
@@ -1006,7 +1001,7 @@ private slots:
         QVERIFY(QFileInfo(root + QStringLiteral("/deep/x/l1/a")).isSymLink());
         QCOMPARE(entries(root + QStringLiteral("/l2")), decoy ? QStringList{QStringLiteral("c")} : QStringList());
         if (decoy)
-            QCOMPARE(readFile(root + QStringLiteral("/l2/c")), QByteArray("DECOY\n"));
+            QCOMPARE(readFile(root + QStringLiteral("/l2/c")), LinkedFolders::Decoy);
     }
 
     // The file's extended attributes go over to the new file.

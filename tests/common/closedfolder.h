@@ -7,6 +7,7 @@
 // meet the folder as that user does.
 
 #include "common/files.h"
+#include "common/nobody.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +19,7 @@
 class ClosedFolder
 {
 public:
-    static constexpr uid_t User = 65534;  // nobody
+    static constexpr uid_t User = Nobody::User;
 
     ClosedFolder()
         : m_open(QDir::tempPath() + QStringLiteral("/tavrin-closed-XXXXXX"))
@@ -51,24 +52,4 @@ private:
     QTemporaryDir m_open;
     QString m_folder;
     bool m_made = false;
-};
-
-// Acts as the user "nobody" (effective user and group) while it lives, so
-// that permissions stop this process as they stop a user; root again after.
-class ActingAsNobody
-{
-public:
-    ActingAsNobody()
-        : m_acting(::setegid(ClosedFolder::User) == 0 && ::seteuid(ClosedFolder::User) == 0)
-    {
-    }
-    ~ActingAsNobody()
-    {
-        (void)!::seteuid(0);
-        (void)!::setegid(0);
-    }
-    bool acting() const { return m_acting; }
-
-private:
-    bool m_acting;
 };

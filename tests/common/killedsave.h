@@ -98,7 +98,7 @@ inline bool killAtModeChange()
 inline bool refuseUnnamedFiles()
 {
     const auto flags = [](int n) { return __u32(offsetof(struct seccomp_data, args) + n * sizeof(__u64)); };
-    struct sock_filter filter[] = {
+    std::vector<struct sock_filter> filter = {
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat, 0, 3),
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, flags(2)),
@@ -113,9 +113,7 @@ inline bool refuseUnnamedFiles()
 #endif
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
     };
-    struct sock_fprog program = {static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
-    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
-        && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+    return KilledSaveDetail::installFilter(filter);
 }
 
 // Whether the file system of folder gives the staged writer unnamed copies.

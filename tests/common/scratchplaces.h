@@ -5,6 +5,8 @@
 // disk, and the user's runtime folder full. Each runs in a child process,
 // so that the environment, the user and the mounts it changes go with it.
 
+#include "common/nobody.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QDirIterator>
@@ -118,7 +120,7 @@ inline int underScratchCondition(ScratchCondition condition, const QString& prog
                 ::setenv("TMPDIR", place.constData(), 1);
             if (::chmod(place.constData(), 0755) != 0 || !ScratchDetail::giveToNobody(programFolder))
                 ::_exit(92);
-            if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            if (::getuid() == 0 && !becomeNobody())
                 ::_exit(93);
             break;
         case ScratchCondition::TmpdirFull:

@@ -17,6 +17,10 @@
 #include "core/widgets/combobox.h"
 #include <QtTest>
 
+// Where the Returns of a test go.
+enum class ReturnTo { KeywordBox, Pane, Dialog };
+Q_DECLARE_METATYPE(ReturnTo)
+
 class TestCompareDialog : public QObject
 {
     Q_OBJECT
@@ -75,21 +79,24 @@ private slots:
     // The window is a dialog, where a push button clicked once became the
     // default that every later Return pressed: Return in the keyword box
     // saved the right side again, or started a reload whose question saved
-    // it. Return in the keyword box or in a pane presses no button.
+    // it. Return in the keyword box, in a pane or to the dialog itself
+    // presses no button; in a pane it starts new lines.
     void returnPressesNoButtonClickedBefore_data()
     {
         QTest::addColumn<QString>("clicked");
-        QTest::addColumn<bool>("inKeywordBox");  // else in the right pane
-        QTest::newRow("Save, then the keyword box") << "btnRightSave" << true;
-        QTest::newRow("Save, then the pane") << "btnRightSave" << false;
-        QTest::newRow("reload, then the keyword box") << "btnReLoad" << true;
-        QTest::newRow("reload, then the pane") << "btnReLoad" << false;
+        QTest::addColumn<ReturnTo>("returnTo");
+        const QPair<QString, QString> buttons[] = {{"Save", "btnRightSave"}, {"reload", "btnReLoad"}};
+        for (const auto& button : buttons) {
+            QTest::addRow("%s, then the keyword box", qPrintable(button.first)) << button.second << ReturnTo::KeywordBox;
+            QTest::addRow("%s, then the pane", qPrintable(button.first)) << button.second << ReturnTo::Pane;
+            QTest::addRow("%s, then the dialog", qPrintable(button.first)) << button.second << ReturnTo::Dialog;
+        }
     }
 
     void returnPressesNoButtonClickedBefore()
     {
         QFETCH(QString, clicked);
-        QFETCH(bool, inKeywordBox);
+        QFETCH(ReturnTo, returnTo);
         const QString right = appDir->path() + "r.txt";
         QVERIFY(writeFile(appDir->path() + "l.txt", "a\nb\n"));
         QVERIFY(writeFile(right, "a\nc\n"));
@@ -118,18 +125,25 @@ private slots:
         pane->setFocus();
         QTest::keyClicks(pane, "typed");
         QVERIFY(pane->IsModified());
-        if (inKeywordBox)
+        const int lines = pane->blockCount();
+        QWidget* target = &dialog;
+        if (returnTo == ReturnTo::KeywordBox) {
             QTest::mouseClick(w->Form()->le_keyword->lineEdit(), Qt::LeftButton);
-        QWidget* target = QApplication::focusWidget();
-        QVERIFY(inKeywordBox ? w->Form()->le_keyword->isAncestorOf(target) || target == w->Form()->le_keyword
-                             : target == pane);
-        for (int i = 0; i < 3; ++i)
+            target = QApplication::focusWidget();
+            QVERIFY(w->Form()->le_keyword->isAncestorOf(target) || target == w->Form()->le_keyword);
+        } else if (returnTo == ReturnTo::Pane) {
+            target = QApplication::focusWidget();
+            QCOMPARE(target, static_cast<QWidget*>(pane));
+        }
+        const int returns = 3;
+        for (int i = 0; i < returns; ++i)
             QTest::keyClick(target, Qt::Key_Return);
         QVERIFY2(prompts.messages.isEmpty(), qPrintable(prompts.messages.value(0).text));
         QCOMPARE(readFile(right), saved);
         QCOMPARE(entries(appDir->path()), files);
         QVERIFY(pane->IsModified());
         QVERIFY(pane->document()->toPlainText().contains("typed"));
+        QCOMPARE(pane->blockCount(), returnTo == ReturnTo::Pane ? lines + returns : lines);
     }
 
     // Before, the help key did nothing in mekkel and Escape went past the

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 Q_DECLARE_METATYPE(std::optional<Codeset>)
+Q_DECLARE_METATYPE(std::optional<QString>)
 
 class TestCompareFile : public QObject
 {
@@ -95,14 +96,26 @@ private slots:
     void aFileReadsAsTheEditorReadsIt_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        // Past the part that detection reads.
+        QTest::addColumn<Codeset>("codeset");
+        QTest::addColumn<std::optional<QString>>("text");  // nothing: as the editor reads it
+        const QString sentence = QString::fromUtf8("日本語のテキストです。\n");
+        // Past the part that detection reads; the cut sequence reads as one
+        // replacement character.
         QTest::newRow("UTF-8, a sequence cut short")
-            << QByteArray("日本語のテキストです。\n").repeated(20) + "\xE3\x81\n語\n";
-        QTest::newRow("UTF-8 mark, then a U+FEFF") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF日本語\n");
-        QTest::newRow("UTF-16 LE mark") << QByteArray("\xFF\xFE\xE5\x65\x2C\x67\x0A\x00", 8);
-        QTest::newRow("Shift-JIS") << QByteArray("\x93\xfa\x96\x7b\x8c\xea\n\x83\x5c\x83\x74\x83\x67\n");
-        QTest::newRow("EUC-JP") << QByteArray("\xc6\xfc\xcb\xdc\xb8\xec\n\xa4\xa2\xa4\xa4\n");
-        QTest::newRow("ISO-2022-JP") << QByteArray("\x1b$BF|K\\8l\x1b(B\nabc\n");
+            << QByteArray("日本語のテキストです。\n").repeated(20) + "\xE3\x81\n語\n" << Codeset::Utf8
+            << std::optional<QString>(sentence.repeated(20) + QChar(0xFFFD) + QString::fromUtf8("\n語\n"));
+        // The first mark tells the code, the second is text.
+        QTest::newRow("UTF-8 mark, then a U+FEFF")
+            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF日本語\n") << Codeset::Utf8Bom
+            << std::optional<QString>(QChar(0xFEFF) + QString::fromUtf8("日本語\n"));
+        QTest::newRow("UTF-16 LE mark") << QByteArray("\xFF\xFE\xE5\x65\x2C\x67\x0A\x00", 8) << Codeset::Utf16LeBom
+                                        << std::optional<QString>();
+        QTest::newRow("Shift-JIS") << QByteArray("\x93\xfa\x96\x7b\x8c\xea\n\x83\x5c\x83\x74\x83\x67\n")
+                                   << Codeset::ShiftJis << std::optional<QString>();
+        QTest::newRow("EUC-JP") << QByteArray("\xc6\xfc\xcb\xdc\xb8\xec\n\xa4\xa2\xa4\xa4\n") << Codeset::EucJp
+                                << std::optional<QString>();
+        QTest::newRow("ISO-2022-JP") << QByteArray("\x1b$BF|K\\8l\x1b(B\nabc\n") << Codeset::Iso2022Jp
+                                     << std::optional<QString>();
     }
 
     // Both programs show a file with the same characters, its undecodable
@@ -110,18 +123,23 @@ private slots:
     void aFileReadsAsTheEditorReadsIt()
     {
         QFETCH(QByteArray, bytes);
+        QFETCH(Codeset, codeset);
+        QFETCH(std::optional<QString>, text);
         const QString path = appDir->path() + "f.txt";
         QVERIFY(writeFile(path, bytes));
         CompareReadRequest request{path, TextFormat{Codeset::Utf8, LineBreak::LF}, Limit};
         request.detection.codechksize = 256;
         const CompareFileText read = ReadCompareFile(request);
         QCOMPARE(read.status, CompareFileText::Read);
+        QCOMPARE(read.format.codeset, codeset);
+        if (text)
+            QCOMPARE(read.text, *text);
         FileLoadRequest editorRequest;
         editorRequest.path = path;
         editorRequest.detection = request.detection;
         const FileLoadResult loaded = Loading::ReadFile(editorRequest);
         QVERIFY(loaded.ok());
-        QCOMPARE(read.format.codeset, loaded.format.codeset);
+        QCOMPARE(loaded.format.codeset, codeset);
         QCOMPARE(read.text, loaded.text);
     }
 

@@ -30,6 +30,16 @@ private slots:
         // A unit whose low byte is a line feed's is no line feed.
         QTest::newRow("look-alike units") << (QString(QChar(0x010A)) + QChar(0x0A0A) + "ab\n" + QChar(0x300A))
                                           << 0 << 4 << 1;
+        // The same inside whole blocks, where the scan compares units
+        // eight at a time.
+        QTest::newRow("look-alike units before a line feed in a block")
+            << QString(QChar(0x0A0A)).repeated(7) + "\n" + QString(QChar(0x010A)).repeated(9) << 0 << 7 << 1;
+        QTest::newRow("look-alike units filling a block before the line feed")
+            << QString(QChar(0x010A)).repeated(9) + "\n" + QString(QChar(0x0A0A)).repeated(7) << 0 << 9 << 1;
+        // The blocks start at from, past a line feed of the same eight
+        // units, and the hit lies inside the second one.
+        QTest::newRow("from inside a block, hit in a later block")
+            << "x\nx" + QString(QChar(0x0A0A)).repeated(10) + "\n" + QString(8, 'y') << 3 << 13 << 2;
         QTest::newRow("Japanese lines") << QString::fromUtf8("日本語の行\n二行目のテキストです\n三") << 0 << 5 << 2;
     }
 

@@ -198,16 +198,24 @@ private slots:
     }
 
     // A Find that the expression engine gives up on raises an error that
-    // names the line, as the find command says it, and finds nothing.
+    // names the line, as the find command says it, finds nothing and
+    // leaves the cursor and its selection where they were.
     void findGivenUpRaisesAnError()
     {
         TextEdit* editor = openDocument("aaaac\n" + QString(40, 'a') + "bc\naaaac\n");
         QVERIFY(editor);
-        editor->setTextCursor(QTextCursor(editor->document()->findBlockByNumber(1)));
-        QCOMPARE(run("editor.Find('(a|aa)+c', false, false, true);"), Result::Failed);
+        // The search starts at the end of the selection: the second line.
+        QCOMPARE(run("editor.SetPosition(3); editor.SetPosition(6, 'KeepAnchor');"
+                     "var cursor = function() { return editor.Position() + ':' + editor.SelectedText(); };"
+                     "before = cursor();"
+                     "try { editor.Find('(a|aa)+c', false, false, true); } finally { after = cursor(); }"),
+            Result::Failed);
         QVERIFY2(logText().contains(
                      "検索式の照合が複雑になりすぎたため、2行目で検索を中止しました。式を簡単にしてやり直してください。"),
             qPrintable(logText()));
+        const QScriptValue global = scripts->Engine()->globalObject();
+        QCOMPARE(global.property("before").toString(), QString("6:ac\n"));
+        QCOMPARE(global.property("after").toString(), global.property("before").toString());
     }
 
     // Every move of MovePosition by its name, from three places; where two

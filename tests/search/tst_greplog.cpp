@@ -186,6 +186,9 @@ void TestGrepLog::killedWriteLeavesNoPartOfALog_data()
 void TestGrepLog::killedWriteLeavesNoPartOfALog()
 {
     QFETCH(bool, unnamedFiles);
+    QTemporaryDir probe;  // on the file system of the test's folders
+    if (unnamedFiles && !unnamedCopiesIn(probe.path()))
+        QSKIP("the temporary folder's file system has no unnamed files");
     GrepLogRecord record = sample();
     for (int i = 0; i < 4000; ++i)
         record.normalText += QStringLiteral("::/tmp/作業/b%1.cpp\n     12:    3:漢字の行\n").arg(i);

@@ -412,7 +412,7 @@ private slots:
                 limit = std::make_unique<FileSizeLimit>(200);
             if (how == "full" && !ScratchDetail::mountFull(QFile::encodeName(dir.path())))
                 ::_exit(ScratchUnavailable);
-            if (how == "nobody" && ::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            if (how == "nobody" && ::getuid() == 0 && !becomeNobody())
                 ::_exit(90);
             const IniWriteResult r = IniFile::write(path, IniFile::WriteOptions(), [](QSettings& ini) {
                 ini.setValue("k", QString(1000, QLatin1Char('n')));

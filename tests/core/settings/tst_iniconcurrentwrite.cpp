@@ -13,8 +13,10 @@
 #include <QThread>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
-#include <poll.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,6 +51,28 @@ bool succeeded(pid_t pid)
 {
     int status = 0;
     return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Whether another process holds the flock of the lock file at path.
+bool lockHeld(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+}
+
+// The next byte from fd, waiting as long as it takes; -1 at its end.
+int readByte(int fd)
+{
+    char c = 0;
+    ssize_t n;
+    do
+        n = ::read(fd, &c, 1);
+    while (n < 0 && errno == EINTR);
+    return n == 1 ? c : -1;
 }
 
 // The keys of an ini file that are missing from it.
@@ -161,23 +185,29 @@ private slots:
             QVERIFY(writeFile(path, "[a]\nkeep=1\n"));
         };
         pid_t other = -1;
+        int otherGotIn = 0;  // held-up steps at which the other read its file
         const auto whilePaused = [&] {
+            // Whether the held-up writer holds the lock the other needs:
+            // then the other waits for it by design.
+            const bool locked = lockHeld(otherPath + ".lock");
             int read[2];
             QCOMPARE(::pipe(read), 0);
             other = inChild([&] {
                 ::close(read[0]);
                 // The test may have stopped listening.
                 ::signal(SIGPIPE, SIG_IGN);
+                // Time for a held-up writer let through the lock to read
+                // the file before the other's keys are in.
                 return writeKey(otherPath, "other", "2", [&] {
                     (void)!::write(read[1], "r", 1);
                     QThread::msleep(50);
                 });
             });
             ::close(read[1]);
-            // Until the other has read the file; one that waits for the
-            // lock of the held-up writer is let be.
-            struct pollfd ready = {read[0], POLLIN, 0};
-            ::poll(&ready, 1, 100);
+            // Until the other has read the file, however long that takes;
+            // it ends the pipe when it fails first.
+            if (!locked)
+                otherGotIn += readByte(read[0]) == 'r' ? 1 : 0;
             ::close(read[0]);
         };
         const int held = pauseAtEveryStep(
@@ -195,6 +225,7 @@ private slots:
                 QCOMPARE(entries(dir.path()), files);
             });
         QVERIFY2(held > 10, qPrintable(QString::number(held)));
+        QVERIFY(otherGotIn > 0);
     }
 };
 

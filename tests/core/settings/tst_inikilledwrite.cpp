@@ -173,6 +173,9 @@ private slots:
     void killedBackupCopyLeavesNoPartOfIt()
     {
         QFETCH(bool, unnamedFiles);
+        QTemporaryDir probe;  // on the file system of the test's folders
+        if (unnamedFiles && !unnamedCopiesIn(probe.path()))
+            QSKIP("the temporary folder's file system has no unnamed files");
         std::unique_ptr<QTemporaryDir> dir;
         const QDateTime fileTime(QDate(2030, 6, 1), QTime(9, 0));
         const auto path = [&] { return dir->path() + "/t.ini"; };

@@ -9,6 +9,7 @@
 #include "common/fifoguard.h"
 #include "common/files.h"
 #include "common/killedsave.h"
+#include "common/linkedfolders.h"
 #include "common/specialfiles.h"
 
 #include <QDir>
@@ -679,15 +680,10 @@ private slots:
         QFETCH(bool, decoy);
         QFETCH(QString, expected);
         const QString root = QFileInfo(QFileInfo(fresh(QStringLiteral("x"))).path()).canonicalFilePath();
-        QVERIFY(writeFile(root + QStringLiteral("/deep/x/l2/c"), "REAL"));
-        QVERIFY(QDir().mkpath(root + QStringLiteral("/deep/x/l1")));
-        QVERIFY(QDir().mkpath(root + QStringLiteral("/l2")));
-        if (decoy)
-            QVERIFY(writeFile(root + QStringLiteral("/l2/c"), "DECOY"));
-        QVERIFY(QFile::link(root + QStringLiteral("/deep/x/l1"), root + QStringLiteral("/l1")));
-        QCOMPARE(::symlink("../l2/c", QFile::encodeName(root + QStringLiteral("/deep/x/l1/hop")).constData()), 0);
+        QVERIFY(LinkedFolders::make(root, "REAL", decoy));
+        QVERIFY(LinkedFolders::addLink(root, QStringLiteral("hop"), "../l2/c"));
         const QByteArray linkText = QFile::encodeName(target.contains(QStringLiteral("%1")) ? target.arg(root) : target);
-        QCOMPARE(::symlink(linkText.constData(), QFile::encodeName(root + QStringLiteral("/deep/x/l1/a")).constData()), 0);
+        QVERIFY(LinkedFolders::addLink(root, QStringLiteral("a"), linkText));
         const QString path = root + QStringLiteral("/l1/a");
 
         int error = 0;
@@ -706,7 +702,7 @@ private slots:
 
         QVERIFY(save(resolved, "NEW"));
         QCOMPARE(readFile(path), QByteArray("NEW"));
-        QCOMPARE(readFile(root + QStringLiteral("/l2/c")), decoy ? QByteArray("DECOY") : QByteArray("<missing>"));
+        QCOMPARE(readFile(root + QStringLiteral("/l2/c")), decoy ? LinkedFolders::Decoy : QByteArray("<missing>"));
         QVERIFY(QFileInfo(root + QStringLiteral("/deep/x/l1/a")).isSymLink());
     }
 
