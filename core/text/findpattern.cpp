@@ -39,6 +39,24 @@ int searchStart(const QString& text, int from)
     return from;
 }
 
+// The engine refuses a text that is not valid UTF-16, which a document may
+// hold (a lone surrogate read from a broken file). Such a text is matched as
+// a copy with each lone surrogate read as U+FFFD, one code unit for one, so
+// that every position stays; the groups are taken from the text itself.
+QString matchable(const QString& text)
+{
+    if (text.isValidUtf16())
+        return text;
+    QString copy = text;
+    for (int i = 0; i < copy.size(); ++i) {
+        if (copy.at(i).isHighSurrogate() && i + 1 < copy.size() && copy.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (copy.at(i).isSurrogate())
+            copy[i] = QChar::ReplacementCharacter;
+    }
+    return copy;
+}
+
 // A match found in a part of the document that begins at offset, with
 // positions in the document.
 FindMatch shifted(FindMatch match, int offset)
@@ -124,14 +142,15 @@ FindMatch FindPattern::matchInLine(const QString& line, int from) const
     if (!m_valid || !matchesInLines() || from > line.size())
         return found;
     const int start = searchStart(line, qMax(0, from));
-    return toFindMatch(m_expression.match(line, start), start);
+    return toFindMatch(m_expression.match(matchable(line), start), start, line);
 }
 
-FindMatch FindPattern::toFindMatch(const QRegularExpressionMatch& m, int from) const
+FindMatch FindPattern::toFindMatch(const QRegularExpressionMatch& m, int from, const QString& text) const
 {
     FindMatch found;
     const QRegularExpression& expression = m.regularExpression();
-    // An invalid match of a valid expression is the engine giving up.
+    // Every text is matched valid (matchable): an invalid match of a valid
+    // expression is the engine giving up.
     found.overLimit = !m.isValid() && expression.isValid();
     if (found.overLimit)
         found.searchedFrom = from;
@@ -142,9 +161,10 @@ FindMatch FindPattern::toFindMatch(const QRegularExpressionMatch& m, int from) c
     if (m_options.regexp) {
         // Every group of the expression, also those after the last one
         // that took part, so that a reference to one of them is empty.
-        found.captures = m.capturedTexts();
-        while (found.captures.size() <= expression.captureCount())
-            found.captures.append(QString());
+        for (int group = 0; group <= expression.captureCount(); ++group) {
+            const int at = m.capturedStart(group);
+            found.captures.append(at < 0 ? QString() : text.mid(at, m.capturedLength(group)));
+        }
     }
     return found;
 }
@@ -157,6 +177,7 @@ FindPattern::Scan FindPattern::scan(const QString& text) const
 FindPattern::Scan::Scan(const FindPattern& pattern, const QString& text)
     : m_pattern(pattern)
     , m_text(text)
+    , m_subject(matchable(text))
 {
 }
 
@@ -165,10 +186,9 @@ FindMatch FindPattern::Scan::next(int from)
     if (!m_pattern.m_valid || !m_pattern.matchesInLines() || from > m_text.size())
         return FindMatch();
     const int start = searchStart(m_text, qMax(0, from));
-    const QRegularExpressionMatch m = m_pattern.m_expression.match(m_text, start, QRegularExpression::NormalMatch,
-        m_checked ? QRegularExpression::DontCheckSubjectStringMatchOption : QRegularExpression::NoMatchOption);
-    m_checked = m_checked || m.isValid();
-    return m_pattern.toFindMatch(m, start);
+    const QRegularExpressionMatch m = m_pattern.m_expression.match(
+        m_subject, start, QRegularExpression::NormalMatch, QRegularExpression::DontCheckSubjectStringMatchOption);
+    return m_pattern.toFindMatch(m, start, m_text);
 }
 
 int FindPattern::nextSearchStart(const FindMatch& match)
@@ -199,7 +219,7 @@ FindPattern::TextMatches::TextMatches(
         return;
     m_resume = searchStart(text, qMax(0, from));
     m_done = false;
-    m_checked = text.isValidUtf16();
+    m_subject = matchable(text);
     stretch(StretchLength);
 }
 
@@ -226,13 +246,12 @@ FindMatch FindPattern::TextMatches::next()
             stretch(StretchLength);
             continue;
         }
-        const QStringRef searched(&m_text, 0, m_end);
+        const QStringRef searched(&m_subject, 0, m_end);
         const auto type = whole ? QRegularExpression::NormalMatch : QRegularExpression::PartialPreferFirstMatch;
         // After an empty match, a longer one at the same place, as the
         // engine's own walk over matches takes it.
         const bool afterEmpty = m_emptyAt == m_resume;
-        const QRegularExpression::MatchOptions checked
-            = m_checked ? QRegularExpression::DontCheckSubjectStringMatchOption : QRegularExpression::NoMatchOption;
+        const auto checked = QRegularExpression::DontCheckSubjectStringMatchOption;
         const QRegularExpressionMatch m = afterEmpty
             ? m_pattern.m_acrossLinesNotEmpty.match(
                 searched, m_resume, type, checked | QRegularExpression::AnchoredMatchOption)
@@ -243,12 +262,12 @@ FindMatch FindPattern::TextMatches::next()
         }
         if (!m.isValid()) {
             m_done = true;
-            return m_pattern.toFindMatch(m, m_resume);
+            return m_pattern.toFindMatch(m, m_resume, m_text);
         }
         if (m.hasMatch() && (whole || m.capturedStart() < m_end)) {
             m_resume = m.capturedEnd();
             m_emptyAt = m.capturedLength() == 0 ? m_resume : -1;
-            return m_pattern.toFindMatch(m, m_resume);
+            return m_pattern.toFindMatch(m, m_resume, m_text);
         }
         if (afterEmpty) {
             m_emptyAt = -1;
@@ -319,7 +338,7 @@ FindMatch FindPattern::findAcrossLines(const QTextDocument* document, int from) 
         if (from > text.size())
             return FindMatch();
         const int start = searchStart(text, from);
-        return toFindMatch(m_acrossLines.match(text, start), start);
+        return toFindMatch(m_acrossLines.match(matchable(text), start), start, text);
     }
     QTextBlock first = document->findBlock(from);
     if (!first.isValid())
@@ -336,12 +355,12 @@ FindMatch FindPattern::findAcrossLines(const QTextDocument* document, int from) 
         }
         const bool toTheEnd = !after.isValid();
         const int start = searchStart(window, from - first.position());
-        const QRegularExpressionMatch m = m_acrossLines.match(window, start,
+        const QRegularExpressionMatch m = m_acrossLines.match(matchable(window), start,
             toTheEnd ? QRegularExpression::NormalMatch : QRegularExpression::PartialPreferFirstMatch);
         if (m.hasPartialMatch())
             continue;
         if (m.hasMatch() || toTheEnd || !m.isValid())
-            return shifted(toFindMatch(m, start), first.position());
+            return shifted(toFindMatch(m, start, window), first.position());
         // No match begins in the window: on after it, with its last line.
         from = after.position();
         first = after.previous();

@@ -87,7 +87,7 @@ public:
 
         const FindPattern& m_pattern;
         const QString& m_text;
-        bool m_checked = false;
+        QString m_subject;  // m_text as the engine matches it
     };
     // text must outlive the scan.
     Scan scan(const QString& text) const;
@@ -126,8 +126,7 @@ public:
         int m_emptyAt = -1;   // an empty match was taken here: the next one there is longer
         int m_end = 0;        // the stretch searched is the text up to here
         bool m_done = true;
-        // The text was checked once: each search need not check it again.
-        bool m_checked = false;
+        QString m_subject;  // m_text as the engine matches it
     };
     // text must outlive the matches.
     TextMatches matchesInText(const QString& text, int from, std::function<bool()> stopped = {}) const;
@@ -145,8 +144,8 @@ public:
     QString replacementFor(const FindMatch& match, const QString& replacement) const;
 
 private:
-    // A match of a search from from.
-    FindMatch toFindMatch(const QRegularExpressionMatch& m, int from) const;
+    // A match of a search from from in text (its groups taken from it).
+    FindMatch toFindMatch(const QRegularExpressionMatch& m, int from, const QString& text) const;
     FindMatch matchInBlock(const QTextBlock& block, int offset, int limit) const;
     FindMatch findAcrossLines(const QTextDocument* document, int from) const;
     // A plain keyword that spans lines has no expression for single lines;

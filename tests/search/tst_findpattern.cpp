@@ -51,6 +51,8 @@ private slots:
     void lineBreakInAClassWhenReplacingAll_data();
     void lineBreakInAClassWhenReplacingAll();
     void lineBreakInAClassInTheTools();
+    void aLoneSurrogateIsSearchedPast_data();
+    void aLoneSurrogateIsSearchedPast();
 };
 
 void TestFindPattern::escapeRules_data()
@@ -608,6 +610,44 @@ void TestFindPattern::lineBreakInAClassInTheTools()
         QString("price 4\n"));
     const GrepMatcher grep("^[^\\n]*5$", false, false, true, 4);
     QCOMPARE(grep.hitLines(text).lines, QStringList{GrepMatcher::hitLine(1, 1, QString("cost $5"))});
+}
+
+void TestFindPattern::aLoneSurrogateIsSearchedPast_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QString>("replaced");
+    const QString lone(QChar(0xD800));
+    QTest::newRow("single lines") << "(.)y" << "x" + lone + "Y\nzY\n";
+    QTest::newRow("over lines") << "(.)y\\n" << "x" + lone + "YzY";
+}
+
+// A document may hold a lone surrogate (a broken file's text): it is
+// searched as any other character, not taken for the engine giving up,
+// and a group that holds it keeps it.
+void TestFindPattern::aLoneSurrogateIsSearchedPast()
+{
+    QFETCH(QString, keyword);
+    QFETCH(QString, replaced);
+    const QString text = "x" + QString(QChar(0xD800)) + "y\nzy\n";
+    QTextDocument doc(text);
+    QCOMPARE(FindPattern::documentText(&doc), text);
+    const FindPattern pattern(keyword, FindOptions{true, false, true});
+
+    const FindMatch next = pattern.findForward(&doc, 0);
+    QVERIFY(!next.overLimit);
+    QCOMPARE(next.start, 1);
+    QCOMPARE(next.captures.value(1), QString(QChar(0xD800)));
+    const FindMatch previous = pattern.findBackward(&doc, 4);
+    QVERIFY(!previous.overLimit);
+    QCOMPARE(previous.start, 1);
+    QCOMPARE(pattern.findBackward(&doc, doc.characterCount()).start, 4);
+
+    ReplaceEngine::Request request;
+    request.replacement = "$1Y";
+    const auto r = ReplaceEngine::replaceAll(&doc, pattern, request);
+    QVERIFY(!r.gaveUpLine);
+    QCOMPARE(r.count, 2);
+    QCOMPARE(FindPattern::documentText(&doc), replaced);
 }
 
 QTEST_MAIN(TestFindPattern)
