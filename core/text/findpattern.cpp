@@ -70,6 +70,15 @@ FindMatch shifted(FindMatch match, int offset)
     return match;
 }
 
+// What a backward search takes before limit: a match that begins there, or
+// a search that the engine gave up there (a match it could have found may
+// begin before limit). A search given up at or after limit cannot change
+// the match before it.
+bool takenBefore(const FindMatch& match, int limit)
+{
+    return match.overLimit ? match.searchedFrom < limit : match.isValid() && match.start < limit;
+}
+
 QString wordBounded(const QString& pattern, bool wholeWord)
 {
     // Around all of it, alternatives included ("foo|bar").
@@ -295,8 +304,7 @@ FindMatch FindPattern::matchInBlock(const QTextBlock& block, int offset, int lim
         found = matchInLine(text, offset);
     } else {
         Scan matches = scan(text);
-        for (FindMatch m = matches.next(offset); (m.isValid() && m.start < limit) || m.overLimit;
-             m = matches.next(nextSearchStart(m))) {
+        for (FindMatch m = matches.next(offset); takenBefore(m, limit); m = matches.next(nextSearchStart(m))) {
             found = m;
             if (m.overLimit)
                 break;
@@ -375,7 +383,7 @@ FindMatch FindPattern::findBackward(const QTextDocument* document, int before) c
         const QString text = documentText(document);
         FindMatch found;
         TextMatches matches = matchesInText(text, 0);
-        for (FindMatch m = matches.next(); (m.isValid() && m.start < before) || m.overLimit; m = matches.next()) {
+        for (FindMatch m = matches.next(); takenBefore(m, before); m = matches.next()) {
             found = m;
             if (m.overLimit)
                 break;

@@ -28,6 +28,8 @@ private slots:
     void backwardFindsThePreviousMatch();
     void backwardFindsTheLastForwardMatchBefore_data();
     void backwardFindsTheLastForwardMatchBefore();
+    void aGiveUpAfterTheCursorKeepsTheMatchBefore_data();
+    void aGiveUpAfterTheCursorKeepsTheMatchBefore();
     void noWrapAround();
     void acrossLines_data();
     void acrossLines();
@@ -165,6 +167,34 @@ void TestFindPattern::backwardFindsTheLastForwardMatchBefore()
                            .arg(expected.start)
                            .arg(expected.end)));
     }
+}
+
+void TestFindPattern::aGiveUpAfterTheCursorKeepsTheMatchBefore_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("lineEnd");
+    QTest::newRow("single lines") << "(a|aa)+c" << "aaaac" << "c";
+    QTest::newRow("over lines") << "(a|aa)+\\n" << "aaaa\n" << "";
+}
+
+// The engine gives up on the run of "a"s after the cursor, where no match
+// found could begin before it: the match before the cursor is found. A
+// search given up before the cursor is said as such.
+void TestFindPattern::aGiveUpAfterTheCursorKeepsTheMatchBefore()
+{
+    QFETCH(QString, expression);
+    QFETCH(QString, first);
+    QFETCH(QString, lineEnd);
+    QTextDocument doc(first + QString(40, 'a') + "b" + lineEnd + "\n");
+    const FindPattern pattern(expression, FindOptions{true, false, true});
+    const FindMatch found = pattern.findBackward(&doc, first.size());
+    QVERIFY(!found.overLimit);
+    QCOMPARE(found.start, 0);
+    QCOMPARE(found.end, first.size());
+    const FindMatch gaveUp = pattern.findBackward(&doc, first.size() + 1);
+    QVERIFY(gaveUp.overLimit);
+    QCOMPARE(gaveUp.searchedFrom, first.size());
 }
 
 void TestFindPattern::noWrapAround()
