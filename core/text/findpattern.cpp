@@ -57,19 +57,6 @@ QString matchable(const QString& text)
     return copy;
 }
 
-// A match found in a part of the document that begins at offset, with
-// positions in the document.
-FindMatch shifted(FindMatch match, int offset)
-{
-    if (match.isValid()) {
-        match.start += offset;
-        match.end += offset;
-    }
-    if (match.overLimit)
-        match.searchedFrom += offset;
-    return match;
-}
-
 // What a backward search takes before limit: a match that begins there, or
 // a search that the engine gave up there (a match it could have found may
 // begin before limit). A search given up at or after limit cannot change
@@ -94,6 +81,18 @@ QString startedAsWritten(const QString& pattern, bool looksAhead)
 }
 
 }  // namespace
+
+FindMatch FindMatch::shiftedBy(int shift) const
+{
+    FindMatch moved = *this;
+    if (moved.isValid()) {
+        moved.start += shift;
+        moved.end += shift;
+    }
+    if (moved.searchedFrom >= 0)
+        moved.searchedFrom += shift;
+    return moved;
+}
 
 FindPattern::FindPattern(const QString& keyword, const FindOptions& options)
     : m_options(options)
@@ -310,7 +309,7 @@ FindMatch FindPattern::matchInBlock(const QTextBlock& block, int offset, int lim
                 break;
         }
     }
-    return shifted(found, block.position());
+    return found.shiftedBy(block.position());
 }
 
 FindMatch FindPattern::findForward(const QTextDocument* document, int from) const
@@ -368,7 +367,7 @@ FindMatch FindPattern::findAcrossLines(const QTextDocument* document, int from) 
         if (m.hasPartialMatch())
             continue;
         if (m.hasMatch() || toTheEnd || !m.isValid())
-            return shifted(toFindMatch(m, start, window), first.position());
+            return toFindMatch(m, start, window).shiftedBy(first.position());
         // No match begins in the window: on after it, with its last line.
         from = after.position();
         first = after.previous();

@@ -19,6 +19,11 @@ struct FindOptions {
     bool ignoreCase = true;
     bool wholeWord = false;
     bool regexp = false;
+
+    bool operator==(const FindOptions& other) const
+    {
+        return ignoreCase == other.ignoreCase && wholeWord == other.wholeWord && regexp == other.regexp;
+    }
 };
 
 // One match: positions (in the document, or in the line that was matched),
@@ -38,6 +43,9 @@ struct FindMatch {
 
     bool isValid() const { return start >= 0; }
     bool isEmpty() const { return end == start; }
+    // The match shift characters further on: found in a part of a text
+    // that begins there, or after an edit before it.
+    FindMatch shiftedBy(int shift) const;
 };
 
 class FindPattern
