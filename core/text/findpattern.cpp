@@ -135,9 +135,6 @@ FindPattern::FindPattern(const QString& keyword, const FindOptions& options)
     if (spansLines()) {
         m_acrossLines.optimize();
         m_valid = m_acrossLines.isValid();
-        m_acrossLinesNotEmpty = QRegularExpression(
-            QLatin1String("(*NOTEMPTY_ATSTART)") + m_acrossLines.pattern(), m_acrossLines.patternOptions());
-        m_acrossLinesNotEmpty.optimize();
     } else {
         m_expression.optimize();
         m_valid = m_expression.isValid();
@@ -239,6 +236,16 @@ void FindPattern::TextMatches::stretch(int length)
     m_end = lineEnd < 0 ? m_text.size() : lineEnd;
 }
 
+const QRegularExpression& FindPattern::TextMatches::notEmpty()
+{
+    if (m_notEmpty.pattern().isEmpty()) {
+        const QRegularExpression& all = m_pattern.m_acrossLines;
+        m_notEmpty = QRegularExpression(QLatin1String("(*NOTEMPTY_ATSTART)") + all.pattern(), all.patternOptions());
+        m_notEmpty.optimize();
+    }
+    return m_notEmpty;
+}
+
 // The stretch is the text up to its end, so that lookbehinds see all that
 // is before a match. Matched as text that goes on, a match that the text
 // after the stretch could change comes back partial and is sought again in
@@ -261,8 +268,7 @@ FindMatch FindPattern::TextMatches::next()
         const bool afterEmpty = m_emptyAt == m_resume;
         const auto checked = QRegularExpression::DontCheckSubjectStringMatchOption;
         const QRegularExpressionMatch m = afterEmpty
-            ? m_pattern.m_acrossLinesNotEmpty.match(
-                searched, m_resume, type, checked | QRegularExpression::AnchoredMatchOption)
+            ? notEmpty().match(searched, m_resume, type, checked | QRegularExpression::AnchoredMatchOption)
             : m_pattern.m_acrossLines.match(searched, m_resume, type, checked);
         if (m.hasPartialMatch()) {
             stretch(2 * (m_end - m_resume) + StretchLength);

@@ -126,6 +126,10 @@ public:
         TextMatches(const FindPattern& pattern, const QString& text, int from, std::function<bool()> stopped);
         // A new search from m_resume in a stretch of at least length characters.
         void stretch(int length);
+        // The expression matching no empty text at its start: where the walk
+        // goes on after an empty match. Made at the first one, as most
+        // walks meet none.
+        const QRegularExpression& notEmpty();
 
         const FindPattern& m_pattern;
         const QString& m_text;
@@ -135,6 +139,7 @@ public:
         int m_end = 0;        // the stretch searched is the text up to here
         bool m_done = true;
         QString m_subject;  // m_text as the engine matches it
+        QRegularExpression m_notEmpty;
     };
     // text must outlive the matches.
     TextMatches matchesInText(const QString& text, int from, std::function<bool()> stopped = {}) const;
@@ -167,9 +172,6 @@ private:
     // spans lines the one that matches the whole text.
     QRegularExpression m_expression;
     QRegularExpression m_acrossLines;
-    // m_acrossLines matching no empty text at the start: where a walk
-    // over the matches goes on after an empty match.
-    QRegularExpression m_acrossLinesNotEmpty;
     // The expression has a lookbehind, which may look at text before the
     // line before its match.
     bool m_looksBack = false;
