@@ -118,8 +118,6 @@ public:
     {
     public:
         FindMatch next();
-        // Where the walk is: the search that ended it started here.
-        int position() const { return m_resume; }
 
     private:
         friend class FindPattern;
