@@ -57,6 +57,9 @@ QString matchable(const QString& text)
     return copy;
 }
 
+// A matchable text needs no check of the engine's own.
+const QRegularExpression::MatchOptions Checked = QRegularExpression::DontCheckSubjectStringMatchOption;
+
 // What a backward search takes before limit: a match that begins there, or
 // a search that the engine gave up there (a match it could have found may
 // begin before limit). A search given up at or after limit cannot change
@@ -147,7 +150,8 @@ FindMatch FindPattern::matchInLine(const QString& line, int from) const
     if (!m_valid || !matchesInLines() || from > line.size())
         return found;
     const int start = searchStart(line, qMax(0, from));
-    return toFindMatch(m_expression.match(matchable(line), start), start, line);
+    return toFindMatch(m_expression.match(matchable(line), start, QRegularExpression::NormalMatch, Checked), start,
+        line);
 }
 
 FindMatch FindPattern::toFindMatch(const QRegularExpressionMatch& m, int from, const QString& text) const
@@ -191,8 +195,8 @@ FindMatch FindPattern::Scan::next(int from)
     if (!m_pattern.m_valid || !m_pattern.matchesInLines() || from > m_text.size())
         return FindMatch();
     const int start = searchStart(m_text, qMax(0, from));
-    const QRegularExpressionMatch m = m_pattern.m_expression.match(
-        m_subject, start, QRegularExpression::NormalMatch, QRegularExpression::DontCheckSubjectStringMatchOption);
+    const QRegularExpressionMatch m
+        = m_pattern.m_expression.match(m_subject, start, QRegularExpression::NormalMatch, Checked);
     return m_pattern.toFindMatch(m, start, m_text);
 }
 
@@ -266,10 +270,9 @@ FindMatch FindPattern::TextMatches::next()
         // After an empty match, a longer one at the same place, as the
         // engine's own walk over matches takes it.
         const bool afterEmpty = m_emptyAt == m_resume;
-        const auto checked = QRegularExpression::DontCheckSubjectStringMatchOption;
         const QRegularExpressionMatch m = afterEmpty
-            ? notEmpty().match(searched, m_resume, type, checked | QRegularExpression::AnchoredMatchOption)
-            : m_pattern.m_acrossLines.match(searched, m_resume, type, checked);
+            ? notEmpty().match(searched, m_resume, type, Checked | QRegularExpression::AnchoredMatchOption)
+            : m_pattern.m_acrossLines.match(searched, m_resume, type, Checked);
         if (m.hasPartialMatch()) {
             stretch(2 * (m_end - m_resume) + StretchLength);
             continue;
@@ -351,7 +354,8 @@ FindMatch FindPattern::findAcrossLines(const QTextDocument* document, int from) 
         if (from > text.size())
             return FindMatch();
         const int start = searchStart(text, from);
-        return toFindMatch(m_acrossLines.match(matchable(text), start), start, text);
+        return toFindMatch(
+            m_acrossLines.match(matchable(text), start, QRegularExpression::NormalMatch, Checked), start, text);
     }
     QTextBlock first = document->findBlock(from);
     if (!first.isValid())
@@ -369,7 +373,7 @@ FindMatch FindPattern::findAcrossLines(const QTextDocument* document, int from) 
         const bool toTheEnd = !after.isValid();
         const int start = searchStart(window, from - first.position());
         const QRegularExpressionMatch m = m_acrossLines.match(matchable(window), start,
-            toTheEnd ? QRegularExpression::NormalMatch : QRegularExpression::PartialPreferFirstMatch);
+            toTheEnd ? QRegularExpression::NormalMatch : QRegularExpression::PartialPreferFirstMatch, Checked);
         if (m.hasPartialMatch())
             continue;
         if (m.hasMatch() || toTheEnd || !m.isValid())
