@@ -105,12 +105,17 @@ int runGrep(const QStringList& args)
     QTextStream out(stdout);
     out.setCodec("UTF-8");
     QTextStream err(stderr);
+    err.setCodec("UTF-8");
     qint64 loadMs = 0;
     qint64 searchMs = 0;
     const QVector<QString> lines = loadAndSearch(spool, a, &loadMs, &searchMs);
     for (const QString& line : lines)
         out << line << '\n';
     out.flush();
+    // The files the engine gave up on, as the panel's summary names them:
+    // such a run's result is not complete.
+    for (const QString& gaveUp : spool->gaveUpSearches())
+        err << gaveUp << '\n';
     err << "load ms: " << loadMs << "\nsearch ms: " << searchMs << '\n';
     for (int i = 0; i < a.repeat; ++i) {
         // A repeated search reloads first, as the panel does; unchanged

@@ -181,10 +181,8 @@ bool ScriptInterface::Find(QString srchStr, bool optCase, bool optWord, bool opt
     // match is followed by the next one.
     const FindPattern pattern(srchStr, FindOptions{optCase, optWord, optRegexp});
     const FindMatch match = pattern.findForward(m_document, m_cursor.selectionEnd());
-    if (match.overLimit) {
-        const int line = m_document->findBlock(match.searchedFrom).blockNumber() + 1;
-        RaiseError(SearchGaveUp::message(QStringLiteral("検索"), line));
-    }
+    if (match.overLimit)
+        RaiseError(SearchGaveUp::message(QStringLiteral("検索"), SearchGaveUp::line(m_document, match)));
     if (!match.isValid())
         return false;
     m_cursor.setPosition(match.start);

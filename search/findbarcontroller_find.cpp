@@ -39,8 +39,7 @@ bool FindBarController::ReportGaveUp(const QTextDocument* document, const FindMa
 {
     if (!match.overLimit)
         return false;
-    const int line = document->findBlock(match.searchedFrom).blockNumber() + 1;
-    m_host->ShowFindStatus(SearchGaveUp::message(work, line), 5000);
+    m_host->ShowFindStatus(SearchGaveUp::message(work, SearchGaveUp::line(document, match)), 5000);
     return true;
 }
 

@@ -37,24 +37,6 @@ FindMatch matchAtSelection(const FindPattern& pattern, const QTextCursor& cursor
     return FindMatch();
 }
 
-// A match that a replacement moved by shift characters: it lies after the
-// replaced text.
-FindMatch shifted(FindMatch match, int shift)
-{
-    if (match.isValid()) {
-        match.start += shift;
-        match.end += shift;
-    }
-    if (match.searchedFrom >= 0)
-        match.searchedFrom += shift;
-    return match;
-}
-
-bool sameOptions(const FindOptions& a, const FindOptions& b)
-{
-    return a.ignoreCase == b.ignoreCase && a.wholeWord == b.wholeWord && a.regexp == b.regexp;
-}
-
 }  // namespace
 
 bool FindBarController::ReplaceBarShown() const
@@ -106,7 +88,7 @@ FindMatch FindBarController::HeldReplaceTarget(const TextEdit* editor, const Fin
     // replacement broke.
     QTextDocument* document = editor->document();
     if (m_target.document == document && m_target.revision == document->revision()
-        && m_target.searched == pattern.searchedText() && sameOptions(m_target.options, pattern.options()))
+        && m_target.searched == pattern.searchedText() && m_target.options == pattern.options())
         return target;
     // Otherwise only a match of the present pattern that still covers the
     // selection exactly.
@@ -173,7 +155,7 @@ void FindBarController::ReplaceOne()
         // stood there.
         next = job.pattern.findForward(editor->document(), FindPattern::nextSearchStart(target));
         const int end = ReplaceEngine::replaceMatch(cur, job.pattern, target, job.replacement);
-        next = shifted(next, end - target.end);
+        next = next.shiftedBy(end - target.end);
     } else {
         if (cur.atEnd())
             return;

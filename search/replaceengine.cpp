@@ -3,6 +3,7 @@
 #include "core/editor/changedpart.h"
 #include "core/editor/insertlimit.h"
 #include "core/text/linelimit.h"
+#include "core/text/searchgaveup.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -60,8 +61,8 @@ public:
         return true;
     }
 
-    // The engine gave up the search at position, in the document as it is.
-    void GaveUpAt(int position) { result.gaveUpLine = m_document->findBlock(position).blockNumber() + 1; }
+    // The engine gave up a search, placed in the document as it is.
+    void GaveUp(const FindMatch& match) { result.gaveUpLine = SearchGaveUp::line(m_document, match); }
 
     Result result;
     bool edited = false;  // the document has been changed
@@ -131,7 +132,7 @@ void replaceAcrossLines(QTextDocument* document, QTextCursor& cursor, const Find
     if (first >= 0 && !makeChange())
         return;
     if (match.overLimit)
-        run.GaveUpAt(match.searchedFrom + shift);
+        run.GaveUp(match.shiftedBy(shift));
 }
 
 // Every other keyword: the matches of a line are found in one scan of the
@@ -153,14 +154,13 @@ void replaceLineAtATime(QTextDocument* document, QTextCursor& cursor, const Find
         QString changed;
         int first = -1;
         int copied = 0;
-        bool gaveUp = false;
+        FindMatch match;
         for (int at = offset;; ) {
             if (lastLine && at >= line.size()) {
                 run.result.reachedEnd = true;
                 break;
             }
-            const FindMatch match = matches.next(at);
-            gaveUp = match.overLimit;
+            match = matches.next(at);
             if (!match.isValid())
                 break;
             if (first < 0) {
@@ -176,6 +176,9 @@ void replaceLineAtATime(QTextDocument* document, QTextCursor& cursor, const Find
             if (!run.Replaced(block.position() + match.end))
                 return;
         }
+        // An offset in the line as it was, past its last match, plus this is
+        // its position in the document as it is now.
+        int moved = block.position();
         if (first >= 0) {
             if (!LineLimit::fits(first, changed, line.size() - copied)) {
                 run.result.lineTooLong = true;
@@ -188,13 +191,14 @@ void replaceLineAtATime(QTextDocument* document, QTextCursor& cursor, const Find
             else
                 cursor.insertText(changed);
             run.edited = true;
+            moved += changed.size() - (copied - first);
             // A replacement with line breaks has split the line: the rest of
             // it is in the cursor's line.
             block = cursor.block();
         }
-        if (gaveUp)
-            run.GaveUpAt(block.position());
-        if (run.result.reachedEnd || gaveUp)
+        if (match.overLimit)
+            run.GaveUp(match.shiftedBy(moved));
+        if (run.result.reachedEnd || match.overLimit)
             return;
         block = block.next();
         offset = 0;

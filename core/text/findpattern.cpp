@@ -39,17 +39,34 @@ int searchStart(const QString& text, int from)
     return from;
 }
 
-// A match found in a part of the document that begins at offset, with
-// positions in the document.
-FindMatch shifted(FindMatch match, int offset)
+// The engine refuses a text that is not valid UTF-16, which a document may
+// hold (a lone surrogate read from a broken file). Such a text is matched as
+// a copy with each lone surrogate read as U+FFFD, one code unit for one, so
+// that every position stays; the groups are taken from the text itself.
+QString matchable(const QString& text)
 {
-    if (match.isValid()) {
-        match.start += offset;
-        match.end += offset;
+    if (text.isValidUtf16())
+        return text;
+    QString copy = text;
+    for (int i = 0; i < copy.size(); ++i) {
+        if (copy.at(i).isHighSurrogate() && i + 1 < copy.size() && copy.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (copy.at(i).isSurrogate())
+            copy[i] = QChar::ReplacementCharacter;
     }
-    if (match.overLimit)
-        match.searchedFrom += offset;
-    return match;
+    return copy;
+}
+
+// A matchable text needs no check of the engine's own.
+const QRegularExpression::MatchOptions Checked = QRegularExpression::DontCheckSubjectStringMatchOption;
+
+// What a backward search takes before limit: a match that begins there, or
+// a search that the engine gave up there (a match it could have found may
+// begin before limit). A search given up at or after limit cannot change
+// the match before it.
+bool takenBefore(const FindMatch& match, int limit)
+{
+    return match.overLimit ? match.searchedFrom < limit : match.isValid() && match.start < limit;
 }
 
 QString wordBounded(const QString& pattern, bool wholeWord)
@@ -67,6 +84,18 @@ QString startedAsWritten(const QString& pattern, bool looksAhead)
 }
 
 }  // namespace
+
+FindMatch FindMatch::shiftedBy(int shift) const
+{
+    FindMatch moved = *this;
+    if (moved.isValid()) {
+        moved.start += shift;
+        moved.end += shift;
+    }
+    if (moved.searchedFrom >= 0)
+        moved.searchedFrom += shift;
+    return moved;
+}
 
 FindPattern::FindPattern(const QString& keyword, const FindOptions& options)
     : m_options(options)
@@ -109,9 +138,6 @@ FindPattern::FindPattern(const QString& keyword, const FindOptions& options)
     if (spansLines()) {
         m_acrossLines.optimize();
         m_valid = m_acrossLines.isValid();
-        m_acrossLinesNotEmpty = QRegularExpression(
-            QLatin1String("(*NOTEMPTY_ATSTART)") + m_acrossLines.pattern(), m_acrossLines.patternOptions());
-        m_acrossLinesNotEmpty.optimize();
     } else {
         m_expression.optimize();
         m_valid = m_expression.isValid();
@@ -124,14 +150,16 @@ FindMatch FindPattern::matchInLine(const QString& line, int from) const
     if (!m_valid || !matchesInLines() || from > line.size())
         return found;
     const int start = searchStart(line, qMax(0, from));
-    return toFindMatch(m_expression.match(line, start), start);
+    return toFindMatch(m_expression.match(matchable(line), start, QRegularExpression::NormalMatch, Checked), start,
+        line);
 }
 
-FindMatch FindPattern::toFindMatch(const QRegularExpressionMatch& m, int from) const
+FindMatch FindPattern::toFindMatch(const QRegularExpressionMatch& m, int from, const QString& text) const
 {
     FindMatch found;
     const QRegularExpression& expression = m.regularExpression();
-    // An invalid match of a valid expression is the engine giving up.
+    // Every text is matched valid (matchable): an invalid match of a valid
+    // expression is the engine giving up.
     found.overLimit = !m.isValid() && expression.isValid();
     if (found.overLimit)
         found.searchedFrom = from;
@@ -142,9 +170,10 @@ FindMatch FindPattern::toFindMatch(const QRegularExpressionMatch& m, int from) c
     if (m_options.regexp) {
         // Every group of the expression, also those after the last one
         // that took part, so that a reference to one of them is empty.
-        found.captures = m.capturedTexts();
-        while (found.captures.size() <= expression.captureCount())
-            found.captures.append(QString());
+        for (int group = 0; group <= expression.captureCount(); ++group) {
+            const int at = m.capturedStart(group);
+            found.captures.append(at < 0 ? QString() : text.mid(at, m.capturedLength(group)));
+        }
     }
     return found;
 }
@@ -157,6 +186,7 @@ FindPattern::Scan FindPattern::scan(const QString& text) const
 FindPattern::Scan::Scan(const FindPattern& pattern, const QString& text)
     : m_pattern(pattern)
     , m_text(text)
+    , m_subject(matchable(text))
 {
 }
 
@@ -165,10 +195,9 @@ FindMatch FindPattern::Scan::next(int from)
     if (!m_pattern.m_valid || !m_pattern.matchesInLines() || from > m_text.size())
         return FindMatch();
     const int start = searchStart(m_text, qMax(0, from));
-    const QRegularExpressionMatch m = m_pattern.m_expression.match(m_text, start, QRegularExpression::NormalMatch,
-        m_checked ? QRegularExpression::DontCheckSubjectStringMatchOption : QRegularExpression::NoMatchOption);
-    m_checked = m_checked || m.isValid();
-    return m_pattern.toFindMatch(m, start);
+    const QRegularExpressionMatch m
+        = m_pattern.m_expression.match(m_subject, start, QRegularExpression::NormalMatch, Checked);
+    return m_pattern.toFindMatch(m, start, m_text);
 }
 
 int FindPattern::nextSearchStart(const FindMatch& match)
@@ -199,7 +228,7 @@ FindPattern::TextMatches::TextMatches(
         return;
     m_resume = searchStart(text, qMax(0, from));
     m_done = false;
-    m_checked = text.isValidUtf16();
+    m_subject = matchable(text);
     stretch(StretchLength);
 }
 
@@ -209,6 +238,16 @@ void FindPattern::TextMatches::stretch(int length)
     const qint64 wanted = qint64(m_resume) + length;
     const int lineEnd = wanted >= m_text.size() ? -1 : m_text.indexOf(QLatin1Char('\n'), int(wanted));
     m_end = lineEnd < 0 ? m_text.size() : lineEnd;
+}
+
+const QRegularExpression& FindPattern::TextMatches::notEmpty()
+{
+    if (m_notEmpty.pattern().isEmpty()) {
+        const QRegularExpression& all = m_pattern.m_acrossLines;
+        m_notEmpty = QRegularExpression(QLatin1String("(*NOTEMPTY_ATSTART)") + all.pattern(), all.patternOptions());
+        m_notEmpty.optimize();
+    }
+    return m_notEmpty;
 }
 
 // The stretch is the text up to its end, so that lookbehinds see all that
@@ -226,29 +265,26 @@ FindMatch FindPattern::TextMatches::next()
             stretch(StretchLength);
             continue;
         }
-        const QStringRef searched(&m_text, 0, m_end);
+        const QStringRef searched(&m_subject, 0, m_end);
         const auto type = whole ? QRegularExpression::NormalMatch : QRegularExpression::PartialPreferFirstMatch;
         // After an empty match, a longer one at the same place, as the
         // engine's own walk over matches takes it.
         const bool afterEmpty = m_emptyAt == m_resume;
-        const QRegularExpression::MatchOptions checked
-            = m_checked ? QRegularExpression::DontCheckSubjectStringMatchOption : QRegularExpression::NoMatchOption;
         const QRegularExpressionMatch m = afterEmpty
-            ? m_pattern.m_acrossLinesNotEmpty.match(
-                searched, m_resume, type, checked | QRegularExpression::AnchoredMatchOption)
-            : m_pattern.m_acrossLines.match(searched, m_resume, type, checked);
+            ? notEmpty().match(searched, m_resume, type, Checked | QRegularExpression::AnchoredMatchOption)
+            : m_pattern.m_acrossLines.match(searched, m_resume, type, Checked);
         if (m.hasPartialMatch()) {
             stretch(2 * (m_end - m_resume) + StretchLength);
             continue;
         }
         if (!m.isValid()) {
             m_done = true;
-            return m_pattern.toFindMatch(m, m_resume);
+            return m_pattern.toFindMatch(m, m_resume, m_text);
         }
         if (m.hasMatch() && (whole || m.capturedStart() < m_end)) {
             m_resume = m.capturedEnd();
             m_emptyAt = m.capturedLength() == 0 ? m_resume : -1;
-            return m_pattern.toFindMatch(m, m_resume);
+            return m_pattern.toFindMatch(m, m_resume, m_text);
         }
         if (afterEmpty) {
             m_emptyAt = -1;
@@ -276,14 +312,13 @@ FindMatch FindPattern::matchInBlock(const QTextBlock& block, int offset, int lim
         found = matchInLine(text, offset);
     } else {
         Scan matches = scan(text);
-        for (FindMatch m = matches.next(offset); (m.isValid() && m.start < limit) || m.overLimit;
-             m = matches.next(nextSearchStart(m))) {
+        for (FindMatch m = matches.next(offset); takenBefore(m, limit); m = matches.next(nextSearchStart(m))) {
             found = m;
             if (m.overLimit)
                 break;
         }
     }
-    return shifted(found, block.position());
+    return found.shiftedBy(block.position());
 }
 
 FindMatch FindPattern::findForward(const QTextDocument* document, int from) const
@@ -319,7 +354,8 @@ FindMatch FindPattern::findAcrossLines(const QTextDocument* document, int from) 
         if (from > text.size())
             return FindMatch();
         const int start = searchStart(text, from);
-        return toFindMatch(m_acrossLines.match(text, start), start);
+        return toFindMatch(
+            m_acrossLines.match(matchable(text), start, QRegularExpression::NormalMatch, Checked), start, text);
     }
     QTextBlock first = document->findBlock(from);
     if (!first.isValid())
@@ -336,12 +372,12 @@ FindMatch FindPattern::findAcrossLines(const QTextDocument* document, int from) 
         }
         const bool toTheEnd = !after.isValid();
         const int start = searchStart(window, from - first.position());
-        const QRegularExpressionMatch m = m_acrossLines.match(window, start,
-            toTheEnd ? QRegularExpression::NormalMatch : QRegularExpression::PartialPreferFirstMatch);
+        const QRegularExpressionMatch m = m_acrossLines.match(matchable(window), start,
+            toTheEnd ? QRegularExpression::NormalMatch : QRegularExpression::PartialPreferFirstMatch, Checked);
         if (m.hasPartialMatch())
             continue;
         if (m.hasMatch() || toTheEnd || !m.isValid())
-            return shifted(toFindMatch(m, start), first.position());
+            return toFindMatch(m, start, window).shiftedBy(first.position());
         // No match begins in the window: on after it, with its last line.
         from = after.position();
         first = after.previous();
@@ -356,7 +392,7 @@ FindMatch FindPattern::findBackward(const QTextDocument* document, int before) c
         const QString text = documentText(document);
         FindMatch found;
         TextMatches matches = matchesInText(text, 0);
-        for (FindMatch m = matches.next(); (m.isValid() && m.start < before) || m.overLimit; m = matches.next()) {
+        for (FindMatch m = matches.next(); takenBefore(m, before); m = matches.next()) {
             found = m;
             if (m.overLimit)
                 break;

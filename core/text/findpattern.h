@@ -19,6 +19,11 @@ struct FindOptions {
     bool ignoreCase = true;
     bool wholeWord = false;
     bool regexp = false;
+
+    bool operator==(const FindOptions& other) const
+    {
+        return ignoreCase == other.ignoreCase && wholeWord == other.wholeWord && regexp == other.regexp;
+    }
 };
 
 // One match: positions (in the document, or in the line that was matched),
@@ -38,6 +43,9 @@ struct FindMatch {
 
     bool isValid() const { return start >= 0; }
     bool isEmpty() const { return end == start; }
+    // The match shift characters further on: found in a part of a text
+    // that begins there, or after an edit before it.
+    FindMatch shiftedBy(int shift) const;
 };
 
 class FindPattern
@@ -87,7 +95,7 @@ public:
 
         const FindPattern& m_pattern;
         const QString& m_text;
-        bool m_checked = false;
+        QString m_subject;  // m_text as the engine matches it
     };
     // text must outlive the scan.
     Scan scan(const QString& text) const;
@@ -110,14 +118,16 @@ public:
     {
     public:
         FindMatch next();
-        // Where the walk is: the search that ended it started here.
-        int position() const { return m_resume; }
 
     private:
         friend class FindPattern;
         TextMatches(const FindPattern& pattern, const QString& text, int from, std::function<bool()> stopped);
         // A new search from m_resume in a stretch of at least length characters.
         void stretch(int length);
+        // The expression matching no empty text at its start: where the walk
+        // goes on after an empty match. Made at the first one, as most
+        // walks meet none.
+        const QRegularExpression& notEmpty();
 
         const FindPattern& m_pattern;
         const QString& m_text;
@@ -126,8 +136,8 @@ public:
         int m_emptyAt = -1;   // an empty match was taken here: the next one there is longer
         int m_end = 0;        // the stretch searched is the text up to here
         bool m_done = true;
-        // The text was checked once: each search need not check it again.
-        bool m_checked = false;
+        QString m_subject;  // m_text as the engine matches it
+        QRegularExpression m_notEmpty;
     };
     // text must outlive the matches.
     TextMatches matchesInText(const QString& text, int from, std::function<bool()> stopped = {}) const;
@@ -145,8 +155,8 @@ public:
     QString replacementFor(const FindMatch& match, const QString& replacement) const;
 
 private:
-    // A match of a search from from.
-    FindMatch toFindMatch(const QRegularExpressionMatch& m, int from) const;
+    // A match of a search from from in text (its groups taken from it).
+    FindMatch toFindMatch(const QRegularExpressionMatch& m, int from, const QString& text) const;
     FindMatch matchInBlock(const QTextBlock& block, int offset, int limit) const;
     FindMatch findAcrossLines(const QTextDocument* document, int from) const;
     // A plain keyword that spans lines has no expression for single lines;
@@ -160,9 +170,6 @@ private:
     // spans lines the one that matches the whole text.
     QRegularExpression m_expression;
     QRegularExpression m_acrossLines;
-    // m_acrossLines matching no empty text at the start: where a walk
-    // over the matches goes on after an empty match.
-    QRegularExpression m_acrossLinesNotEmpty;
     // The expression has a lookbehind, which may look at text before the
     // line before its match.
     bool m_looksBack = false;

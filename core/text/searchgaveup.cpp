@@ -1,5 +1,10 @@
 #include "core/text/searchgaveup.h"
 
+#include "core/text/findpattern.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+
 namespace SearchGaveUp {
 
 namespace {
@@ -11,6 +16,11 @@ QString said(const QString& stopped)
 }
 
 }  // namespace
+
+int line(const QTextDocument* document, const FindMatch& gaveUp)
+{
+    return document->findBlock(gaveUp.searchedFrom).blockNumber() + 1;
+}
 
 QString message(const QString& work)
 {

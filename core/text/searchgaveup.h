@@ -6,7 +6,14 @@
 
 #include <QString>
 
+class QTextDocument;
+struct FindMatch;
+
 namespace SearchGaveUp {
+
+// The line (counted from 1) of document where the search that gave up
+// started.
+int line(const QTextDocument* document, const FindMatch& gaveUp);
 
 // work: what was stopped ("置換", "検索", "抽出"...).
 QString message(const QString& work);

@@ -16,6 +16,20 @@
 #include <QTextDocument>
 #include <QtTest>
 
+namespace {
+
+// Lines of filler text, length characters in all, each ending in a line
+// feed.
+QString fillerLines(int length)
+{
+    QString text;
+    while (text.size() < length)
+        text += QString(qMin(9, length - text.size() - 1), 'y') + '\n';
+    return text;
+}
+
+}  // namespace
+
 class TestFindPattern : public QObject
 {
     Q_OBJECT
@@ -28,6 +42,8 @@ private slots:
     void backwardFindsThePreviousMatch();
     void backwardFindsTheLastForwardMatchBefore_data();
     void backwardFindsTheLastForwardMatchBefore();
+    void aGiveUpAfterTheCursorKeepsTheMatchBefore_data();
+    void aGiveUpAfterTheCursorKeepsTheMatchBefore();
     void noWrapAround();
     void acrossLines_data();
     void acrossLines();
@@ -51,6 +67,11 @@ private slots:
     void lineBreakInAClassWhenReplacingAll_data();
     void lineBreakInAClassWhenReplacingAll();
     void lineBreakInAClassInTheTools();
+    void textsOfManyStretches_data();
+    void textsOfManyStretches();
+    void aReplaceAllStoppedBetweenStretchesLeavesTheText();
+    void aLoneSurrogateIsSearchedPast_data();
+    void aLoneSurrogateIsSearchedPast();
 };
 
 void TestFindPattern::escapeRules_data()
@@ -163,6 +184,34 @@ void TestFindPattern::backwardFindsTheLastForwardMatchBefore()
                            .arg(expected.start)
                            .arg(expected.end)));
     }
+}
+
+void TestFindPattern::aGiveUpAfterTheCursorKeepsTheMatchBefore_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("lineEnd");
+    QTest::newRow("single lines") << "(a|aa)+c" << "aaaac" << "c";
+    QTest::newRow("over lines") << "(a|aa)+\\n" << "aaaa\n" << "";
+}
+
+// The engine gives up on the run of "a"s after the cursor, where no match
+// found could begin before it: the match before the cursor is found. A
+// search given up before the cursor is said as such.
+void TestFindPattern::aGiveUpAfterTheCursorKeepsTheMatchBefore()
+{
+    QFETCH(QString, expression);
+    QFETCH(QString, first);
+    QFETCH(QString, lineEnd);
+    QTextDocument doc(first + QString(40, 'a') + "b" + lineEnd + "\n");
+    const FindPattern pattern(expression, FindOptions{true, false, true});
+    const FindMatch found = pattern.findBackward(&doc, first.size());
+    QVERIFY(!found.overLimit);
+    QCOMPARE(found.start, 0);
+    QCOMPARE(found.end, first.size());
+    const FindMatch gaveUp = pattern.findBackward(&doc, first.size() + 1);
+    QVERIFY(gaveUp.overLimit);
+    QCOMPARE(gaveUp.searchedFrom, first.size());
 }
 
 void TestFindPattern::noWrapAround()
@@ -608,6 +657,121 @@ void TestFindPattern::lineBreakInAClassInTheTools()
         QString("price 4\n"));
     const GrepMatcher grep("^[^\\n]*5$", false, false, true, 4);
     QCOMPARE(grep.hitLines(text).lines, QStringList{GrepMatcher::hitLine(1, 1, QString("cost $5"))});
+}
+
+void TestFindPattern::textsOfManyStretches_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QString>("replacement");
+    QTest::newRow("pairs of line breaks") << QString("a\n\n").repeated(3000) << "\\n\\n" << "\n";
+    QTest::newRow("a run of line breaks over a stretch's end")
+        << fillerLines(4000) + "b" + QString(5000, '\n') + fillerLines(1000) << "b\\n+" << "B";
+    QTest::newRow("lookbehind to the line before") << QString("line\n\n").repeated(1700) << "(?<=\\n)\\n" << "-";
+    QTest::newRow("empty matches at every line start")
+        << QString("ab\n\n").repeated(2500) + "ab" << "^(?=\\n?)" << ">";
+    QTest::newRow("the end of a stretch is no end of the text")
+        << fillerLines(4090) + "yyyyyb\n\n" + fillerLines(5800) + "b" << "b\\Z|\\n\\n" << "E";
+    QTest::newRow("a match over a stretch's end")
+        << fillerLines(4095) + "c\n\nd" + fillerLines(6000) << "c\\n\\nd" << "X";
+}
+
+// The whole text is searched stretch after stretch: replace-all and a
+// search backward from the end find what one search of the whole text
+// finds. (No text ends in a line break, after which "^" matches at the
+// start of the document's empty last line.)
+void TestFindPattern::textsOfManyStretches()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, keyword);
+    QFETCH(QString, replacement);
+    QString expected;
+    int copied = 0;
+    int count = 0;
+    QRegularExpressionMatch last;
+    QRegularExpressionMatchIterator all
+        = QRegularExpression(keyword, QRegularExpression::MultilineOption).globalMatch(text);
+    while (all.hasNext()) {
+        last = all.next();
+        expected += text.midRef(copied, last.capturedStart() - copied);
+        expected += replacement;
+        copied = last.capturedEnd();
+        ++count;
+    }
+    expected += text.midRef(copied);
+    QVERIFY(count > 0);
+
+    QTextDocument doc;
+    doc.setDocumentLayout(new QPlainTextDocumentLayout(&doc));
+    doc.setPlainText(text);
+    const FindPattern pattern(keyword, FindOptions{false, false, true});
+    QVERIFY(pattern.spansLines());
+    const FindMatch previous = pattern.findBackward(&doc, doc.characterCount());
+    QCOMPARE(previous.start, last.capturedStart());
+    QCOMPARE(previous.end, last.capturedEnd());
+
+    ReplaceEngine::Request request;
+    request.replacement = replacement;
+    const auto r = ReplaceEngine::replaceAll(&doc, pattern, request);
+    QCOMPARE(r.count, count);
+    QVERIFY(FindPattern::documentText(&doc) == expected);
+}
+
+// Asked between stretches with no match, a stop ends the run and takes
+// back what it replaced.
+void TestFindPattern::aReplaceAllStoppedBetweenStretchesLeavesTheText()
+{
+    const QString text = "b\n\nb\n" + fillerLines(10000) + "b\n";
+    QTextDocument doc;
+    doc.setDocumentLayout(new QPlainTextDocumentLayout(&doc));
+    doc.setPlainText(text);
+    int asked = 0;
+    ReplaceEngine::Request request;
+    request.replacement = "B";
+    request.stopped = [&asked] { return ++asked == 2; };
+    const auto r = ReplaceEngine::replaceAll(&doc, FindPattern("b\\n", FindOptions{false, false, true}), request);
+    QVERIFY(r.stopped);
+    QCOMPARE(asked, 2);
+    QVERIFY(FindPattern::documentText(&doc) == text);
+    QVERIFY(!doc.isRedoAvailable());
+}
+
+void TestFindPattern::aLoneSurrogateIsSearchedPast_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QString>("replaced");
+    const QString lone(QChar(0xD800));
+    QTest::newRow("single lines") << "(.)y" << "x" + lone + "Y\nzY\n";
+    QTest::newRow("over lines") << "(.)y\\n" << "x" + lone + "YzY";
+}
+
+// A document may hold a lone surrogate (a broken file's text): it is
+// searched as any other character, not taken for the engine giving up,
+// and a group that holds it keeps it.
+void TestFindPattern::aLoneSurrogateIsSearchedPast()
+{
+    QFETCH(QString, keyword);
+    QFETCH(QString, replaced);
+    const QString text = "x" + QString(QChar(0xD800)) + "y\nzy\n";
+    QTextDocument doc(text);
+    QCOMPARE(FindPattern::documentText(&doc), text);
+    const FindPattern pattern(keyword, FindOptions{true, false, true});
+
+    const FindMatch next = pattern.findForward(&doc, 0);
+    QVERIFY(!next.overLimit);
+    QCOMPARE(next.start, 1);
+    QCOMPARE(next.captures.value(1), QString(QChar(0xD800)));
+    const FindMatch previous = pattern.findBackward(&doc, 4);
+    QVERIFY(!previous.overLimit);
+    QCOMPARE(previous.start, 1);
+    QCOMPARE(pattern.findBackward(&doc, doc.characterCount()).start, 4);
+
+    ReplaceEngine::Request request;
+    request.replacement = "$1Y";
+    const auto r = ReplaceEngine::replaceAll(&doc, pattern, request);
+    QVERIFY(!r.gaveUpLine);
+    QCOMPARE(r.count, 2);
+    QCOMPARE(FindPattern::documentText(&doc), replaced);
 }
 
 QTEST_MAIN(TestFindPattern)

@@ -60,6 +60,7 @@ private slots:
     void cleanup();
     void searchShowsResultsAndSummary();
     void summarySaysWhatWasLeftOutForItsSize();
+    void summaryNamesTheFilesTheEngineGaveUpOn();
     void movingOntoAHitOpensIt();
     void nameWithALineBreakOpensItsHits();
     void tabSwitchLoadKeepsTheResults();
@@ -185,6 +186,27 @@ void TestGrepPanel::summarySaysWhatWasLeftOutForItsSize()
     lines = panel.NormalView()->toPlainText().split('\n');
     QVERIFY2(lines.contains(QStringLiteral("該当ファイル数 3 / 3")), qPrintable(lines.join('|')));
     QVERIFY2(!panel.NormalView()->toPlainText().contains(QStringLiteral("サイズ超過")), qPrintable(lines.join('|')));
+}
+
+// A file whose search the expression engine gave up is named in the summary
+// with its line, so the result is not taken for a complete one.
+void TestGrepPanel::summaryNamesTheFilesTheEngineGaveUpOn()
+{
+    TestTree tree;
+    tree.writeText("hit.txt", "aaaac\n");
+    tree.writeText("runaway.txt", "aaaad\n" + QString(40, 'a') + "bc\n");
+    FakeHost host;
+    GrepPanel panel(&host, m_cache, logFolder());
+    setPaths(panel, {tree.root()});
+    panel.SetGrepRegexp(true);
+    panel.SetKeyword(QStringLiteral("(a|aa)+c"));
+    QVERIFY(runSearch(panel));
+    const QStringList lines = panel.NormalView()->toPlainText().split('\n');
+    QVERIFY2(lines.contains(QStringLiteral("該当ファイル数 1 / 2")), qPrintable(lines.join('|')));
+    QVERIFY2(lines.contains(tree.path("runaway.txt")
+                 + QStringLiteral(": 検索式の照合が複雑になりすぎたため、2行目で検索を中止しました。"
+                                  "式を簡単にしてやり直してください。")),
+        qPrintable(lines.join('|')));
 }
 
 void TestGrepPanel::movingOntoAHitOpensIt()

@@ -23,6 +23,7 @@ private slots:
     void bufferStaysWithinItsBound();
     void abortOrANewSearchEndsTheWaitForRoom_data();
     void abortOrANewSearchEndsTheWaitForRoom();
+    void searchesTheEngineGaveUpAreListed();
 };
 
 namespace {
@@ -407,6 +408,27 @@ void TestSignalSpool::abortOrANewSearchEndsTheWaitForRoom()
     }
     const QVector<QString> lines = run.search({tree.root()}, "other");
     QCOMPARE(lines, (QVector<QString>{"::" + tree.path("other.txt"), QString("      1:    1:other")}));
+}
+
+// The expression is too much for the engine in the second line of one
+// file, which has no hit: the file is named with that line beside the
+// results, not as a header of them, and the next search starts a new list.
+void TestSignalSpool::searchesTheEngineGaveUpAreListed()
+{
+    TestTree tree;
+    tree.writeText("hit.txt", "aaaac\n");
+    tree.writeText("runaway.txt", "aaaad\n" + QString(40, 'a') + "bc\n");
+    GrepCache cache;
+    SpoolRun run(&cache);
+    QVERIFY(run.scan({tree.root()}));
+    const QVector<QString> lines = run.search({tree.root()}, "(a|aa)+c", QString(), false, false, true);
+    QCOMPARE(lines, (QVector<QString>{"::" + tree.path("hit.txt"), "      1:    1:aaaac"}));
+    QCOMPARE(run.spool->gaveUpSearches(),
+        QStringList{tree.path("runaway.txt")
+            + ": 検索式の照合が複雑になりすぎたため、2行目で検索を中止しました。式を簡単にしてやり直してください。"});
+
+    QCOMPARE(run.search({tree.root()}, "aaaac").size(), 2);
+    QCOMPARE(run.spool->gaveUpSearches(), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestSignalSpool)
