@@ -5,6 +5,7 @@
 
 #include "common/editorfixture.h"
 #include "common/mainwinfixture.h"
+#include "search/pythonreplacetable.h"
 #include "core/settings/keywordhistory.h"
 #include "search/lineinputwidget.h"
 
@@ -154,6 +155,45 @@ private slots:
         setMarkedText(e, "[foo] foo");
         trigger(&win, "replaceOneAct");
         QCOMPARE(e->toPlainText(), QString("foo foo"));
+    }
+
+    void altRPressedUntilNothingIsFoundGivesPythonsText_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("result");
+        for (const PythonReplaceRow& row : pythonReplaceRows())
+            QTest::newRow(row.name) << row.expression << row.replacement << row.text << row.result;
+    }
+
+    // The replace-one key, pressed in the shown window until nothing more
+    // is found, leaves the text Python's re.sub gives.
+    void altRPressedUntilNothingIsFoundGivesPythonsText()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QString, replacement);
+        QFETCH(QString, text);
+        QFETCH(QString, result);
+        // The shipped keys: Alt+R is the replace-one key.
+        const QString keys = appDir.path() + "tavrin.key";
+        QFile::remove(keys);
+        QVERIFY(QFile::copy(QStringLiteral(TAVRIN_SHIPPED_APPDIR "/tavrin.key"), keys));
+        MainWin win;
+        QFile::remove(keys);
+        QCOMPARE(win.Action("replaceOneAct")->shortcut(), QKeySequence("Alt+R"));
+        TextEdit* e = tabWith(&win, "|");
+        e->setPlainText(text);
+        showReplaceBar(&win, expression, replacement);
+        win.SetKey3Case(false);
+        win.SetKey3Regexp(true);
+        QVERIFY(QTest::qWaitForWindowExposed(&win));
+        e->setFocus();
+        for (int presses = 0; status(&win) != QString("見つかりませんでした"); ++presses) {
+            QVERIFY2(presses <= 2 * text.size() + 4, "replace one does not move on");
+            QTest::keyClick(&win, Qt::Key_R, Qt::AltModifier);
+        }
+        QCOMPARE(e->toPlainText(), result);
     }
 
     void replaceAll_data()
