@@ -2,15 +2,50 @@
 
 #include "compare/comparelayout.h"
 #include "compare/realline.h"
+#include "core/editor/celldocumentlayout.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QThread>
 
+#include <future>
+#include <vector>
+
 namespace {
 
 // Lines inserted at a time; the count of lines done rises between pieces.
 constexpr int PieceLines = 4096;
+// Making a block's layout is mostly allocation, which scales poorly over
+// threads: a few, each on a run long enough to be worth a thread.
+constexpr int LayoutThreads = 3;
+constexpr int LeastLayoutRun = 16384;
+
+CellDocumentLayout* CellsOf(const QTextDocument& document)
+{
+    return dynamic_cast<CellDocumentLayout*>(document.documentLayout());
+}
+
+// Gives every block of document its layout, in runs of blocks made side by
+// side: each block's layout is its own, and the document does not change
+// meanwhile.
+void MakeLayouts(const QTextDocument& document)
+{
+    const int blocks = document.blockCount();
+    const int runs = qBound(1, blocks / LeastLayoutRun, LayoutThreads);
+    auto makeRun = [&document, blocks, runs](int run) {
+        const int from = int(qint64(blocks) * run / runs);
+        const int to = int(qint64(blocks) * (run + 1) / runs);
+        QTextBlock block = document.findBlockByNumber(from);
+        for (int n = from; n < to && block.isValid(); ++n, block = block.next())
+            block.layout();
+    };
+    std::vector<std::future<void>> others;
+    for (int run = 1; run < runs; ++run)
+        others.push_back(std::async(std::launch::async, makeRun, run));
+    makeRun(0);
+    for (std::future<void>& other : others)
+        other.get();
+}
 
 }  // namespace
 
@@ -20,6 +55,8 @@ PaneDocumentBuilder::PaneDocumentBuilder(QTextDocument* document_, std::atomic<i
 {
     document->moveToThread(QThread::currentThread());
     document->setUndoRedoEnabled(false);
+    if (CellDocumentLayout* cells = CellsOf(*document))
+        cells->HoldSpacing();
 }
 
 void PaneDocumentBuilder::Append(const QString& text)
@@ -89,9 +126,11 @@ QTextDocument* PaneDocumentBuilder::Finish(const PaneLayout& pane, QThread* owne
     }
     // A view that takes the document clears every block's layout, making
     // the ones that are missing: made here, beside the other pane's, they
-    // cost the window's thread nothing.
-    for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next())
-        block.layout();
+    // cost the window's thread nothing. Made before the spacing, which
+    // then only gives them their formats.
+    MakeLayouts(*document);
+    if (CellDocumentLayout* cells = CellsOf(*document))
+        cells->SpaceWholeDocument();
     document->setUndoRedoEnabled(true);
     document->setModified(false);
     document->moveToThread(owner);

@@ -83,8 +83,10 @@ void CellDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
         return;
     QTextBlock block = doc->findBlock(from);
     // Only what was added is new text: the removed characters are gone, so
-    // the blocks after the added ones are as they were.
-    QTextBlock last = doc->findBlock(from + qMax(0, charsAdded - 1));
+    // the blocks after the added ones are as they were, but for the one the
+    // added text ends in. Added line breaks leave that one a new block,
+    // without the formats it had.
+    QTextBlock last = doc->findBlock(from + qMax(0, charsAdded));
     if (!last.isValid())
         last = doc->lastBlock();
     bool formatted = false;
@@ -95,9 +97,9 @@ void CellDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
             Format(block);
             formatted = true;
         }
-    } else {
+    } else if (!m_spacingHeld) {
         for (; block.isValid(); block = block.next()) {
-            formatted |= Space(block);
+            formatted |= Space(block, block.text());
             if (block == last)
                 break;
         }
@@ -164,9 +166,41 @@ void CellDocumentLayout::Format(const QTextBlock& block)
     layout->setFormats(formats);
 }
 
-bool CellDocumentLayout::Space(const QTextBlock& block)
+void CellDocumentLayout::HoldSpacing()
 {
-    QVector<QTextLayout::FormatRange> cells = Spacing().Formats(block.text());
+    m_spacingHeld = true;
+}
+
+void CellDocumentLayout::SpaceWholeDocument()
+{
+    m_spacingHeld = false;
+    if (m_lineFormats)
+        return;  // blocks are formatted as they are shown
+    QTextDocument* doc = document();
+    // The whole text is read in one pass and parted at the block separators
+    // (each block's own text is read should they not part it so).
+    const QString text = doc->toRawText();
+    const bool parted = text.count(QChar::ParagraphSeparator) + 1 == doc->blockCount();
+    bool formatted = false;
+    int from = 0;
+    for (QTextBlock block = doc->firstBlock(); block.isValid(); block = block.next()) {
+        if (!parted) {
+            formatted |= Space(block, block.text());
+            continue;
+        }
+        int to = text.indexOf(QChar::ParagraphSeparator, from);
+        if (to < 0)
+            to = text.size();
+        formatted |= Space(block, QString::fromRawData(text.constData() + from, to - from));
+        from = to + 1;
+    }
+    if (formatted)
+        ClearFormatChange(0);
+}
+
+bool CellDocumentLayout::Space(const QTextBlock& block, const QString& text)
+{
+    QVector<QTextLayout::FormatRange> cells = Spacing().Formats(text);
     const int key = block.fragmentIndex();
     if (cells.isEmpty() && !m_spaced.contains(key))
         return false;

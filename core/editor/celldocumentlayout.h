@@ -64,14 +64,24 @@ public:
         CellDocumentLayout* m_layout;
     };
 
+    // A builder that fills a large document holds the spacing back until
+    // it is done: spacing each change asks each block for its text, which
+    // searches the document for the block, the larger part of spacing a
+    // large text. Changes are not spaced while it is held.
+    void HoldSpacing();
+    // Spaces every block, from the whole text read in one pass, and spaces
+    // each change again from now on.
+    void SpaceWholeDocument();
+
     void documentChanged(int from, int charsRemoved, int charsAdded) override;
     QRectF blockBoundingRect(const QTextBlock& block) const override;
 
 private:
     // The spacing of the document's font.
     const CellSpacing& Spacing();
-    // Sets the block's spacing formats; false when it needs none and had none.
-    bool Space(const QTextBlock& block);
+    // Sets the spacing formats of a block whose text is text; false when it
+    // needs none and had none.
+    bool Space(const QTextBlock& block, const QString& text);
     // Sets the block's colours and spacing (formatting when shown).
     void Format(const QTextBlock& block);
     // The layout's formats are recorded as a change of the document that
@@ -84,6 +94,8 @@ private:
     QSet<int> m_spaced;
     // The document has been laid out once (on installing this layout).
     bool m_installed = false;
+    // Set while a builder holds the spacing back.
+    bool m_spacingHeld = false;
     // Set while the document clears its record of the formats' change.
     bool m_clearingChange = false;
     // Set when blocks are formatted as they are shown.

@@ -1,8 +1,10 @@
 #include "compare/comparelayout.h"
 #include "compare/panedocument.h"
+#include "common/cellrows.h"
+#include "compare/comparecolumns.h"
 #include "compare/realline.h"
+#include "core/editor/celldocumentlayout.h"
 
-#include <QPlainTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QtTest>
@@ -19,11 +21,18 @@ QByteArray numbered(int count, const char* word)
     return text;
 }
 
+// A document laid out as CompareEditor::NewDocument lays it out.
+QTextDocument* cellDocument()
+{
+    auto* document = new QTextDocument;
+    document->setDocumentLayout(new CellDocumentLayout(document, CompareColumns::Rule));
+    return document;
+}
+
 // A document as CompareEditor::NewDocument hands it to a worker.
 QTextDocument* emptyDocument()
 {
-    auto* document = new QTextDocument;
-    document->setDocumentLayout(new QPlainTextDocumentLayout(document));
+    QTextDocument* document = cellDocument();
     document->moveToThread(nullptr);
     return document;
 }
@@ -97,6 +106,11 @@ private slots:
         QTest::newRow("many rows at one place") << QByteArray("a\nz\n") << "a\n" + numbered(300, "new ") + "z\n"
                                                 << 0 << 0;
         QTest::newRow("more rows than fit in place") << QByteArray("a\n") << numbered(9000, "line ") << 0 << 0;
+        QTest::newRow("spaced lines, rows before them")
+            << QByteArray("山川\nαβ×\n日本語\n") << QByteArray("x\n山川\ny\nαβ×\n日本語\n") << 0 << 0;
+        QTest::newRow("lines enough for layouts made side by side")
+            << numbered(40000, "行 ") << "先頭\n" + numbered(20000, "行 ") + "途中\n" + numbered(40000, "行 ").mid(200)
+            << 0 << 0;
     }
 
     void comesOutAsThePane()
@@ -121,6 +135,10 @@ private slots:
             QVERIFY(!document->isModified());
             QVERIFY(!document->isUndoAvailable());
             QVERIFY(document->isUndoRedoEnabled());
+            // Spaced as a document that takes the text at once.
+            const std::unique_ptr<QTextDocument> reference(cellDocument());
+            QTextCursor(reference.get()).insertText(pane->text);
+            QCOMPARE(cellRangesOf(*document), cellRangesOf(*reference));
         }
     }
 

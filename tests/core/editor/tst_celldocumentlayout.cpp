@@ -1,6 +1,7 @@
 // The cell layout of a built document: what it lays out when it is
 // installed, and that a view that takes the document then shows it whole.
 
+#include "common/cellrows.h"
 #include "core/editor/celldocumentlayout.h"
 #include "core/editor/documentbuilder.h"
 
@@ -23,6 +24,13 @@ private:
     {
         QTextDocument* document = DocumentBuilder::Build(text, nullptr);
         document->setDocumentLayout(new CellDocumentLayout(document, CharType::WidthRule::Display));
+        return document;
+    }
+
+    static std::unique_ptr<QTextDocument> cellDocument()
+    {
+        auto document = std::make_unique<QTextDocument>();
+        document->setDocumentLayout(new CellDocumentLayout(document.get(), CharType::WidthRule::Display));
         return document;
     }
 
@@ -103,6 +111,61 @@ private slots:
         for (const QList<QVariant>& change : changes)
             QVERIFY2(change.at(0).toInt() >= document->lastBlock().position(), qPrintable(QString::number(change.at(0).toInt())));
         QCOMPARE(changes.first().at(0).toInt(), at);
+    }
+
+    // A document whose spacing was held while it was filled and edited,
+    // then spaced as a whole, is spaced as one spaced at every change; so
+    // is an edit after that.
+    void heldSpacingEndsAsSpacedAtEveryChange_data()
+    {
+        QTest::addColumn<QStringList>("pieces");
+        QTest::addColumn<QList<int>>("breaksAt");
+        QTest::addColumn<bool>("spaced");
+        QTest::newRow("one piece") << QStringList{QStringLiteral("山川\nab\nαβ×\n\n日本語x")} << QList<int>() << true;
+        QTest::newRow("pieces cut inside lines")
+            << QStringList{QStringLiteral("山"), QStringLiteral("川\nab\nα"), QStringLiteral("β×\n\n日本"),
+                   QStringLiteral("語x\n")}
+            << QList<int>() << true;
+        QTest::newRow("line breaks put in after")
+            << QStringList{QStringLiteral("山川\nab\nαβ×\n日本語x")} << QList<int>{3, 3, 0, 8} << true;
+        QTest::newRow("only empty lines") << QStringList{QStringLiteral("\n"), QStringLiteral("\n")} << QList<int>{1}
+                                          << false;
+        QTest::newRow("empty") << QStringList() << QList<int>() << false;
+    }
+
+    void heldSpacingEndsAsSpacedAtEveryChange()
+    {
+        QFETCH(QStringList, pieces);
+        QFETCH(QList<int>, breaksAt);
+        QFETCH(bool, spaced);
+        const std::unique_ptr<QTextDocument> held = cellDocument();
+        const std::unique_ptr<QTextDocument> reference = cellDocument();
+        auto* heldCells = static_cast<CellDocumentLayout*>(held->documentLayout());
+        heldCells->HoldSpacing();
+        for (QTextDocument* document : {held.get(), reference.get()}) {
+            QTextCursor cursor(document);
+            for (const QString& piece : pieces) {
+                cursor.movePosition(QTextCursor::End);
+                cursor.insertText(piece);
+            }
+            for (int at : breaksAt) {
+                cursor.setPosition(at);
+                cursor.insertText(QStringLiteral("\n"));
+            }
+        }
+        const QStringList expected = cellRangesOf(*reference);
+        QCOMPARE(expected.join(QString()).isEmpty(), !spaced);
+        QVERIFY2(cellRangesOf(*held).join(QString()).isEmpty(), "nothing is spaced while the spacing is held");
+
+        heldCells->SpaceWholeDocument();
+        QCOMPARE(cellRangesOf(*held), expected);
+
+        for (QTextDocument* document : {held.get(), reference.get()}) {
+            QTextCursor cursor(document);
+            cursor.insertText(QStringLiteral("川×"));
+        }
+        QCOMPARE(cellRangesOf(*held), cellRangesOf(*reference));
+        QVERIFY(!cellRangesOf(*held).constFirst().isEmpty());
     }
 
     // After the installation, a change is laid out as it comes.

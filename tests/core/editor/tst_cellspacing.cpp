@@ -46,6 +46,21 @@ private slots:
         expectCells(&view, prefix, cells);
     }
 
+    // A line break put in before a line, which leaves the line a block of
+    // its own anew, keeps its characters in their cells.
+    void aLinePushedDownKeepsItsCells_data() { addCellRows(); }
+    void aLinePushedDownKeepsItsCells()
+    {
+        QFETCH(QString, prefix);
+        QFETCH(int, cells);
+        EditorHarness h;
+        h.edit->setPlainText(prefix + QStringLiteral("|x"));
+        expectCells(h.edit.get(), prefix, cells);
+        QTextCursor cursor(h.edit->document());
+        cursor.insertText(QStringLiteral("\n"));
+        expectCells(h.edit.get(), prefix, cells, h.edit->document()->findBlockByNumber(1));
+    }
+
     // Typed into, coloured by a find word and shown in a larger font, a
     // line keeps its characters in their cells.
     void cellsSurviveEditsColoursAndFonts()
