@@ -177,22 +177,18 @@ void CellDocumentLayout::SpaceWholeDocument()
     if (m_lineFormats)
         return;  // blocks are formatted as they are shown
     QTextDocument* doc = document();
-    // The whole text is read in one pass and parted at the block separators
-    // (each block's own text is read should they not part it so).
+    // The whole text is read in one pass and parted at the block separators:
+    // a plain text's blocks are parted by these alone (characters that
+    // would start a frame are inserted as separators too).
     const QString text = doc->toRawText();
-    const bool parted = text.count(QChar::ParagraphSeparator) + 1 == doc->blockCount();
     bool formatted = false;
     int from = 0;
     for (QTextBlock block = doc->firstBlock(); block.isValid(); block = block.next()) {
-        if (!parted) {
-            formatted |= Space(block, block.text());
-            continue;
-        }
         int to = text.indexOf(QChar::ParagraphSeparator, from);
         if (to < 0)
             to = text.size();
         formatted |= Space(block, QString::fromRawData(text.constData() + from, to - from));
-        from = to + 1;
+        from = qMin(to + 1, text.size());
     }
     if (formatted)
         ClearFormatChange(0);

@@ -130,6 +130,9 @@ private slots:
             << QStringList{QStringLiteral("山川\nab\nαβ×\n日本語x")} << QList<int>{3, 3, 0, 8} << true;
         QTest::newRow("only empty lines") << QStringList{QStringLiteral("\n"), QStringLiteral("\n")} << QList<int>{1}
                                           << false;
+        QTest::newRow("separators other than LF")
+            << QStringList{QStringLiteral("山\u2029α\r\nβ\rγ\u2028δ"), QStringLiteral("\uFDD0川\uFDD1×")}
+            << QList<int>{2} << true;
         QTest::newRow("empty") << QStringList() << QList<int>() << false;
     }
 
