@@ -10,6 +10,7 @@
 #include "common/files.h"
 #include "common/killedsave.h"
 #include "common/linkedfolders.h"
+#include "common/nobody.h"
 #include "common/specialfiles.h"
 
 #include <QDir>
@@ -672,6 +673,11 @@ private slots:
         QTest::newRow("dangling, through a linked folder") << "../l2/new" << true << "deep/x/l2/new";
         QTest::newRow("loop") << "a" << true << "";
         QTest::newRow("missing folder on the way") << "../gone/../l2/c" << true << "";
+        // Each hop's text is taken in its folder as the kernel resolved it:
+        // joined to the unresolved path, the two texts together would pass
+        // the longest name the kernel takes, which it never sees.
+        QTest::newRow("chain of long relative links")
+            << QString(QStringLiteral("./")).repeated(1100) + QStringLiteral("longhop") << true << "deep/x/l2/c";
     }
 
     void linksAreFollowedAsTheKernelFollowsThem()
@@ -682,6 +688,7 @@ private slots:
         const QString root = QFileInfo(QFileInfo(fresh(QStringLiteral("x"))).path()).canonicalFilePath();
         QVERIFY(LinkedFolders::make(root, "REAL", decoy));
         QVERIFY(LinkedFolders::addLink(root, QStringLiteral("hop"), "../l2/c"));
+        QVERIFY(LinkedFolders::addLink(root, QStringLiteral("longhop"), QByteArray("./").repeated(1100) + "../l2/c"));
         const QByteArray linkText = QFile::encodeName(target.contains(QStringLiteral("%1")) ? target.arg(root) : target);
         QVERIFY(LinkedFolders::addLink(root, QStringLiteral("a"), linkText));
         const QString path = root + QStringLiteral("/l1/a");
@@ -721,6 +728,38 @@ private slots:
         QCOMPARE(::stat(QFile::encodeName(target).constData(), &st), 0);
         QCOMPARE(int(st.st_mode & 07777), 0750);
         QCOMPARE(readFile(target), QByteArray("new"));
+    }
+
+    // A staged copy belongs to the user who saves: it keeps a file's owner
+    // and group only where that user could give them to a new file. Seen
+    // by the user nobody, whose group is the fixture's too.
+    void anOwnerACopyCannotKeepIsForeseen_data()
+    {
+        QTest::addColumn<uint>("owner");
+        QTest::addColumn<uint>("group");
+        QTest::addColumn<bool>("cannotKeep");
+        QTest::newRow("the user's own, the user's group") << uint(Nobody::User) << uint(Nobody::Group) << false;
+        QTest::newRow("the user's own, another group") << uint(Nobody::User) << 0u << true;
+        QTest::newRow("another user's, the user's group") << 0u << uint(Nobody::Group) << true;
+        QTest::newRow("another user's, another group") << 0u << 0u << true;
+    }
+
+    void anOwnerACopyCannotKeepIsForeseen()
+    {
+        QFETCH(uint, owner);
+        QFETCH(uint, group);
+        QFETCH(bool, cannotKeep);
+        if (::geteuid() != 0)
+            QSKIP("only root can give a file to another user");
+        const QString target = fresh(QStringLiteral("owned.txt"));
+        QVERIFY(writeFile(target, "x"));
+        QCOMPARE(::chown(QFile::encodeName(target).constData(), uid_t(owner), gid_t(group)), 0);
+        // The way to the file open to nobody, who must see its owner.
+        for (const QString& folder : {dir.path(), QFileInfo(target).path()})
+            QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+        ActingAsNobody nobody;
+        QVERIFY(nobody.acting());
+        QCOMPARE(StagedFile::ownerCannotBeKept(target), cannotKeep);
     }
 };
 
