@@ -476,6 +476,25 @@ private slots:
         QCOMPARE(QSettings(dir.path() + "target.ini", QSettings::IniFormat).value("old").toInt(), 1);
     }
 
+    // The daily copy of a settings file that is a link holds the file the
+    // link leads to, with that file's day, as a copy of a plain file would.
+    void theDailyCopyOfALinkHoldsItsTarget()
+    {
+        TestAppDir dir;
+        dir.write("target.ini", "[General]\nold=1\n");
+        setModified(dir.path() + "target.ini", Today.addDays(-1));
+        QVERIFY(QFile::link("target.ini", dir.path() + "t.ini"));
+        IniFile::WriteOptions options;
+        options.rotate = true;
+        const IniWriteResult r =
+            IniFile::write(dir.path() + "t.ini", options, [](QSettings& ini) { ini.setValue("k", 1); });
+        QVERIFY2(r.ok(), qPrintable(r.message()));
+        QVERIFY(QFileInfo(dir.path() + "t.ini").isSymLink());
+        QCOMPARE(dir.read("t.ini.bak1"), QByteArray("[General]\nold=1\n"));
+        QVERIFY(!QFileInfo(dir.path() + "t.ini.bak1").isSymLink());
+        QCOMPARE(modified(dir.path() + "t.ini.bak1"), Today.addDays(-1));
+    }
+
     // A link to a file the user made read-only: written through, the file's
     // bits count and both stay as they are, backups too; a fresh file
     // replaces the link and leaves its target alone.
