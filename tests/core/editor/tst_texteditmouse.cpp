@@ -258,6 +258,30 @@ private slots:
         QVERIFY(e->textCursor().position() >= 12);
     }
 
+    // Shift with a press on the selection extends it from its anchor, as
+    // anywhere else, even where the press leaves the cursor where it was:
+    // the held button selects on, it never drags.
+    void shiftPressOnTheSelectionSelects_data()
+    {
+        QTest::addColumn<int>("pressed");
+        QTest::newRow("at the cursor: nothing moves") << 13;
+        QTest::newRow("inside the selection") << 9;
+    }
+    void shiftPressOnTheSelectionSelects()
+    {
+        QFETCH(int, pressed);
+        Editor e;
+        setMarkedText(e.get(), "one\n[two\nthree]\nfour");
+        DropElsewhere target;
+        QTest::mousePress(e->viewport(), Qt::LeftButton, Qt::ShiftModifier, e.pointAt(pressed));
+        moveHeld(e.get(), e.pointAt(1));
+        QTest::mouseRelease(e->viewport(), Qt::LeftButton, Qt::ShiftModifier, e.pointAt(1));
+        QVERIFY(target.texts.isEmpty());
+        QCOMPARE(dragsOf(e.get()), 0);
+        QCOMPARE(e->textCursor().anchor(), 4);
+        QVERIFY(e->textCursor().position() <= 2);
+    }
+
     void plainDoubleClickSelectsAWord()
     {
         Editor e;
