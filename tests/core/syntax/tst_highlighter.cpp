@@ -745,7 +745,8 @@ private slots:
     }
 
     // The find word's expression is too much for the engine on the second
-    // line: the highlight says so, naming the line, once.
+    // line: the highlight says so, naming the line, once for each find word
+    // set.
     void findWordGivenUpIsSaid()
     {
         addLanguage(cLike, "c");
@@ -758,6 +759,11 @@ private slots:
         QCOMPARE(highlighter.Problem(), said);
         QTRY_COMPARE(reported.count(), 1);
         QCOMPARE(reported.at(0).at(0).toString(), said);
+
+        // The next find word that is too much is told as well.
+        highlighter.SetFindWord(keyword("(aa|a)+c", "rc"));
+        QTRY_COMPARE(reported.count(), 2);
+        QCOMPARE(reported.at(1).at(0).toString(), said);
     }
 
     // A pattern that alone takes a minute to compile is left out, and the
