@@ -72,6 +72,8 @@ private slots:
     void aReplaceAllStoppedBetweenStretchesLeavesTheText();
     void aLoneSurrogateIsSearchedPast_data();
     void aLoneSurrogateIsSearchedPast();
+    void pairsBesideALoneSurrogateAreMatched_data();
+    void pairsBesideALoneSurrogateAreMatched();
 };
 
 void TestFindPattern::escapeRules_data()
@@ -772,6 +774,33 @@ void TestFindPattern::aLoneSurrogateIsSearchedPast()
     QVERIFY(!r.gaveUpLine);
     QCOMPARE(r.count, 2);
     QCOMPARE(FindPattern::documentText(&doc), replaced);
+}
+
+void TestFindPattern::pairsBesideALoneSurrogateAreMatched_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<bool>("regexp");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::newRow("plain, in a line") << QString::fromUtf8("😀") << false << 2 << 4;
+    QTest::newRow("expression, in a line") << QString::fromUtf8("😀b|𠮷") << true << 2 << 5;
+    QTest::newRow("expression over lines") << QString::fromUtf8("b\\n𠮷") << true << 4 << 8;
+    QTest::newRow("any character, a pair is one") << QString::fromUtf8("^.$") << true << 6 << 8;
+}
+
+// Only the lone surrogate stands apart: the characters of two halves in the
+// same text are found as ever.
+void TestFindPattern::pairsBesideALoneSurrogateAreMatched()
+{
+    QFETCH(QString, keyword);
+    QFETCH(bool, regexp);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    const QString text = QString(QChar(0xD800)) + QString::fromUtf8("a😀b\n𠮷\n");
+    QTextDocument doc(text);
+    const FindMatch next = FindPattern(keyword, FindOptions{true, false, regexp}).findForward(&doc, 0);
+    QCOMPARE(next.start, start);
+    QCOMPARE(next.end, end);
 }
 
 QTEST_MAIN(TestFindPattern)
