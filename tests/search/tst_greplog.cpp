@@ -1,6 +1,8 @@
 #include "search/greplog.h"
 #include "search/greplogwriter.h"
 #include "common/fifoguard.h"
+#include "common/files.h"
+#include "common/filesizelimit.h"
 #include "common/killedsave.h"
 
 #include <QDir>
@@ -31,6 +33,9 @@ private slots:
     void fifoLogIsNotRead();
     void writerReportsEachLog();
     void writerGoneWithLogsStillBeingWritten();
+    void rewritingALogReplacesIt();
+    void aLogTheDiskCutsShortIsNotWritten_data();
+    void aLogTheDiskCutsShortIsNotWritten();
 };
 
 namespace {
@@ -321,6 +326,52 @@ void TestGrepLog::writerGoneWithLogsStillBeingWritten()
     GrepLogRecord r;
     QVERIFY(GrepLog::read(dir.filePath(names.first()), &r));
     QCOMPARE(r.normalText, big.normalText);
+}
+
+// A log written again under its own name holds the new record.
+void TestGrepLog::rewritingALogReplacesIt()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("20260101-120000.log"));
+    QVERIFY(GrepLog::write(path, sample()));
+    GrepLogRecord second = sample();
+    second.keyword = QStringLiteral("別の語");
+    second.normalText = QStringLiteral("::/a/c.txt\n      7:    1:別の語\n");
+    QVERIFY(GrepLog::write(path, second));
+    GrepLogRecord read;
+    QVERIFY(GrepLog::read(path, &read));
+    QCOMPARE(read.keyword, second.keyword);
+    QCOMPARE(read.normalText, second.normalText);
+}
+
+void TestGrepLog::aLogTheDiskCutsShortIsNotWritten_data()
+{
+    QTest::addColumn<bool>("existing");  // a log already under the name
+    QTest::newRow("a new log") << false;
+    QTest::newRow("a log written again") << true;
+}
+
+// A write that the system cuts short (here at the file size limit) fails:
+// no part of the log takes the name, and a log already there stays whole.
+void TestGrepLog::aLogTheDiskCutsShortIsNotWritten()
+{
+    QFETCH(bool, existing);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("20260101-120000.log"));
+    if (existing)
+        QVERIFY(GrepLog::write(path, sample()));
+    const QByteArray before = existing ? readFile(path) : QByteArray();
+    GrepLogRecord large = sample();
+    large.normalText = QStringLiteral("::/a/big.txt\n      1:    1:%1\n").arg(QString(200000, QLatin1Char('x')));
+    {
+        FileSizeLimit limit(64 * 1024);
+        QVERIFY(limit.active());
+        QVERIFY(!GrepLog::write(path, large));
+    }
+    QCOMPARE(QFileInfo::exists(path), existing);
+    if (existing)
+        QCOMPARE(readFile(path), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), existing ? 1 : 0);
 }
 
 QTEST_GUILESS_MAIN(TestGrepLog)
