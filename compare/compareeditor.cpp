@@ -42,6 +42,11 @@ CompareEditor::CompareEditor(QWidget* parent)
     setFont(shown);
     setCursorWidth(s->cursorPix);
     setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Drops are refused, as the editor's panes refuse them: the base editor
+    // would put a copy of a selection dragged within the pane beside the
+    // original, and type the path of a dropped file into the text; the
+    // pane opens no files.
+    setAcceptDrops(false);
     setTabStopDistance(s->tabcolm * QFontMetricsF(shown).horizontalAdvance(QLatin1Char(' ')));
 
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this,

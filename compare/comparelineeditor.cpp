@@ -17,6 +17,8 @@ CompareLineEditor::CompareLineEditor(QWidget* parent)
     const QFont shown = s->ShownTextFont();
     setFont(shown);
     setWordWrapMode(QTextOption::WordWrap);
+    setReadOnly(true);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     setTabStopDistance(QFontMetricsF(shown).horizontalAdvance(QLatin1Char(' ')) * s->tabcolm);
 }
 
@@ -24,6 +26,25 @@ void CompareLineEditor::ShowLine(const QString& text, const QList<LineDiff>& ran
 {
     difflist = ranges;
     setPlainText(text);
+}
+
+void CompareLineEditor::mousePressEvent(QMouseEvent* event)
+{
+    const QTextCursor before = textCursor();
+    QPlainTextEdit::mousePressEvent(event);
+    selectionDrag.Pressed(event, before);
+}
+
+void CompareLineEditor::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!selectionDrag.TakesMove(event))
+        QPlainTextEdit::mouseMoveEvent(event);
+}
+
+void CompareLineEditor::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!selectionDrag.TakesRelease(event))
+        QPlainTextEdit::mouseReleaseEvent(event);
 }
 
 void CompareLineEditor::paintEvent(QPaintEvent* event)

@@ -33,6 +33,10 @@ GrepEditor::GrepEditor(bool grepMode, QWidget* parent)
         CellDocumentLayout::Install(this, CharType::WidthRule::HalfKana)->documentLayout());
     m_layout->FormatWhenShown([this](const QString& text) { return m_highlighter->LineFormats(text); });
     setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Read-only, yet the keys move the cursor from hit to hit as the mouse
+    // does.
+    setReadOnly(true);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &GrepEditor::highlightCurrentLine);
 }
 
@@ -206,12 +210,27 @@ QString GrepEditor::WordAtCursor(int n)
     return cursor.selectedText();
 }
 
+void GrepEditor::mousePressEvent(QMouseEvent* event)
+{
+    const QTextCursor before = textCursor();
+    QPlainTextEdit::mousePressEvent(event);
+    m_selectionDrag.Pressed(event, before);
+}
+
+void GrepEditor::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_selectionDrag.TakesMove(event))
+        QPlainTextEdit::mouseMoveEvent(event);
+}
+
 void GrepEditor::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::BackButton)
         emit BackButton();
     else if (event->button() == Qt::ForwardButton)
         emit ForwardButton();
+    if (m_selectionDrag.TakesRelease(event))
+        return;
     QPlainTextEdit::mouseReleaseEvent(event);
 }
 

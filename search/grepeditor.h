@@ -4,7 +4,11 @@
 // with the grep colouring, no line wrap, visible tab, ideographic-space and
 // line-end marks, an underline under the cursor line, the keyword
 // highlighted, zoom with Ctrl and the wheel, and the back and forward mouse
-// buttons stepping through the grep logs. The text stays editable.
+// buttons stepping through the grep logs. The results are read-only: keys
+// and the mouse select and move the cursor (which previews a hit), nothing
+// types, pastes or drops into them, and a drag out copies.
+
+#include "core/editor/selectiondrag.h"
 
 #include <QFont>
 #include <QPlainTextEdit>
@@ -43,7 +47,7 @@ public:
     void ClearResults();
     void AppendResults(const QString& lines);
     // The whole text: the copy, or the document's text when the document
-    // changed otherwise since the results went in (the user edits them).
+    // changed otherwise since the results went in (a log shown).
     QString ResultText() const;
 
     QString CurrentLineText() const;
@@ -66,6 +70,8 @@ public slots:
     void highlightCurrentLine();
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
@@ -88,4 +94,6 @@ private:
     int m_hitColumn = 0;
     bool m_grepModeView;
     bool m_f5HalfWidth = false;
+    // Drags of the selection copy it out; a press starts at most one.
+    SelectionDrag m_selectionDrag{this, [this] { return createMimeDataFromSelection(); }};
 };

@@ -1,14 +1,23 @@
 #include "compare/compareeditor.h"
+#include "compare/comparelineeditor.h"
 #include "compare/comparewidget.h"
+#include "compare/comparewidgetform.h"
 #include "comparetestenv.h"
+#include "common/dropat.h"
 #include "common/dropelsewhere.h"
 #include "common/files.h"
 
+#include <QClipboard>
+#include <QInputMethodEvent>
 #include <QTextBlock>
+#include <QTextDocumentFragment>
+#include <QUrl>
 #include <QtTest>
 
 // Selected lines of a compare pane dragged out of it, up onto the window
-// around it, where the target reports the drop as a move.
+// around it, where the target reports the drop as a move; what is dropped
+// onto a pane; and the current-line views below the panes, which show the
+// cursor line and take no input.
 class TestComparePaneDrag : public QObject
 {
     Q_OBJECT
@@ -65,6 +74,124 @@ private slots:
         QTest::keyClicks(pane, "X");
         QCOMPARE(pane->document()->firstBlock().text(), QString("oXne"));
         QCOMPARE(target.texts.size(), 1);
+    }
+
+    void dropOntoAPaneIsRefused_data()
+    {
+        QTest::addColumn<bool>("right");
+        QTest::addColumn<QString>("dropped");
+        // The pane's own selection, dropped further down the same pane.
+        QTest::newRow("left selection within the left pane") << false << "own selection";
+        QTest::newRow("right selection within the right pane") << true << "own selection";
+        // A file manager offers a file as its address and its path as text.
+        QTest::newRow("file with its path as text, left") << false << "file";
+        QTest::newRow("file with its path as text, right") << true << "file";
+        QTest::newRow("the other pane's selection") << true << "other pane";
+    }
+    // No drop changes a pane: a selection dragged within it is not put
+    // there a second time, and a file's path is never typed into it.
+    void dropOntoAPaneIsRefused()
+    {
+        QFETCH(bool, right);
+        QFETCH(QString, dropped);
+        const QString folder = env->path();
+        QVERIFY(writeFile(folder + "l.txt", "one\ntwo\nthree\nfour\nfive\n"));
+        QVERIFY(writeFile(folder + "r.txt", "one\ntwo\nthree\nfour\nsix\n"));
+        CompareWidget w(folder + "l.txt", folder + "r.txt", true);
+        w.resize(900, 600);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.RunCompare(0, 0);
+        CompareEditor* pane = right ? w.RightEditor() : w.LeftEditor();
+        CompareEditor* other = right ? w.LeftEditor() : w.RightEditor();
+        const QString before = pane->toPlainText();
+
+        QMimeData mime;
+        if (dropped == "file") {
+            const QString path = folder + "l.txt";
+            mime.setUrls({QUrl::fromLocalFile(path)});
+            mime.setText(path);
+        } else {
+            CompareEditor* from = dropped == "own selection" ? pane : other;
+            selectThreeLines(from);
+            mime.setText(from->textCursor().selection().toPlainText());
+        }
+        const QPoint lastLine = characterPoint(pane, pane->document()->findBlockByNumber(4).position() + 1);
+        QVERIFY(!dropAt(pane->viewport(), lastLine, &mime));
+        QCOMPARE(pane->toPlainText(), before);
+        QVERIFY(!pane->IsModified());
+    }
+
+    void currentLineViewTakesNoInput_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::newRow("typing") << "typing";
+        QTest::newRow("Backspace") << "Backspace";
+        QTest::newRow("Ctrl+V") << "Ctrl+V";
+        QTest::newRow("input method") << "input method";
+        QTest::newRow("text dropped") << "text dropped";
+        QTest::newRow("file dropped with its path as text") << "file dropped";
+    }
+    void currentLineViewTakesNoInput()
+    {
+        QFETCH(QString, input);
+        const QString folder = env->path();
+        QVERIFY(writeFile(folder + "l.txt", "one\ntwo\n"));
+        QVERIFY(writeFile(folder + "r.txt", "one\nsix\n"));
+        CompareWidget w(folder + "l.txt", folder + "r.txt", true);
+        w.resize(900, 600);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.RunCompare(0, 0);
+        w.LeftEditor()->ReportCurrentLine();
+        CompareLineEditor* view = w.Form()->leftLineView;
+        QCOMPARE(view->toPlainText(), QString("one"));
+        view->setFocus();
+        view->moveCursor(QTextCursor::End);
+        QApplication::clipboard()->setText("pasted");
+        QMimeData mime;
+        if (input == "typing") {
+            QTest::keyClicks(view, "zz");
+        } else if (input == "Backspace") {
+            QTest::keyClick(view, Qt::Key_Backspace);
+        } else if (input == "Ctrl+V") {
+            QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+        } else if (input == "input method") {
+            QInputMethodEvent commit(QString(), {});
+            commit.setCommitString("入力");
+            QApplication::sendEvent(view, &commit);
+        } else {
+            if (input == "file dropped")
+                mime.setUrls({QUrl::fromLocalFile(folder + "l.txt")});
+            mime.setText(input == "file dropped" ? folder + "l.txt" : QString("dropped"));
+            QVERIFY(!dropAt(view->viewport(), characterPoint(view, 1), &mime));
+        }
+        QCOMPARE(view->toPlainText(), QString("one"));
+        QVERIFY(!w.LeftEditor()->IsModified());
+    }
+
+    // The line's selection dragged out, where the target takes it as a
+    // move, stays in the view.
+    void dragOutOfTheCurrentLineViewCopies()
+    {
+        const QString folder = env->path();
+        QVERIFY(writeFile(folder + "l.txt", "one two\n"));
+        QVERIFY(writeFile(folder + "r.txt", "one six\n"));
+        CompareWidget w(folder + "l.txt", folder + "r.txt", true);
+        w.resize(900, 600);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.RunCompare(0, 0);
+        w.LeftEditor()->ReportCurrentLine();
+        CompareLineEditor* view = w.Form()->leftLineView;
+        QTextCursor c(view->document());
+        c.setPosition(4);
+        c.setPosition(7, QTextCursor::KeepAnchor);
+        view->setTextCursor(c);
+        DropElsewhere target;
+        dragOutOfTheTop(view, characterPoint(view, 5));
+        QCOMPARE(target.texts, QStringList{"two"});
+        QCOMPARE(view->toPlainText(), QString("one two"));
     }
 };
 

@@ -1,17 +1,23 @@
 #include "search/grepeditor.h"
 
 #include "common/cellrows.h"
+#include "common/dropat.h"
+#include "common/dropelsewhere.h"
 #include "common/highlightreadback.h"
 #include "common/markprobe.h"
 #include "common/testenv.h"
 #include "core/settings/settings.h"
 #include "core/text/findpattern.h"
 
+#include <QClipboard>
+#include <QInputMethodEvent>
 #include <QTextCursor>
+#include <QUrl>
 #include <QtTest>
 
-// A result view's text is the results as appended and then edited by the
-// user. Its tab marks stay in their tabs.
+// A result view's text is the results as appended; the user reads, selects
+// and copies it but changes it by no way in. Its tab marks stay in their
+// tabs.
 class TestGrepEditor : public QObject
 {
     Q_OBJECT
@@ -27,7 +33,11 @@ private slots:
     void everyCharacterTakesItsCells();
     void linesAreFormattedAsTheyAreShown();
     void anotherKeywordRecoloursTheShownLines();
-    void typingIntoALineKeepsItsColours();
+    void aChangedLineKeepsItsColours();
+    void noInputChangesTheResults_data();
+    void noInputChangesTheResults();
+    void keysMoveTheCursorFromLineToLine();
+    void aDragOutCopies();
 };
 
 namespace {
@@ -111,16 +121,16 @@ void TestGrepEditor::anotherKeywordRecoloursTheShownLines()
     QCOMPARE(inFindColour(first.next()), QStringLiteral("..FFFFF"));
 }
 
-// A line typed into is coloured again at once, its keyword where it now is.
-void TestGrepEditor::typingIntoALineKeepsItsColours()
+// A line changed in the document is coloured again at once, its keyword
+// where it now is.
+void TestGrepEditor::aChangedLineKeepsItsColours()
 {
     TestAppDir dir;
     Settings::Instance()->Load();
     GrepEditor view(true);
     QVERIFY(showResults(&view, QStringLiteral("hitword"), QStringLiteral("first\na hitword")));
-    QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
-    QTest::keyClick(&view, Qt::Key_Home);
-    QTest::keyClicks(&view, QStringLiteral("zz"));
+    QTextCursor(view.document()->lastBlock()).insertText(QStringLiteral("zz"));
+    view.viewport()->repaint();
     QCOMPARE(view.document()->lastBlock().text(), QStringLiteral("zza hitword"));
     QCOMPARE(inFindColour(view.document()->lastBlock()), QStringLiteral("....FFFFFFF"));
 }
@@ -215,7 +225,7 @@ void TestGrepEditor::resultTextFollowsChangesMadeInTheView()
 }
 
 // The results are no edit of the user's: no undo step holds them (a large
-// result would be kept twice), while typing into them can still be undone.
+// result would be kept twice), and the undo key takes none of them away.
 void TestGrepEditor::resultsLeaveNoUndoStep()
 {
     TestAppDir dir;
@@ -229,9 +239,6 @@ void TestGrepEditor::resultsLeaveNoUndoStep()
     QCOMPARE(view.document()->availableUndoSteps(), 0);
 
     QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
-    QTest::keyClicks(&view, QStringLiteral("z"));
-    QCOMPARE(view.ResultText(), QStringLiteral("::/a/b.txt\n      1:    1:abc\n---z"));
-    QVERIFY(view.document()->isUndoAvailable());
     QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
     QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(view.ResultText(), QStringLiteral("::/a/b.txt\n      1:    1:abc\n---"));
@@ -276,6 +283,106 @@ void TestGrepEditor::aBacktickTakesItsCell()
     const int letter = characterCell(&view, 0).width();
     QVERIFY(letter > 0);
     QVERIFY(qAbs(characterCell(&view, 1).width() - letter) <= 1);
+}
+
+namespace {
+
+const QString kResults = QStringLiteral("::/a/b.txt\n      1:    5:red alpha\n      2:    1:alpha red");
+
+// Results shown, with "red" of the first hit line selected.
+bool showSelectedResults(GrepEditor* view)
+{
+    if (!showResults(view, QStringLiteral("red"), kResults))
+        return false;
+    QTextCursor c(view->document()->findBlockByNumber(1));
+    c.movePosition(QTextCursor::EndOfBlock);
+    c.movePosition(QTextCursor::Left, QTextCursor::MoveAnchor, 5);
+    c.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, 4);
+    view->setTextCursor(c);
+    return view->textCursor().selectedText() == QStringLiteral("red ");
+}
+
+}  // namespace
+
+void TestGrepEditor::noInputChangesTheResults_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::newRow("typing") << "typing";
+    QTest::newRow("Backspace") << "Backspace";
+    QTest::newRow("Delete") << "Delete";
+    QTest::newRow("Ctrl+V") << "Ctrl+V";
+    QTest::newRow("Ctrl+X") << "Ctrl+X";
+    QTest::newRow("input method") << "input method";
+    QTest::newRow("text dropped") << "text dropped";
+    QTest::newRow("file dropped with its path as text") << "file dropped";
+}
+
+// The results are read-only on every way in: keys, the clipboard, the
+// input method and drops.
+void TestGrepEditor::noInputChangesTheResults()
+{
+    QFETCH(QString, input);
+    TestAppDir dir;
+    Settings::Instance()->Load();
+    GrepEditor view(true);
+    QVERIFY(showSelectedResults(&view));
+    view.setFocus();
+    QApplication::clipboard()->setText(QStringLiteral("pasted"));
+    QMimeData mime;
+    if (input == "typing") {
+        QTest::keyClicks(&view, QStringLiteral("zz"));
+    } else if (input == "Backspace") {
+        QTest::keyClick(&view, Qt::Key_Backspace);
+    } else if (input == "Delete") {
+        QTest::keyClick(&view, Qt::Key_Delete);
+    } else if (input == "Ctrl+V") {
+        QTest::keyClick(&view, Qt::Key_V, Qt::ControlModifier);
+    } else if (input == "Ctrl+X") {
+        QTest::keyClick(&view, Qt::Key_X, Qt::ControlModifier);
+    } else if (input == "input method") {
+        QInputMethodEvent commit(QString(), {});
+        commit.setCommitString(QStringLiteral("入力"));
+        QApplication::sendEvent(&view, &commit);
+    } else {
+        if (input == "file dropped")
+            mime.setUrls({QUrl::fromLocalFile(dir.path() + "x.txt")});
+        mime.setText(input == "file dropped" ? dir.path() + "x.txt" : QStringLiteral("dropped"));
+        const QPoint lastLine = characterPoint(&view, view.document()->lastBlock().position() + 2);
+        QVERIFY(!dropAt(view.viewport(), lastLine, &mime));
+    }
+    QCOMPARE(view.toPlainText(), kResults);
+    QCOMPARE(view.ResultText(), kResults);
+}
+
+// Read-only, the view still takes the cursor keys: a cursor moved onto a
+// hit line is what previews the hit.
+void TestGrepEditor::keysMoveTheCursorFromLineToLine()
+{
+    TestAppDir dir;
+    Settings::Instance()->Load();
+    GrepEditor view(true);
+    QVERIFY(showResults(&view, QStringLiteral("red"), kResults));
+    view.setFocus();
+    view.moveCursor(QTextCursor::Start);
+    QTest::keyClick(&view, Qt::Key_Down);
+    QCOMPARE(view.textCursor().blockNumber(), 1);
+    QTest::keyClick(&view, Qt::Key_End, Qt::ShiftModifier);
+    QCOMPARE(view.textCursor().selectedText(), view.document()->findBlockByNumber(1).text());
+}
+
+// A selection dragged out of the view, where the target takes it as a
+// move, is copied: the line keeps it.
+void TestGrepEditor::aDragOutCopies()
+{
+    TestAppDir dir;
+    Settings::Instance()->Load();
+    GrepEditor view(true);
+    QVERIFY(showSelectedResults(&view));
+    DropElsewhere target;
+    dragOutOfTheTop(&view, characterPoint(&view, view.textCursor().selectionStart() + 1));
+    QCOMPARE(target.texts, QStringList{"red "});
+    QCOMPARE(view.toPlainText(), kResults);
+    QCOMPARE(view.textCursor().selectedText(), QStringLiteral("red "));
 }
 
 QTEST_MAIN(TestGrepEditor)
