@@ -1,4 +1,5 @@
 #include "dialogs/cmdkeydialog.h"
+#include "core/widgets/dialogdefault.h"
 
 #include "core/settings/keytext.h"
 #include "core/widgets/prompt.h"
@@ -13,6 +14,7 @@ CmdKeyDialog::CmdKeyDialog(const QString& title, const QString& name, const QStr
 {
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     ui->setupUi(this);
+    DialogDefault::pressOnReturn(this, ui->pushButton);
     WindowMinimum::fitToLayout(this);
     setWindowTitle(title);
     ui->le_cmdname->setText(name);

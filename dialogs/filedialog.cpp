@@ -1,4 +1,5 @@
 #include "dialogs/filedialog.h"
+#include "core/widgets/dialogdefault.h"
 
 #include "core/settings/inifile.h"
 #include "core/settings/loadsettings.h"
@@ -38,6 +39,7 @@ fileDialog::fileDialog(const QString& folder, QWidget* parent)
     , m_fileModel(new QFileSystemModel(this))
 {
     ui->setupUi(this);
+    DialogDefault::pressOnReturn(this, ui->buttonBox);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
     m_dirModel->setFilter(QDir::Drives | QDir::AllDirs | QDir::NoDotAndDotDot);

@@ -1,4 +1,5 @@
 #include "dialogs/optiondialog.h"
+#include "core/widgets/dialogdefault.h"
 
 #include "core/settings/cmdconfig.h"
 #include "core/settings/settings.h"
@@ -36,6 +37,7 @@ optionDialog::optionDialog(QList<CmdKeyRecord>* keyList, QWidget* parent)
     Settings* s = Settings::Instance();
     setFont(s->font_inp);
     ui->setupUi(this);
+    DialogDefault::pressOnReturn(this, ui->buttonBox);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setObjectName(QStringLiteral("optionDialog"));
     resize(s->optionDlgSize);

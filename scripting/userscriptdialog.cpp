@@ -1,4 +1,5 @@
 #include "scripting/userscriptdialog.h"
+#include "core/widgets/dialogdefault.h"
 
 #include "core/settings/settings.h"
 #include "core/widgets/prompt.h"
@@ -17,6 +18,7 @@ UserScriptDialog::UserScriptDialog(const QString& title, const QString& cmdName,
 {
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     ui->setupUi(this);
+    DialogDefault::pressOnReturn(this, ui->btnOK);
     setWindowTitle(title);
     const QFont font = Settings::Instance()->font_inp;
     ui->le_cmdname->setFont(font);

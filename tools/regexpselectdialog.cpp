@@ -1,4 +1,5 @@
 #include "tools/regexpselectdialog.h"
+#include "core/widgets/dialogdefault.h"
 
 #include "core/settings/inifile.h"
 #include "core/settings/settings.h"
@@ -25,6 +26,7 @@ QString patternFile()
 RegexpSelectDialog::RegexpSelectDialog(QWidget* parent) : QDialog(parent), ui(new Ui::RegexpSelectDialog)
 {
     ui->setupUi(this);
+    DialogDefault::pressOnReturn(this, ui->buttonBox);
     setObjectName(QStringLiteral("RegexpSelectDialog"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &RegexpSelectDialog::onOk);

@@ -1,4 +1,5 @@
 #include "core/editor/colsselectdialog.h"
+#include "core/widgets/dialogdefault.h"
 
 #include "core/settings/settings.h"
 #include "ui_colsselectdialog.h"
@@ -6,6 +7,8 @@
 ColsSelectDialog::ColsSelectDialog(QWidget* parent) : QDialog(parent), ui(new Ui::ColsSelectDialog)
 {
     ui->setupUi(this);
+    // Every button here acts at once on the area; Return presses none.
+    DialogDefault::pressNothingOnReturn(this);
     setObjectName(QStringLiteral("ColsSelectDialog"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     ui->sb_line->setValue(Settings::Instance()->cols_sb_line);
