@@ -1,7 +1,7 @@
 #include "compare/optiondialog.h"
-#include "core/widgets/dialogdefault.h"
 
 #include "compare/comparesettings.h"
+#include "core/widgets/dialogdefault.h"
 #include "core/widgets/prompt.h"
 
 #include <QColorDialog>

@@ -1,7 +1,7 @@
 #include "dialogs/cmdkeydialog.h"
-#include "core/widgets/dialogdefault.h"
 
 #include "core/settings/keytext.h"
+#include "core/widgets/dialogdefault.h"
 #include "core/widgets/prompt.h"
 #include "core/widgets/windowminimum.h"
 #include "ui_cmdkeydialog.h"

@@ -1,11 +1,11 @@
 #include "dialogs/filedialog.h"
-#include "core/widgets/dialogdefault.h"
 
 #include "core/settings/inifile.h"
 #include "core/settings/loadsettings.h"
 #include "core/settings/settings.h"
 #include "core/text/codesetdetection.h"
 #include "core/text/regularfile.h"
+#include "core/widgets/dialogdefault.h"
 #include "core/widgets/filecolumns.h"
 #include "core/widgets/prompt.h"
 #include "platform/programfolder.h"

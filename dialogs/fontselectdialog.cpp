@@ -1,8 +1,8 @@
 #include "dialogs/fontselectdialog.h"
-#include "core/widgets/dialogdefault.h"
 
 #include "core/settings/inifile.h"
 #include "core/settings/settings.h"
+#include "core/widgets/dialogdefault.h"
 #include "core/widgets/iniwritenotice.h"
 #include "core/widgets/plaintext.h"
 #include "core/widgets/userassist.h"

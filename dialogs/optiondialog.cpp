@@ -1,9 +1,9 @@
 #include "dialogs/optiondialog.h"
-#include "core/widgets/dialogdefault.h"
 
 #include "core/settings/cmdconfig.h"
 #include "core/settings/settings.h"
 #include "core/text/textformat.h"
+#include "core/widgets/dialogdefault.h"
 #include "core/widgets/prompt.h"
 #include "dialogs/fontlist.h"
 #include "ui_optiondialog.h"

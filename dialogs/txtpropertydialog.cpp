@@ -1,6 +1,6 @@
 #include "dialogs/txtpropertydialog.h"
-#include "core/widgets/dialogdefault.h"
 
+#include "core/widgets/dialogdefault.h"
 #include "core/widgets/prompt.h"
 #include "core/widgets/windowminimum.h"
 #include "ui_txtpropertydialog.h"

@@ -1,7 +1,7 @@
 #include "scripting/userscriptdialog.h"
-#include "core/widgets/dialogdefault.h"
 
 #include "core/settings/settings.h"
+#include "core/widgets/dialogdefault.h"
 #include "core/widgets/prompt.h"
 #include "core/widgets/windowminimum.h"
 #include "dialogs/cmdkeydialog.h"

@@ -1,9 +1,9 @@
 #include "search/inputdialog.h"
-#include "core/widgets/dialogdefault.h"
 
 #include "core/settings/inifile.h"
 #include "core/settings/keywordhistory.h"
 #include "core/settings/settings.h"
+#include "core/widgets/dialogdefault.h"
 #include "core/widgets/iniwritenotice.h"
 #include "core/widgets/prompt.h"
 #include "core/widgets/userassist.h"

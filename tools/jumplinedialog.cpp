@@ -1,7 +1,7 @@
 #include "tools/jumplinedialog.h"
-#include "core/widgets/dialogdefault.h"
 
 #include "core/settings/settings.h"
+#include "core/widgets/dialogdefault.h"
 #include "core/widgets/prompt.h"
 #include "ui_jumplinedialog.h"
 

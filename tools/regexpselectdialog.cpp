@@ -1,9 +1,9 @@
 #include "tools/regexpselectdialog.h"
-#include "core/widgets/dialogdefault.h"
 
 #include "core/settings/inifile.h"
 #include "core/settings/settings.h"
 #include "core/text/utilities.h"
+#include "core/widgets/dialogdefault.h"
 #include "core/widgets/iniwritenotice.h"
 #include "core/widgets/prompt.h"
 #include "ui_regexpselectdialog.h"

@@ -1,8 +1,8 @@
 #include "tools/uniqoptiondialog.h"
-#include "core/widgets/dialogdefault.h"
 
 #include "core/settings/settings.h"
 #include "core/text/utilities.h"
+#include "core/widgets/dialogdefault.h"
 #include "core/widgets/prompt.h"
 #include "tools/keyfields.h"
 #include "tools/linepresets.h"

@@ -1,8 +1,8 @@
 #include "core/editor/colsaligndialog.h"
-#include "core/widgets/dialogdefault.h"
 
 #include "core/settings/settings.h"
 #include "core/text/utilities.h"
+#include "core/widgets/dialogdefault.h"
 #include "ui_colsaligndialog.h"
 
 #include <QLineEdit>

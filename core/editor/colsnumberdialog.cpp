@@ -1,7 +1,7 @@
 #include "core/editor/colsnumberdialog.h"
-#include "core/widgets/dialogdefault.h"
 
 #include "core/settings/settings.h"
+#include "core/widgets/dialogdefault.h"
 #include "core/widgets/prompt.h"
 #include "ui_colsnumberdialog.h"
 

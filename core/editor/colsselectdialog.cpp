@@ -1,7 +1,7 @@
 #include "core/editor/colsselectdialog.h"
-#include "core/widgets/dialogdefault.h"
 
 #include "core/settings/settings.h"
+#include "core/widgets/dialogdefault.h"
 #include "ui_colsselectdialog.h"
 
 ColsSelectDialog::ColsSelectDialog(QWidget* parent) : QDialog(parent), ui(new Ui::ColsSelectDialog)

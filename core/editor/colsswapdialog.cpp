@@ -1,8 +1,8 @@
 #include "core/editor/colsswapdialog.h"
-#include "core/widgets/dialogdefault.h"
 
 #include "core/settings/settings.h"
 #include "core/text/utilities.h"
+#include "core/widgets/dialogdefault.h"
 #include "core/widgets/prompt.h"
 #include "ui_colsswapdialog.h"
 
