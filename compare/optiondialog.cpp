@@ -1,6 +1,7 @@
 #include "compare/optiondialog.h"
 
 #include "compare/comparesettings.h"
+#include "core/widgets/dialogdefault.h"
 #include "core/widgets/prompt.h"
 
 #include <QColorDialog>
@@ -63,6 +64,7 @@ OptionDialog::OptionDialog(QWidget* parent)
     grid->addWidget(buttonBox, 3, 0);
     connect(buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    DialogDefault::pressOnReturn(this, buttonBox);
     QMetaObject::connectSlotsByName(this);
 
     const CompareSettings* s = CompareSettings::Instance();

@@ -1,6 +1,7 @@
 #include "dialogs/cmdkeydialog.h"
 
 #include "core/settings/keytext.h"
+#include "core/widgets/dialogdefault.h"
 #include "core/widgets/prompt.h"
 #include "core/widgets/windowminimum.h"
 #include "ui_cmdkeydialog.h"
@@ -13,6 +14,7 @@ CmdKeyDialog::CmdKeyDialog(const QString& title, const QString& name, const QStr
 {
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     ui->setupUi(this);
+    DialogDefault::pressOnReturn(this, ui->pushButton);
     WindowMinimum::fitToLayout(this);
     setWindowTitle(title);
     ui->le_cmdname->setText(name);

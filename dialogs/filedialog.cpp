@@ -5,6 +5,7 @@
 #include "core/settings/settings.h"
 #include "core/text/codesetdetection.h"
 #include "core/text/regularfile.h"
+#include "core/widgets/dialogdefault.h"
 #include "core/widgets/filecolumns.h"
 #include "core/widgets/prompt.h"
 #include "platform/programfolder.h"
@@ -38,6 +39,7 @@ fileDialog::fileDialog(const QString& folder, QWidget* parent)
     , m_fileModel(new QFileSystemModel(this))
 {
     ui->setupUi(this);
+    DialogDefault::pressOnReturn(this, ui->buttonBox);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
     m_dirModel->setFilter(QDir::Drives | QDir::AllDirs | QDir::NoDotAndDotDot);

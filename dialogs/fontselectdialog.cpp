@@ -2,6 +2,7 @@
 
 #include "core/settings/inifile.h"
 #include "core/settings/settings.h"
+#include "core/widgets/dialogdefault.h"
 #include "core/widgets/iniwritenotice.h"
 #include "core/widgets/plaintext.h"
 #include "core/widgets/userassist.h"
@@ -36,6 +37,7 @@ FontSelectDialog::FontSelectDialog(QWidget* parent) : QDialog(parent), ui(new Ui
     Settings* s = Settings::Instance();
     setFont(s->font_inp);
     ui->setupUi(this);
+    DialogDefault::pressOnReturn(this, ui->btnOK);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
     {

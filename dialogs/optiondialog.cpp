@@ -3,6 +3,7 @@
 #include "core/settings/cmdconfig.h"
 #include "core/settings/settings.h"
 #include "core/text/textformat.h"
+#include "core/widgets/dialogdefault.h"
 #include "core/widgets/prompt.h"
 #include "dialogs/fontlist.h"
 #include "ui_optiondialog.h"
@@ -36,6 +37,7 @@ optionDialog::optionDialog(QList<CmdKeyRecord>* keyList, QWidget* parent)
     Settings* s = Settings::Instance();
     setFont(s->font_inp);
     ui->setupUi(this);
+    DialogDefault::pressOnReturn(this, ui->buttonBox);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setObjectName(QStringLiteral("optionDialog"));
     resize(s->optionDlgSize);

@@ -1,5 +1,6 @@
 #include "dialogs/txtpropertydialog.h"
 
+#include "core/widgets/dialogdefault.h"
 #include "core/widgets/prompt.h"
 #include "core/widgets/windowminimum.h"
 #include "ui_txtpropertydialog.h"
@@ -10,6 +11,7 @@ txtPropertyDialog::txtPropertyDialog(TextFormat format, QWidget* parent)
     : QDialog(parent), ui(new Ui::txtPropertyDialog), m_codeset(format.codeset)
 {
     ui->setupUi(this);
+    DialogDefault::pressOnReturn(this, ui->buttonBox);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setObjectName(QStringLiteral("txtPropertyDialog"));
     WindowMinimum::fitToLayout(this);

@@ -1,6 +1,7 @@
 #include "print/printpropertydialog.h"
 
 #include "core/settings/settings.h"
+#include "core/widgets/dialogdefault.h"
 #include "core/widgets/prompt.h"
 #include "core/widgets/windowminimum.h"
 #include "ui_printpropertydialog.h"
@@ -9,6 +10,7 @@ printPropertyDialog::printPropertyDialog(QWidget* parent, const Settings& s)
     : QDialog(parent), ui(new Ui::printPropertyDialog)
 {
     ui->setupUi(this);
+    DialogDefault::pressOnReturn(this, ui->buttonBox);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     // Larger fonts than the form was drawn with need more than its initial
     // size; grow up to the form's maximum, and past it where the rows would

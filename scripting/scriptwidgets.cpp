@@ -44,6 +44,9 @@ SPlainTextEdit::SPlainTextEdit(QWidget* parent)
 SPushButton::SPushButton(QWidget* parent)
     : QPushButton(parent)
 {
+    // Return in a script's dialog presses only the button the script makes
+    // its default ("default" = true), never the first one it added.
+    setAutoDefault(false);
     PlainText::keepToolTip(this);
 }
 

@@ -1,6 +1,7 @@
 #include "scripting/userscriptdialog.h"
 
 #include "core/settings/settings.h"
+#include "core/widgets/dialogdefault.h"
 #include "core/widgets/prompt.h"
 #include "core/widgets/windowminimum.h"
 #include "dialogs/cmdkeydialog.h"
@@ -17,6 +18,7 @@ UserScriptDialog::UserScriptDialog(const QString& title, const QString& cmdName,
 {
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     ui->setupUi(this);
+    DialogDefault::pressOnReturn(this, ui->btnOK);
     setWindowTitle(title);
     const QFont font = Settings::Instance()->font_inp;
     ui->le_cmdname->setFont(font);

@@ -3,6 +3,7 @@
 #include "core/settings/inifile.h"
 #include "core/settings/keywordhistory.h"
 #include "core/settings/settings.h"
+#include "core/widgets/dialogdefault.h"
 #include "core/widgets/iniwritenotice.h"
 #include "core/widgets/prompt.h"
 #include "core/widgets/userassist.h"
@@ -212,6 +213,7 @@ void InputDialog::buildForm()
     connect(chkCase, &QCheckBox::clicked, this, &InputDialog::on_chkCase_clicked);
     connect(chkInstr, &QCheckBox::clicked, this, &InputDialog::on_chkInstr_clicked);
     connect(lineEdit, &QLineEdit::textChanged, this, &InputDialog::on_lineEdit_textChanged);
+    DialogDefault::pressOnReturn(this, okButton);
 }
 
 void InputDialog::retranslateUi()

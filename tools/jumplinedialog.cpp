@@ -1,12 +1,14 @@
 #include "tools/jumplinedialog.h"
 
 #include "core/settings/settings.h"
+#include "core/widgets/dialogdefault.h"
 #include "core/widgets/prompt.h"
 #include "ui_jumplinedialog.h"
 
 JumpLineDialog::JumpLineDialog(Mode mode, int value, QWidget* parent) : QDialog(parent), ui(new Ui::JumpLineDialog)
 {
     ui->setupUi(this);
+    DialogDefault::pressOnReturn(this, ui->buttonBox);
     setObjectName(QStringLiteral("JumpLineDialog"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     const QFont font = Settings::Instance()->font_inp;

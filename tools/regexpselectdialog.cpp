@@ -3,6 +3,7 @@
 #include "core/settings/inifile.h"
 #include "core/settings/settings.h"
 #include "core/text/utilities.h"
+#include "core/widgets/dialogdefault.h"
 #include "core/widgets/iniwritenotice.h"
 #include "core/widgets/prompt.h"
 #include "ui_regexpselectdialog.h"
@@ -25,6 +26,7 @@ QString patternFile()
 RegexpSelectDialog::RegexpSelectDialog(QWidget* parent) : QDialog(parent), ui(new Ui::RegexpSelectDialog)
 {
     ui->setupUi(this);
+    DialogDefault::pressOnReturn(this, ui->buttonBox);
     setObjectName(QStringLiteral("RegexpSelectDialog"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &RegexpSelectDialog::onOk);

@@ -2,6 +2,7 @@
 
 #include "core/settings/settings.h"
 #include "core/text/utilities.h"
+#include "core/widgets/dialogdefault.h"
 #include "core/widgets/prompt.h"
 #include "tools/keyfields.h"
 #include "tools/linepresets.h"
@@ -10,6 +11,7 @@
 SortOptionDialog::SortOptionDialog(QWidget* parent) : QDialog(parent), ui(new Ui::SortOptionDialog)
 {
     ui->setupUi(this);
+    DialogDefault::pressOnReturn(this, ui->buttonBox);
     setObjectName(QStringLiteral("SortOptionDialog"));
     KeyFields::Prepare(this, ui->cb_name, KeyFieldList());
     connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &SortOptionDialog::onOk);

@@ -2,6 +2,7 @@
 
 #include "core/settings/settings.h"
 #include "core/text/utilities.h"
+#include "core/widgets/dialogdefault.h"
 #include "core/widgets/prompt.h"
 #include "tools/keyfields.h"
 #include "tools/linepresets.h"
@@ -10,6 +11,7 @@
 UniqOptionDialog::UniqOptionDialog(int uniqno, QWidget* parent) : QDialog(parent), ui(new Ui::UniqOptionDialog)
 {
     ui->setupUi(this);
+    DialogDefault::pressOnReturn(this, ui->buttonBox);
     setObjectName(QStringLiteral("unpqOptionDialog"));
     static const char* const titles[] = {"Uniq Option", "UnUniq Option", "Only Option"};
     setWindowTitle(uniqno >= 0 && uniqno <= 2 ? QString::fromLatin1(titles[uniqno]) : QString());

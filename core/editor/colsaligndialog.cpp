@@ -2,6 +2,7 @@
 
 #include "core/settings/settings.h"
 #include "core/text/utilities.h"
+#include "core/widgets/dialogdefault.h"
 #include "ui_colsaligndialog.h"
 
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 ColsAlignDialog::ColsAlignDialog(QWidget* parent) : QDialog(parent), ui(new Ui::ColsAlignDialog)
 {
     ui->setupUi(this);
+    DialogDefault::pressOnReturn(this, ui->buttonBox);
     setObjectName(QStringLiteral("ColsAlignDialog"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     const Settings* s = Settings::Instance();

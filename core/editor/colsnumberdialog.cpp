@@ -1,6 +1,7 @@
 #include "core/editor/colsnumberdialog.h"
 
 #include "core/settings/settings.h"
+#include "core/widgets/dialogdefault.h"
 #include "core/widgets/prompt.h"
 #include "ui_colsnumberdialog.h"
 
@@ -8,6 +9,7 @@ ColsNumberDialog::ColsNumberDialog(Mode mode, const Values& values, QWidget* par
     : QDialog(parent), ui(new Ui::ColsNumberDialog)
 {
     ui->setupUi(this);
+    DialogDefault::pressOnReturn(this, ui->buttonBox);
     setObjectName(QStringLiteral("ColsNumberDialog"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     if (mode == Serial) {

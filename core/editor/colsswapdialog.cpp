@@ -2,6 +2,7 @@
 
 #include "core/settings/settings.h"
 #include "core/text/utilities.h"
+#include "core/widgets/dialogdefault.h"
 #include "core/widgets/prompt.h"
 #include "ui_colsswapdialog.h"
 
@@ -10,6 +11,7 @@
 ColsSwapDialog::ColsSwapDialog(QWidget* parent) : QDialog(parent), ui(new Ui::ColsSwapDialog)
 {
     ui->setupUi(this);
+    DialogDefault::pressOnReturn(this, ui->buttonBox);
     setObjectName(QStringLiteral("ColsSwapDialog"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     const Settings* s = Settings::Instance();

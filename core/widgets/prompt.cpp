@@ -173,6 +173,11 @@ std::unique_ptr<QFileDialog> Prompt::fileChooser(const FileRequest& request, QWi
         dialog->setOption(QFileDialog::ShowDirsOnly);
         break;
     }
+    // A chooser that only picks moves, renames and deletes nothing: a drag in
+    // its list would move files without a question. Only a save chooser may
+    // make a new folder.
+    if (request.kind != SaveFile)
+        dialog->setOption(QFileDialog::ReadOnly);
     FileColumns::fitToContents(dialog.get());
     return dialog;
 }

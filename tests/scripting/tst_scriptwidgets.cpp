@@ -2,6 +2,7 @@
 // or file contents) as they stand: labels, text views and tool tips.
 
 #include "scripting/scriptwidgets.h"
+#include "common/returnkeys.h"
 #include "common/showntext.h"
 #include "common/testenv.h"
 #include "core/settings/settings.h"
@@ -47,6 +48,39 @@ private slots:
             QCOMPARE(shownToolTipOf(button, QPoint(1, 1)), name);
         }
         QVERIFY2(!folder.fifoRead(), "a script widget read the file a string points at");
+    }
+
+    // Return in a script's line edit or spin box presses only the button the
+    // script made its default, never the first button it added (here one
+    // that would delete).
+    void returnPressesOnlyTheScriptsDefault_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("ok");
+        const QString dialog = QStringLiteral(
+            "var d = new Dialog(); var e = new LineEdit(d); var s = new SpinBox(d);"
+            "var del = new Button(d); del.objectName = 'del'; del.text = '削除';"
+            "var ok = new Button(d); ok.objectName = 'ok'; ok.text = 'OK'; ok.clicked.connect(d, 'accept()');");
+        QTest::newRow("no default") << dialog + QStringLiteral("d;") << QString();
+        QTest::newRow("OK made the default") << dialog + QStringLiteral("ok['default'] = true; d;")
+                                             << QStringLiteral("ok");
+    }
+
+    void returnPressesOnlyTheScriptsDefault()
+    {
+        QFETCH(QString, script);
+        QFETCH(QString, ok);
+        QScriptEngine engine;
+        registerScriptWidgets(&engine);
+        const MakeDialog make = [&engine, script] {
+            const QScriptValue made = engine.evaluate(script);
+            return qobject_cast<QDialog*>(made.toQObject());
+        };
+        {
+            std::unique_ptr<QDialog> probe(make());
+            QVERIFY2(probe, qPrintable(engine.uncaughtException().toString()));
+        }
+        checkOkOrNothing(pressReturnInEveryField(make, appDir.path()), ok);
     }
 };
 

@@ -2,6 +2,9 @@
 #include "common/testenv.h"
 
 #include <QDialog>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TestPrompt : public QObject
@@ -53,6 +56,36 @@ private slots:
         QCOMPARE(recorder.fileRequests.size(), 1);
         QCOMPARE(recorder.fileRequests[0].kind, Prompt::SaveFile);
         QCOMPARE(recorder.fileRequests[0].caption, QString("Save as file"));
+    }
+
+    // A chooser that picks a file or a folder takes no drop into its folders
+    // (a drag would move files there) and renames nothing; a save chooser
+    // still makes new folders.
+    void choosersThatPickChangeNoFile_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("open a file") << int(Prompt::OpenFile) << true;
+        QTest::newRow("open files") << int(Prompt::OpenFiles) << true;
+        QTest::newRow("choose a folder") << int(Prompt::ExistingFolder) << true;
+        QTest::newRow("save") << int(Prompt::SaveFile) << false;
+    }
+
+    void choosersThatPickChangeNoFile()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, readOnly);
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("sub")));
+        const auto dialog =
+            Prompt::fileChooser({Prompt::FileKind(kind), QStringLiteral("開く"), folder.path(), QString()}, nullptr);
+        auto* model = dialog->findChild<QFileSystemModel*>();
+        QVERIFY(model);
+        QCOMPARE(model->isReadOnly(), readOnly);
+        const QModelIndex sub = model->index(folder.path() + QStringLiteral("/sub"));
+        QVERIFY(sub.isValid());
+        QCOMPARE(bool(model->flags(sub) & Qt::ItemIsDropEnabled), !readOnly);
+        QCOMPARE(bool(model->flags(sub) & Qt::ItemIsEditable), !readOnly);
     }
 };
 
