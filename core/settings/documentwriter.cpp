@@ -462,6 +462,8 @@ SaveResult DocumentWriter::save(const SaveRequest& request) const
         result.status = SaveResult::InvalidEncoding;
         return result;
     }
+    if (request.newFileOnly)
+        return saveNewFile(request, result);
     int unresolved = 0;
     const QString target = StagedFile::resolveLinks(request.path, &unresolved);
     if (target.isEmpty()) {
@@ -590,6 +592,31 @@ SaveResult DocumentWriter::save(const SaveRequest& request) const
         return result;
     }
     return finishSaved(result, request, backup, m_settings);
+}
+
+// A file under a name that holds nothing: the name is taken as it is, and
+// whatever appears there meanwhile stays (the commit keeps it).
+SaveResult DocumentWriter::saveNewFile(const SaveRequest& request, SaveResult result) const
+{
+    result.path = QFileInfo(request.path).absoluteFilePath();
+    const QByteArray bytes = encode(request.text, request.format);
+    if (!request.allowUnencodable) {
+        result.unencodable = findUnencodable(request.text, request.format);
+        if (result.unencodable.any()) {
+            result.status = SaveResult::Unencodable;
+            return result;
+        }
+    }
+    StagedFile staged(result.path);
+    if (QFileInfo(result.path).exists() || QFileInfo(result.path).isSymLink()) {
+        result.detail = StagedFile::describeError(EEXIST);
+        return result;
+    }
+    if (!staged.open() || !staged.write(bytes) || !staged.finish() || !staged.commit(StagedFile::Existing::Keep)) {
+        result.detail = staged.errorText();
+        return result;
+    }
+    return finishSaved(result, request, BackupOutcome(), m_settings);
 }
 
 // The file is rewritten where it is, after the user agreed (InPlaceOnly).

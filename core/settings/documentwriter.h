@@ -64,6 +64,9 @@ struct SaveRequest {
     QString text;            // the document's text, lines ended by "\n"
     TextFormat format{Codeset::Default, LineBreak::LF};
     bool backup = false;     // a document save: back up an existing non-empty file first
+    // A new file only: the name must hold nothing yet. A link there is not
+    // followed and a file there is not replaced (WriteFailed, EEXIST).
+    bool newFileOnly = false;
     bool allowUnencodable = false;  // the user agreed to lose unencodable characters
     // Bytes of the file that did not decode when it was read; the text holds
     // U+FFFD for them, which a save would write in their place.
@@ -178,6 +181,7 @@ public:
     static bool validEncoding(TextFormat format);
 
 private:
+    SaveResult saveNewFile(const SaveRequest& request, SaveResult result) const;
     SaveResult saveInPlace(const SaveRequest& request, const QByteArray& bytes, SaveResult result) const;
 
     BackupSettings m_settings;
