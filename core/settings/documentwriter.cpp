@@ -2,6 +2,7 @@
 
 #include "core/settings/fileattributes.h"
 #include "core/settings/inplacefile.h"
+#include "core/settings/savelock.h"
 #include "core/settings/stagedfile.h"
 #include "core/text/textformat.h"
 #include "core/text/textdecoder.h"
@@ -471,6 +472,15 @@ SaveResult DocumentWriter::save(const SaveRequest& request) const
         return result;
     }
     result.path = target;
+
+    // Held to the end of this save: another save of the file, in this
+    // program or the other one, cannot fall between the check for a change
+    // below and the commit.
+    SaveLock lock(result.path);
+    if (lock.lock(SaveLock::TimeoutMs) == SaveLock::Status::Busy) {
+        result.detail = QStringLiteral("ほかのプログラムがこのファイルを保存しています。しばらくしてから保存し直してください。");
+        return result;
+    }
 
     const QFileInfo before(result.path);
     if (before.isDir()) {
