@@ -6,6 +6,7 @@
 #include "core/settings/stagedfile.h"
 #include "core/text/textformat.h"
 #include "core/text/textdecoder.h"
+#include "core/text/regularfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -255,6 +256,13 @@ int otherNames(const QString& path, const BackupSettings& settings)
     return links > 0 ? links - int(Backups(settings).backupsThatAreTheFile(path).size()) : 0;
 }
 
+// Whether the file at path holds anything but bytes.
+bool holdsOtherContent(const QString& path, const QByteArray& bytes)
+{
+    const RegularFile::ReadResult file = RegularFile::read(path, bytes.size());
+    return file.status != RegularFile::ReadResult::Read || file.bytes != bytes;
+}
+
 bool changedOnDisk(const SaveRequest& request, const QString& target)
 {
     return request.expected && !request.allowChangedOnDisk && request.expected->changedOnDisk(FileStamp::of(target));
@@ -292,6 +300,8 @@ QString SaveResult::message() const
         return QStringLiteral("%1\nには文字コード %2 で保存できない文字が %3 あります。\n%4\n保存すると、これらの文字は失われます。")
             .arg(path, Codesets::name(format.codeset), count, lines.join(QLatin1Char('\n')));
     }
+    case OtherContent:
+        return QStringLiteral("%1 は既にあります。").arg(path);
     case ReadOnlyFile:
         return QStringLiteral("%1\nは読み取り専用のファイルです（書き込みの許可がありません）。").arg(path);
     case HardLinked:
@@ -354,6 +364,8 @@ QString SaveResult::message() const
 QString SaveResult::question() const
 {
     switch (status) {
+    case OtherContent:
+        return message() + QStringLiteral("\n置き換えますか？");
     case ReadOnlyFile:
         return message() + QStringLiteral("\n上書き保存しますか？");
     case HardLinked:
@@ -384,9 +396,17 @@ bool SaveResult::asksToSaveAnyway() const
     return status != ChangedOnDisk && !question().isEmpty();
 }
 
+QString SaveResult::reason() const
+{
+    return status == WriteFailed ? detail : message();
+}
+
 SaveRequest SaveResult::allowAnyway(SaveRequest request) const
 {
     switch (status) {
+    case OtherContent:
+        request.allowReplacing = true;
+        break;
     case ReadOnlyFile:
         request.allowReadOnly = true;
         break;
@@ -416,6 +436,11 @@ SaveRequest SaveResult::allowAnyway(SaveRequest request) const
         break;
     }
     return request;
+}
+
+DocumentWriter::FileSave DocumentWriter::unasked()
+{
+    return [](const SaveRequest& request) { return DocumentWriter().save(request); };
 }
 
 DocumentWriter::DocumentWriter(const BackupSettings& settings)
@@ -459,7 +484,7 @@ SaveResult DocumentWriter::save(const SaveRequest& request) const
     SaveResult result;
     result.format = request.format;
     result.path = request.path;
-    if (!validEncoding(request.format)) {
+    if (!request.bytes && !validEncoding(request.format)) {
         result.status = SaveResult::InvalidEncoding;
         return result;
     }
@@ -498,6 +523,11 @@ SaveResult DocumentWriter::save(const SaveRequest& request) const
     // First: whether to write at all comes before how.
     if (changedOnDisk(request, result.path)) {
         result.status = SaveResult::ChangedOnDisk;
+        return result;
+    }
+    if (request.bytes && request.askBeforeReplacing && !request.allowReplacing && before.exists()
+        && holdsOtherContent(result.path, *request.bytes)) {
+        result.status = SaveResult::OtherContent;
         return result;
     }
     if (access == FileAttributes::WriteAccess::ReadOnlyBits && !request.allowReadOnly) {
@@ -540,9 +570,9 @@ SaveResult DocumentWriter::save(const SaveRequest& request) const
         return result;
     }
 
-    const QString converted = withLineBreaks(request.text, request.format.lineBreak);
-    const QByteArray bytes = encodeConverted(converted, request.format.codeset);
-    if (!request.allowUnencodable) {
+    const QString converted = request.bytes ? QString() : withLineBreaks(request.text, request.format.lineBreak);
+    const QByteArray bytes = request.bytes ? *request.bytes : encodeConverted(converted, request.format.codeset);
+    if (!request.bytes && !request.allowUnencodable) {
         result.unencodable = checkReadBack(request.text, converted, bytes, request.format.codeset);
         if (result.unencodable.any()) {
             result.status = SaveResult::Unencodable;
@@ -570,7 +600,8 @@ SaveResult DocumentWriter::save(const SaveRequest& request) const
         result.status = SaveResult::AttributesNotKept;
         return result;
     }
-    if (!staged.write(bytes) || !staged.finish()) {
+    const bool addBits = request.newFileBits != 0 && !before.exists();
+    if ((addBits && !staged.addPermissions(mode_t(request.newFileBits))) || !staged.write(bytes) || !staged.finish()) {
         result.detail = staged.errorText();
         return result;
     }

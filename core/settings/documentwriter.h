@@ -35,6 +35,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class QTextDocument;
@@ -86,12 +87,24 @@ struct SaveRequest {
     bool allowBreakingLinks = false;  // the user agreed to part the name from its other links
     bool allowAttributeLoss = false;  // the user agreed to lose extended attributes
     bool allowInPlace = false;        // the user agreed to rewrite the file where it is
+    // Bytes written as they stand, for a file that is no document (a key
+    // macro, a PDF, a launcher): text and format are not used, and nothing
+    // is asked about characters or line breaks. Every other question is.
+    std::optional<QByteArray> bytes;
+    // Permission bits that a new file gets besides the default ones; a file
+    // already there keeps its own.
+    uint newFileBits = 0;
+    // A file of other content at the name is not replaced unasked
+    // (OtherContent) without allowReplacing.
+    bool askBeforeReplacing = false;
+    bool allowReplacing = false;
 };
 
 struct SaveResult {
     enum Status {
         Saved,            // the file holds the text
         ChangedOnDisk,    // nothing written: another program changed the file
+        OtherContent,     // nothing written: the name holds a file of other content
         ReadOnlyFile,     // nothing written: the file has no write permission bit
         HardLinked,       // nothing written: the file has other hard links
         Unencodable,      // nothing written: characters would be lost (unencodable)
@@ -133,10 +146,10 @@ struct SaveResult {
     bool saved() const { return status == Saved; }
     // A Japanese text for a critical box (every status but Saved).
     QString message() const;
-    // For ReadOnlyFile, HardLinked, Unencodable, Undecodable,
+    // For OtherContent, ReadOnlyFile, HardLinked, Unencodable, Undecodable,
     // MixedLineBreaks, AttributesNotKept, BackupFailed, InPlaceOnly and
     // OwnerNotKept: the Yes/No question whether to save anyway (No is the
-    // safe answer). Yes means: send the request again with allowReadOnly,
+    // safe answer). Yes means: send the request again with allowReplacing, allowReadOnly,
     // allowBreakingLinks, allowUnencodable, allowReplacement,
     // allowOneLineBreak, allowAttributeLoss, with backup switched off, or
     // with allowInPlace (allowAnyway()).
@@ -146,6 +159,9 @@ struct SaveResult {
     QString question() const;
     // Whether the status is one of those Yes/No questions.
     bool asksToSaveAnyway() const;
+    // Why nothing was written, for a writer that words its own failure: the
+    // system's reason of a failed write, else message().
+    QString reason() const;
     // The request to send again after a Yes to such a question.
     SaveRequest allowAnyway(SaveRequest request) const;
 };
@@ -153,6 +169,12 @@ struct SaveResult {
 class DocumentWriter
 {
 public:
+    // How the writers of files that are no documents (key macros, PDF,
+    // launchers) have their file written: the window passes one that asks
+    // the save's questions (AskingSave::ask); unasked() answers them all No.
+    using FileSave = std::function<SaveResult(const SaveRequest&)>;
+    static FileSave unasked();
+
     explicit DocumentWriter(const BackupSettings& settings = BackupSettings::current());
 
     // The file writer of a document (and of a copy of it, with backup off).
