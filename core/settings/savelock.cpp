@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 SaveLock::SaveLock(const QString& path)
@@ -28,11 +29,17 @@ SaveLock::Status SaveLock::lock(int timeoutMs)
     waited.start();
     int pause = 1;
     for (;;) {
-        // O_NONBLOCK: a FIFO put in the file's place never blocks the open;
-        // the save refuses it later.
-        const int fd = ::open(m_name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        // O_NONBLOCK, O_NOCTTY: a FIFO or a device put in the file's place
+        // never blocks the open nor becomes a terminal; the save refuses it
+        // later.
+        const int fd = ::open(m_name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0)
             return Status::NoFile;
+        struct stat st;
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            return Status::NoFile;
+        }
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
             if (DescriptorIo::nameHolds(m_name, fd)) {
                 m_fd = fd;
