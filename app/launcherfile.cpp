@@ -1,6 +1,5 @@
 #include "app/launcherfile.h"
 
-#include "core/settings/stagedfile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -60,7 +59,7 @@ QString entryText(const QString& name, const QString& program, const QStringList
 }
 
 Result write(const QString& folder, const QString& name, const QString& program, const QStringList& arguments,
-    const QString& workFolder)
+    const QString& workFolder, const DocumentWriter::FileSave& save)
 {
     Result result;
     result.path = QDir(folder).filePath(name + QStringLiteral(".desktop"));
@@ -73,15 +72,16 @@ Result write(const QString& folder, const QString& name, const QString& program,
             QStringLiteral("ショートカット %1 を書けませんでした。\n%2").arg(QDir::toNativeSeparators(result.path), reason);
         return result;
     };
-    // Through a link to the file it names, as every writer of ours.
-    int unresolved = 0;
-    const QString target = StagedFile::resolveLinks(result.path, &unresolved);
-    if (target.isEmpty())
-        return fail(StagedFile::describeError(unresolved));
-    StagedFile file(target);
-    if (!file.open() || !file.write(entryText(name, program, arguments, workFolder).toUtf8())
-        || !file.addPermissions(S_IXUSR) || !file.finish() || !file.commit())
-        return fail(file.errorText());
+    SaveRequest request;
+    request.path = result.path;
+    request.bytes = entryText(name, program, arguments, workFolder).toUtf8();
+    request.newFileBits = S_IXUSR;
+    request.askBeforeReplacing = true;
+    const SaveResult written = save(request);
+    if (!written.saved()) {
+        result.declined = written.asksToSaveAnyway();
+        return fail(written.reason());
+    }
     result.ok = true;
     return result;
 }

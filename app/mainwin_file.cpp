@@ -80,6 +80,9 @@ bool MainWin::WriteTextFile(TextEdit* edit, const QString& path, TextFormat form
     request.text = DocumentWriter::documentText(edit->document());
     request.format = format;
     request.backup = primary;
+    // A copy of the edited text never writes through a link or over an
+    // earlier backup: its name must hold nothing yet.
+    request.newFileOnly = !primary;
     request.attributes = primary ? uint(edit->GetFileAttribute()) : FileAttributes::Normal;
     // A copy beside the file (a backup of the edited text) leaves the file's
     // own bytes where they are.
@@ -136,7 +139,7 @@ SaveResult MainWin::SaveWithQuestions(SaveRequest request, TextEdit* edit)
 
 std::optional<QString> MainWin::BackupEditedText(TextEdit* editor)
 {
-    const QString backup = Backups().nextBackupName(editor->GetFileName());
+    const QString backup = Backups().unusedBackupName(editor->GetFileName());
     if (!WriteTextFile(editor, backup, editor->GetEncoding(), false))
         return std::nullopt;
     return backup;

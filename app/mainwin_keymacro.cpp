@@ -11,6 +11,7 @@
 #include "core/settings/cmdconfig.h"
 #include "core/settings/keytext.h"
 #include "core/settings/settings.h"
+#include "core/widgets/askingsave.h"
 #include "core/widgets/plaintext.h"
 #include "core/widgets/prompt.h"
 
@@ -210,11 +211,14 @@ void MainWin::KeymacroSave()
     const QString path = Prompt::saveFileName(this, QStringLiteral("Save as file"), macroFolder());
     if (path.isEmpty())
         return;
-    const Keymacro::SaveResult result = store()->Save(path);
+    // The document save's questions: a read-only file, other hard links.
+    const AskingSave asking(this, QStringLiteral("tavrin"));
+    const Keymacro::SaveResult result =
+        store()->Save(path, [&asking](const SaveRequest& request) { return asking.ask(request); });
     if (result.saved) {
         statusBar()->showMessage(QStringLiteral("キーマクロを%1に保存しました").arg(path));
         MakeKeymacroMenu();
-    } else {
+    } else if (!result.declined) {
         Prompt::critical(this, QStringLiteral("tavrin"),
             QStringLiteral("キーマクロを%1に保存できませんでした。\n%2").arg(path, result.reason));
     }

@@ -7,6 +7,7 @@
 #include "app/windowlist.h"
 #include "app/workgroup.h"
 #include "core/editor/textedit.h"
+#include "core/widgets/askingsave.h"
 #include "core/widgets/prompt.h"
 #include "core/widgets/tabpage.h"
 #include "core/widgets/tabwidget.h"
@@ -139,8 +140,12 @@ void MainWin::LoadWorkgroup(const QString& requested)
 void MainWin::CreateWorkgroupShortcut(const QString& folder, const QString& name, const QString& workgroupPath)
 {
     const QString program = Platform::executableFolder() + QStringLiteral("tavrin");
-    const LauncherFile::Result result =
-        LauncherFile::write(folder, name, program, {QStringLiteral("-w"), workgroupPath}, appDir);
-    if (!result.ok)
+    // The document save's questions: another launcher there, read-only,
+    // other hard links.
+    const AskingSave asking(this, QStringLiteral("tavrin"));
+    const LauncherFile::Result result = LauncherFile::write(folder, name, program,
+        {QStringLiteral("-w"), workgroupPath}, appDir,
+        [&asking](const SaveRequest& request) { return asking.ask(request); });
+    if (!result.ok && !result.declined)
         statusBar()->showMessage(result.message, 5000);
 }

@@ -1,6 +1,6 @@
 #include "print/textprinter.h"
 
-#include "core/settings/stagedfile.h"
+#include "core/widgets/askingsave.h"
 #include "core/widgets/prompt.h"
 #include "print/pagelayout.h"
 #include "print/printsetup.h"
@@ -133,44 +133,20 @@ TextPrinter::Result TextPrinter::exportPdf(const PrintText& text, const QString&
                 return Result();
         }
     }
-    // The export gives the name a new file: other names (hard links) of the
-    // file there keep the earlier one. Asked as a document save asks.
-    const QString target = StagedFile::resolveLinks(name);
-    const int otherLinks = target.isEmpty() ? 0 : StagedFile::otherLinks(target);
-    if (otherLinks > 0
-        && Prompt::question(m_parent, title,
-               StagedFile::otherLinksWarning(QDir::toNativeSeparators(target), otherLinks)
-                   + QStringLiteral("\nこのまま書き出しますか？"),
-               QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-            != QMessageBox::Yes)
-        return Result();
-    return writePdf(text, name);
+    // The document save's questions: a read-only file, other hard links.
+    const AskingSave asking(m_parent, title);
+    return writePdf(text, name, [&asking](const SaveRequest& request) { return asking.ask(request); });
 }
 
-TextPrinter::Result TextPrinter::writePdf(const PrintText& text, const QString& path)
+TextPrinter::Result TextPrinter::writePdf(const PrintText& text, const QString& path, const DocumentWriter::FileSave& save)
 {
     Result result;
     result.fileName = path;
     const QString shown = QDir::toNativeSeparators(path);
-    // Written as a document is saved: through a link to its target, never
-    // over a folder, a FIFO or a device.
-    int unresolved = 0;
-    const QString target = StagedFile::resolveLinks(path, &unresolved);
-    if (target.isEmpty()) {
-        result.status = Result::Failed;
-        result.message = pdfFailure(shown, StagedFile::describeError(unresolved));
-        return result;
-    }
-    StagedFile staged(target);
-    if (!staged.open()) {
-        result.status = Result::Failed;
-        result.message = pdfFailure(shown, staged.errorText());
-        return result;
-    }
 
-    // The pages are made in memory and reach the disk through the staged
-    // file, which takes the target's name only when complete: a layout
-    // that fails or a write cut short leaves an earlier PDF as it was.
+    // The pages are made in memory and reach the disk through the document
+    // writer, which gives the name a new file only when it is complete: a
+    // layout that fails or a write cut short leaves an earlier PDF as it was.
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
     {
@@ -188,9 +164,13 @@ TextPrinter::Result TextPrinter::writePdf(const PrintText& text, const QString& 
     result.fileName = path;
     if (result.status != Result::Done)
         return result;
-    if (!staged.write(pdf.data()) || !staged.finish() || !staged.commit()) {
-        result.status = Result::Failed;
-        result.message = pdfFailure(shown, staged.errorText());
+    SaveRequest request;
+    request.path = path;
+    request.bytes = pdf.data();
+    const SaveResult written = save(request);
+    if (!written.saved()) {
+        result.status = written.asksToSaveAnyway() ? Result::Cancelled : Result::Failed;
+        result.message = pdfFailure(shown, written.reason());
     }
     return result;
 }

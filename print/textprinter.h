@@ -9,6 +9,7 @@
 // every output returns its result, a failure with its message, and the
 // window shows it.
 
+#include "core/settings/documentwriter.h"
 #include "print/pagegeometry.h"
 #include "print/printtext.h"
 
@@ -68,15 +69,17 @@ public:
     Result printDocument(const PrintText& text, const QString& caption);
     // Asks for a PDF file name unless fileName names an existing file, and
     // writes the PDF. A name without suffix gets ".pdf"; when that names an
-    // existing file the user is asked before it is replaced. A file with
-    // other names (hard links), whose other names would keep the earlier
-    // file, is replaced only after the user agreed.
+    // existing file the user is asked before it is replaced. The file is
+    // then written with a document save's questions (a read-only file, other
+    // hard links); a No to one is Cancelled.
     Result exportPdf(const PrintText& text, const QString& caption, const QString& fileName);
-    // Writes the PDF to path without asking, as a document is saved: a
+    // Writes the PDF to path through save, as a document is saved: a
     // symbolic link is written through to its target, an existing file keeps
     // its owner and mode, and a folder, FIFO or device is refused. The file
-    // is replaced only by a complete PDF.
-    Result writePdf(const PrintText& text, const QString& path);
+    // is replaced only by a complete PDF. The default save answers the
+    // questions No: a read-only file or one with other hard links stays.
+    Result writePdf(const PrintText& text, const QString& path,
+        const DocumentWriter::FileSave& save = DocumentWriter::unasked());
 
 private slots:
     // Prints the current text on the printer: the page range, order and

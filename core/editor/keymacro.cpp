@@ -3,7 +3,6 @@
 #include "core/editor/macrofile.h"
 #include "core/text/regularfile.h"
 
-#include "core/settings/stagedfile.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -46,7 +45,7 @@ Keymacro::LoadResult Keymacro::Load(const QString& name)
     return result;
 }
 
-Keymacro::SaveResult Keymacro::Save(const QString& name)
+Keymacro::SaveResult Keymacro::Save(const QString& name, const DocumentWriter::FileSave& save)
 {
     SaveResult result;
     if (m_events.isEmpty())
@@ -60,15 +59,13 @@ Keymacro::SaveResult Keymacro::Save(const QString& name)
         for (const MacroEvent& event : m_events)
             event.Write(stream);
     }
-    int unresolved = 0;
-    const QString target = StagedFile::resolveLinks(name, &unresolved);
-    if (target.isEmpty()) {
-        result.reason = StagedFile::describeError(unresolved);
-        return result;
-    }
-    StagedFile staged(target);
-    if (!staged.open() || !staged.write(bytes) || !staged.finish() || !staged.commit()) {
-        result.reason = staged.errorText();
+    SaveRequest request;
+    request.path = name;
+    request.bytes = bytes;
+    const ::SaveResult written = save(request);
+    if (!written.saved()) {
+        result.reason = written.reason();
+        result.declined = written.asksToSaveAnyway();
         return result;
     }
     result.saved = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/editor/macroevent.h"
+#include "core/settings/documentwriter.h"
 
 #include <QList>
 #include <QString>
@@ -44,12 +45,16 @@ public:
     struct SaveResult {
         bool saved = false;
         QString reason;
+        // Not written: a question of the save (read-only, other hard links)
+        // was answered No.
+        bool declined = false;
     };
-    // Writes every event as every file of ours is written: through a link to
-    // its target, never over a FIFO or a folder, and the old file stays whole
-    // unless the new one is written completely. The name becomes the
-    // macro's file either way.
-    SaveResult Save(const QString& name);
+    // Writes every event as every file of ours is written, through save,
+    // which asks a document save's questions (the window's) or answers them
+    // No: through a link to its target, never over a FIFO or a folder, and
+    // the old file stays whole unless the new one is written completely. The
+    // name becomes the macro's file either way.
+    SaveResult Save(const QString& name, const DocumentWriter::FileSave& save = DocumentWriter::unasked());
 
 private:
     QString m_fileName;

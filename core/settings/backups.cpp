@@ -123,6 +123,17 @@ QString Backups::nextBackupName(const QString& path, QString* folder) const
     return nameIn(dir, path);
 }
 
+QString Backups::unusedBackupName(const QString& path) const
+{
+    QString folder;
+    const QString next = nextBackupName(path, &folder);
+    if (!taken(next))
+        return next;
+    BackupSettings numbered = m_settings;
+    numbered.numbered = true;
+    return Backups(numbered).nameIn(folder, path);
+}
+
 // One try at the backup name: a hard link, or a copy where none can be
 // made there.
 BackupOutcome Backups::makeIn(const QString& path, const QString& name, Way way) const

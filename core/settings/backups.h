@@ -81,6 +81,11 @@ public:
     // when that file exists: the backup replaces it in one step when it is
     // made, so an old backup is never deleted before a new one exists.
     QString nextBackupName(const QString& path, QString* folder = nullptr) const;
+    // A backup name of path that holds nothing yet, neither a file nor a
+    // link, for a copy that must not replace anything (the edited text kept
+    // before a reload): the next backup name, and where that is taken (the
+    // unnumbered ".bak"), the first free numbered one.
+    QString unusedBackupName(const QString& path) const;
 
     // How a backup is made: a hard link where one can be made, else a copy
     // (a save that renames a new file onto the name); always a copy (a save

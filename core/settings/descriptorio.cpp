@@ -1,6 +1,7 @@
 #include "core/settings/descriptorio.h"
 
 #include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace DescriptorIo {
@@ -36,6 +37,14 @@ QByteArray readUpTo(int fd, qint64 limit)
         bytes.append(buffer, int(n));
     }
     return bytes;
+}
+
+bool nameHolds(const QByteArray& name, int fd)
+{
+    struct stat opened;
+    struct stat named;
+    return ::fstat(fd, &opened) == 0 && ::lstat(name.constData(), &named) == 0 && opened.st_dev == named.st_dev
+        && opened.st_ino == named.st_ino;
 }
 
 }  // namespace DescriptorIo

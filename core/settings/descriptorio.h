@@ -16,4 +16,9 @@ int writeAll(int fd, const QByteArray& bytes);
 // the file is longer than any the reader takes).
 QByteArray readUpTo(int fd, qint64 limit);
 
+// Whether the name (not followed, if a link) holds the very file open at fd:
+// a lock taken on a file that was renamed away or removed meanwhile locks
+// nothing any longer.
+bool nameHolds(const QByteArray& name, int fd);
+
 }  // namespace DescriptorIo

@@ -2,9 +2,11 @@
 
 #include "core/settings/fileattributes.h"
 #include "core/settings/inplacefile.h"
+#include "core/settings/savelock.h"
 #include "core/settings/stagedfile.h"
 #include "core/text/textformat.h"
 #include "core/text/textdecoder.h"
+#include "core/text/regularfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -254,6 +256,13 @@ int otherNames(const QString& path, const BackupSettings& settings)
     return links > 0 ? links - int(Backups(settings).backupsThatAreTheFile(path).size()) : 0;
 }
 
+// Whether the file at path holds anything but bytes.
+bool holdsOtherContent(const QString& path, const QByteArray& bytes)
+{
+    const RegularFile::ReadResult file = RegularFile::read(path, bytes.size());
+    return file.status != RegularFile::ReadResult::Read || file.bytes != bytes;
+}
+
 bool changedOnDisk(const SaveRequest& request, const QString& target)
 {
     return request.expected && !request.allowChangedOnDisk && request.expected->changedOnDisk(FileStamp::of(target));
@@ -291,6 +300,8 @@ QString SaveResult::message() const
         return QStringLiteral("%1\nには文字コード %2 で保存できない文字が %3 あります。\n%4\n保存すると、これらの文字は失われます。")
             .arg(path, Codesets::name(format.codeset), count, lines.join(QLatin1Char('\n')));
     }
+    case OtherContent:
+        return QStringLiteral("%1 は既にあります。").arg(path);
     case ReadOnlyFile:
         return QStringLiteral("%1\nは読み取り専用のファイルです（書き込みの許可がありません）。").arg(path);
     case HardLinked:
@@ -353,6 +364,8 @@ QString SaveResult::message() const
 QString SaveResult::question() const
 {
     switch (status) {
+    case OtherContent:
+        return message() + QStringLiteral("\n置き換えますか？");
     case ReadOnlyFile:
         return message() + QStringLiteral("\n上書き保存しますか？");
     case HardLinked:
@@ -383,9 +396,17 @@ bool SaveResult::asksToSaveAnyway() const
     return status != ChangedOnDisk && !question().isEmpty();
 }
 
+QString SaveResult::reason() const
+{
+    return status == WriteFailed ? detail : message();
+}
+
 SaveRequest SaveResult::allowAnyway(SaveRequest request) const
 {
     switch (status) {
+    case OtherContent:
+        request.allowReplacing = true;
+        break;
     case ReadOnlyFile:
         request.allowReadOnly = true;
         break;
@@ -415,6 +436,11 @@ SaveRequest SaveResult::allowAnyway(SaveRequest request) const
         break;
     }
     return request;
+}
+
+DocumentWriter::FileSave DocumentWriter::unasked()
+{
+    return [](const SaveRequest& request) { return DocumentWriter().save(request); };
 }
 
 DocumentWriter::DocumentWriter(const BackupSettings& settings)
@@ -458,10 +484,12 @@ SaveResult DocumentWriter::save(const SaveRequest& request) const
     SaveResult result;
     result.format = request.format;
     result.path = request.path;
-    if (!validEncoding(request.format)) {
+    if (!request.bytes && !validEncoding(request.format)) {
         result.status = SaveResult::InvalidEncoding;
         return result;
     }
+    if (request.newFileOnly)
+        return saveNewFile(request, result);
     int unresolved = 0;
     const QString target = StagedFile::resolveLinks(request.path, &unresolved);
     if (target.isEmpty()) {
@@ -469,6 +497,15 @@ SaveResult DocumentWriter::save(const SaveRequest& request) const
         return result;
     }
     result.path = target;
+
+    // Held to the end of this save: another save of the file, in this
+    // program or the other one, cannot fall between the check for a change
+    // below and the commit.
+    SaveLock lock(result.path);
+    if (lock.lock(SaveLock::TimeoutMs) == SaveLock::Status::Busy) {
+        result.detail = QStringLiteral("ほかのプログラムがこのファイルを保存しています。しばらくしてから保存し直してください。");
+        return result;
+    }
 
     const QFileInfo before(result.path);
     if (before.isDir()) {
@@ -486,6 +523,11 @@ SaveResult DocumentWriter::save(const SaveRequest& request) const
     // First: whether to write at all comes before how.
     if (changedOnDisk(request, result.path)) {
         result.status = SaveResult::ChangedOnDisk;
+        return result;
+    }
+    if (request.bytes && request.askBeforeReplacing && !request.allowReplacing && before.exists()
+        && holdsOtherContent(result.path, *request.bytes)) {
+        result.status = SaveResult::OtherContent;
         return result;
     }
     if (access == FileAttributes::WriteAccess::ReadOnlyBits && !request.allowReadOnly) {
@@ -528,9 +570,9 @@ SaveResult DocumentWriter::save(const SaveRequest& request) const
         return result;
     }
 
-    const QString converted = withLineBreaks(request.text, request.format.lineBreak);
-    const QByteArray bytes = encodeConverted(converted, request.format.codeset);
-    if (!request.allowUnencodable) {
+    const QString converted = request.bytes ? QString() : withLineBreaks(request.text, request.format.lineBreak);
+    const QByteArray bytes = request.bytes ? *request.bytes : encodeConverted(converted, request.format.codeset);
+    if (!request.bytes && !request.allowUnencodable) {
         result.unencodable = checkReadBack(request.text, converted, bytes, request.format.codeset);
         if (result.unencodable.any()) {
             result.status = SaveResult::Unencodable;
@@ -558,7 +600,8 @@ SaveResult DocumentWriter::save(const SaveRequest& request) const
         result.status = SaveResult::AttributesNotKept;
         return result;
     }
-    if (!staged.write(bytes) || !staged.finish()) {
+    const bool addBits = request.newFileBits != 0 && !before.exists();
+    if ((addBits && !staged.addPermissions(mode_t(request.newFileBits))) || !staged.write(bytes) || !staged.finish()) {
         result.detail = staged.errorText();
         return result;
     }
@@ -590,6 +633,31 @@ SaveResult DocumentWriter::save(const SaveRequest& request) const
         return result;
     }
     return finishSaved(result, request, backup, m_settings);
+}
+
+// A file under a name that holds nothing: the name is taken as it is, and
+// whatever appears there meanwhile stays (the commit keeps it).
+SaveResult DocumentWriter::saveNewFile(const SaveRequest& request, SaveResult result) const
+{
+    result.path = QFileInfo(request.path).absoluteFilePath();
+    const QByteArray bytes = encode(request.text, request.format);
+    if (!request.allowUnencodable) {
+        result.unencodable = findUnencodable(request.text, request.format);
+        if (result.unencodable.any()) {
+            result.status = SaveResult::Unencodable;
+            return result;
+        }
+    }
+    StagedFile staged(result.path);
+    if (QFileInfo(result.path).exists() || QFileInfo(result.path).isSymLink()) {
+        result.detail = StagedFile::describeError(EEXIST);
+        return result;
+    }
+    if (!staged.open() || !staged.write(bytes) || !staged.finish() || !staged.commit(StagedFile::Existing::Keep)) {
+        result.detail = staged.errorText();
+        return result;
+    }
+    return finishSaved(result, request, BackupOutcome(), m_settings);
 }
 
 // The file is rewritten where it is, after the user agreed (InPlaceOnly).

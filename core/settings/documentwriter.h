@@ -35,6 +35,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class QTextDocument;
@@ -64,6 +65,9 @@ struct SaveRequest {
     QString text;            // the document's text, lines ended by "\n"
     TextFormat format{Codeset::Default, LineBreak::LF};
     bool backup = false;     // a document save: back up an existing non-empty file first
+    // A new file only: the name must hold nothing yet. A link there is not
+    // followed and a file there is not replaced (WriteFailed, EEXIST).
+    bool newFileOnly = false;
     bool allowUnencodable = false;  // the user agreed to lose unencodable characters
     // Bytes of the file that did not decode when it was read; the text holds
     // U+FFFD for them, which a save would write in their place.
@@ -83,12 +87,24 @@ struct SaveRequest {
     bool allowBreakingLinks = false;  // the user agreed to part the name from its other links
     bool allowAttributeLoss = false;  // the user agreed to lose extended attributes
     bool allowInPlace = false;        // the user agreed to rewrite the file where it is
+    // Bytes written as they stand, for a file that is no document (a key
+    // macro, a PDF, a launcher): text and format are not used, and nothing
+    // is asked about characters or line breaks. Every other question is.
+    std::optional<QByteArray> bytes;
+    // Permission bits that a new file gets besides the default ones; a file
+    // already there keeps its own.
+    uint newFileBits = 0;
+    // A file of other content at the name is not replaced unasked
+    // (OtherContent) without allowReplacing.
+    bool askBeforeReplacing = false;
+    bool allowReplacing = false;
 };
 
 struct SaveResult {
     enum Status {
         Saved,            // the file holds the text
         ChangedOnDisk,    // nothing written: another program changed the file
+        OtherContent,     // nothing written: the name holds a file of other content
         ReadOnlyFile,     // nothing written: the file has no write permission bit
         HardLinked,       // nothing written: the file has other hard links
         Unencodable,      // nothing written: characters would be lost (unencodable)
@@ -130,10 +146,10 @@ struct SaveResult {
     bool saved() const { return status == Saved; }
     // A Japanese text for a critical box (every status but Saved).
     QString message() const;
-    // For ReadOnlyFile, HardLinked, Unencodable, Undecodable,
+    // For OtherContent, ReadOnlyFile, HardLinked, Unencodable, Undecodable,
     // MixedLineBreaks, AttributesNotKept, BackupFailed, InPlaceOnly and
     // OwnerNotKept: the Yes/No question whether to save anyway (No is the
-    // safe answer). Yes means: send the request again with allowReadOnly,
+    // safe answer). Yes means: send the request again with allowReplacing, allowReadOnly,
     // allowBreakingLinks, allowUnencodable, allowReplacement,
     // allowOneLineBreak, allowAttributeLoss, with backup switched off, or
     // with allowInPlace (allowAnyway()).
@@ -143,6 +159,9 @@ struct SaveResult {
     QString question() const;
     // Whether the status is one of those Yes/No questions.
     bool asksToSaveAnyway() const;
+    // Why nothing was written, for a writer that words its own failure: the
+    // system's reason of a failed write, else message().
+    QString reason() const;
     // The request to send again after a Yes to such a question.
     SaveRequest allowAnyway(SaveRequest request) const;
 };
@@ -150,6 +169,12 @@ struct SaveResult {
 class DocumentWriter
 {
 public:
+    // How the writers of files that are no documents (key macros, PDF,
+    // launchers) have their file written: the window passes one that asks
+    // the save's questions (AskingSave::ask); unasked() answers them all No.
+    using FileSave = std::function<SaveResult(const SaveRequest&)>;
+    static FileSave unasked();
+
     explicit DocumentWriter(const BackupSettings& settings = BackupSettings::current());
 
     // The file writer of a document (and of a copy of it, with backup off).
@@ -178,6 +203,7 @@ public:
     static bool validEncoding(TextFormat format);
 
 private:
+    SaveResult saveNewFile(const SaveRequest& request, SaveResult result) const;
     SaveResult saveInPlace(const SaveRequest& request, const QByteArray& bytes, SaveResult result) const;
 
     BackupSettings m_settings;

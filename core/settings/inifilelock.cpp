@@ -16,15 +16,6 @@
 
 namespace {
 
-// Whether the name holds the file open at fd.
-bool heldUnder(const QByteArray& name, int fd)
-{
-    struct stat opened;
-    struct stat named;
-    return ::fstat(fd, &opened) == 0 && ::lstat(name.constData(), &named) == 0 && opened.st_dev == named.st_dev
-        && opened.st_ino == named.st_ino;
-}
-
 // QLockFile's record of its holder: process, program and host.
 QByteArray holderText()
 {
@@ -51,7 +42,7 @@ void IniFileLock::unlock()
         return;
     // Removed while held: a writer waiting on this file finds it gone from
     // the name once it gets it, and makes a new one.
-    if (heldUnder(m_name, m_fd))
+    if (DescriptorIo::nameHolds(m_name, m_fd))
         ::unlink(m_name.constData());
     ::close(m_fd);
     m_fd = -1;
@@ -69,7 +60,7 @@ IniFileLock::Status IniFileLock::lock(int timeoutMs)
             return Status::Failed;
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            if (heldUnder(m_name, fd)) {
+            if (DescriptorIo::nameHolds(m_name, fd)) {
                 m_fd = fd;
                 // A folder that cannot take these few bytes (a full disk)
                 // cannot take the ini file either.

@@ -16,6 +16,17 @@ void AskingSave::setChangedOnDiskAnswer(ChangedOnDiskAnswer answer)
 
 SaveResult AskingSave::save(SaveRequest request) const
 {
+    const SaveResult result = ask(std::move(request));
+    // A question answered No is no failure.
+    const bool declined =
+        result.asksToSaveAnyway() || (result.status == SaveResult::ChangedOnDisk && m_changedOnDisk);
+    if (!result.saved() && !declined)
+        Prompt::critical(m_parent, m_title, result.message());
+    return result;
+}
+
+SaveResult AskingSave::ask(SaveRequest request) const
+{
     SaveResult result = m_writer.save(request);
     // Nothing was written; the user decides whether to write all the same.
     // Each answer saves again, so a change made while another question was
@@ -38,7 +49,5 @@ SaveResult AskingSave::save(SaveRequest request) const
         }
         result = m_writer.save(request);
     }
-    if (!result.saved())
-        Prompt::critical(m_parent, m_title, result.message());
     return result;
 }

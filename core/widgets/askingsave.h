@@ -31,6 +31,9 @@ public:
     void setChangedOnDiskAnswer(ChangedOnDiskAnswer answer);
 
     SaveResult save(SaveRequest request) const;
+    // The same questions, without the critical box of a failure: for a
+    // writer that words its own (DocumentWriter::FileSave).
+    SaveResult ask(SaveRequest request) const;
 
 private:
     QWidget* m_parent;

@@ -22,7 +22,9 @@
 #include <QtTest>
 
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -683,6 +685,72 @@ private slots:
         request.text = QStringLiteral("again\n");
         QVERIFY(writer.save(request).saved());
         QCOMPARE(readFile(path), QByteArray("again\n"));
+    }
+
+    // Another save of the file holds it (another editor, or mekkel) and
+    // puts its new file in place meanwhile: this save waits for it, then
+    // finds that change and asks, instead of both reporting saved and one
+    // text being lost.
+    void aSaveWaitsForAnotherSaveOfTheSameFile()
+    {
+        const QString path = fresh(QStringLiteral("two.txt"));
+        QVERIFY(writeFile(path, "loaded\n"));
+        SaveRequest request = requestFor(path, QStringLiteral("mine\n"), TextFormat{Codeset::Utf8, LineBreak::LF}, true);
+        request.expected = FileStamp::of(path);
+
+        // The other save: it holds the file's lock, commits, then lets go.
+        const int held = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(held >= 0);
+        QCOMPARE(::flock(held, LOCK_EX), 0);
+        const QString theirs = path + QStringLiteral(".theirs");
+        QVERIFY(writeFile(theirs, "theirs, saved at the same moment\n"));
+        QThread* other = QThread::create([&] {
+            QThread::msleep(300);
+            ::rename(QFile::encodeName(theirs).constData(), QFile::encodeName(path).constData());
+            ::close(held);
+        });
+        other->start();
+        const SaveResult result = DocumentWriter(numberedBesideFile()).save(request);
+        QVERIFY(other->wait(20000));
+        delete other;
+        QCOMPARE(int(result.status), int(SaveResult::ChangedOnDisk));
+        QCOMPARE(readFile(path), QByteArray("theirs, saved at the same moment\n"));
+        QVERIFY(!QFile::exists(path + QStringLiteral(".bak.1")));
+    }
+
+    // A copy that must be a new file (the edited text kept before a reload)
+    // never writes through a link or over a file under its name.
+    void aNewFileOnlyNeverReplacesOrFollows_data()
+    {
+        QTest::addColumn<bool>("link");
+        QTest::newRow("a link to another file") << true;
+        QTest::newRow("an earlier file") << false;
+    }
+
+    void aNewFileOnlyNeverReplacesOrFollows()
+    {
+        QFETCH(bool, link);
+        const QString path = fresh(QStringLiteral("copy.txt"));
+        const QString other = QFileInfo(path).path() + QStringLiteral("/other.txt");
+        QVERIFY(writeFile(other, "other\n"));
+        if (link)
+            QVERIFY(QFile::link(QStringLiteral("other.txt"), path));
+        else
+            QVERIFY(writeFile(path, "earlier\n"));
+        SaveRequest request = requestFor(path, QStringLiteral("edited\n"));
+        request.newFileOnly = true;
+        const SaveResult refused = DocumentWriter(numberedBesideFile()).save(request);
+        QVERIFY(!refused.saved());
+        QVERIFY(!refused.message().isEmpty());
+        QCOMPARE(readFile(other), QByteArray("other\n"));
+        QCOMPARE(QFileInfo(path).isSymLink(), link);
+        if (!link)
+            QCOMPARE(readFile(path), QByteArray("earlier\n"));
+
+        QVERIFY(QFile::remove(path));
+        const SaveResult saved = DocumentWriter(numberedBesideFile()).save(request);
+        QVERIFY2(saved.saved(), qPrintable(saved.message()));
+        QCOMPARE(readFile(path), QByteArray("edited\n"));
     }
 
     // A file that vanished since it was loaded is written anew.

@@ -173,6 +173,56 @@ private slots:
         QVERIFY(prompts.messages[2].text.contains(QStringLiteral("読込しますか")));
     }
 
+    // No to a save's question about another program's change reads the
+    // file again; the typed text goes to a name that held nothing, never
+    // through a link under the backup name nor over an earlier backup, and
+    // the status bar names where it went.
+    void theTypedTextOfANoGoesToANewName_data()
+    {
+        QTest::addColumn<bool>("link");
+        QTest::newRow("backup name links to another file") << true;
+        QTest::newRow("backup name holds an earlier backup") << false;
+    }
+
+    void theTypedTextOfANoGoesToANewName()
+    {
+        QFETCH(bool, link);
+        Settings::Instance()->autoreload = false;
+        Settings::Instance()->backno = false;
+        appDir.write(QStringLiteral("tavrin.key"), "[shortcuts]\nsaveAct=Ctrl+S\n");
+        const QString folder = QStringLiteral("plain%1").arg(link);
+        const QString path = files.make(folder + QStringLiteral("/w/a.txt"), "version 1\n");
+        const QString other = files.make(folder + QStringLiteral("/x/important.txt"), "important\n");
+        const QString plainBackup = path + QStringLiteral(".bak");
+        if (link)
+            QVERIFY(QFile::link(QStringLiteral("../x/important.txt"), plainBackup));
+        else
+            QVERIFY(writeFile(plainBackup, "earlier backup\n"));
+        PromptRecorder prompts;
+        MainWin win;
+        TabPage* page = openAndWait(&win, path);
+        QVERIFY(page);
+        win.show();
+        QVERIFY(QTest::qWaitForWindowActive(&win));
+        QTest::keyClicks(page->MainEditor(), "EDIT ");
+        changeOnDisk(path, "version 2\n");
+
+        prompts.answers << QMessageBox::No;
+        QTest::keyClick(page->MainEditor(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(waitLoaded(&win));
+        Settings::Instance()->backno = true;
+        QCOMPARE(documentText(page), QStringLiteral("version 2\n"));
+        QCOMPARE(readFile(other), QByteArray("important\n"));
+        if (link)
+            QVERIFY(QFileInfo(plainBackup).isSymLink());
+        else
+            QCOMPARE(readFile(plainBackup), QByteArray("earlier backup\n"));
+        const QString kept = plainBackup + QStringLiteral(".1");
+        QVERIFY(!QFileInfo(kept).isSymLink());
+        QCOMPARE(readFile(kept), QByteArray("EDIT version 1\n"));
+        QTRY_VERIFY2(win.statusBar()->currentMessage().contains(kept), qPrintable(win.statusBar()->currentMessage()));
+    }
+
     void cancelKeepsTheEditedText()
     {
         Settings::Instance()->autoreload = true;

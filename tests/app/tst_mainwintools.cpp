@@ -719,6 +719,32 @@ private slots:
         QCOMPARE(Settings::Instance()->macro_list.value(0), path);
     }
 
+    // The window's save asks before it replaces a macro file the user made
+    // read-only; No leaves it and shows nothing more.
+    void aReadOnlyMacroFileIsAskedAbout()
+    {
+        MainWin win;
+        tabWith(&win, "|");
+        win.EnableActions(true);
+        setMacro({key(Qt::Key_Q, "q")});
+        win.EnableActions(true);
+        appDir.write("macro/kept.mac", "earlier");
+        const QString path = appDir.path() + "macro/kept.mac";
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        Prompt::setFileResponder([path](const Prompt::FileRequest&) { return QStringList{path}; });
+        QList<Prompt::Message> shown;
+        Prompt::setMessageResponder([&shown](const Prompt::Message& m) {
+            shown << m;
+            return QMessageBox::No;
+        });
+        trigger(&win, "keymacroSaveAct");
+        Prompt::setMessageResponder(nullptr);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(int(shown.first().kind), int(Prompt::Question));
+        QVERIFY2(shown.first().text.contains(QString::fromUtf8("読み取り専用")), qPrintable(shown.first().text));
+        QCOMPARE(readFile(path), QByteArray("earlier"));
+    }
+
     void damagedMacroFileIsNotReplayed()
     {
         MainWin win;
