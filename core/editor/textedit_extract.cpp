@@ -200,9 +200,11 @@ TextEdit::HiddenLineEdit TextEdit::KeepHiddenLines(int from, int to)
     if (SparesHiddenLines(from, to))
         return HiddenLineEdit::Free;
     const QTextCursor cursor = textCursor();
-    if (!cursor.hasSelection() || from != cursor.selectionStart() || to != cursor.selectionEnd())
+    if (isReadOnly() || IsEditLocked() || !cursor.hasSelection() || from != cursor.selectionStart()
+        || to != cursor.selectionEnd())
         return HiddenLineEdit::Refused;
-    // What the view shows selected goes, as with Delete.
+    // What the view shows selected goes, as with Delete. A selection with
+    // no visible part stays, and so does the text.
     CopyCutVisibleLines(true, false);
-    return HiddenLineEdit::VisiblePartsRemoved;
+    return textCursor().hasSelection() ? HiddenLineEdit::Refused : HiddenLineEdit::VisiblePartsRemoved;
 }

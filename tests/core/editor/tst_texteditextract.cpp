@@ -339,6 +339,7 @@ private slots:
         QTest::newRow("Ctrl+Backspace at a line start below a hidden line")
             << EditPath::CtrlBackspace << 12 << 12 << text;
         QTest::newRow("drop without a selection") << EditPath::Drop << 14 << 14 << text;
+        QTest::newRow("typing over a selection with no visible part") << EditPath::Typing << 6 << 9 << text;
     }
 
     void noEditChangesAHiddenLine()
