@@ -5,7 +5,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QTextCursor>
 
 namespace {
@@ -47,17 +46,18 @@ bool SelectionDrag::TakesMove(QMouseEvent* event)
     if (state == State::OnSelection
         && (event->pos() - pressPos).manhattanLength() > QApplication::startDragDistance()) {
         state = State::Dragged;
-        // Owned by the viewport, which stands as the drag's source, as for
-        // the base editor's drags; gone once events are next handled, or
-        // with the view when that goes while the drag runs.
-        const QPointer<QDrag> drag = new QDrag(view->viewport());
+        // The viewport stands as the drag's source, as for the base
+        // editor's drags, and takes the drag with it when the view goes.
+        // Otherwise the drag is not ours to delete once its loop ends: a
+        // target in another program asks for the text only after the drop,
+        // and the window system keeps the drag until it has (Qt's drag
+        // manager deletes it where the window system does not).
+        QDrag* drag = new QDrag(view->viewport());
         drag->setMimeData(selectionData());
         if (runner())
             runner()(*drag);
         else
             drag->exec(Qt::CopyAction, Qt::CopyAction);
-        if (drag)
-            drag->deleteLater();
     }
     event->accept();
     return true;

@@ -42,7 +42,9 @@ public:
     bool TakesRelease(QMouseEvent* event);
 
     // Runs a drag to its end and gives the target's answer; QDrag::exec
-    // unless a test stands in for the target. Null: QDrag::exec again.
+    // unless a test stands in for the target. Null: QDrag::exec again. As
+    // with QDrag::exec, the drag is the window system's from then on, which
+    // may serve its data after the call has returned.
     using Runner = std::function<Qt::DropAction(QDrag& drag)>;
     static void SetRunner(Runner runner);
 

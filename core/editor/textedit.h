@@ -250,6 +250,10 @@ public:
     // Copy or cut of the visible lines of the selection, each followed by
     // "\n"; what is cut is one undo step.
     void CopyCutVisibleLines(bool cut, bool toClipboard);
+    // Whether taking out from..to (putting text in at from when equal)
+    // leaves every hidden line of the extraction view as it is; always
+    // outside that view.
+    bool SparesHiddenLines(int from, int to) const;
 
     // ---- Box selection: drawing and moving the box never change the text;
     // BoxPaste pads short lines with spaces ----
@@ -333,6 +337,10 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    // Copies, drags and the selection clipboard carry what the copy command
+    // carries: in the extraction view, the visible lines only.
+    QMimeData* createMimeDataFromSelection() const override;
 
     // Records key presses while a key macro is recorded, hands drag events
     // to the drag handlers and keeps most events away in column mode.
@@ -370,6 +378,18 @@ private:
     void FitMarginBeforeLayout();
     void WrapBeforeLayout();
     const QList<QAction*>& ColsFuncActions() const { return colsFuncActions; }
+
+    // ---- Extraction view ----
+    // How an edit of from..to went that would change a hidden line.
+    enum class HiddenLineEdit {
+        Free,                 // it changes none: the edit goes on as asked
+        VisiblePartsRemoved,  // an edit of the selection: its visible parts
+                              // went, and its text goes in at the cursor
+        Refused,              // nothing changed
+    };
+    HiddenLineEdit KeepHiddenLines(int from, int to);
+    // The visible lines of the selection as the copy command takes them.
+    QString VisibleSelectionText() const;
 
     // ---- Text and clipboard helpers ----
     // A selection's text with "\n" for the paragraph separators.

@@ -284,8 +284,27 @@ void TextEdit::TellLineTooLong()
 
 void TextEdit::insertFromMimeData(const QMimeData* source)
 {
-    // A drop and the middle button's paste come in here.
+    // A drop and the middle button's paste come in here; the extraction
+    // view takes neither, as it takes no paste.
+    if (extractionView)
+        return;
     if (source && source->hasText() && !AcceptsInsert(textCursor(), source->text()))
         return;
     QPlainTextEdit::insertFromMimeData(source);
+}
+
+bool TextEdit::canInsertFromMimeData(const QMimeData* source) const
+{
+    // A drag over the extraction view is turned away, so that its source
+    // keeps what it offered.
+    return !extractionView && QPlainTextEdit::canInsertFromMimeData(source);
+}
+
+QMimeData* TextEdit::createMimeDataFromSelection() const
+{
+    if (!extractionView)
+        return QPlainTextEdit::createMimeDataFromSelection();
+    QMimeData* data = new QMimeData;
+    data->setText(VisibleSelectionText());
+    return data;
 }

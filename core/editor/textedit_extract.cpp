@@ -16,6 +16,37 @@ namespace {
 // Progress is reported once per this many blocks.
 const int kProgressBlocks = 500;
 
+// The selected part of one visible line.
+struct VisiblePart {
+    int from;
+    int to;
+    bool wholeLine;  // from its start on, with its line break
+    int blockNumber;
+};
+
+// The selected parts of the visible lines of start..end, and their text,
+// each part followed by "\n": what the view shows selected.
+struct VisibleSelection {
+    QVector<VisiblePart> parts;
+    QString text;
+};
+
+VisibleSelection visibleSelection(const QTextDocument* doc, int start, int end)
+{
+    VisibleSelection selection;
+    for (QTextBlock block = doc->findBlock(start); block.isValid() && block.position() < end;
+         block = block.next()) {
+        if (!block.isVisible())
+            continue;
+        const int blockEnd = block.position() + block.length() - 1;
+        const int from = qMax(start, block.position());
+        const int to = qMin(end, blockEnd);
+        selection.text += block.text().mid(from - block.position(), to - from) + QLatin1Char('\n');
+        selection.parts.append({from, to, from == block.position() && end > blockEnd, block.blockNumber()});
+    }
+    return selection;
+}
+
 }  // namespace
 
 bool TextEdit::Extraction(const FindPattern& pattern)
@@ -93,31 +124,15 @@ void TextEdit::CopyCutVisibleLines(bool cut, bool toClipboard)
     // Each visible line in the selection gives its selected part. A cut
     // removes those parts; a line selected with its line break goes as a
     // whole, and no hidden line is ever joined to a visible one.
-    struct Removal {
-        int from;
-        int to;
-        bool wholeLine;
-        int blockNumber;
-    };
-    QVector<Removal> removals;
-    QString collected;
-    for (QTextBlock block = doc->findBlock(start); block.isValid() && block.position() < end;
-         block = block.next()) {
-        if (!block.isVisible())
-            continue;
-        const int blockEnd = block.position() + block.length() - 1;
-        const int from = qMax(start, block.position());
-        const int to = qMin(end, blockEnd);
-        collected += block.text().mid(from - block.position(), to - from) + QLatin1Char('\n');
-        if (cut)
-            removals.append({from, to, from == block.position() && end > blockEnd, block.blockNumber()});
-    }
+    const VisibleSelection visible = visibleSelection(doc, start, end);
+    const QString& collected = visible.text;
+    const QVector<VisiblePart> removals = cut ? visible.parts : QVector<VisiblePart>();
 
     if (!removals.isEmpty()) {
         QTextCursor edit(doc);
         edit.beginEditBlock();
         for (int i = removals.size() - 1; i >= 0; --i) {
-            const Removal& removal = removals.at(i);
+            const VisiblePart& removal = removals.at(i);
             if (!removal.wholeLine) {
                 edit.setPosition(removal.from);
                 edit.setPosition(removal.to, QTextCursor::KeepAnchor);
@@ -150,4 +165,46 @@ void TextEdit::CopyCutVisibleLines(bool cut, bool toClipboard)
     }
     if (toClipboard)
         QApplication::clipboard()->setText(collected, QClipboard::Clipboard);
+}
+
+QString TextEdit::VisibleSelectionText() const
+{
+    const QTextCursor selection = textCursor();
+    return visibleSelection(document(), selection.selectionStart(), selection.selectionEnd()).text;
+}
+
+bool TextEdit::SparesHiddenLines(int from, int to) const
+{
+    if (!extractionView)
+        return true;
+    const QTextDocument* doc = document();
+    if (from >= to)
+        return doc->findBlock(from).isVisible();
+    // A hidden line changes when one of its characters goes, its line break
+    // (which joins the next line to it) or the line break before it (which
+    // joins it to the line above).
+    for (QTextBlock block = doc->findBlock(from); block.isValid() && block.position() <= to;
+         block = block.next()) {
+        if (block.isVisible())
+            continue;
+        const int first = block.position() - 1;
+        const int last = block.position() + block.length() - 1;
+        if (from <= last && to > first)
+            return false;
+    }
+    return true;
+}
+
+TextEdit::HiddenLineEdit TextEdit::KeepHiddenLines(int from, int to)
+{
+    if (SparesHiddenLines(from, to))
+        return HiddenLineEdit::Free;
+    const QTextCursor cursor = textCursor();
+    if (isReadOnly() || IsEditLocked() || !cursor.hasSelection() || from != cursor.selectionStart()
+        || to != cursor.selectionEnd())
+        return HiddenLineEdit::Refused;
+    // What the view shows selected goes, as with Delete. A selection with
+    // no visible part stays, and so does the text.
+    CopyCutVisibleLines(true, false);
+    return textCursor().hasSelection() ? HiddenLineEdit::Refused : HiddenLineEdit::VisiblePartsRemoved;
 }

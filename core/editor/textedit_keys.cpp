@@ -132,7 +132,27 @@ bool TextEdit::BaseKeyPressEvent(QKeyEvent* event)
         }
         case TextChange::Replace:
             // Typed text (a replayed macro types many keys' text at once),
-            // a deletion or a cut.
+            // a deletion or a cut. The extraction view's hidden lines stay:
+            // over a selection that spans them, its visible parts go as with
+            // Delete and the key's text goes in where they were; a cut,
+            // which that view refuses, does nothing.
+            if (event->matches(QKeySequence::Cut) && !SparesHiddenLines(change.from, change.to)) {
+                event->accept();
+                return true;
+            }
+            switch (KeepHiddenLines(change.from, change.to)) {
+            case HiddenLineEdit::Free:
+                break;
+            case HiddenLineEdit::VisiblePartsRemoved:
+                if (change.text.isEmpty()) {
+                    event->accept();
+                    return true;
+                }
+                return BaseKeyPressEvent(event);
+            case HiddenLineEdit::Refused:
+                event->accept();
+                return true;
+            }
             if (!insertKeepsLineLimit(document(), change.from, change.to, change.text)) {
                 event->accept();
                 return false;
@@ -248,8 +268,11 @@ bool TextEdit::ControlKeyPress(QKeyEvent* event)
         WordRight(true);
         cursor = textCursor();
     }
-    const bool fits = removalKeepsLineLimit(cursor);
-    if (fits) {
+    // A deletion that would reach a hidden line of the extraction view
+    // does nothing.
+    const bool spares = SparesHiddenLines(cursor.selectionStart(), cursor.selectionEnd());
+    const bool fits = !spares || removalKeepsLineLimit(cursor);
+    if (spares && fits) {
         cursor.removeSelectedText();
     } else {
         cursor.setPosition(anchor);
@@ -411,7 +434,9 @@ QVector<int> TextEdit::SelectedLineStarts()
         const int lineStart = walk.position();
         if ((lineStart - first) % 100 == 0)
             ReportProgress(lineStart - first, last - first);
-        starts.append(lineStart);
+        // The extraction view changes none of its hidden lines.
+        if (!extractionView || walk.block().isVisible())
+            starts.append(lineStart);
         if (lineStart >= last || !walk.movePosition(QTextCursor::Down))
             break;
         if (LineStartPosition(&walk) <= lineStart || walk.atEnd())

@@ -52,8 +52,8 @@ void TextEdit::mouseReleaseEvent(QMouseEvent* event)
         return;
     // A middle-button release pastes the selection clipboard of the window
     // system: not into an edit-locked document, nor in the modes that keep
-    // the mouse away.
-    if (event->button() == Qt::MiddleButton && (IsEditLocked() || colsModeOn || boxselMode)) {
+    // the mouse away, nor in the extraction view, which takes no paste.
+    if (event->button() == Qt::MiddleButton && (IsEditLocked() || colsModeOn || boxselMode || extractionView)) {
         event->accept();
         return;
     }
@@ -165,7 +165,19 @@ void TextEdit::inputMethodEvent(QInputMethodEvent* event)
     if (!colsModeOn) {
         // Input takes the selection away as it begins, before any text is
         // committed.
-        const TextChange change = inputMethodChange(textCursor(), event);
+        TextChange change = inputMethodChange(textCursor(), event);
+        if (change.kind == TextChange::Replace) {
+            switch (KeepHiddenLines(change.from, change.to)) {
+            case HiddenLineEdit::Free:
+                break;
+            case HiddenLineEdit::VisiblePartsRemoved:
+                change = inputMethodChange(textCursor(), event);
+                break;
+            case HiddenLineEdit::Refused:
+                event->accept();
+                return;
+            }
+        }
         if (change.kind == TextChange::Replace
             && !insertKeepsLineLimit(document(), change.from, change.to, change.text)) {
             TellLineTooLong();

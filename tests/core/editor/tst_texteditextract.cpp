@@ -1,6 +1,10 @@
+#include "common/dropelsewhere.h"
 #include "common/editorfixture.h"
 #include "core/text/findpattern.h"
 
+#include <QDropEvent>
+#include <QInputMethodEvent>
+#include <QMimeData>
 #include <QSignalSpy>
 
 namespace {
@@ -22,7 +26,90 @@ void select(TextEdit* editor, int from, int to)
     editor->setTextCursor(cursor);
 }
 
+
+// The ways an edit reaches the view over its selection (or at its cursor).
+enum class EditPath {
+    Typing,
+    Backspace,
+    Delete,
+    Return,
+    Tab,
+    CtrlSlash,
+    ShiftDelete,
+    CtrlShiftDelete,
+    CtrlBackspace,
+    InputMethodCommit,
+    InputMethodPreedit,
+    Drop,
+};
+
+void sendInputMethod(TextEdit* editor, const QString& preedit, const QString& commit)
+{
+    QInputMethodEvent event(preedit, {});
+    event.setCommitString(commit);
+    QApplication::sendEvent(editor, &event);
+}
+
+// The viewport point of the character at position (its left half).
+QPoint pointAt(const TextEdit* editor, int position)
+{
+    QTextCursor c(editor->document());
+    c.setPosition(position);
+    const QRect r = editor->cursorRect(c);
+    return QPoint(r.left() + 2, r.center().y());
+}
+
+void run(TextEdit* editor, EditPath path, int at)
+{
+    switch (path) {
+    case EditPath::Typing:
+        QTest::keyClicks(editor, "Q");
+        break;
+    case EditPath::Backspace:
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        break;
+    case EditPath::Delete:
+        QTest::keyClick(editor, Qt::Key_Delete);
+        break;
+    case EditPath::Return:
+        QTest::keyClick(editor, Qt::Key_Return);
+        break;
+    case EditPath::Tab:
+        QTest::keyClick(editor, Qt::Key_Tab);
+        break;
+    case EditPath::CtrlSlash:
+        QTest::keyClick(editor, Qt::Key_Slash, Qt::ControlModifier);
+        break;
+    case EditPath::ShiftDelete:
+        QTest::keyClick(editor, Qt::Key_Delete, Qt::ShiftModifier);
+        break;
+    case EditPath::CtrlShiftDelete:
+        QTest::keyClick(editor, Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier);
+        break;
+    case EditPath::CtrlBackspace:
+        QTest::keyClick(editor, Qt::Key_Backspace, Qt::ControlModifier);
+        break;
+    case EditPath::InputMethodCommit:
+        sendInputMethod(editor, QString(), QStringLiteral("漢"));
+        break;
+    case EditPath::InputMethodPreedit:
+        sendInputMethod(editor, QStringLiteral("か"), QString());
+        break;
+    case EditPath::Drop: {
+        QMimeData data;
+        data.setText(QStringLiteral("dropped"));
+        QDragEnterEvent enter(pointAt(editor, at), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(editor->viewport(), &enter);
+        QDropEvent drop(pointAt(editor, at), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(editor->viewport(), &drop);
+        break;
+    }
+    }
+}
+
 }  // namespace
+
+Q_DECLARE_METATYPE(EditPath)
 
 // The extraction view: hiding and showing lines, the undo history across
 // it, and the copy and cut of its visible lines.
@@ -217,6 +304,84 @@ private slots:
         QTest::keyClick(e.get(), Qt::Key_Delete);
         QCOMPARE(e->toPlainText(), QString("hide\ny2"));
         QCOMPARE(QApplication::clipboard()->text(), QString("kept"));
+    }
+
+    // No key, input-method, mouse or drop path changes a hidden line: over
+    // a selection that spans hidden lines, what the view shows selected goes
+    // as with Delete and typed text goes in where it was; a deletion at the
+    // cursor that would reach a hidden line, a cut and a paste do nothing.
+    void noEditChangesAHiddenLine_data()
+    {
+        QTest::addColumn<EditPath>("path");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("left");
+        // "key1\nhide a\nkey2\nhide b\nkey3": starts 0, 5, 12, 17, 24.
+        const QString text = "key1\nhide a\nkey2\nhide b\nkey3";
+        QTest::newRow("typing") << EditPath::Typing << 2 << 14 << "keQ\nhide a\ny2\nhide b\nkey3";
+        QTest::newRow("Backspace") << EditPath::Backspace << 2 << 14 << "ke\nhide a\ny2\nhide b\nkey3";
+        QTest::newRow("Delete") << EditPath::Delete << 2 << 14 << "ke\nhide a\ny2\nhide b\nkey3";
+        QTest::newRow("Return") << EditPath::Return << 2 << 14 << "ke\n\nhide a\ny2\nhide b\nkey3";
+        QTest::newRow("Tab indents the visible lines only")
+            << EditPath::Tab << 2 << 26 << "\tkey1\nhide a\n\tkey2\nhide b\n\tkey3";
+        QTest::newRow("Ctrl+/ comments the visible lines only")
+            << EditPath::CtrlSlash << 2 << 26 << "//key1\nhide a\n//key2\nhide b\n//key3";
+        QTest::newRow("Shift+Delete as Delete")
+            << EditPath::ShiftDelete << 2 << 14 << "ke\nhide a\ny2\nhide b\nkey3";
+        QTest::newRow("input method commit")
+            << EditPath::InputMethodCommit << 2 << 14 << "ke漢\nhide a\ny2\nhide b\nkey3";
+        QTest::newRow("input method composition")
+            << EditPath::InputMethodPreedit << 2 << 14 << "ke\nhide a\ny2\nhide b\nkey3";
+        QTest::newRow("drop pastes nothing") << EditPath::Drop << 2 << 14 << text;
+        QTest::newRow("Backspace at a line start below a hidden line") << EditPath::Backspace << 12 << 12 << text;
+        QTest::newRow("Delete at a line end above a hidden line") << EditPath::Delete << 4 << 4 << text;
+        QTest::newRow("Ctrl+Shift+Delete to the line end") << EditPath::CtrlShiftDelete << 2 << 14 << text;
+        QTest::newRow("Ctrl+Backspace at a line start below a hidden line")
+            << EditPath::CtrlBackspace << 12 << 12 << text;
+        QTest::newRow("drop without a selection") << EditPath::Drop << 14 << 14 << text;
+        QTest::newRow("typing over a selection with no visible part") << EditPath::Typing << 6 << 9 << text;
+    }
+
+    void noEditChangesAHiddenLine()
+    {
+        QFETCH(EditPath, path);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, left);
+        EditorHarness e;
+        e->show();
+        QVERIFY(QTest::qWaitForWindowExposed(e.get()));
+        e.settings->chk_lfformat = false;
+        setMarkedText(e.get(), "key1\nhide a\nkey2\nhide b\nkey3");
+        QVERIFY(e->Extraction(FindPattern("key", FindOptions{})));
+        select(e.get(), from, to);
+        run(e.get(), path, from);
+        QCOMPARE(e->toPlainText(), left);
+        QStringList hidden;
+        for (QTextBlock block = e->document()->begin(); block.isValid(); block = block.next()) {
+            if (!block.isVisible())
+                hidden << block.text();
+        }
+        QCOMPARE(hidden, QStringList({"hide a", "hide b"}));
+    }
+
+    // A drag of the selection carries what Ctrl+C carries: the visible
+    // lines, and the selection stays.
+    void aDragCarriesTheVisibleLines()
+    {
+        EditorHarness e;
+        e->show();
+        QVERIFY(QTest::qWaitForWindowExposed(e.get()));
+        setMarkedText(e.get(), "key1\nhide a\nkey2\nhide b\nkey3");
+        e->Extraction(FindPattern("key", FindOptions{}));
+        select(e.get(), 2, 14);
+        e->Copy();
+        const QString copied = QApplication::clipboard()->text();
+        QCOMPARE(copied, QString("y1\nke\n"));
+        DropElsewhere target;
+        dragOutOfTheTop(e.get(), pointAt(e.get(), 3));
+        QCOMPARE(target.texts, QStringList{copied});
+        QCOMPARE(e->toPlainText(), QString("key1\nhide a\nkey2\nhide b\nkey3"));
     }
 };
 

@@ -227,6 +227,27 @@ private slots:
         QVERIFY(!e->document()->isUndoAvailable());
     }
 
+    // A target in another program asks for the text after the drop, once
+    // the drag's loop has returned and events have been handled: the drag
+    // still holds the selection then.
+    void aDragServesItsTextAfterItsLoop()
+    {
+        Editor e;
+        setMarkedText(e.get(), "one\n[two\nthree]\nfour");
+        QPointer<QDrag> made;
+        SelectionDrag::SetRunner([&made](QDrag& drag) {
+            made = &drag;
+            return Qt::CopyAction;
+        });
+        dragOutOfTheTop(e.get(), e.pointAt(5));
+        SelectionDrag::SetRunner(nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        QVERIFY(made);
+        QCOMPARE(made->mimeData()->text(), QString("two\nthree"));
+        QCOMPARE(markedText(e.get()), QString("one\n[two\nthree]\nfour"));
+    }
+
     // The drag had the release: the next click and key are the editor's as
     // ever.
     void afterADragOutClicksAndKeysWork()
