@@ -71,6 +71,7 @@ FindBarController::ReplaceJob FindBarController::PrepareReplace(bool edits)
     if (edits && (editor->isReadOnly() || editor->IsEditLocked()))
         return job;
     job.editor = editor;
+    job.keyword = keyword;
     job.pattern = pattern;
     job.replacement = KeywordEscape::apply(replacement);
     return job;
@@ -232,7 +233,7 @@ void FindBarController::ReplaceAll()
     }
     static const QRegularExpression backReference(QStringLiteral("\\\\[1-9]"));
     if (!job.replacement.contains(backReference))
-        AddKeywordHistory(job.replacement, FindOptions{false, false, false});
+        AddReplacementHistory(job.replacement, job.keyword);
 }
 
 void FindBarController::ReplaceAllProgress(int count, int position, int length)
