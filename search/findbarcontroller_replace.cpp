@@ -174,9 +174,18 @@ void FindBarController::ReplaceOne()
 
 void FindBarController::ReplaceAll()
 {
+    // The view is painted once after the keyword's highlight and the run:
+    // each change of a line's look lays the line out again when the view
+    // paints, which a line of megabytes makes last most of a second.
+    TextEdit* view = ReplaceBarShown() ? m_host->FindEditor() : nullptr;
+    if (view)
+        view->setUpdatesEnabled(false);
     const ReplaceJob job = PrepareReplace(true);
-    if (!job.editor)
+    if (!job.editor) {
+        if (view)
+            view->setUpdatesEnabled(true);
         return;
+    }
     TextEdit* editor = job.editor;
     const QTextCursor c0 = editor->textCursor();
     m_target = ReplaceTarget();

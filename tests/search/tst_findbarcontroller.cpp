@@ -7,10 +7,13 @@
 #include "search/findbarhost.h"
 #include "search/lineinputwidget.h"
 #include "search/pythonreplacetable.h"
+#include "search/replaceengine.h"
 
 #include <QCoreApplication>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <memory>
@@ -139,6 +142,26 @@ private slots:
         QCOMPARE(bars.host.statuses.last(), QString("置換を中止しました（変更は元に戻しました）"));
         QCOMPARE(bars.host.calls.count("EndFindProcess"), 1);
         QVERIFY(!bars.editor->document()->isUndoAvailable());
+    }
+
+    // A run on a view that is not painted meanwhile leaves the changed
+    // line to be laid out when the view paints again, once: a line of
+    // megabytes would otherwise freeze the run after its last match.
+    void aReplacedLineIsNotLaidOutWhileTheViewIsNotPainted()
+    {
+        Bars bars;
+        setMarkedText(bars.editor.get(), "|" + QString("a,").repeated(3000));
+        QVERIFY(QTest::qWaitForWindowExposed(&bars.window));
+        QTextDocument* doc = bars.editor->document();
+        QVERIFY(doc->firstBlock().layout()->lineCount() > 0);
+        bars.editor->setUpdatesEnabled(false);
+        ReplaceEngine::Request request;
+        request.replacement = ", ";
+        const auto result = ReplaceEngine::replaceAll(doc, FindPattern(",", FindOptions{}), request);
+        QCOMPARE(result.count, 3000);
+        QCOMPARE(doc->firstBlock().layout()->lineCount(), 0);
+        bars.editor->setUpdatesEnabled(true);
+        QCOMPARE(doc->firstBlock().text(), QString("a, ").repeated(3000));
     }
 
     void replaceOneRepeatedGivesReplaceAllsText_data()
