@@ -16,6 +16,7 @@
 #include <QTextLayout>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <QToolBar>
 #include <QToolButton>
@@ -33,7 +34,13 @@ public:
     void FindStateChanged() override { calls << "FindStateChanged"; }
     void BeginFindProcess() override { calls << "BeginFindProcess"; }
     void EndFindProcess() override { calls << "EndFindProcess"; }
-    void SetFindProgress(int, int) override { calls << "SetFindProgress"; }
+    std::function<void()> onProgress;
+    void SetFindProgress(int, int) override
+    {
+        calls << "SetFindProgress";
+        if (onProgress)
+            onProgress();
+    }
     void KeywordHistoryChanged() override { calls << "KeywordHistoryChanged"; }
     void KeywordHistorySaved() override { calls << "KeywordHistorySaved"; }
     void GrepKeywordTaken(const QString& keyword) override { calls << "GrepKeywordTaken " + keyword; }
@@ -162,6 +169,35 @@ private slots:
         QCOMPARE(doc->firstBlock().layout()->lineCount(), 0);
         bars.editor->setUpdatesEnabled(true);
         QCOMPARE(doc->firstBlock().text(), QString("a, ").repeated(3000));
+    }
+
+    // The view's blinking cursor lays out its line: the view gives up the
+    // focus while the run lets events in (Escape still reaches the window),
+    // and has it back after the run.
+    void theViewRestsWhileTheRunLetsEventsIn()
+    {
+        Bars bars;
+        setMarkedText(bars.editor.get(), "|" + QString("a ").repeated(250) + ".");
+        bars.controller.GetKeywordWidget(3)->setText("a");
+        bars.controller.GetKeywordWidget(4)->setText("b");
+        QWidget* view = bars.editor.get();
+        view->window()->show();
+        view->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view->window()));
+        view->setFocus();
+        QVERIFY(view->hasFocus());
+        QList<bool> focused;
+        QList<bool> painted;
+        bars.host.onProgress = [&] {
+            focused << view->hasFocus();
+            painted << view->updatesEnabled();
+        };
+        bars.controller.ReplaceAll();
+        QCOMPARE(focused, QList<bool>({false, false}));
+        QCOMPARE(painted, QList<bool>({false, false}));
+        QCOMPARE(bars.editor->toPlainText(), QString("b ").repeated(250) + ".");
+        QVERIFY(view->hasFocus());
+        QVERIFY(view->updatesEnabled());
     }
 
     void replaceOneRepeatedGivesReplaceAllsText_data()
