@@ -1,4 +1,4 @@
-// tavrin-bench replace FILE KEYWORD REPLACEMENT [--regexp] [--text]
+// tavrin-bench replace FILE KEYWORD REPLACEMENT [--regexp] [--text] [--escape-after MS]
 //
 // Opens FILE in a main window as the open command does, fills the replace
 // bar with KEYWORD and REPLACEMENT (ignore case on, as a new bar has it) and
@@ -12,6 +12,13 @@
 // feeds). Replacing stores the replacement's history in the program folder,
 // as the command does: run it with TAVRIN_APPDIR set to a copy of the
 // program folder.
+//
+// With --escape-after MS, Escape is pressed on the window MS ms after the
+// command starts, from another thread as a user's key comes whatever the
+// window does; "escape_ms: N" then tells how long after the key the
+// command returned, and "text_as_before" whether the text is as it was.
+// Every stall of the event loop over 100 ms is listed ("stalls_over_100ms",
+// from-to on the command's clock).
 
 #include "bench/benchcommand.h"
 #include "bench/openinwindow.h"
@@ -24,9 +31,14 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QStatusBar>
 #include <QTextDocument>
 #include <QTextStream>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -37,6 +49,12 @@ int runReplace(const QStringList& args)
     QStringList rest = args;
     const bool regexp = rest.removeAll(QStringLiteral("--regexp")) > 0;
     const bool printText = rest.removeAll(QStringLiteral("--text")) > 0;
+    int escapeAfter = -1;
+    const int escapeAt = rest.indexOf(QStringLiteral("--escape-after"));
+    if (escapeAt >= 0 && escapeAt + 1 < rest.size()) {
+        escapeAfter = rest.at(escapeAt + 1).toInt();
+        rest.erase(rest.begin() + escapeAt, rest.begin() + escapeAt + 2);
+    }
     if (rest.size() != 3) {
         err << "usage: tavrin-bench replace FILE KEYWORD REPLACEMENT [--regexp] [--text]\n";
         return 2;
@@ -55,15 +73,28 @@ int runReplace(const QStringList& args)
 
     QElapsedTimer clock;
     StallWatch stalls(clock);
+    std::atomic<qint64> pressedAt{-1};
+    std::thread presser;
     clock.start();
+    if (escapeAfter >= 0) {
+        presser = std::thread([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(escapeAfter));
+            pressedAt = clock.elapsed();
+            QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        });
+    }
     stalls.Start();
     window->ReplaceAll();
+    const qint64 returned = clock.elapsed();
     QApplication::processEvents();
     const qint64 ms = clock.elapsed();
     stalls.Stop();
+    if (presser.joinable())
+        presser.join();
 
     const QString said = window->statusBar()->currentMessage();
     const QString after = printText ? editor->toPlainText() : QString();
+    const bool asBefore = editor->toPlainText() == before;
     // The window's undo command, as Ctrl+Z runs it, until the window has
     // shown its result.
     clock.restart();
@@ -74,6 +105,12 @@ int runReplace(const QStringList& args)
     out << "status: " << said << '\n';
     out << "longest_stall_ms: " << stalls.LongestMs() << '\n';
     out << "one_undo_restores: " << (oneUndo ? "yes" : "no") << '\n';
+    out << "stalls_over_100ms: " << stalls.LongStalls().join(QLatin1Char(' ')) << '\n';
+    if (escapeAfter >= 0) {
+        out << "escape_pressed_ms: " << pressedAt << '\n';
+        out << "escape_ms: " << (pressedAt >= 0 && pressedAt <= returned ? returned - pressedAt : -1) << '\n';
+        out << "text_as_before: " << (asBefore ? "yes" : "no") << '\n';
+    }
     if (printText)
         out << "text:\n" << after;
     err << "ms: " << ms << '\n';

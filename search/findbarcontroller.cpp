@@ -183,6 +183,24 @@ void FindBarController::AddKeywordHistory(const QString& keyword, const FindOpti
     ReloadKeywordHistories();
 }
 
+void FindBarController::AddReplacementHistory(const QString& replacement, const QString& keyword)
+{
+    Settings* s = Settings::Instance();
+    // A replacement equal to the keyword keeps the keyword's own entry.
+    if (replacement.isEmpty() || replacement == keyword || !s->keywordHistory)
+        return;
+    KeywordHistory& history = *s->keywordHistory;
+    KeywordHistoryEntry entry;
+    int behind = history.Find(keyword, entry) + 1;
+    // Its older entry goes first, which moves the keyword up when it stood
+    // before it.
+    const int old = history.Find(replacement, entry);
+    if (old >= 0 && old < behind)
+        --behind;
+    history.Add(replacement, false, false, false, behind);
+    ReloadKeywordHistories();
+}
+
 LineInputWidget* FindBarController::GetKeywordWidget(int number) const
 {
     switch (number) {
@@ -241,7 +259,12 @@ void FindBarController::CreateReplaceBar(QToolBar* bar)
         [this](const QString& text) { ApplyHistoryOptions(Bar::Replace, text); });
     le_replace = CreateKeywordLine(1, true);
     le_replace->setObjectName(QStringLiteral("le_replace"));
-    if (le_keyword2)
+    // The replacement line starts with the replacement made last, so that
+    // the two lines come back as they were used.
+    const QStringList& replaced = Settings::Instance()->replacehist;
+    if (!replaced.isEmpty())
+        le_replace->setText(replaced.first());
+    else if (le_keyword2)
         le_replace->setText(le_keyword2->text());
     connect(le_replace, &LineInputWidget::lineEditReturn, this, &FindBarController::ReplaceOne);
     connect(le_replace, &LineInputWidget::lineEditEscape, this, &FindBarController::SetFocusTextEdit);

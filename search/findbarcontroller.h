@@ -57,6 +57,9 @@ public:
     // their texts.
     void ReloadKeywordHistories();
     void AddKeywordHistory(const QString& keyword, const FindOptions& options);
+    // A replacement made of all matches of keyword enters the history right
+    // behind it, so the keyword searched last stays the newest entry.
+    void AddReplacementHistory(const QString& replacement, const QString& keyword);
 
     // ---- Options ----
     bool IsOn(Bar bar, Option option) const;
@@ -125,6 +128,7 @@ private:
     // after the escape rules.
     struct ReplaceJob {
         TextEdit* editor = nullptr;
+        QString keyword;  // as typed
         FindPattern pattern{QString(), FindOptions()};
         QString replacement;
     };

@@ -15,6 +15,7 @@
 #include "search/replaceengine.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTextCursor>
 #include <QToolBar>
@@ -36,6 +37,41 @@ FindMatch matchAtSelection(const FindPattern& pattern, const QTextCursor& cursor
         return m;
     return FindMatch();
 }
+
+// The view while a replace-all runs: not painted, and without the keyboard
+// focus, whose blinking cursor would lay out the changed line each time the
+// run lets events in (a line of megabytes takes most of a second). Both come
+// back with Release, or at the end of the command.
+class ViewAtRest
+{
+public:
+    explicit ViewAtRest(QWidget* view) : m_view(view)
+    {
+        if (!m_view)
+            return;
+        m_hadFocus = m_view->hasFocus();
+        m_view->setUpdatesEnabled(false);
+        if (m_hadFocus)
+            m_view->clearFocus();
+    }
+    ~ViewAtRest() { Release(); }
+    ViewAtRest(const ViewAtRest&) = delete;
+    ViewAtRest& operator=(const ViewAtRest&) = delete;
+
+    void Release()
+    {
+        if (!m_view)
+            return;
+        m_view->setUpdatesEnabled(true);
+        if (m_hadFocus)
+            m_view->setFocus(Qt::OtherFocusReason);
+        m_view = nullptr;
+    }
+
+private:
+    QPointer<QWidget> m_view;
+    bool m_hadFocus = false;
+};
 
 }  // namespace
 
@@ -71,6 +107,7 @@ FindBarController::ReplaceJob FindBarController::PrepareReplace(bool edits)
     if (edits && (editor->isReadOnly() || editor->IsEditLocked()))
         return job;
     job.editor = editor;
+    job.keyword = keyword;
     job.pattern = pattern;
     job.replacement = KeywordEscape::apply(replacement);
     return job;
@@ -173,6 +210,10 @@ void FindBarController::ReplaceOne()
 
 void FindBarController::ReplaceAll()
 {
+    // The view is painted once after the keyword's highlight and the run:
+    // each change of a line's look lays the line out again when the view
+    // paints or shows its cursor.
+    ViewAtRest view(ReplaceBarShown() ? m_host->FindEditor() : nullptr);
     const ReplaceJob job = PrepareReplace(true);
     if (!job.editor)
         return;
@@ -192,7 +233,6 @@ void FindBarController::ReplaceAll()
 
     // One undo step, no repaint of the text; the status bar shows the
     // progress, and Escape in the window stops the run.
-    editor->setUpdatesEnabled(false);
     m_host->BeginFindProcess();
     m_progressShown.invalidate();
     ReplaceEngine::Result result;
@@ -201,7 +241,7 @@ void FindBarController::ReplaceAll()
         result = ReplaceEngine::replaceAll(editor->document(), job.pattern, request);
     }
     editor->setTextCursor(c0);
-    editor->setUpdatesEnabled(true);
+    view.Release();
     m_host->EndFindProcess();
     if (result.lineTooLong) {
         editor->TellLineTooLong();
@@ -232,7 +272,7 @@ void FindBarController::ReplaceAll()
     }
     static const QRegularExpression backReference(QStringLiteral("\\\\[1-9]"));
     if (!job.replacement.contains(backReference))
-        AddKeywordHistory(job.replacement, FindOptions{false, false, false});
+        AddReplacementHistory(job.replacement, job.keyword);
 }
 
 void FindBarController::ReplaceAllProgress(int count, int position, int length)

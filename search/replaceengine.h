@@ -52,8 +52,9 @@ struct Request {
     QString replacement;
     Progress progress;
     int progressStep = 100;
-    // Asked after each progress report, and while matches are sought before
-    // every line or stretch of text: true stops the run.
+    // Asked after each progress report, while matches are sought before
+    // every line or stretch of text, and once the changes are made: true
+    // stops the run.
     std::function<bool()> stopped;
 };
 

@@ -623,7 +623,11 @@ void TextEdit::SlotTextChanged()
     // block's state carries the comment nesting, so the highlighter goes on
     // through the following blocks exactly as far as their states change.
     const Settings* s = Settings::Instance();
-    viewport()->update(cursorRect().adjusted(-2, -2, 2, 2));
+    // A view that is not painted now (a long replace runs) is painted whole
+    // when its updates come back; asking for the cursor's place here would
+    // lay out a line of megabytes after every change of it.
+    if (updatesEnabled())
+        viewport()->update(cursorRect().adjusted(-2, -2, 2, 2));
     if (s->autoFormat && s->byretcolum > 0) {
         QTextCursor cursor = textCursor();
         const int start = LineStartPosition(&cursor);

@@ -289,6 +289,44 @@ private slots:
         QCOMPARE(Settings::Instance()->replacehist.first(), QString("plain"));
     }
 
+    void replaceBarComesBackAsUsed_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<QString>("usedBefore");  // a keyword searched before the run, or none
+        QTest::newRow("replace all") << "replaceAllAct" << 1 << "";
+        QTest::newRow("replace one, another keyword searched before") << "replaceOneAct" << 2 << "older";
+        QTest::newRow("replace all, replacement searched before") << "replaceAllAct" << 1 << "NOBODY";
+    }
+
+    // After a restart the replace bar's lines show the keyword searched last
+    // and the replacement made last, never the two swapped.
+    void replaceBarComesBackAsUsed()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, presses);
+        QFETCH(QString, usedBefore);
+        KeywordHistory* history = Settings::Instance()->keywordHistory.get();
+        QVERIFY(history);
+        if (!usedBefore.isEmpty())
+            history->Add(usedBefore, false, false, false, 0);
+        {
+            MainWin win;
+            TextEdit* e = tabWith(&win, "|nobody and nobody");
+            showReplaceBar(&win, "nobody", "NOBODY");
+            for (int i = 0; i < presses; ++i)
+                trigger(&win, command);
+            QVERIFY(e->toPlainText().contains("NOBODY"));
+            QCOMPARE(history->KeywordList().first(), QString("nobody"));
+            e->document()->setModified(false);
+        }
+        Settings::Instance()->Load();
+        MainWin again;
+        QCOMPARE(again.GetKeywordWidget(3)->text(), QString("nobody"));
+        QCOMPARE(again.GetKeywordWidget(4)->text(), QString("NOBODY"));
+        QCOMPARE(again.GetKeywordWidget(1)->text(), QString("nobody"));
+    }
+
     void replaceBarOnOffFillsLines()
     {
         MainWin win;

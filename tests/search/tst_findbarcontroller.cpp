@@ -7,12 +7,16 @@
 #include "search/findbarhost.h"
 #include "search/lineinputwidget.h"
 #include "search/pythonreplacetable.h"
+#include "search/replaceengine.h"
 
 #include <QCoreApplication>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <QToolBar>
 #include <QToolButton>
@@ -30,7 +34,13 @@ public:
     void FindStateChanged() override { calls << "FindStateChanged"; }
     void BeginFindProcess() override { calls << "BeginFindProcess"; }
     void EndFindProcess() override { calls << "EndFindProcess"; }
-    void SetFindProgress(int, int) override { calls << "SetFindProgress"; }
+    std::function<void()> onProgress;
+    void SetFindProgress(int, int) override
+    {
+        calls << "SetFindProgress";
+        if (onProgress)
+            onProgress();
+    }
     void KeywordHistoryChanged() override { calls << "KeywordHistoryChanged"; }
     void KeywordHistorySaved() override { calls << "KeywordHistorySaved"; }
     void GrepKeywordTaken(const QString& keyword) override { calls << "GrepKeywordTaken " + keyword; }
@@ -139,6 +149,55 @@ private slots:
         QCOMPARE(bars.host.statuses.last(), QString("置換を中止しました（変更は元に戻しました）"));
         QCOMPARE(bars.host.calls.count("EndFindProcess"), 1);
         QVERIFY(!bars.editor->document()->isUndoAvailable());
+    }
+
+    // A run on a view that is not painted meanwhile leaves the changed
+    // line to be laid out when the view paints again, once: a line of
+    // megabytes would otherwise freeze the run after its last match.
+    void aReplacedLineIsNotLaidOutWhileTheViewIsNotPainted()
+    {
+        Bars bars;
+        setMarkedText(bars.editor.get(), "|" + QString("a,").repeated(3000));
+        QVERIFY(QTest::qWaitForWindowExposed(&bars.window));
+        QTextDocument* doc = bars.editor->document();
+        QVERIFY(doc->firstBlock().layout()->lineCount() > 0);
+        bars.editor->setUpdatesEnabled(false);
+        ReplaceEngine::Request request;
+        request.replacement = ", ";
+        const auto result = ReplaceEngine::replaceAll(doc, FindPattern(",", FindOptions{}), request);
+        QCOMPARE(result.count, 3000);
+        QCOMPARE(doc->firstBlock().layout()->lineCount(), 0);
+        bars.editor->setUpdatesEnabled(true);
+        QCOMPARE(doc->firstBlock().text(), QString("a, ").repeated(3000));
+    }
+
+    // The view's blinking cursor lays out its line: the view gives up the
+    // focus while the run lets events in (Escape still reaches the window),
+    // and has it back after the run.
+    void theViewRestsWhileTheRunLetsEventsIn()
+    {
+        Bars bars;
+        setMarkedText(bars.editor.get(), "|" + QString("a ").repeated(250) + ".");
+        bars.controller.GetKeywordWidget(3)->setText("a");
+        bars.controller.GetKeywordWidget(4)->setText("b");
+        QWidget* view = bars.editor.get();
+        view->window()->show();
+        view->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view->window()));
+        view->setFocus();
+        QVERIFY(view->hasFocus());
+        QList<bool> focused;
+        QList<bool> painted;
+        bars.host.onProgress = [&] {
+            focused << view->hasFocus();
+            painted << view->updatesEnabled();
+        };
+        bars.controller.ReplaceAll();
+        QCOMPARE(focused, QList<bool>({false, false}));
+        QCOMPARE(painted, QList<bool>({false, false}));
+        QCOMPARE(bars.editor->toPlainText(), QString("b ").repeated(250) + ".");
+        QVERIFY(view->hasFocus());
+        QVERIFY(view->updatesEnabled());
     }
 
     void replaceOneRepeatedGivesReplaceAllsText_data()

@@ -54,6 +54,7 @@ private slots:
     void linesNotReplacedKeepTheirBlocks_data();
     void linesNotReplacedKeepTheirBlocks();
     void stopBeforeAnyEditKeepsEarlierEdits();
+    void stopWhileTheDocumentReactsUndoesTheRun();
 };
 
 void TestReplaceEngine::replaceAll_data()
@@ -351,6 +352,25 @@ void TestReplaceEngine::stopBeforeAnyEditKeepsEarlierEdits()
     QVERIFY(ReplaceEngine::replaceAll(&doc, FindPattern("x", FindOptions{}), r).stopped);
     QCOMPARE(doc.toPlainText(), before);
     QVERIFY(doc.isUndoAvailable());
+}
+
+void TestReplaceEngine::stopWhileTheDocumentReactsUndoesTheRun()
+{
+    // The stop is asked while the document takes in the changes of the
+    // one line (fewer matches than a progress step): the run is undone.
+    QTextDocument doc;
+    const QString text = QString("x ").repeated(50);
+    setEditorText(&doc, text);
+    bool asked = false;
+    connect(&doc, &QTextDocument::contentsChange, [&asked] { asked = true; });
+    ReplaceEngine::Request r = request(0, "y");
+    r.progress = [](int, int, int) {};
+    r.stopped = [&asked] { return asked; };
+    const auto result = ReplaceEngine::replaceAll(&doc, FindPattern("x", FindOptions{}), r);
+    QVERIFY(asked);
+    QVERIFY(result.stopped);
+    QCOMPARE(doc.toPlainText(), text);
+    QVERIFY(!doc.isUndoAvailable());
 }
 
 QTEST_MAIN(TestReplaceEngine)
