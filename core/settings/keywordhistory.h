@@ -50,7 +50,8 @@ public:
     // Writes every entry in list order. The group is emptied first, so that a
     // shorter list leaves no stale entries behind.
     IniWriteResult Save();
-    // The write at close: the entries go into what the file holds then
+    // The write at close and after a keyword is taken from the text: the
+    // entries go into what the file holds then
     // (HistoryMerge): this history's entries first, then those another
     // process stored since this one read or wrote the file, up to AddLimit.
     // The entries in memory stay as they are.
