@@ -1,5 +1,6 @@
 #include "app/filehistory.h"
 
+#include "core/settings/filehistorypath.h"
 #include "core/text/textformat.h"
 
 #include <algorithm>
@@ -60,8 +61,7 @@ bool FileHistoryEntry::FromText(const QString& text, FileHistoryEntry& entry)
 
 QString FileHistoryEntry::PathOf(const QString& text)
 {
-    const int dot = text.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? text : text.left(dot);
+    return fileHistoryPath(text);
 }
 
 int FileHistoryEntry::Find(const QStringList& list, const QString& path)

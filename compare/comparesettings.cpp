@@ -225,6 +225,14 @@ IniWriteResult CompareSettings::Save()
     return m_shared.write(appDir + QStringLiteral("tavrin.ini"), options, Stored());
 }
 
+IniWriteResult CompareSettings::SaveAtClose()
+{
+    IniWriteResult result = Save();
+    if (keywordHistory)
+        result += keywordHistory->SaveMerged();
+    return result;
+}
+
 SharedKeys::Store CompareSettings::Stored() const
 {
     return [this](const SharedKeys::Setter& set) {

@@ -42,6 +42,10 @@ public:
     // whitespace, sameline and backupJumpline (daily backup rotation before,
     // byte-order mark and LF after, atomic, under the file's lock).
     IniWriteResult Save();
+    // The write at close: Save(), and the keyword history merged into what
+    // "keywordhistory.ini" holds then (KeywordHistory::SaveMerged), so that
+    // the keywords searched here stay beside the editors'.
+    IniWriteResult SaveAtClose();
 
     // Makes the shared services read this record.
     void Install();

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpacerItem>
@@ -51,6 +52,10 @@ CompareWidget::CompareWidget(const QString& leftFile, const QString& rightFile, 
     connect(rightEditor, &CompareEditor::TextEditModified, this, &CompareWidget::RightUpdateModified);
 
     keywordCombo->setEditable(true);
+    // The box lists the keyword history; Return searches forward as the
+    // button beside it does, which records the keyword there.
+    keywordCombo->setInsertPolicy(QComboBox::NoInsert);
+    connect(keywordCombo->lineEdit(), &QLineEdit::returnPressed, this, &CompareWidget::Findnext);
     if (s->keywordHistory)
         s->keywordHistory->FillComboBox(keywordCombo);
 

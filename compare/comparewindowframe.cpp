@@ -17,7 +17,7 @@ bool close(QWidget* window, CompareWidget* widget)
         widget->CloseHelp();
     CompareSettings* s = CompareSettings::Instance();
     s->mekkelsize = window->size();
-    IniWriteNotice::show(window, QStringLiteral("mekkel"), s->Save());
+    IniWriteNotice::show(window, QStringLiteral("mekkel"), s->SaveAtClose());
     return true;
 }
 

@@ -145,7 +145,8 @@ void FindBarController::SetGrepSearchKeyword(const QString& keyword)
 {
     Settings* s = Settings::Instance();
     if (s->keywordHistory) {
-        const QString told = IniWriteNotice::text(s->keywordHistory->Save());
+        // Keywords another process stored (one closed since) stay in the file.
+        const QString told = IniWriteNotice::text(s->keywordHistory->SaveMerged());
         if (!told.isEmpty())
             m_host->ShowFindStatus(told, 5000);
     }

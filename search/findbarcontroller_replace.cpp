@@ -4,6 +4,7 @@
 #include "search/findbarcontroller.h"
 
 #include "core/editor/textedit.h"
+#include "core/settings/historylimits.h"
 #include "core/settings/settings.h"
 #include "core/text/searchgaveup.h"
 #include "core/text/utilities.h"
@@ -24,7 +25,7 @@ using Bar = FindBarController::Bar;
 
 namespace {
 
-const int ReplaceHistoryMax = 100;
+const int ReplaceHistoryMax = HistoryLimits::Replace;
 // How often a running replace-all lets the window paint and see Escape.
 const int ProgressEventsMs = 50;
 

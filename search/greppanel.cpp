@@ -3,6 +3,7 @@
 #include "platform/physicalmemory.h"
 
 #include "core/settings/keywordhistory.h"
+#include "core/settings/historylimits.h"
 #include "core/settings/settings.h"
 #include "core/syntax/languageconfig.h"
 #include "core/text/utilities.h"
@@ -333,7 +334,7 @@ void GrepPanel::UpdateForFile(const QString& filePath)
     QStringList& history = s->maskhistory;
     history.prepend(m_mask);
     history.removeDuplicates();
-    while (history.size() > 30)
+    while (history.size() > HistoryLimits::GrepMask)
         history.removeLast();
     {
         const QSignalBlocker block(m_form->le_mask);

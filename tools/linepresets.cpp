@@ -1,5 +1,7 @@
 #include "tools/linepresets.h"
 
+#include "core/settings/historylimits.h"
+
 namespace LinePresets {
 
 namespace {
@@ -103,7 +105,7 @@ void Push(QStringList& entries, const QString& name, const QString& entry, int t
         }
     }
     entries.insert(0, entry);
-    while (entries.size() > 50)
+    while (entries.size() > HistoryLimits::LinePresets)
         entries.removeLast();
 }
 

@@ -36,7 +36,8 @@ UniqPreset DecodeUniq(const QString& entry);
 // The names of the entries, for the pattern combo.
 QStringList Names(const QStringList& entries, int tail);
 // Puts the entry first; an older entry of the same name (compared
-// literally) goes, and the list keeps at most 50 entries.
+// literally) goes, and the list keeps at most HistoryLimits::LinePresets
+// entries.
 void Push(QStringList& entries, const QString& name, const QString& entry, int tail);
 
 }  // namespace LinePresets

@@ -1,5 +1,6 @@
 #include "core/editor/colsaligndialog.h"
 
+#include "core/settings/historylimits.h"
 #include "core/settings/settings.h"
 #include "core/text/utilities.h"
 #include "core/widgets/dialogdefault.h"
@@ -38,6 +39,6 @@ void ColsAlignDialog::onAccepted()
     Settings* s = Settings::Instance();
     m_text = ui->cbox_moji->currentText();
     m_repeat = ui->chk_loop->isChecked();
-    addHistory(s->mojihist, m_text, 20);
+    addHistory(s->mojihist, m_text, HistoryLimits::ColumnText);
     s->cols_chk_loop = m_repeat;
 }

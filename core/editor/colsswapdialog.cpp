@@ -1,5 +1,6 @@
 #include "core/editor/colsswapdialog.h"
 
+#include "core/settings/historylimits.h"
 #include "core/settings/settings.h"
 #include "core/text/utilities.h"
 #include "core/widgets/dialogdefault.h"
@@ -38,10 +39,10 @@ bool ColsSwapDialog::Run(QString& centre, QString& end, QWidget* parent)
         return false;
     Settings* s = Settings::Instance();
     centre = dialog.ui->cbox_moji->currentText();
-    addHistory(s->swaphist, centre, 20);
+    addHistory(s->swaphist, centre, HistoryLimits::ColumnText);
     if (dialog.ui->grpSwapEnd->isChecked()) {
         end = dialog.ui->cbox_endmoji->currentText();
-        addHistory(s->swapendhist, end, 20);
+        addHistory(s->swapendhist, end, HistoryLimits::ColumnText);
         s->swapend = true;
     } else {
         end.clear();

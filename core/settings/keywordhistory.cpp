@@ -1,5 +1,6 @@
 #include "core/settings/keywordhistory.h"
 
+#include "core/settings/historymerge.h"
 #include "platform/programfolder.h"
 
 #include <QComboBox>
@@ -20,6 +21,44 @@ QChar flag(bool on)
     return on ? QLatin1Char('1') : QLatin1Char('0');
 }
 
+// The stored form: the three option characters, then the keyword.
+QString storedValue(const KeywordHistoryEntry& e)
+{
+    return QString(flag(e.caseOption)) + flag(e.word) + flag(e.regexp) + e.keyword;
+}
+
+KeywordHistoryEntry fromStored(const QString& value)
+{
+    KeywordHistoryEntry entry;
+    entry.caseOption = value.at(0) == QLatin1Char('1');
+    entry.word = value.size() > 1 && value.at(1) == QLatin1Char('1');
+    entry.regexp = value.size() > 2 && value.at(2) == QLatin1Char('1');
+    entry.keyword = value.mid(3);
+    return entry;
+}
+
+QString keywordOf(const QString& value)
+{
+    return value.mid(3);
+}
+
+// The stored values of keys 001, 002, ... up to count, to the first missing
+// one; those without a keyword are left out.
+QStringList storedValues(QSettings& ini, int count)
+{
+    QStringList values;
+    ini.beginGroup(Group);
+    for (int i = 1; i <= count; ++i) {
+        const QString value = ini.value(positionKey(i)).toString();
+        if (value.isEmpty())
+            break;
+        if (!keywordOf(value).isEmpty())
+            values.append(value);
+    }
+    ini.endGroup();
+    return values;
+}
+
 }  // namespace
 
 KeywordHistory::KeywordHistory(int maximum, const QString& folder)
@@ -31,40 +70,58 @@ KeywordHistory::KeywordHistory(int maximum, const QString& folder)
 RegularFile::ReadResult KeywordHistory::Load()
 {
     m_entries.clear();
+    m_seen.clear();
     const RegularFile::ReadResult checked = IniFile::check(m_path);
     if (checked.refused())
         return checked;
     // No text codec: the file keeps non-ASCII characters as escapes.
     QSettings ini(m_path, QSettings::IniFormat);
-    ini.beginGroup(Group);
-    for (int i = 1; i <= m_maximum; ++i) {
-        const QString value = ini.value(positionKey(i)).toString();
-        if (value.isEmpty())
-            break;
-        KeywordHistoryEntry entry;
-        entry.caseOption = value.at(0) == QLatin1Char('1');
-        entry.word = value.size() > 1 && value.at(1) == QLatin1Char('1');
-        entry.regexp = value.size() > 2 && value.at(2) == QLatin1Char('1');
-        entry.keyword = value.mid(3);
-        if (!entry.keyword.isEmpty())
-            m_entries.append(entry);
-    }
+    m_seen = storedValues(ini, m_maximum);
+    for (const QString& value : qAsConst(m_seen))
+        m_entries.append(fromStored(value));
     return checked;
 }
 
-IniWriteResult KeywordHistory::Save() const
+QStringList KeywordHistory::StoredEntries() const
+{
+    QStringList values;
+    for (const KeywordHistoryEntry& e : m_entries)
+        values.append(storedValue(e));
+    return values;
+}
+
+IniWriteResult KeywordHistory::Write(const std::function<QStringList(QSettings&)>& values)
 {
     IniFile::WriteOptions options;
     options.utf8 = false;
-    return IniFile::write(m_path, options, [this](QSettings& ini) {
+    const IniWriteResult result = IniFile::write(m_path, options, [&values](QSettings& ini) {
+        const QStringList written = values(ini);
         ini.remove(Group);
         ini.beginGroup(Group);
-        for (int i = 0; i < m_entries.size(); ++i) {
-            const KeywordHistoryEntry& e = m_entries.at(i);
-            ini.setValue(positionKey(i + 1),
-                QString(flag(e.caseOption)) + flag(e.word) + flag(e.regexp) + e.keyword);
-        }
+        for (int i = 0; i < written.size(); ++i)
+            ini.setValue(positionKey(i + 1), written.at(i));
         ini.endGroup();
+    });
+    if (result.ok())
+        m_seen = StoredEntries();
+    return result;
+}
+
+IniWriteResult KeywordHistory::Save()
+{
+    return Write([this](QSettings&) { return StoredEntries(); });
+}
+
+IniWriteResult KeywordHistory::SaveMerged()
+{
+    return Write([this](QSettings& ini) {
+        HistoryMerge::Request merge;
+        merge.mine = StoredEntries();
+        merge.seen = m_seen;
+        merge.onFile = storedValues(ini, AddLimit);
+        merge.limit = AddLimit;
+        merge.identity = keywordOf;
+        return HistoryMerge::merge(merge);
     });
 }
 

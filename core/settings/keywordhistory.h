@@ -11,7 +11,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QComboBox;
+class QSettings;
 
 struct KeywordHistoryEntry {
     bool regexp = false;
@@ -46,7 +49,13 @@ public:
 
     // Writes every entry in list order. The group is emptied first, so that a
     // shorter list leaves no stale entries behind.
-    IniWriteResult Save() const;
+    IniWriteResult Save();
+    // The write at close and after a keyword is taken from the text: the
+    // entries go into what the file holds then
+    // (HistoryMerge): this history's entries first, then those another
+    // process stored since this one read or wrote the file, up to AddLimit.
+    // The entries in memory stay as they are.
+    IniWriteResult SaveMerged();
 
     // Records a use: an entry with exactly this keyword is removed, the new
     // one goes to position (clamped into the list), and the last entry is
@@ -69,7 +78,14 @@ public:
     QString filePath() const { return m_path; }
 
 private:
+    // The entries in their stored form, in list order.
+    QStringList StoredEntries() const;
+    // Writes the stored values that values gives for the file as it is.
+    IniWriteResult Write(const std::function<QStringList(QSettings&)>& values);
+
     int m_maximum;
     QString m_path;
     QList<KeywordHistoryEntry> m_entries;
+    // The stored values as last read from or written to the file.
+    QStringList m_seen;
 };

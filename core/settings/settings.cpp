@@ -63,6 +63,10 @@ Settings::Settings()
 {
     // Whatever reads the record before Load() sees the defaults.
     ReadKeys([](const QString&) { return QVariant(); });
+    for (const SettingsKeys::Key& key : SettingsKeys::table()) {
+        if (key.historyLimit > 0)
+            m_shared.mergeAsHistory(key.names.first(), key.historyLimit);
+    }
     scriptFile.fill(NotDefined);
     sioriLineColor = QColor(Qt::darkYellow);
 }
@@ -156,15 +160,25 @@ void Settings::ClampValues()
 void Settings::ReadFileHistory()
 {
     FileHistory.clear();
+    m_fileHistorySeen.clear();
     if (!Readable(appDir + QStringLiteral("filehistory.ini")))
         return;
     QSettings ini(appDir + QStringLiteral("filehistory.ini"), Ini);
     ini.setIniCodec("UTF-8");
+    FileHistory = FileHistoryFrom(ini);
+    m_fileHistorySeen = FileHistory;
+}
+
+QStringList Settings::FileHistoryFrom(QSettings& ini)
+{
+    QStringList list;
     ini.beginGroup(QStringLiteral("FileHistory"));
     QStringList keys = ini.childKeys();
     std::stable_sort(keys.begin(), keys.end(), positionLess);
     for (const QString& key : qAsConst(keys))
-        FileHistory.append(ini.value(key).toString());
+        list.append(ini.value(key).toString());
+    ini.endGroup();
+    return list;
 }
 
 QString Settings::ScriptSlotKey(int n)

@@ -259,11 +259,16 @@ private:
     IniWriteResult WriteKeys(unsigned writer);
     // Every key of the writers with its value to store.
     SharedKeys::Store Stored(unsigned writers) const;
-    IniWriteResult WriteFileHistory() const;
+    // Merges FileHistory into what "filehistory.ini" holds (HistoryMerge).
+    IniWriteResult WriteFileHistory();
+    // The entries of group "FileHistory" of ini, in list order.
+    static QStringList FileHistoryFrom(QSettings& ini);
     IniWriteResult WriteUserScripts(
         const QHash<QString, QString>& shortcuts, const QHash<QString, QString>& shortNames) const;
     IniFile::WriteOptions TavrinIniFrame() const;
 
     // The shared keys' values as read or last written.
     SharedKeys m_shared;
+    // FileHistory as read from or last written to "filehistory.ini".
+    QStringList m_fileHistorySeen;
 };

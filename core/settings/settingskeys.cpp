@@ -1,6 +1,7 @@
 #include "core/settings/settingskeys.h"
 
 #include "core/settings/applook.h"
+#include "core/settings/historylimits.h"
 #include "core/settings/settings.h"
 #include "core/settings/storedcolour.h"
 
@@ -49,6 +50,14 @@ Key value(const char* key, T Settings::*member, NoDeduce<T> def, unsigned writer
 Key list(const char* key, QStringList Settings::*member, unsigned writers)
 {
     return value(key, member, QStringList(), writers);
+}
+
+// A list that the editor adds to at the front and stores at close.
+Key history(const char* key, QStringList Settings::*member, int limit)
+{
+    Key k = list(key, member, BySession);
+    k.historyLimit = limit;
+    return k;
 }
 
 // Window states default to one zero byte, which Qt's restore refuses.
@@ -327,13 +336,13 @@ std::vector<Key> buildTable()
         value("bakslenwick", &S::bakslenwick, false, RO),
 
         // Histories and lists
-        list("replacehist", &S::replacehist, BySession),
-        list("history", &S::history, BySession),
-        list("pathhistory", &S::pathhistory, BySession),
-        list("maskhistory", &S::maskhistory, BySession),
-        list("mojihist", &S::mojihist, BySession),
-        list("swaphist", &S::swaphist, BySession),
-        list("swapendhist", &S::swapendhist, BySession),
+        history("replacehist", &S::replacehist, HistoryLimits::Replace),
+        history("history", &S::history, HistoryLimits::Search),
+        history("pathhistory", &S::pathhistory, HistoryLimits::Search),
+        history("maskhistory", &S::maskhistory, HistoryLimits::GrepMask),
+        history("mojihist", &S::mojihist, HistoryLimits::ColumnText),
+        history("swaphist", &S::swaphist, HistoryLimits::ColumnText),
+        history("swapendhist", &S::swapendhist, HistoryLimits::ColumnText),
         value("swapend", &S::swapend, false, BySession),
         list("macro/list", &S::macro_list, O),
         value("macro/max", &S::macro_max, 20, O),
@@ -378,7 +387,7 @@ std::vector<Key> buildTable()
         value("uniq/uniq_len1", &S::uniq_uniq_len1, 0, ByUniq),
         value("uniq/uniq_len2", &S::uniq_uniq_len2, 0, ByUniq),
         value("uniq/uniq_len3", &S::uniq_uniq_len3, 0, ByUniq),
-        list("uniq/history", &S::uniq_history, BySession),
+        history("uniq/history", &S::uniq_history, HistoryLimits::LinePresets),
 
         // C++ definitions
         value("define/srchptn", &S::define_srchptn, QStringLiteral("^([A-Za-z_0-9\\*&]+)\\s+([A-Za-z_0-9]+)::(.+)"), O),

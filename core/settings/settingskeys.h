@@ -37,6 +37,9 @@ struct Key {
     std::function<void(Settings&, const Source&)> read;  // missing keys give the default
     // Hands the key names and the values to store to a setter.
     std::function<void(const Settings&, const SharedKeys::Setter&)> write;
+    // A history list that other processes store too keeps at most this
+    // many entries, and its writer merges it into the file's (0: no list).
+    int historyLimit = 0;
 };
 
 const std::vector<Key>& table();

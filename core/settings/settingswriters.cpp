@@ -3,6 +3,8 @@
 
 #include "core/settings/settings.h"
 
+#include "core/settings/filehistorypath.h"
+#include "core/settings/historymerge.h"
 #include "core/settings/settingskeys.h"
 #include "platform/programfolder.h"
 
@@ -76,26 +78,43 @@ IniWriteResult Settings::SaveSession(const QHash<QString, QString>& shortcuts, c
     // failure is reported.
     IniWriteResult result;
     if (keywordHistory)
-        result += keywordHistory->Save();
+        result += keywordHistory->SaveMerged();
     result += WriteKeys(BySession);
     result += WriteFileHistory();
     result += WriteUserScripts(shortcuts, shortNames);
     return result;
 }
 
-IniWriteResult Settings::WriteFileHistory() const
+IniWriteResult Settings::WriteFileHistory()
 {
-    // Keys are list positions with at least three digits. They are padded
-    // to the width of the largest, so that their text order (the order in
-    // which QSettings lists them) stays the list order past 999 entries.
-    const int width = qMax(3, QString::number(FileHistory.size() - 1).size());
-    return IniFile::write(appDir + QStringLiteral("filehistory.ini"), IniFile::WriteOptions(), [&](QSettings& ini) {
-        ini.remove(QStringLiteral("FileHistory"));
-        ini.beginGroup(QStringLiteral("FileHistory"));
-        for (int i = 0; i < FileHistory.size(); ++i)
-            ini.setValue(QStringLiteral("%1").arg(i, width, 10, QLatin1Char('0')), FileHistory.at(i));
-        ini.endGroup();
-    });
+    const auto positionKey = [](int i, int width) { return QStringLiteral("%1").arg(i, width, 10, QLatin1Char('0')); };
+    QStringList written;
+    const IniWriteResult result =
+        IniFile::write(appDir + QStringLiteral("filehistory.ini"), IniFile::WriteOptions(), [&](QSettings& ini) {
+            // The entries other editors stored since this one read the file
+            // stay, older than this editor's own.
+            HistoryMerge::Request merge;
+            merge.mine = FileHistory;
+            merge.seen = m_fileHistorySeen;
+            merge.onFile = FileHistoryFrom(ini);
+            merge.limit = maxfhist;
+            merge.order = HistoryMerge::Order::NewestLast;
+            merge.identity = fileHistoryPath;
+            written = HistoryMerge::merge(merge);
+            // Keys are list positions with at least three digits. They are
+            // padded to the width of the largest, so that their text order
+            // (the order in which QSettings lists them) stays the list order
+            // past 999 entries.
+            const int width = qMax(3, QString::number(written.size() - 1).size());
+            ini.remove(QStringLiteral("FileHistory"));
+            ini.beginGroup(QStringLiteral("FileHistory"));
+            for (int i = 0; i < written.size(); ++i)
+                ini.setValue(positionKey(i, width), written.at(i));
+            ini.endGroup();
+        });
+    if (result.ok())
+        m_fileHistorySeen = FileHistory;
+    return result;
 }
 
 IniWriteResult Settings::WriteUserScripts(

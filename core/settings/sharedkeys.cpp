@@ -1,5 +1,7 @@
 #include "core/settings/sharedkeys.h"
 
+#include "core/settings/historymerge.h"
+
 #include <QSettings>
 #include <QStringList>
 
@@ -11,10 +13,15 @@ bool SharedKeys::isShared(const QString& key)
     return keys.contains(key);
 }
 
+void SharedKeys::mergeAsHistory(const QString& key, int limit)
+{
+    m_historyLimits.insert(key, limit);
+}
+
 void SharedKeys::remember(const Store& store)
 {
     store([this](const QString& key, const QVariant& value) {
-        if (isShared(key))
+        if (isShared(key) || m_historyLimits.contains(key))
             m_remembered.insert(key, value);
     });
 }
@@ -27,6 +34,16 @@ IniWriteResult SharedKeys::write(const QString& path, const IniFile::WriteOption
                 const auto it = m_remembered.constFind(key);
                 if (it != m_remembered.constEnd() && it.value() == value)
                     return;
+            }
+            const auto history = m_historyLimits.constFind(key);
+            if (history != m_historyLimits.constEnd()) {
+                HistoryMerge::Request merge;
+                merge.mine = value.toStringList();
+                merge.seen = m_remembered.value(key).toStringList();
+                merge.onFile = IniFile::readKey(ini, key).toStringList();
+                merge.limit = history.value();
+                ini.setValue(key, HistoryMerge::merge(merge));
+                return;
             }
             ini.setValue(key, value);
         });

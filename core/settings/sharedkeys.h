@@ -5,6 +5,10 @@
 // only when its own user changed it since the program read the file (or last
 // wrote it). A program that stored what it read at its start would undo, on
 // its next write, a change the other program made meanwhile.
+//
+// A history list that several processes store is merged instead
+// (mergeAsHistory): what the file holds then stays beside this program's
+// entries.
 
 #include "core/settings/inifile.h"
 
@@ -24,16 +28,23 @@ public:
 
     static bool isShared(const QString& key);
 
-    // Notes the values of the shared keys as the program holds them now:
+    // Makes key a history list, newest entry first, that every write merges
+    // into what the file holds (HistoryMerge) within limit entries.
+    void mergeAsHistory(const QString& key, int limit);
+
+    // Notes the values of the shared keys and the history lists as the
+    // program holds them now:
     // called right after the program has read the file, and after each
     // write that succeeded.
     void remember(const Store& store);
 
     // Writes every key of store into the ini file at path (IniFile::write),
     // except a shared key whose value is the one remembered: that key keeps
-    // what the file holds. Remembers the values once they are written.
+    // what the file holds; a history list is merged into the file's.
+    // Remembers the values once they are written.
     IniWriteResult write(const QString& path, const IniFile::WriteOptions& options, const Store& store);
 
 private:
     QHash<QString, QVariant> m_remembered;
+    QHash<QString, int> m_historyLimits;
 };

@@ -331,6 +331,30 @@ private slots:
         QCOMPARE(box.itemText(1), QString("third"));
     }
 
+    // Keywords searched here are stored at the close, beside those an
+    // editor stored after this program read the file; before, mekkel never
+    // wrote its keyword history.
+    void keywordsSearchedHereAreKeptAtClose()
+    {
+        TestAppDir dir;
+        dir.write("keywordhistory.ini", "[keyword]\n001=100old\n");
+        CompareSettings* s = CompareSettings::Instance();
+        s->Load();
+        KeywordHistory editor(100, dir.path());
+        editor.Load();
+        editor.Add("kw1", true, false, false, 0);
+        QVERIFY(editor.SaveMerged().ok());
+
+        s->keywordHistory->Add("mkword", false, true, false, 0);
+        QVERIFY(s->SaveAtClose().ok());
+        KeywordHistory stored(100, dir.path());
+        stored.Load();
+        QCOMPARE(stored.KeywordList(), (QStringList{"mkword", "old", "kw1"}));
+        KeywordHistoryEntry entry;
+        QVERIFY(stored.Find("mkword", entry) == 0);
+        QVERIFY(entry.word);
+    }
+
     // The keyword field's font, stored as the default text font, gives the
     // backtick (a mark to that font) its own room.
     void storedFontsGiveABacktickItsRoom()

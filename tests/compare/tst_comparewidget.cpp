@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTextBlock>
@@ -447,6 +448,24 @@ private slots:
         typed.movePosition(QTextCursor::EndOfBlock);
         typed.insertText(" find");
         QVERIFY(coloured(0));
+    }
+
+    // Return in the keyword box searches forward, as the button beside it,
+    // and so records the keyword in the history.
+    void returnInTheKeywordBoxSearches()
+    {
+        CompareSettings* s = CompareSettings::Instance();
+        s->Load();
+        s->autodifftop = false;
+        CompareWidget w(file("l.txt", "a\nmkword\n"), file("r.txt", "a\nb\n"), true);
+        w.RunCompare(0, 0);
+        QLineEdit* edit = w.Form()->le_keyword->lineEdit();
+        QTest::keyClicks(edit, "mkword");
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(w.LeftEditor()->textCursor().selectedText(), QString("mkword"));
+        QCOMPARE(s->keywordHistory->KeywordList().value(0), QString("mkword"));
+        // The box lists the history once, as it stands.
+        QCOMPARE(w.Form()->le_keyword->count(), s->keywordHistory->KeywordList().size());
     }
 
     void whitespaceOptionRecompares()

@@ -3,6 +3,8 @@
 // long replace, the keyword handed to grep) and the option buttons.
 
 #include "common/editorfixture.h"
+#include "core/settings/keywordhistory.h"
+#include "core/settings/settings.h"
 #include "search/findbarcontroller.h"
 #include "search/findbarhost.h"
 #include "search/lineinputwidget.h"
@@ -10,6 +12,7 @@
 #include "search/replaceengine.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTextBlock>
@@ -408,6 +411,25 @@ private slots:
         QCOMPARE(bars.host.calls.indexOf("GrepKeywordTaken abc"), saved + 1);
         // Only taken: the cursor stays.
         QCOMPARE(markedText(bars.editor.get()), QString("|abc def"));
+    }
+
+    // The history written when a keyword is taken keeps what another
+    // process stored meanwhile (an editor or mekkel closed since).
+    void keywordTakeKeepsOthersKeywords()
+    {
+        Bars bars;
+        Settings* s = Settings::Instance();
+        QVERIFY(s->keywordHistory);
+        const QString folder = QFileInfo(s->keywordHistory->filePath()).path() + '/';
+        KeywordHistory other(100, folder);
+        other.Add("theirs", true, false, false, 0);
+        QVERIFY(other.Save().ok());
+
+        setMarkedText(bars.editor.get(), "|abc def");
+        bars.controller.GetSearchKeyword();
+        KeywordHistory stored(100, folder);
+        stored.Load();
+        QCOMPARE(stored.KeywordList(), (QStringList{"abc", "theirs"}));
     }
 
     void optionButtonTogglesItsOwnBar()
