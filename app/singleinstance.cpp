@@ -1,5 +1,6 @@
 #include "app/singleinstance.h"
 
+#include "platform/absolutename.h"
 #include "platform/debuglog.h"
 
 #include <QCryptographicHash>
@@ -343,13 +344,12 @@ QStringList absoluteHandOver(const QStringList& arguments, const QString& workin
 {
     QStringList result = arguments;
     const QVector<Role> roles = classify(arguments);
-    const QDir base(workingFolder);
     for (int i = 0; i < result.size(); ++i) {
         const Role role = roles.at(i);
         // A workgroup under "wkgrp/" belongs to the program folder, where
         // the workgroup loader looks for it.
         if (role == Role::File || (role == Role::WorkgroupFile && !result.at(i).startsWith(QLatin1String("wkgrp/"))))
-            result[i] = QDir::cleanPath(base.absoluteFilePath(result.at(i)));
+            result[i] = Platform::absoluteName(result.at(i), workingFolder);
     }
     return result;
 }

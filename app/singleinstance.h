@@ -113,6 +113,6 @@ HandOverRequest parseHandOver(const QStringList& arguments);
 
 // The same list with every path (the files, the workgroup file unless it
 // is one of the program folder's "wkgrp/") made absolute against
-// workingFolder, so that it means the same files in a process started
-// elsewhere.
+// workingFolder (Platform::absoluteName: ".." taken as the kernel takes it),
+// so that it means the same files in a process started elsewhere.
 QStringList absoluteHandOver(const QStringList& arguments, const QString& workingFolder);

@@ -1,6 +1,7 @@
 #include "compare/startparams.h"
 
 #include "core/text/regularfile.h"
+#include "platform/absolutename.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,11 +70,8 @@ StartParams StartParams::read(const QString& folder, const QStringList& argument
 
 void StartParams::normalize(const QString& currentFolder)
 {
-    const QDir base(currentFolder);
-    for (QString* name : {&left, &right}) {
-        if (!name->isEmpty())
-            *name = QDir::cleanPath(base.absoluteFilePath(*name));
-    }
+    for (QString* name : {&left, &right})
+        *name = Platform::absoluteName(*name, currentFolder);
     leftLine = std::max(1, leftLine);
     rightLine = std::max(1, rightLine);
 }

@@ -37,7 +37,8 @@ struct StartParams {
     static StartParams read(const QString& folder, const QStringList& arguments, const QString& currentFolder);
 
     // Makes the names absolute against currentFolder (a later save or
-    // reload must not depend on the process's folder), otherwise as given,
+    // reload must not depend on the process's folder), ".." taken as the
+    // kernel takes it (Platform::absoluteName), otherwise as given,
     // and raises start lines below 1 (a line that was no number) to 1.
     void normalize(const QString& currentFolder);
 };

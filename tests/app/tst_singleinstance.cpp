@@ -111,6 +111,8 @@ private slots:
     void parse();
     void absolutePaths_data();
     void absolutePaths();
+    void parentAfterALinkedFolderIsTheKernels_data();
+    void parentAfterALinkedFolderIsTheKernels();
 };
 
 void TestSingleInstance::identity_data()
@@ -477,6 +479,32 @@ void TestSingleInstance::absolutePaths()
     QCOMPARE(after.files.size(), before.files.size());
     QCOMPARE(after.line, before.line);
     QCOMPARE(after.column, before.column);
+}
+
+// "L/../g.txt" with L a link to real/sub names real/g.txt, the file `cat`
+// reads, not the g.txt beside L.
+void TestSingleInstance::parentAfterALinkedFolderIsTheKernels_data()
+{
+    QTest::addColumn<QStringList>("arguments");  // "@" stands for the working folder
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("file") << QStringList{"L/../g.txt"} << QStringList{"@/real/g.txt"};
+    QTest::newRow("file after a position") << QStringList{"-j2", "L/../g.txt"} << QStringList{"-j2", "@/real/g.txt"};
+    QTest::newRow("absolute file") << QStringList{"@/L/../g.txt"} << QStringList{"@/real/g.txt"};
+    QTest::newRow("workgroup file") << QStringList{"-w", "L/../g.ini"} << QStringList{"-w", "@/real/g.ini"};
+}
+
+void TestSingleInstance::parentAfterALinkedFolderIsTheKernels()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, expected);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString base = QFileInfo(dir.path()).canonicalFilePath();
+    QVERIFY(QDir(base).mkpath("real/sub"));
+    QVERIFY(QFile::link("real/sub", base + "/L"));
+    arguments.replaceInStrings("@", base);
+    expected.replaceInStrings("@", base);
+    QCOMPARE(absoluteHandOver(arguments, base), expected);
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstance)

@@ -103,6 +103,37 @@ private slots:
 
     // The file's own quoting, as the parameter file's values may carry it,
     // is undone; a quote inside a name stays.
+    // "L/../g.txt" with L a link to real/sub names real/g.txt, the file
+    // `cat` reads, from the command line and from the parameter file alike.
+    void parentAfterALinkedFolderIsTheKernels_data()
+    {
+        QTest::addColumn<bool>("paraFile");
+        QTest::newRow("command line") << false;
+        QTest::newRow("parameter file") << true;
+    }
+
+    void parentAfterALinkedFolderIsTheKernels()
+    {
+        QFETCH(bool, paraFile);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString base = QFileInfo(dir.path()).canonicalFilePath();
+        QVERIFY(QDir(base).mkpath("real/sub"));
+        QVERIFY(QFile::link("real/sub", base + "/L"));
+        const QString folder = base + "/prog/";
+        QVERIFY(QDir(base).mkpath("prog"));
+        QStringList arguments{"L/../g.txt", base + "/L/../r.txt"};
+        if (paraFile) {
+            QSettings ini(folder + "mekkelpara.ini", QSettings::IniFormat);
+            ini.setValue("fname1", arguments.at(0));
+            ini.setValue("fname2", arguments.at(1));
+            arguments.clear();
+        }
+        const StartParams p = StartParams::read(folder, arguments, base);
+        QCOMPARE(p.left, base + "/real/g.txt");
+        QCOMPARE(p.right, base + "/real/r.txt");
+    }
+
     void paramFileNames_data()
     {
         QTest::addColumn<QString>("written");
