@@ -158,6 +158,65 @@ private slots:
         QVERIFY(sawNew);
     }
 
+    // A write killed at any step of its daily rotation loses no generation:
+    // the next write leaves the state before the day's first write as
+    // ".bak1" and the older ones behind it, only the one past "backupcnt"
+    // dropped.
+    void killedRotationLosesNoGeneration_data()
+    {
+        QTest::addColumn<QStringList>("existing");  // .bak1, .bak2, ... before the write
+        QTest::addColumn<QStringList>("after");     // .bak1, .bak2, .bak3 after the next write
+        QTest::newRow("two backups") << QStringList{"B1", "B2"} << QStringList{"OLD", "B1", "B2"};
+        QTest::newRow("three backups") << QStringList{"B1", "B2", "B3"} << QStringList{"OLD", "B1", "B2"};
+    }
+
+    void killedRotationLosesNoGeneration()
+    {
+        QFETCH(QStringList, existing);
+        QFETCH(QStringList, after);
+        std::unique_ptr<QTemporaryDir> dir;
+        const auto path = [&] { return dir->path() + "/t.ini"; };
+        const auto dated = [](const QString& file, const QDateTime& time) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(time, QFileDevice::FileModificationTime));
+        };
+        const auto prepare = [&] {
+            dir = std::make_unique<QTemporaryDir>();
+            QVERIFY(writeFile(path(), OldBytes));
+            dated(path(), QDateTime(QDate(2030, 6, 1), QTime(9, 0)));
+            for (int i = 0; i < existing.size(); ++i) {
+                const QString name = path() + QStringLiteral(".bak%1").arg(i + 1);
+                QVERIFY(writeFile(name, existing.at(i).toUtf8()));
+                dated(name, QDateTime(QDate(2030, 5, 20 - i), QTime(9, 0)));
+            }
+        };
+        const auto backupsNow = [&] {
+            QStringList found;
+            for (int n = 1; n <= 4; ++n) {
+                const QString name = path() + QStringLiteral(".bak%1").arg(n);
+                if (QFileInfo::exists(name)) {
+                    const QByteArray bytes = readFile(name);
+                    found << (bytes == OldBytes ? QStringLiteral("OLD") : QString::fromUtf8(bytes));
+                } else {
+                    found << QString();
+                }
+            }
+            while (!found.isEmpty() && found.last().isEmpty())
+                found.removeLast();
+            return found;
+        };
+        const int killed = killAtEveryStep(prepare, [&] { return writeNew(path()); }, [&](bool) {
+            // A write that got as far as its commit wrote the file today, by
+            // the test's clock.
+            if (readFile(path()) != OldBytes)
+                dated(path(), QDateTime(QDate(2030, 6, 15), QTime(11, 0)));
+            QVERIFY2(writeNew(path()), "the next write");
+            QCOMPARE(backupsNow(), after);
+        });
+        QVERIFY(killed > 0);
+    }
+
     // The daily backup copy, killed at each step, on a file system with
     // unnamed files and on one without: the folder holds the file as it
     // was and, at most, a whole first backup with the file's time. What
