@@ -522,6 +522,13 @@ IniWriteResult write(const QString& path, const WriteOptions& options, const std
         return IniWriteResult::failure(IniWriteResult::WriteFailed, path,
             QStringLiteral("ロックファイル %1 を作成できません。%2")
                 .arg(QDir::toNativeSeparators(lockName), StagedFile::describeError(lock.error())));
+    case IniFileLock::Status::Blocked:
+        // Not ours to remove: the user is told what stands there and what
+        // lets the settings save again.
+        return IniWriteResult::failure(IniWriteResult::WriteFailed, path,
+            QStringLiteral("ロックファイルの名前 %1 に%2があるため、ロックできません。"
+                           "これを削除するか別の名前に変えると、保存できるようになります。")
+                .arg(QDir::toNativeSeparators(lockName), lock.blocker()));
     }
 
     if (options.rotate)

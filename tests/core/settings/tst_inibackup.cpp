@@ -445,6 +445,52 @@ private slots:
             QCOMPARE(readFile(path), QByteArray("[General]\nk=old\n"));
     }
 
+    // Something else at the lock's name (a link, a folder, a FIFO) is not
+    // the user's to lose, nor a lock: it stays, and the message names it
+    // and says what lets the settings save again.
+    void somethingElseAtTheLockNameIsNamed_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("link to nothing") << "dangling" << QString::fromUtf8("シンボリックリンク");
+        QTest::newRow("link to a file") << "link" << QString::fromUtf8("シンボリックリンク");
+        QTest::newRow("folder") << "folder" << QString::fromUtf8("フォルダー");
+        QTest::newRow("fifo") << "fifo" << QString::fromUtf8("FIFO");
+    }
+
+    void somethingElseAtTheLockNameIsNamed()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, told);
+        TestAppDir dir;
+        dir.write("t.ini", "[General]\nk=old\n");
+        dir.write("other.txt", "mine\n");
+        const QString path = dir.path() + "t.ini";
+        const QString lock = path + ".lock";
+        if (kind == "dangling")
+            QVERIFY(QFile::link("nowhere", lock));
+        else if (kind == "link")
+            QVERIFY(QFile::link("other.txt", lock));
+        else if (kind == "folder")
+            QVERIFY(QDir().mkdir(lock));
+        std::unique_ptr<FifoGuard> fifo;
+        if (kind == "fifo")
+            fifo = std::make_unique<FifoGuard>(lock);
+        QCOMPARE(QFileInfo(lock).isSymLink() || QFileInfo::exists(lock), true);
+
+        const IniWriteResult r =
+            IniFile::write(path, IniFile::WriteOptions(), [](QSettings& ini) { ini.setValue("k", "new"); });
+        QCOMPARE(r.status, IniWriteResult::WriteFailed);
+        const QString message = r.message();
+        QVERIFY2(message.contains(lock) && message.contains(told) && message.contains(QStringLiteral("削除")),
+            qPrintable(message));
+        QCOMPARE(dir.read("t.ini"), QByteArray("[General]\nk=old\n"));
+        QCOMPARE(dir.read("other.txt"), QByteArray("mine\n"));
+        const QFileInfo left(lock);
+        QCOMPARE(left.isSymLink(), kind == "dangling" || kind == "link");
+        QCOMPARE(left.isDir(), kind == "folder");
+    }
+
     void freshWriteHoldsOnlyItsKeys()
     {
         TestAppDir dir;
