@@ -427,7 +427,14 @@ void TestSingleInstance::parse_data()
                                             << QStringList{"a.txt", "b.txt"} << 10 << 4;
     QTest::newRow("line only") << QStringList{"-j7"} << false << "" << QStringList() << 7 << 1;
     QTest::newRow("column only") << QStringList{"-j,5"} << false << "" << QStringList() << 0 << 5;
-    QTest::newRow("no number") << QStringList{"-jx,y", "a"} << false << "" << QStringList{"a"} << 0 << 0;
+    // A position's value is numbers: without them the entry is a file.
+    QTest::newRow("no number") << QStringList{"-jx,y", "a"} << false << "" << QStringList{"-jx,y", "a"} << 1 << 1;
+    QTest::newRow("file that begins like a position") << QStringList{"-junk.txt", "-j4"} << false << ""
+                                                      << QStringList{"-junk.txt"} << 4 << 1;
+    QTest::newRow("after -- all are files") << QStringList{"--", "-j3", "-w", "-p"} << false << ""
+                                            << QStringList{"-j3", "-w", "-p"} << 1 << 1;
+    QTest::newRow("position before --") << QStringList{"-j3,2", "--", "-j5", "--"} << false << ""
+                                        << QStringList{"-j5", "--"} << 3 << 2;
     QTest::newRow("second -j is a file") << QStringList{"-j2,2", "-j3"} << false << "" << QStringList{"-j3"} << 2
                                          << 2;
     QTest::newRow("empty entries dropped") << QStringList{"", "a", ""} << false << "" << QStringList{"a"} << 1 << 1;
