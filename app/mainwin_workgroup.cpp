@@ -11,6 +11,7 @@
 #include "core/widgets/prompt.h"
 #include "core/widgets/tabpage.h"
 #include "core/widgets/tabwidget.h"
+#include "platform/absolutename.h"
 #include "platform/programfolder.h"
 
 #include <QDir>
@@ -110,7 +111,9 @@ void MainWin::LoadWorkgroup(const QString& requested)
         if (path.isEmpty())
             return;
     }
-    path = Workgroup::resolvePath(path, appDir);
+    // Named as the kernel names them: QSettings and the loader would take
+    // a ".." after a linked folder as text.
+    path = Platform::absoluteName(Workgroup::resolvePath(path, appDir), QDir::currentPath());
     const WorkgroupRead read = Workgroup::read(path);
     if (!read.ok()) {
         const QString text = read.file.status == RegularFile::ReadResult::Missing
@@ -123,7 +126,8 @@ void MainWin::LoadWorkgroup(const QString& requested)
     HoldOpenFailures();
     {
         FrozenTabs frozen(GetTabWidget());
-        for (const QString& file : read.contents.files) {
+        for (const QString& listed : read.contents.files) {
+            const QString file = Platform::absoluteName(listed, QDir::currentPath());
             if (!WindowList::ActivateOpenFile(file, 0, 0))
                 OpenFileInNewTab(file, 1, 1, false);
         }
@@ -132,7 +136,7 @@ void MainWin::LoadWorkgroup(const QString& requested)
     // The files are read on threads of their own and each new tab becomes
     // current as it fills; the workgroup's current tab is brought back once
     // all of them are in.
-    const QString currentFile = read.contents.currentFile;
+    const QString currentFile = Platform::absoluteName(read.contents.currentFile, QDir::currentPath());
     if (!currentFile.isEmpty())
         newTabOrder.afterStartedLoads([currentFile] { WindowList::ActivateOpenFile(currentFile, 0, 0); });
 }

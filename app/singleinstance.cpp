@@ -1,5 +1,6 @@
 #include "app/singleinstance.h"
 
+#include "platform/absolutename.h"
 #include "platform/debuglog.h"
 
 #include <QCryptographicHash>
@@ -11,6 +12,7 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QThread>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QVector>
 
@@ -285,6 +287,13 @@ namespace {
 
 enum class Role { Ignored, WorkgroupFile, Position, File };
 
+// "-j" with a line, a comma and a column, each digits or nothing.
+bool isPosition(const QString& argument)
+{
+    static const QRegularExpression form(QStringLiteral("^-j[0-9]*(,[0-9]*)?$"));
+    return form.match(argument).hasMatch();
+}
+
 QVector<Role> classify(const QStringList& arguments)
 {
     QVector<Role> roles(arguments.size(), Role::Ignored);
@@ -293,12 +302,13 @@ QVector<Role> classify(const QStringList& arguments)
             roles[1] = Role::WorkgroupFile;
         return roles;
     }
+    const int end = optionsEnd(arguments);
     bool positionSeen = false;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments.at(i);
-        if (a.isEmpty())
+        if (a.isEmpty() || i == end)
             continue;
-        if (!positionSeen && a.startsWith(QLatin1String("-j"))) {
+        if (!positionSeen && i < end && isPosition(a)) {
             roles[i] = Role::Position;
             positionSeen = true;
         } else {
@@ -309,6 +319,12 @@ QVector<Role> classify(const QStringList& arguments)
 }
 
 }  // namespace
+
+int optionsEnd(const QStringList& arguments)
+{
+    const int end = arguments.indexOf(QStringLiteral("--"));
+    return end < 0 ? arguments.size() : end;
+}
 
 HandOverRequest parseHandOver(const QStringList& arguments)
 {
@@ -343,13 +359,12 @@ QStringList absoluteHandOver(const QStringList& arguments, const QString& workin
 {
     QStringList result = arguments;
     const QVector<Role> roles = classify(arguments);
-    const QDir base(workingFolder);
     for (int i = 0; i < result.size(); ++i) {
         const Role role = roles.at(i);
         // A workgroup under "wkgrp/" belongs to the program folder, where
         // the workgroup loader looks for it.
         if (role == Role::File || (role == Role::WorkgroupFile && !result.at(i).startsWith(QLatin1String("wkgrp/"))))
-            result[i] = QDir::cleanPath(base.absoluteFilePath(result.at(i)));
+            result[i] = Platform::absoluteName(result.at(i), workingFolder);
     }
     return result;
 }

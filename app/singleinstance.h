@@ -104,15 +104,21 @@ struct HandOverRequest {
     int column = 1;
 };
 
+// Where the options of a list of arguments end: the index of the first
+// "--", after which every entry is a file name; the list's size without one.
+int optionsEnd(const QStringList& arguments);
+
 // The grammar of the argument list: "-w" as the first entry makes it a
 // workgroup request for the next entry (the rest is ignored); otherwise the
-// first entry beginning with "-j" gives "line,column" (a text that is no
-// number reads as 0; without a comma the column stays 1), every other
-// non-empty entry is a file path, a later "-j" entry included.
+// first entry "-j" followed by numbers gives "line,column" (digits only,
+// either may be empty and reads as 0; without a comma the column stays 1),
+// every other non-empty entry is a file path, a later "-j" entry and one
+// whose value is no number included. A "--" ends the options: it opens
+// nothing, and every entry after it is a file path.
 HandOverRequest parseHandOver(const QStringList& arguments);
 
 // The same list with every path (the files, the workgroup file unless it
 // is one of the program folder's "wkgrp/") made absolute against
-// workingFolder, so that it means the same files in a process started
-// elsewhere.
+// workingFolder (Platform::absoluteName: ".." taken as the kernel takes it),
+// so that it means the same files in a process started elsewhere.
 QStringList absoluteHandOver(const QStringList& arguments, const QString& workingFolder);

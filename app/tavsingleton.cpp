@@ -20,7 +20,7 @@ TavSingleton::TavSingleton(int& argc, char** argv)
       macroRecording(ProcessBuffers::Instance()->macroRecording),
       keymacroStore(ProcessBuffers::Instance()->keymacro())
 {
-    m_otherProcess = arguments().mid(1).contains(QStringLiteral("-p"));
+    m_otherProcess = OtherProcessAsked(arguments());
     // Before any window or message box exists.
     installQtTranslation(this);
     initTavrinResources();
@@ -71,11 +71,22 @@ TavSingleton* TavSingleton::instance()
     return qobject_cast<TavSingleton*>(QCoreApplication::instance());
 }
 
+bool TavSingleton::OtherProcessAsked(const QStringList& commandLine)
+{
+    const QStringList arguments = commandLine.mid(1);
+    return arguments.mid(0, optionsEnd(arguments)).contains(QStringLiteral("-p"));
+}
+
 QStringList TavSingleton::HandOverArguments(const QStringList& commandLine)
 {
-    QStringList arguments = commandLine.mid(1);
-    arguments.removeAll(QStringLiteral("-p"));
-    return arguments;
+    const QStringList arguments = commandLine.mid(1);
+    const int end = optionsEnd(arguments);
+    QStringList passed;
+    for (int i = 0; i < arguments.size(); ++i) {
+        if (i >= end || arguments.at(i) != QLatin1String("-p"))
+            passed << arguments.at(i);
+    }
+    return passed;
 }
 
 // ---- Start and hand-over ----

@@ -36,8 +36,11 @@ public:
     // and never hands its files to another one.
     bool IsOtherProcess() const { return m_otherProcess; }
     // The arguments of a command line that travel to the editor: all after
-    // the program name except "-p", in order.
+    // the program name except "-p" before a "--", in order.
     static QStringList HandOverArguments(const QStringList& commandLine);
+    // Whether a command line asks for a process of its own: "-p" before
+    // any "--".
+    static bool OtherProcessAsked(const QStringList& commandLine);
 
     // Hands arguments to the editor process that is already running and
     // returns true once it has confirmed them. False in the running process

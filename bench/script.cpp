@@ -13,11 +13,12 @@
 #include "app/mainwin.h"
 #include "core/editor/textedit.h"
 #include "core/settings/settings.h"
+#include "platform/absolutename.h"
 #include "scripting/scriptinterface.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFileInfo>
+#include <QDir>
 #include <QPointer>
 #include <QTextStream>
 
@@ -50,8 +51,8 @@ int runScript(const QStringList& args)
         err << "usage: tavrin-bench script SCRIPT FILE\n";
         return 2;
     }
-    const QString script = QFileInfo(args.at(0)).absoluteFilePath();
-    const QString file = QFileInfo(args.at(1)).absoluteFilePath();
+    const QString script = Platform::absoluteName(args.at(0), QDir::currentPath());
+    const QString file = Platform::absoluteName(args.at(1), QDir::currentPath());
     Settings::Instance()->Load();
     int status = 1;
     {

@@ -72,6 +72,11 @@ void CompareEditor::TakeFile(const CompareFileText& read)
     format = read.format;
     finalLineBreak = read.finalLineBreak;
     saveable = read.saveable();
+    // As the editor's tab of a read-only file: its text can be selected and
+    // copied, by keyboard too, but not changed.
+    setReadOnly(read.readOnly);
+    if (read.readOnly)
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     fileStamp = read.stamp;
     undecodedBytes = read.undecodedBytes;
     untoldMixedLineBreaks.reset();

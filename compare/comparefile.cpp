@@ -1,5 +1,6 @@
 #include "compare/comparefile.h"
 
+#include "core/settings/fileattributes.h"
 #include "core/text/codesetdetection.h"
 #include "core/text/linelimit.h"
 #include "core/text/regularfile.h"
@@ -26,6 +27,8 @@ CompareFileText ReadCompareFile(const CompareReadRequest& request)
     }
     const QByteArray& bytes = read.bytes;
     result.status = CompareFileText::Read;
+    const uint attributes = FileAttributes::read(request.path);
+    result.readOnly = attributes != FileAttributes::Invalid && (attributes & FileAttributes::ReadOnly);
 
     const DetectionResult detected = CodesetDetection::DetectContent(bytes.constData(), bytes.size(), request.detection);
     Codeset codeset = detected.format.codeset;

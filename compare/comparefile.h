@@ -45,6 +45,9 @@ struct CompareFileText {
     FileStamp stamp;
     qint64 undecodedBytes = 0;
     LineBreakTally lineBreaks;
+    // The file is read-only by the rule the editor's tabs follow
+    // (FileAttributes): its pane takes no edit.
+    bool readOnly = false;
 
     // A save may write the file: what the pane shows stands for it.
     bool saveable() const { return status != NotRead; }

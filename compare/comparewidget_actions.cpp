@@ -89,6 +89,9 @@ void CompareWidget::JumpToStart(int line, bool force)
 
 void CompareWidget::Overwrite(CompareEditor* from, CompareEditor* to)
 {
+    // The pane of a read-only file takes no line, as it takes no key.
+    if (to->isReadOnly())
+        return;
     const QTextBlock source = from->textCursor().block();
     const bool sourcePadding = RealLine::isPadding(source) && source.text().isEmpty();
     QTextCursor cursor = to->textCursor();

@@ -57,6 +57,11 @@ bool CompareWidget::RunCompare(int leftStart, int rightStart)
     rightEditor->TakeFile(rightFile);
     ui->btnLeftSave->setEnabled(leftFile.saveable());
     ui->btnRightSave->setEnabled(rightFile.saveable());
+    // The buttons named after a side write into that side's pane.
+    for (QAbstractButton* button : {ui->btnLeftOverWrite, ui->btnLeftOverWriteNext})
+        button->setEnabled(!leftFile.readOnly);
+    for (QAbstractButton* button : {ui->btnRightOverWrite, ui->btnRightOverWriteNext})
+        button->setEnabled(!rightFile.readOnly);
     leftStartLine = built.leftText.startLine;
     rightStartLine = built.rightText.startLine;
     const CompareLayout& layout = built.layout;

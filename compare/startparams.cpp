@@ -1,6 +1,7 @@
 #include "compare/startparams.h"
 
 #include "core/text/regularfile.h"
+#include "platform/absolutename.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,14 +12,20 @@
 StartParams StartParams::fromCommandLine(const QStringList& arguments)
 {
     StartParams p;
+    bool options = true;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& arg = arguments.at(i);
+        if (options && arg == QLatin1String("--")) {
+            options = false;
+            continue;
+        }
         const QString option = arg.left(3);
-        if (option == QLatin1String("-l1") || option == QLatin1String("-l2")) {
-            if (i + 1 < arguments.size()) {
-                const int line = arguments.at(++i).toInt();
-                (option == QLatin1String("-l1") ? p.leftLine : p.rightLine) = line;
-            }
+        bool isNumber = false;
+        const int line = i + 1 < arguments.size() ? arguments.at(i + 1).toInt(&isNumber) : 0;
+        // Without a number after it, it is a name (a file "-l1.txt").
+        if (options && isNumber && (option == QLatin1String("-l1") || option == QLatin1String("-l2"))) {
+            (option == QLatin1String("-l1") ? p.leftLine : p.rightLine) = line;
+            ++i;
         } else if (p.left.isEmpty()) {
             p.left = arg;
         } else {
@@ -69,11 +76,8 @@ StartParams StartParams::read(const QString& folder, const QStringList& argument
 
 void StartParams::normalize(const QString& currentFolder)
 {
-    const QDir base(currentFolder);
-    for (QString* name : {&left, &right}) {
-        if (!name->isEmpty())
-            *name = QDir::cleanPath(base.absoluteFilePath(*name));
-    }
+    for (QString* name : {&left, &right})
+        *name = Platform::absoluteName(*name, currentFolder);
     leftLine = std::max(1, leftLine);
     rightLine = std::max(1, rightLine);
 }

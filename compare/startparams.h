@@ -23,8 +23,9 @@ struct StartParams {
     bool chooseBackup() const { return right.isEmpty(); }
 
     // Arguments after the program name: "-l1 N" and "-l2 N" (only the first
-    // three characters of the option count) set the start lines; of the
-    // other arguments the first is the left file, the last the right one.
+    // three characters of the option count) set the start lines, when N is
+    // a number; of the other arguments the first is the left file, the last
+    // the right one. After "--" every argument is a file.
     static StartParams fromCommandLine(const QStringList& arguments);
     // Keys fname1, fname2, line1, line2 at top level, no codec. A name
     // written in double quotes loses that one pair of quotes.
@@ -37,7 +38,8 @@ struct StartParams {
     static StartParams read(const QString& folder, const QStringList& arguments, const QString& currentFolder);
 
     // Makes the names absolute against currentFolder (a later save or
-    // reload must not depend on the process's folder), otherwise as given,
+    // reload must not depend on the process's folder), ".." taken as the
+    // kernel takes it (Platform::absoluteName), otherwise as given,
     // and raises start lines below 1 (a line that was no number) to 1.
     void normalize(const QString& currentFolder);
 };

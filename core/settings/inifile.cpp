@@ -105,6 +105,13 @@ QString backupName(const QString& path, int n)
     return path + QStringLiteral(".bak%1").arg(n);
 }
 
+// Whether a name is taken, by a link to nothing as well.
+bool present(const QString& name)
+{
+    const QFileInfo info(name);
+    return info.exists() || info.isSymLink();
+}
+
 // Held around a whole write frame, so that a read-modify-write of another
 // program (mekkel beside tavrin) cannot fall between our read and our
 // commit. It is the lock QSettings itself takes on the file while it writes,
@@ -445,13 +452,24 @@ Backup rotateBackups(const QString& path, int backupCount)
     if (RegularFile::refused(path))
         return Backup::CopyFailed;
 
-    for (int n = backupCount; n >= 2; --n) {
-        const QString newer = backupName(path, n);
-        const QString older = backupName(path, n - 1);
-        if (QFileInfo::exists(newer) && !QFile::remove(newer))
-            qCWarning(tavrinLog) << "ini backup: cannot remove" << newer;
-        if (QFileInfo::exists(older) && !QFile::rename(older, newer))
-            qCWarning(tavrinLog) << "ini backup: cannot rename" << older << "to" << newer;
+    // The backups move on only up to the first free number: a rotation
+    // killed half-way leaves a gap, and the next one fills it instead of
+    // dropping a generation. With every number taken the oldest goes.
+    if (backupCount >= 2) {
+        int free = 1;
+        while (free <= backupCount && present(backupName(path, free)))
+            ++free;
+        if (free > backupCount) {
+            free = backupCount;
+            if (!QFile::remove(backupName(path, free)))
+                qCWarning(tavrinLog) << "ini backup: cannot remove" << backupName(path, free);
+        }
+        for (int n = free; n >= 2; --n) {
+            const QString newer = backupName(path, n);
+            const QString older = backupName(path, n - 1);
+            if (!QFile::rename(older, newer))
+                qCWarning(tavrinLog) << "ini backup: cannot rename" << older << "to" << newer;
+        }
     }
 
     if (!fileDay.isValid())
@@ -504,6 +522,13 @@ IniWriteResult write(const QString& path, const WriteOptions& options, const std
         return IniWriteResult::failure(IniWriteResult::WriteFailed, path,
             QStringLiteral("ロックファイル %1 を作成できません。%2")
                 .arg(QDir::toNativeSeparators(lockName), StagedFile::describeError(lock.error())));
+    case IniFileLock::Status::Blocked:
+        // Not ours to remove: the user is told what stands there and what
+        // lets the settings save again.
+        return IniWriteResult::failure(IniWriteResult::WriteFailed, path,
+            QStringLiteral("ロックファイルの名前 %1 に%2があるため、ロックできません。"
+                           "これを削除するか別の名前に変えると、保存できるようになります。")
+                .arg(QDir::toNativeSeparators(lockName), lock.blocker()));
     }
 
     if (options.rotate)

@@ -84,8 +84,11 @@ QDateTime now();
 // Keeps up to backupCount daily copies of path (path + ".bak1" the newest).
 // At most one generation per day: a file already written today, or whose
 // state is already in ".bak1", is left alone. ".bak1" carries the file's
-// modification time, which the next rotation compares. Failures of single
-// steps are skipped, as a backup must never stop the settings from saving.
+// modification time, which the next rotation compares. The backups move on
+// only up to the first free number (a gap a killed rotation left), so no
+// generation is lost; the oldest goes only when every number is taken.
+// Failures of single steps are skipped, as a backup must never stop the
+// settings from saving.
 Backup rotateBackups(const QString& path, int backupCount);
 
 // Rewrites path as UTF-8 with a byte-order mark and LF line ends (every

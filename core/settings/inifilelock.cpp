@@ -24,6 +24,20 @@ QByteArray holderText()
         + QSysInfo::machineHostName().toUtf8() + '\n';
 }
 
+// What the name holds when it is no regular file, in Japanese; empty for a
+// regular file or nothing.
+QString blockerAt(const QByteArray& name)
+{
+    struct stat st;
+    if (::lstat(name.constData(), &st) != 0 || S_ISREG(st.st_mode))
+        return QString();
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("シンボリックリンク");
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("フォルダー");
+    return QStringLiteral("通常のファイルではないもの (FIFO、デバイスなど)");
+}
+
 }  // namespace
 
 IniFileLock::IniFileLock(const QString& name)
@@ -54,10 +68,16 @@ IniFileLock::Status IniFileLock::lock(int timeoutMs)
     waited.start();
     int pause = 1;
     for (;;) {
-        const int fd = ::open(m_name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+        // A FIFO or a device is not even opened.
+        m_blocker = blockerAt(m_name);
+        if (!m_blocker.isEmpty())
+            return Status::Blocked;
+        const int fd = ::open(m_name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
         if (fd < 0) {
             m_error = errno;
-            return Status::Failed;
+            // Put there since the look above.
+            m_blocker = blockerAt(m_name);
+            return m_blocker.isEmpty() ? Status::Failed : Status::Blocked;
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
             if (DescriptorIo::nameHolds(m_name, fd)) {

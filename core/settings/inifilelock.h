@@ -26,6 +26,11 @@ public:
         Locked,
         Busy,    // another writer kept it for the whole wait
         Failed,  // the file cannot be made or opened: error() says why
+        // The name holds no lock file but a link, a folder or another
+        // special file: it is never replaced (nothing proves it no file
+        // of the user's), and every write fails until the user moves it.
+        // blocker() names what it is.
+        Blocked,
     };
 
     explicit IniFileLock(const QString& name);
@@ -38,6 +43,8 @@ public:
     Status lock(int timeoutMs);
     // The system's error number of a failed lock.
     int error() const { return m_error; }
+    // What holds the name of a Blocked lock, in Japanese.
+    QString blocker() const { return m_blocker; }
 
 private:
     void unlock();
@@ -45,4 +52,5 @@ private:
     QByteArray m_name;
     int m_fd = -1;
     int m_error = 0;
+    QString m_blocker;
 };

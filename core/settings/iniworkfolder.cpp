@@ -49,15 +49,28 @@ bool forEachEntry(int fd, const std::function<void(const QByteArray&)>& visit)
     return true;
 }
 
+// Removes the record of the folder open at fd, closing it first when it is
+// open (*record): a file system without unnamed files (FUSE) keeps a file
+// unlinked while open under a hidden name in the folder, which then could
+// not be removed.
+void removeRecord(int fd, int* record)
+{
+    if (*record >= 0) {
+        ::close(*record);
+        *record = -1;
+    }
+    ::unlinkat(fd, RecordName, 0);
+}
+
 // Removes the files of the folder open at fd, the record last, so that a
 // folder whose emptying is cut short still proves itself ours.
-void emptyFolder(int fd)
+void emptyFolder(int fd, int* record)
 {
     forEachEntry(fd, [fd](const QByteArray& name) {
         if (name != RecordName)
             ::unlinkat(fd, name.constData(), 0);
     });
-    ::unlinkat(fd, RecordName, 0);
+    removeRecord(fd, record);
 }
 
 // Whether the folder open at fd holds nothing but, maybe, a file named name.
@@ -171,7 +184,8 @@ void IniWorkFolder::make(const QByteArray& place)
     const auto undo = [this, &folder](int error, int fd) {
         m_error = error ? error : EIO;
         if (fd >= 0) {
-            emptyFolder(fd);
+            int closed = -1;
+            emptyFolder(fd, &closed);
             ::close(fd);
         }
         ::rmdir(folder.constData());
@@ -206,8 +220,7 @@ IniWorkFolder::~IniWorkFolder()
 {
     if (m_fd < 0)
         return;
-    emptyFolder(m_fd);
-    ::close(m_record);
+    emptyFolder(m_fd, &m_record);
     ::close(m_fd);
     ::rmdir(QFile::encodeName(m_path).constData());
 }
@@ -249,12 +262,12 @@ int IniWorkFolder::removeLeftovers(const QString& base)
         const int fd = ::openat(baseFd, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0)
             continue;
-        const Examined examined = examine(fd, placeLocked);
+        Examined examined = examine(fd, placeLocked);
         if (examined.found != Found::Other) {
             if (examined.found == Found::Leftover)
-                emptyFolder(fd);
+                emptyFolder(fd, &examined.record);
             else
-                ::unlinkat(fd, RecordName, 0);
+                removeRecord(fd, &examined.record);
             // Removes only an empty folder: should the name hold another
             // one by now, nothing is lost.
             if (::unlinkat(baseFd, entry->d_name, AT_REMOVEDIR) == 0)

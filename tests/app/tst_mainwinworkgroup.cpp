@@ -90,6 +90,27 @@ private slots:
         QCOMPARE(opened, QStringList({a, b}));
     }
 
+    // A workgroup named through a linked folder and "..", listing a file
+    // named the same way: both are the files the kernel opens under those
+    // names, not the ones beside the link.
+    void parentAfterALinkedFolderIsTheKernels()
+    {
+        const QString base = QFileInfo(files.file("wglink")).absoluteFilePath();
+        files.make("wglink/real/sub/keep", "");
+        const QString real = files.make("wglink/real/g.txt", "REAL\n");
+        files.make("wglink/g.txt", "LOCAL\n");
+        QVERIFY(QFile::link("real/sub", base + "/L"));
+        const QString ini = files.file("wglink/real/set.ini");
+        QVERIFY(Workgroup::write(ini, {base + "/L/../g.txt"}, 0).ok());
+        files.make("wglink/set.ini", "[General]\ncount=1\nfile00=" + QFile::encodeName(base) + "/g.txt\n");
+
+        MainWin win;
+        win.LoadWorkgroup(base + "/L/../set.ini");
+        QVERIFY(QTest::qWaitFor([&] { return win.GetTabCount() == 1 && win.IsLoadFinished(); }, 10000));
+        QCOMPARE(win.GetCurrentTextEdit()->GetFileName(), QFileInfo(real).canonicalFilePath());
+        QCOMPARE(win.GetCurrentTextEdit()->toPlainText(), QStringLiteral("REAL\n"));
+    }
+
     // The files fill their tabs one by one as they are read; the tab that
     // was current when the workgroup was saved is current again after.
     void currentTabComesBackAfterTheLoads_data()

@@ -111,6 +111,8 @@ private slots:
     void parse();
     void absolutePaths_data();
     void absolutePaths();
+    void parentAfterALinkedFolderIsTheKernels_data();
+    void parentAfterALinkedFolderIsTheKernels();
 };
 
 void TestSingleInstance::identity_data()
@@ -425,7 +427,14 @@ void TestSingleInstance::parse_data()
                                             << QStringList{"a.txt", "b.txt"} << 10 << 4;
     QTest::newRow("line only") << QStringList{"-j7"} << false << "" << QStringList() << 7 << 1;
     QTest::newRow("column only") << QStringList{"-j,5"} << false << "" << QStringList() << 0 << 5;
-    QTest::newRow("no number") << QStringList{"-jx,y", "a"} << false << "" << QStringList{"a"} << 0 << 0;
+    // A position's value is numbers: without them the entry is a file.
+    QTest::newRow("no number") << QStringList{"-jx,y", "a"} << false << "" << QStringList{"-jx,y", "a"} << 1 << 1;
+    QTest::newRow("file that begins like a position") << QStringList{"-junk.txt", "-j4"} << false << ""
+                                                      << QStringList{"-junk.txt"} << 4 << 1;
+    QTest::newRow("after -- all are files") << QStringList{"--", "-j3", "-w", "-p"} << false << ""
+                                            << QStringList{"-j3", "-w", "-p"} << 1 << 1;
+    QTest::newRow("position before --") << QStringList{"-j3,2", "--", "-j5", "--"} << false << ""
+                                        << QStringList{"-j5", "--"} << 3 << 2;
     QTest::newRow("second -j is a file") << QStringList{"-j2,2", "-j3"} << false << "" << QStringList{"-j3"} << 2
                                          << 2;
     QTest::newRow("empty entries dropped") << QStringList{"", "a", ""} << false << "" << QStringList{"a"} << 1 << 1;
@@ -477,6 +486,32 @@ void TestSingleInstance::absolutePaths()
     QCOMPARE(after.files.size(), before.files.size());
     QCOMPARE(after.line, before.line);
     QCOMPARE(after.column, before.column);
+}
+
+// "L/../g.txt" with L a link to real/sub names real/g.txt, the file `cat`
+// reads, not the g.txt beside L.
+void TestSingleInstance::parentAfterALinkedFolderIsTheKernels_data()
+{
+    QTest::addColumn<QStringList>("arguments");  // "@" stands for the working folder
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("file") << QStringList{"L/../g.txt"} << QStringList{"@/real/g.txt"};
+    QTest::newRow("file after a position") << QStringList{"-j2", "L/../g.txt"} << QStringList{"-j2", "@/real/g.txt"};
+    QTest::newRow("absolute file") << QStringList{"@/L/../g.txt"} << QStringList{"@/real/g.txt"};
+    QTest::newRow("workgroup file") << QStringList{"-w", "L/../g.ini"} << QStringList{"-w", "@/real/g.ini"};
+}
+
+void TestSingleInstance::parentAfterALinkedFolderIsTheKernels()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, expected);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString base = QFileInfo(dir.path()).canonicalFilePath();
+    QVERIFY(QDir(base).mkpath("real/sub"));
+    QVERIFY(QFile::link("real/sub", base + "/L"));
+    arguments.replaceInStrings("@", base);
+    expected.replaceInStrings("@", base);
+    QCOMPARE(absoluteHandOver(arguments, base), expected);
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstance)

@@ -64,6 +64,8 @@ private slots:
     void lookFromProgramFolder();
     void handOverArguments_data();
     void handOverArguments();
+    void otherProcessAsked_data();
+    void otherProcessAsked();
     void primaryDoesNotSendToItself();
     void handOverReachesWindows();
     void handOverRouting_data();
@@ -185,6 +187,9 @@ void TestTavSingleton::handOverArguments_data()
     QTest::newRow("only the exact -p") << QStringList{"tavrin", "-px", " -p", "-P"}
                                        << QStringList{"-px", " -p", "-P"};
     QTest::newRow("workgroup kept") << QStringList{"tavrin", "-w", "g.ini"} << QStringList{"-w", "g.ini"};
+    // After "--" every argument is a file, "-p" too.
+    QTest::newRow("-p after -- kept") << QStringList{"tavrin", "-p", "--", "-p", "a.txt"}
+                                      << QStringList{"--", "-p", "a.txt"};
 }
 
 // What travels to the editor: a "-p" that stayed in the list would be
@@ -194,6 +199,24 @@ void TestTavSingleton::handOverArguments()
     QFETCH(QStringList, commandLine);
     QFETCH(QStringList, expected);
     QCOMPARE(TavSingleton::HandOverArguments(commandLine), expected);
+}
+
+void TestTavSingleton::otherProcessAsked_data()
+{
+    QTest::addColumn<QStringList>("commandLine");
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("none") << QStringList{"tavrin", "a.txt"} << false;
+    QTest::newRow("-p after a file") << QStringList{"tavrin", "a.txt", "-p"} << true;
+    QTest::newRow("-p before --") << QStringList{"tavrin", "-p", "--", "b"} << true;
+    QTest::newRow("-p after -- is a file") << QStringList{"tavrin", "--", "-p"} << false;
+    QTest::newRow("program name is no option") << QStringList{"-p", "a"} << false;
+}
+
+void TestTavSingleton::otherProcessAsked()
+{
+    QFETCH(QStringList, commandLine);
+    QFETCH(bool, asked);
+    QCOMPARE(TavSingleton::OtherProcessAsked(commandLine), asked);
 }
 
 void TestTavSingleton::primaryDoesNotSendToItself()

@@ -16,6 +16,8 @@
 #include "core/widgets/combobox.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QMimeData>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -916,6 +918,84 @@ private slots:
     // writes only after a Yes: a file without write bits (as root; an
     // ordinary user is refused), a file with another hard link, a file in a
     // folder closed to new files (rewritten in place).
+    // The pane of a read-only file is read-only from the start, as the
+    // editor's tab of one: no key, paste, drop, input method or overwrite
+    // button changes it; the other pane stays editable.
+    void aReadOnlyFilesPaneTakesNoEdit_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("typing") << "type";
+        QTest::newRow("backspace") << "backspace";
+        QTest::newRow("paste") << "paste";
+        QTest::newRow("drop") << "drop";
+        QTest::newRow("input method") << "input method";
+        QTest::newRow("overwrite button") << "overwrite";
+        QTest::newRow("overwrite-and-next button") << "overwrite next";
+    }
+
+    void aReadOnlyFilesPaneTakesNoEdit()
+    {
+        QFETCH(QString, how);
+        const QString left = file("l.txt", "same\nnew\n");
+        const QString right = file("r.txt", "same\nold\n");
+        QCOMPARE(::chmod(QFile::encodeName(right).constData(), 0444), 0);
+        CompareWidget w(left, right, true);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.RunCompare(0, 0);
+        CompareEditor* e = w.RightEditor();
+        putCursor(w.LeftEditor(), 1);
+        putCursor(e, 1);
+        QTextCursor end = e->textCursor();
+        end.movePosition(QTextCursor::EndOfBlock);
+        e->setTextCursor(end);
+        e->setFocus();
+        const QString before = e->toPlainText();
+
+        if (how == "type") {
+            QTest::keyClicks(e, "xyz");
+            QTest::keyClick(e, Qt::Key_Return);
+        } else if (how == "backspace") {
+            QTest::keyClick(e, Qt::Key_Backspace);
+            QTest::keyClick(e, Qt::Key_Delete);
+        } else if (how == "paste") {
+            QApplication::clipboard()->setText("pasted");
+            e->paste();
+            QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+        } else if (how == "drop") {
+            QMimeData data;
+            data.setText("dropped");
+            const QPoint at = e->cursorRect().center();
+            QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(e->viewport(), &enter);
+            QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(e->viewport(), &move);
+            QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(e->viewport(), &drop);
+        } else if (how == "input method") {
+            QInputMethodEvent preedit("にほん", {});
+            QApplication::sendEvent(e, &preedit);
+            QInputMethodEvent commit;
+            commit.setCommitString(QString::fromUtf8("日本"));
+            QApplication::sendEvent(e, &commit);
+        } else {
+            QAbstractButton* button = w.findChild<QAbstractButton*>(how == "overwrite" ? "btnRightOverWrite" : "btnRightOverWriteNext");
+            QVERIFY(button);
+            const bool enabled = button->isEnabled();
+            if (enabled)
+                button->click();
+            w.OverwriteRightLine();
+            QVERIFY(!enabled);
+        }
+        QCOMPARE(e->toPlainText(), before);
+        QVERIFY(!e->IsModified());
+        QVERIFY(e->isReadOnly());
+        QVERIFY(!w.LeftEditor()->isReadOnly());
+        // The other way, into the writable pane, still copies.
+        w.OverwriteLeftLine();
+        QCOMPARE(w.LeftEditor()->document()->findBlockByNumber(1).text(), QString("old"));
+    }
+
     void aPaneSaveAsksWhatTheEditorsSaveAsks_data()
     {
         QTest::addColumn<QString>("kind");
@@ -952,13 +1032,11 @@ private slots:
         bool asNobody = false;
         if (kind == "read-only" || kind == "hard link") {
             path = file("r.txt", previous);
-            if (kind == "read-only")
-                QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0444), 0);
-            else
+            if (kind == "hard link")
                 QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(folder + "other.txt").constData()), 0);
         } else if (kind == "user's read-only") {
             QVERIFY(closed.addUsersFolder("own"));
-            QVERIFY(closed.addUsersFile("own/r.txt", previous, 0444));
+            QVERIFY(closed.addUsersFile("own/r.txt", previous));
             path = closed.path() + "/own/r.txt";
             asNobody = true;
         } else {
@@ -974,6 +1052,10 @@ private slots:
         putCursor(w.LeftEditor(), 1);
         putCursor(w.RightEditor(), 1);
         w.OverwriteRightLine();
+        // A pane of a read-only file takes no edit: the file lost its write
+        // bits after it was read.
+        if (kind == "read-only" || kind == "user's read-only")
+            QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0444), 0);
         PromptRecorder prompts;
         prompts.answers << QMessageBox::StandardButton(answer);
         bool saved = false;

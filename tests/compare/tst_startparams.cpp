@@ -23,12 +23,17 @@ private slots:
             << QStringList{"-l1", "20", "-l2", "35", "a.txt", "b.txt"} << "/w/a.txt" << "/w/b.txt" << 20 << 35;
         QTest::newRow("left line only") << QStringList{"-l1", "20", "a.txt", "b.txt"} << "/w/a.txt" << "/w/b.txt"
                                         << 20 << 1;
-        QTest::newRow("option last") << QStringList{"a.txt", "b.txt", "-l1"} << "/w/a.txt" << "/w/b.txt" << 1 << 1;
+        // An option's value is a number: without one, the option is a name.
+        QTest::newRow("option last") << QStringList{"a.txt", "-l1"} << "/w/a.txt" << "/w/-l1" << 1 << 1;
         QTest::newRow("longer option") << QStringList{"-l1x", "5", "a.txt", "b.txt"} << "/w/a.txt" << "/w/b.txt"
                                        << 5 << 1;
-        // Not a number: the line would be 0, which no file has.
-        QTest::newRow("line not a number") << QStringList{"-l1", "abc", "a.txt", "b.txt"} << "/w/a.txt"
-                                           << "/w/b.txt" << 1 << 1;
+        QTest::newRow("line not a number") << QStringList{"-l1", "abc"} << "/w/-l1" << "/w/abc" << 1 << 1;
+        QTest::newRow("name that begins like an option")
+            << QStringList{"-l1.txt", "r.txt"} << "/w/-l1.txt" << "/w/r.txt" << 1 << 1;
+        QTest::newRow("negative line raised to 1") << QStringList{"-l2", "-5", "a", "b"} << "/w/a" << "/w/b" << 1 << 1;
+        QTest::newRow("names after --")
+            << QStringList{"-l1", "3", "--", "-l2", "7"} << "/w/-l2" << "/w/7" << 3 << 1;
+        QTest::newRow("-- as the only option") << QStringList{"--", "--", "b"} << "/w/--" << "/w/b" << 1 << 1;
         QTest::newRow("three names") << QStringList{"a.txt", "b.txt", "c.txt"} << "/w/a.txt" << "/w/c.txt" << 1 << 1;
         QTest::newRow("one name") << QStringList{"a.txt"} << "/w/a.txt" << "" << 1 << 1;
         QTest::newRow("absolute, parent") << QStringList{"/x/a b.txt", "../b.txt"} << "/x/a b.txt" << "/b.txt"
@@ -103,6 +108,37 @@ private slots:
 
     // The file's own quoting, as the parameter file's values may carry it,
     // is undone; a quote inside a name stays.
+    // "L/../g.txt" with L a link to real/sub names real/g.txt, the file
+    // `cat` reads, from the command line and from the parameter file alike.
+    void parentAfterALinkedFolderIsTheKernels_data()
+    {
+        QTest::addColumn<bool>("paraFile");
+        QTest::newRow("command line") << false;
+        QTest::newRow("parameter file") << true;
+    }
+
+    void parentAfterALinkedFolderIsTheKernels()
+    {
+        QFETCH(bool, paraFile);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString base = QFileInfo(dir.path()).canonicalFilePath();
+        QVERIFY(QDir(base).mkpath("real/sub"));
+        QVERIFY(QFile::link("real/sub", base + "/L"));
+        const QString folder = base + "/prog/";
+        QVERIFY(QDir(base).mkpath("prog"));
+        QStringList arguments{"L/../g.txt", base + "/L/../r.txt"};
+        if (paraFile) {
+            QSettings ini(folder + "mekkelpara.ini", QSettings::IniFormat);
+            ini.setValue("fname1", arguments.at(0));
+            ini.setValue("fname2", arguments.at(1));
+            arguments.clear();
+        }
+        const StartParams p = StartParams::read(folder, arguments, base);
+        QCOMPARE(p.left, base + "/real/g.txt");
+        QCOMPARE(p.right, base + "/real/r.txt");
+    }
+
     void paramFileNames_data()
     {
         QTest::addColumn<QString>("written");

@@ -95,7 +95,7 @@ private slots:
     void rotation_data()
     {
         QTest::addColumn<int>("fileAgeDays");  // -1: no file
-        QTest::addColumn<QStringList>("existing");  // contents of .bak1, .bak2, ...
+        QTest::addColumn<QStringList>("existing");  // contents of .bak1, .bak2, ...; empty: none
         QTest::addColumn<int>("bak1AgeDays");       // age of the existing .bak1
         QTest::addColumn<int>("backupCount");
         QTest::addColumn<IniFile::Backup>("result");
@@ -119,6 +119,16 @@ private slots:
             << 1 << QStringList() << 0 << -1 << IniFile::Backup::Copied << "1:cur";
         QTest::newRow("missing file: backups move, no new first one")
             << -1 << QStringList{"b1", "b2"} << 4 << 3 << IniFile::Backup::NoFile << "2:b1 3:b2";
+        // A rotation killed half-way leaves a gap: the next one fills it and
+        // drops nothing.
+        QTest::newRow("gap in the middle is filled")
+            << 1 << QStringList{"b1", "", "b2"} << 4 << 3 << IniFile::Backup::Copied << "1:cur 2:b1 3:b2";
+        QTest::newRow("gap at the first number: nothing moves")
+            << 1 << QStringList{"", "b2", "b3"} << 4 << 3 << IniFile::Backup::Copied << "1:cur 2:b2 3:b3";
+        QTest::newRow("gap below the last of four")
+            << 1 << QStringList{"b1", "b2", "", "b4"} << 4 << 4 << IniFile::Backup::Copied << "1:cur 2:b1 3:b2 4:b4";
+        QTest::newRow("missing file with a gap")
+            << -1 << QStringList{"b1", "", "b3"} << 4 << 3 << IniFile::Backup::NoFile << "2:b1 3:b3";
     }
 
     void rotation()
@@ -133,6 +143,8 @@ private slots:
         TestAppDir dir;
         const QString path = dir.path() + "t.ini";
         for (int i = 0; i < existing.size(); ++i) {
+            if (existing[i].isEmpty())
+                continue;
             const QString name = QStringLiteral("t.ini.bak%1").arg(i + 1);
             dir.write(name, existing[i].toUtf8());
             setModified(dir.path() + name, Today.addDays(-bak1AgeDays - i));
@@ -431,6 +443,52 @@ private slots:
         QCOMPARE(WEXITSTATUS(status), 0);
         if (how != "full")
             QCOMPARE(readFile(path), QByteArray("[General]\nk=old\n"));
+    }
+
+    // Something else at the lock's name (a link, a folder, a FIFO) is not
+    // the user's to lose, nor a lock: it stays, and the message names it
+    // and says what lets the settings save again.
+    void somethingElseAtTheLockNameIsNamed_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("link to nothing") << "dangling" << QString::fromUtf8("シンボリックリンク");
+        QTest::newRow("link to a file") << "link" << QString::fromUtf8("シンボリックリンク");
+        QTest::newRow("folder") << "folder" << QString::fromUtf8("フォルダー");
+        QTest::newRow("fifo") << "fifo" << QString::fromUtf8("FIFO");
+    }
+
+    void somethingElseAtTheLockNameIsNamed()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, told);
+        TestAppDir dir;
+        dir.write("t.ini", "[General]\nk=old\n");
+        dir.write("other.txt", "mine\n");
+        const QString path = dir.path() + "t.ini";
+        const QString lock = path + ".lock";
+        if (kind == "dangling")
+            QVERIFY(QFile::link("nowhere", lock));
+        else if (kind == "link")
+            QVERIFY(QFile::link("other.txt", lock));
+        else if (kind == "folder")
+            QVERIFY(QDir().mkdir(lock));
+        std::unique_ptr<FifoGuard> fifo;
+        if (kind == "fifo")
+            fifo = std::make_unique<FifoGuard>(lock);
+        QCOMPARE(QFileInfo(lock).isSymLink() || QFileInfo::exists(lock), true);
+
+        const IniWriteResult r =
+            IniFile::write(path, IniFile::WriteOptions(), [](QSettings& ini) { ini.setValue("k", "new"); });
+        QCOMPARE(r.status, IniWriteResult::WriteFailed);
+        const QString message = r.message();
+        QVERIFY2(message.contains(lock) && message.contains(told) && message.contains(QStringLiteral("削除")),
+            qPrintable(message));
+        QCOMPARE(dir.read("t.ini"), QByteArray("[General]\nk=old\n"));
+        QCOMPARE(dir.read("other.txt"), QByteArray("mine\n"));
+        const QFileInfo left(lock);
+        QCOMPARE(left.isSymLink(), kind == "dangling" || kind == "link");
+        QCOMPARE(left.isDir(), kind == "folder");
     }
 
     void freshWriteHoldsOnlyItsKeys()
