@@ -14,6 +14,8 @@
 #include <QUrl>
 #include <QtTest>
 
+#include <memory>
+
 // Selected lines of a compare pane dragged out of it, up onto the window
 // around it, where the target reports the drop as a move; what is dropped
 // onto a pane; and the current-line views below the panes, which show the
@@ -32,6 +34,21 @@ class TestComparePaneDrag : public QObject
         pane->setTextCursor(c);
     }
 
+    // The two texts compared in a shown window; null when it did not show.
+    std::unique_ptr<CompareWidget> compared(const QByteArray& left, const QByteArray& right)
+    {
+        const QString folder = env->path();
+        if (!writeFile(folder + "l.txt", left) || !writeFile(folder + "r.txt", right))
+            return nullptr;
+        auto w = std::make_unique<CompareWidget>(folder + "l.txt", folder + "r.txt", true);
+        w->resize(900, 600);
+        w->show();
+        if (!QTest::qWaitForWindowExposed(w.get()))
+            return nullptr;
+        w->RunCompare(0, 0);
+        return w;
+    }
+
 private slots:
     void init() { env = std::make_unique<CompareTestEnv>(); }
     void cleanup() { env.reset(); }
@@ -48,14 +65,9 @@ private slots:
     void dragOutOfAPaneCopies()
     {
         QFETCH(bool, right);
-        const QString folder = env->path();
-        QVERIFY(writeFile(folder + "l.txt", "one\ntwo\nthree\nfour\nfive\n"));
-        QVERIFY(writeFile(folder + "r.txt", "one\ntwo\nthree\nfour\nsix\n"));
-        CompareWidget w(folder + "l.txt", folder + "r.txt", true);
-        w.resize(900, 600);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.RunCompare(0, 0);
+        const std::unique_ptr<CompareWidget> shown = compared("one\ntwo\nthree\nfour\nfive\n", "one\ntwo\nthree\nfour\nsix\n");
+        QVERIFY(shown);
+        CompareWidget& w = *shown;
         CompareEditor* pane = right ? w.RightEditor() : w.LeftEditor();
         const QString before = pane->toPlainText();
         selectThreeLines(pane);
@@ -94,21 +106,16 @@ private slots:
     {
         QFETCH(bool, right);
         QFETCH(QString, dropped);
-        const QString folder = env->path();
-        QVERIFY(writeFile(folder + "l.txt", "one\ntwo\nthree\nfour\nfive\n"));
-        QVERIFY(writeFile(folder + "r.txt", "one\ntwo\nthree\nfour\nsix\n"));
-        CompareWidget w(folder + "l.txt", folder + "r.txt", true);
-        w.resize(900, 600);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.RunCompare(0, 0);
+        const std::unique_ptr<CompareWidget> shown = compared("one\ntwo\nthree\nfour\nfive\n", "one\ntwo\nthree\nfour\nsix\n");
+        QVERIFY(shown);
+        CompareWidget& w = *shown;
         CompareEditor* pane = right ? w.RightEditor() : w.LeftEditor();
         CompareEditor* other = right ? w.LeftEditor() : w.RightEditor();
         const QString before = pane->toPlainText();
 
         QMimeData mime;
         if (dropped == "file") {
-            const QString path = folder + "l.txt";
+            const QString path = env->path() + "l.txt";
             mime.setUrls({QUrl::fromLocalFile(path)});
             mime.setText(path);
         } else {
@@ -135,14 +142,9 @@ private slots:
     void currentLineViewTakesNoInput()
     {
         QFETCH(QString, input);
-        const QString folder = env->path();
-        QVERIFY(writeFile(folder + "l.txt", "one\ntwo\n"));
-        QVERIFY(writeFile(folder + "r.txt", "one\nsix\n"));
-        CompareWidget w(folder + "l.txt", folder + "r.txt", true);
-        w.resize(900, 600);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.RunCompare(0, 0);
+        const std::unique_ptr<CompareWidget> shown = compared("one\ntwo\n", "one\nsix\n");
+        QVERIFY(shown);
+        CompareWidget& w = *shown;
         w.LeftEditor()->ReportCurrentLine();
         CompareLineEditor* view = w.Form()->leftLineView;
         QCOMPARE(view->toPlainText(), QString("one"));
@@ -162,8 +164,8 @@ private slots:
             QApplication::sendEvent(view, &commit);
         } else {
             if (input == "file dropped")
-                mime.setUrls({QUrl::fromLocalFile(folder + "l.txt")});
-            mime.setText(input == "file dropped" ? folder + "l.txt" : QString("dropped"));
+                mime.setUrls({QUrl::fromLocalFile(env->path() + "l.txt")});
+            mime.setText(input == "file dropped" ? env->path() + "l.txt" : QString("dropped"));
             QVERIFY(!dropAt(view->viewport(), characterPoint(view, 1), &mime));
         }
         QCOMPARE(view->toPlainText(), QString("one"));
@@ -174,14 +176,9 @@ private slots:
     // move, stays in the view.
     void dragOutOfTheCurrentLineViewCopies()
     {
-        const QString folder = env->path();
-        QVERIFY(writeFile(folder + "l.txt", "one two\n"));
-        QVERIFY(writeFile(folder + "r.txt", "one six\n"));
-        CompareWidget w(folder + "l.txt", folder + "r.txt", true);
-        w.resize(900, 600);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.RunCompare(0, 0);
+        const std::unique_ptr<CompareWidget> shown = compared("one two\n", "one six\n");
+        QVERIFY(shown);
+        CompareWidget& w = *shown;
         w.LeftEditor()->ReportCurrentLine();
         CompareLineEditor* view = w.Form()->leftLineView;
         QTextCursor c(view->document());
