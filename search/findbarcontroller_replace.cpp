@@ -129,8 +129,9 @@ void FindBarController::ReplaceSkip()
     // A held target is passed over as a replacement goes on after it, so
     // that an empty one is not found again where it is.
     const FindMatch target = HeldReplaceTarget(job.editor, job.pattern);
-    const int from = target.isValid() ? FindPattern::nextSearchStart(target) : cur.selectionEnd();
-    if (!FindReplaceTarget(job.editor, job.pattern, from))
+    const FindMatch next = target.isValid() ? job.pattern.findAfter(job.editor->document(), target)
+                                            : job.pattern.findForward(job.editor->document(), cur.selectionEnd());
+    if (!SelectReplaceTarget(job.editor, job.pattern, next))
         job.editor->setTextCursor(cur);
 }
 
@@ -153,12 +154,12 @@ void FindBarController::ReplaceOne()
         // where the target ends, in the text before this replacement, so
         // the text inserted is never searched and the expression sees what
         // stood there.
-        next = job.pattern.findForward(editor->document(), FindPattern::nextSearchStart(target));
+        next = job.pattern.findAfter(editor->document(), target);
         const int end = ReplaceEngine::replaceMatch(cur, job.pattern, target, job.replacement);
         next = next.shiftedBy(end - target.end);
     } else {
-        if (cur.atEnd())
-            return;
+        // Searched at the end of the document too, where an expression may
+        // match as a replace of them all finds it.
         if (Settings::Instance()->replace_top) {
             cur.movePosition(QTextCursor::Start);
         } else {

@@ -5,8 +5,6 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
-#include <climits>
-
 namespace {
 
 const QChar LineBreak(QChar::ParagraphSeparator);
@@ -67,6 +65,13 @@ const QRegularExpression::MatchOptions Checked = QRegularExpression::DontCheckSu
 bool takenBefore(const FindMatch& match, int limit)
 {
     return match.overLimit ? match.searchedFrom < limit : match.isValid() && match.start < limit;
+}
+
+// The same expression matching no empty text where its search starts.
+QRegularExpression notEmptyAtStart(const QRegularExpression& expression)
+{
+    return QRegularExpression(
+        QLatin1String("(*NOTEMPTY_ATSTART)") + expression.pattern(), expression.patternOptions());
 }
 
 QString wordBounded(const QString& pattern, bool wholeWord)
@@ -135,7 +140,10 @@ FindPattern::FindPattern(const QString& keyword, const FindOptions& options)
                 (first ? b : QString()) + escaped.join(QLatin1String("\\n")) + (last ? b : QString()), po);
         }
     }
+    if (matchesInLines())
+        m_notEmptyInLines = notEmptyAtStart(m_expression);
     if (spansLines()) {
+        m_notEmptyAcrossLines = notEmptyAtStart(m_acrossLines);
         m_acrossLines.optimize();
         m_valid = m_acrossLines.isValid();
     } else {
@@ -144,14 +152,29 @@ FindPattern::FindPattern(const QString& keyword, const FindOptions& options)
     }
 }
 
+const QRegularExpression& FindPattern::lineExpression(AtStart atStart) const
+{
+    return atStart == AtStart::NotEmpty ? m_notEmptyInLines : m_expression;
+}
+
+const QRegularExpression& FindPattern::textExpression(AtStart atStart) const
+{
+    return atStart == AtStart::NotEmpty ? m_notEmptyAcrossLines : m_acrossLines;
+}
+
 FindMatch FindPattern::matchInLine(const QString& line, int from) const
+{
+    return matchLineFrom(line, from, AtStart::AnyMatch);
+}
+
+FindMatch FindPattern::matchLineFrom(const QString& line, int from, AtStart atStart) const
 {
     FindMatch found;
     if (!m_valid || !matchesInLines() || from > line.size())
         return found;
     const int start = searchStart(line, qMax(0, from));
-    return toFindMatch(m_expression.match(matchable(line), start, QRegularExpression::NormalMatch, Checked), start,
-        line);
+    return toFindMatch(
+        lineExpression(atStart).match(matchable(line), start, QRegularExpression::NormalMatch, Checked), start, line);
 }
 
 FindMatch FindPattern::toFindMatch(const QRegularExpressionMatch& m, int from, const QString& text) const
@@ -200,9 +223,16 @@ FindMatch FindPattern::Scan::next(int from)
     return m_pattern.toFindMatch(m, start, m_text);
 }
 
-int FindPattern::nextSearchStart(const FindMatch& match)
+FindMatch FindPattern::Scan::after(const FindMatch& previous)
 {
-    return match.isEmpty() ? match.end + 1 : match.end;
+    if (!previous.isEmpty())
+        return next(previous.end);
+    if (!m_pattern.m_valid || !m_pattern.matchesInLines() || previous.end >= m_text.size())
+        return FindMatch();
+    const int start = searchStart(m_text, previous.end);
+    const QRegularExpressionMatch m
+        = m_pattern.m_notEmptyInLines.match(m_subject, start, QRegularExpression::NormalMatch, Checked);
+    return m_pattern.toFindMatch(m, start, m_text);
 }
 
 QString FindPattern::documentText(const QTextDocument* document)
@@ -240,16 +270,6 @@ void FindPattern::TextMatches::stretch(int length)
     m_end = lineEnd < 0 ? m_text.size() : lineEnd;
 }
 
-const QRegularExpression& FindPattern::TextMatches::notEmpty()
-{
-    if (m_notEmpty.pattern().isEmpty()) {
-        const QRegularExpression& all = m_pattern.m_acrossLines;
-        m_notEmpty = QRegularExpression(QLatin1String("(*NOTEMPTY_ATSTART)") + all.pattern(), all.patternOptions());
-        m_notEmpty.optimize();
-    }
-    return m_notEmpty;
-}
-
 // The stretch is the text up to its end, so that lookbehinds see all that
 // is before a match. Matched as text that goes on, a match that the text
 // after the stretch could change comes back partial and is sought again in
@@ -271,7 +291,7 @@ FindMatch FindPattern::TextMatches::next()
         // engine's own walk over matches takes it.
         const bool afterEmpty = m_emptyAt == m_resume;
         const QRegularExpressionMatch m = afterEmpty
-            ? notEmpty().match(searched, m_resume, type, Checked | QRegularExpression::AnchoredMatchOption)
+            ? m_pattern.m_notEmptyAcrossLines.match(searched, m_resume, type, Checked | QRegularExpression::AnchoredMatchOption)
             : m_pattern.m_acrossLines.match(searched, m_resume, type, Checked);
         if (m.hasPartialMatch()) {
             stretch(2 * (m_end - m_resume) + StretchLength);
@@ -300,43 +320,51 @@ FindMatch FindPattern::TextMatches::next()
     return FindMatch();
 }
 
-// A match in one line, beginning at or after offset and before limit in
-// that line.
-FindMatch FindPattern::matchInBlock(const QTextBlock& block, int offset, int limit) const
+// The last match in one line that begins before limit in that line, walked
+// with one scan of the line.
+FindMatch FindPattern::lastInBlock(const QTextBlock& block, int limit) const
 {
-    // The first match from offset, or the last before limit, walked with
-    // one scan of the line.
     const QString text = block.text();
     FindMatch found;
-    if (limit == INT_MAX) {
-        found = matchInLine(text, offset);
-    } else {
-        Scan matches = scan(text);
-        for (FindMatch m = matches.next(offset); takenBefore(m, limit); m = matches.next(nextSearchStart(m))) {
-            found = m;
-            if (m.overLimit)
-                break;
-        }
+    Scan matches = scan(text);
+    for (FindMatch m = matches.next(0); takenBefore(m, limit); m = matches.after(m)) {
+        found = m;
+        if (m.overLimit)
+            break;
     }
     return found.shiftedBy(block.position());
 }
 
 FindMatch FindPattern::findForward(const QTextDocument* document, int from) const
 {
+    return findFrom(document, from, AtStart::AnyMatch);
+}
+
+FindMatch FindPattern::findAfter(const QTextDocument* document, const FindMatch& previous) const
+{
+    if (!previous.isValid())
+        return FindMatch();
+    return findFrom(document, previous.end, previous.isEmpty() ? AtStart::NotEmpty : AtStart::AnyMatch);
+}
+
+FindMatch FindPattern::findFrom(const QTextDocument* document, int from, AtStart atStart) const
+{
     if (!m_valid || !document)
         return FindMatch();
     from = qMax(0, from);
     if (spansLines())
-        return findAcrossLines(document, from);
+        return findAcrossLines(document, from, atStart);
     QTextBlock block = document->findBlock(from);
     if (!block.isValid())
         return FindMatch();
     int offset = from - block.position();
     for (; block.isValid(); block = block.next()) {
-        const FindMatch m = matchInBlock(block, offset, INT_MAX);
+        const FindMatch m = matchLineFrom(block.text(), offset, atStart).shiftedBy(block.position());
         if (m.isValid() || m.overLimit)
             return m;
         offset = 0;
+        // The rule holds at the start of the search only.
+        atStart = AtStart::AnyMatch;
     }
     return FindMatch();
 }
@@ -347,7 +375,7 @@ FindMatch FindPattern::findForward(const QTextDocument* document, int from) cons
 // window's end): a find costs the text up to its match, not the whole
 // document. An expression that looks back further is matched in the whole
 // text.
-FindMatch FindPattern::findAcrossLines(const QTextDocument* document, int from) const
+FindMatch FindPattern::findAcrossLines(const QTextDocument* document, int from, AtStart atStart) const
 {
     if (m_looksBack) {
         const QString text = documentText(document);
@@ -355,7 +383,7 @@ FindMatch FindPattern::findAcrossLines(const QTextDocument* document, int from) 
             return FindMatch();
         const int start = searchStart(text, from);
         return toFindMatch(
-            m_acrossLines.match(matchable(text), start, QRegularExpression::NormalMatch, Checked), start, text);
+            textExpression(atStart).match(matchable(text), start, QRegularExpression::NormalMatch, Checked), start, text);
     }
     QTextBlock first = document->findBlock(from);
     if (!first.isValid())
@@ -372,7 +400,7 @@ FindMatch FindPattern::findAcrossLines(const QTextDocument* document, int from) 
         }
         const bool toTheEnd = !after.isValid();
         const int start = searchStart(window, from - first.position());
-        const QRegularExpressionMatch m = m_acrossLines.match(matchable(window), start,
+        const QRegularExpressionMatch m = textExpression(atStart).match(matchable(window), start,
             toTheEnd ? QRegularExpression::NormalMatch : QRegularExpression::PartialPreferFirstMatch, Checked);
         if (m.hasPartialMatch())
             continue;
@@ -381,6 +409,7 @@ FindMatch FindPattern::findAcrossLines(const QTextDocument* document, int from) 
         // No match begins in the window: on after it, with its last line.
         from = after.position();
         first = after.previous();
+        atStart = AtStart::AnyMatch;
     }
 }
 
@@ -404,7 +433,7 @@ FindMatch FindPattern::findBackward(const QTextDocument* document, int before) c
         block = document->lastBlock();
     int limit = before - block.position();
     for (; block.isValid(); block = block.previous()) {
-        const FindMatch m = matchInBlock(block, 0, limit);
+        const FindMatch m = lastInBlock(block, limit);
         if (m.isValid() || m.overLimit)
             return m;
         limit = block.previous().isValid() ? block.previous().length() : 0;

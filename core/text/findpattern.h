@@ -88,6 +88,10 @@ public:
     {
     public:
         FindMatch next(int from);
+        // The match after previous in a walk over the line's matches: from
+        // its end on, and after an empty match no empty one at that place
+        // (a longer one there, else any further on), as Python's re walks.
+        FindMatch after(const FindMatch& previous);
 
     private:
         friend class FindPattern;
@@ -99,11 +103,6 @@ public:
     };
     // text must outlive the scan.
     Scan scan(const QString& text) const;
-
-    // Where the next search of a line goes on after a match, so that a
-    // walk over the matches of a line always ends: the match's end, or for
-    // an empty match the next character.
-    static int nextSearchStart(const FindMatch& match);
 
     // A document's text, its lines joined by line feeds; positions are the
     // document's.
@@ -124,10 +123,6 @@ public:
         TextMatches(const FindPattern& pattern, const QString& text, int from, std::function<bool()> stopped);
         // A new search from m_resume in a stretch of at least length characters.
         void stretch(int length);
-        // The expression matching no empty text at its start: where the walk
-        // goes on after an empty match. Made at the first one, as most
-        // walks meet none.
-        const QRegularExpression& notEmpty();
 
         const FindPattern& m_pattern;
         const QString& m_text;
@@ -137,13 +132,16 @@ public:
         int m_end = 0;        // the stretch searched is the text up to here
         bool m_done = true;
         QString m_subject;  // m_text as the engine matches it
-        QRegularExpression m_notEmpty;
     };
     // text must outlive the matches.
     TextMatches matchesInText(const QString& text, int from, std::function<bool()> stopped = {}) const;
 
     // The first match that begins at or after from.
     FindMatch findForward(const QTextDocument* document, int from) const;
+    // The match that a walk over the document's matches takes after
+    // previous (Scan::after's rule): the one a replace of them all takes
+    // next.
+    FindMatch findAfter(const QTextDocument* document, const FindMatch& previous) const;
     // The last match that begins before before, of those that a walk from
     // the start of its line (of the document, for a keyword that spans
     // lines) takes one after another.
@@ -155,10 +153,19 @@ public:
     QString replacementFor(const FindMatch& match, const QString& replacement) const;
 
 private:
+    // What a search may take at its start: after an empty match there, no
+    // empty one.
+    enum class AtStart { AnyMatch, NotEmpty };
+    // The expression for single lines or for the whole text, with the rule
+    // at the start.
+    const QRegularExpression& lineExpression(AtStart atStart) const;
+    const QRegularExpression& textExpression(AtStart atStart) const;
     // A match of a search from from in text (its groups taken from it).
     FindMatch toFindMatch(const QRegularExpressionMatch& m, int from, const QString& text) const;
-    FindMatch matchInBlock(const QTextBlock& block, int offset, int limit) const;
-    FindMatch findAcrossLines(const QTextDocument* document, int from) const;
+    FindMatch matchLineFrom(const QString& line, int from, AtStart atStart) const;
+    FindMatch lastInBlock(const QTextBlock& block, int limit) const;
+    FindMatch findFrom(const QTextDocument* document, int from, AtStart atStart) const;
+    FindMatch findAcrossLines(const QTextDocument* document, int from, AtStart atStart) const;
     // A plain keyword that spans lines has no expression for single lines;
     // an expression's form for single lines may be invalid ("c$+").
     bool matchesInLines() const { return m_expression.isValid() && !m_expression.pattern().isEmpty(); }
@@ -170,6 +177,10 @@ private:
     // spans lines the one that matches the whole text.
     QRegularExpression m_expression;
     QRegularExpression m_acrossLines;
+    // The same, matching no empty text where the search starts: compiled
+    // at their first use, as most walks meet no empty match.
+    QRegularExpression m_notEmptyInLines;
+    QRegularExpression m_notEmptyAcrossLines;
     // The expression has a lookbehind, which may look at text before the
     // line before its match.
     bool m_looksBack = false;

@@ -166,7 +166,7 @@ void TestFindPattern::backwardFindsTheLastForwardMatchBefore()
     QTextDocument doc(text);
     const FindPattern pattern(keyword, FindOptions{true, false, regexp});
     QVector<FindMatch> forward;
-    for (FindMatch m = pattern.findForward(&doc, 0); m.isValid(); m = pattern.findForward(&doc, FindPattern::nextSearchStart(m)))
+    for (FindMatch m = pattern.findForward(&doc, 0); m.isValid(); m = pattern.findAfter(&doc, m))
         forward.append(m);
     const int end = doc.characterCount();
     for (int before = 0; before <= end; ++before) {
@@ -472,8 +472,8 @@ void TestFindPattern::lineBreaksInExpressions()
     QVERIFY(pattern.isValid());
     QStringList found;
     for (int i = 0; i < lines.size(); ++i) {
-        for (FindMatch m = pattern.matchInLine(lines.at(i), 0); m.isValid();
-             m = pattern.matchInLine(lines.at(i), FindPattern::nextSearchStart(m)))
+        FindPattern::Scan scan = pattern.scan(lines.at(i));
+        for (FindMatch m = scan.next(0); m.isValid(); m = scan.after(m))
             found << QString("%1:%2-%3").arg(i).arg(m.start).arg(m.end);
     }
     QCOMPARE(found, matches);
@@ -512,12 +512,13 @@ void TestFindPattern::lineBreaksAcrossLines()
     doc.setPlainText(text);
     ReplaceEngine::Request request;
     request.replacement = KeywordEscape::apply(replacement);
-    // A text has no more matches than positions: a run that goes on past
-    // them is stopped, and fails here instead of running for ever.
+    // A text has no more matches than an empty one at each position and a
+    // longer one at each character: a run that goes on past them is
+    // stopped, and fails here instead of running for ever.
     int reports = 0;
     request.progressStep = 1;
     request.progress = [&reports](int, int, int) { ++reports; };
-    request.stopped = [&reports, &text] { return reports > text.size() + 1; };
+    request.stopped = [&reports, &text] { return reports > 2 * text.size() + 1; };
     const ReplaceEngine::Result replaced = ReplaceEngine::replaceAll(&doc, pattern, request);
     QVERIFY(!replaced.stopped);
     QCOMPARE(replaced.count, count);
