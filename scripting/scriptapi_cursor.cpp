@@ -180,6 +180,10 @@ bool ScriptInterface::Find(QString srchStr, bool optCase, bool optWord, bool opt
     // same text here. The search starts after the selection, so that each
     // match is followed by the next one.
     const FindPattern pattern(srchStr, FindOptions{optCase, optWord, optRegexp});
+    if (!pattern.invalidReason().isEmpty()) {
+        RaiseError(pattern.invalidReason());
+        return false;
+    }
     const FindMatch match = pattern.findForward(m_document, m_cursor.selectionEnd());
     if (match.overLimit)
         RaiseError(SearchGaveUp::message(QStringLiteral("検索"), SearchGaveUp::line(m_document, match)));

@@ -106,7 +106,7 @@ bool FindBarController::SelectReplaceTarget(TextEdit* editor, const FindPattern&
 {
     m_target = ReplaceTarget();
     if (!match.isValid()) {
-        if (!ReportGaveUp(editor->document(), match, QStringLiteral("検索")))
+        if (!ReportInvalid(pattern) && !ReportGaveUp(editor->document(), match, QStringLiteral("検索")))
             m_host->ShowFindStatus(QStringLiteral("見つかりませんでした"), 5000);
         QApplication::beep();
         if (!pattern.options().regexp)
@@ -180,6 +180,10 @@ void FindBarController::ReplaceAll()
     TextEdit* editor = job.editor;
     const QTextCursor c0 = editor->textCursor();
     m_target = ReplaceTarget();
+    if (ReportInvalid(job.pattern)) {
+        QApplication::beep();
+        return;
+    }
 
     ReplaceEngine::Request request;
     request.from = Settings::Instance()->replace_top ? 0 : qMax(0, c0.selectionStart() - 1);

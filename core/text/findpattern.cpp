@@ -74,6 +74,20 @@ QRegularExpression notEmptyAtStart(const QRegularExpression& expression)
         QLatin1String("(*NOTEMPTY_ATSTART)") + expression.pattern(), expression.patternOptions());
 }
 
+// The message of an invalid expression: the keyword's own fault where it
+// has one, as the user typed it; else the fault of the form it was matched
+// in (a line break read as a line end), without a place.
+QString invalidExpression(const QString& keyword, const QRegularExpression& matched)
+{
+    const QRegularExpression typed(keyword);
+    if (!typed.isValid()) {
+        return QStringLiteral("正規表現が正しくありません（%1文字目: %2）")
+            .arg(typed.patternErrorOffset() + 1)
+            .arg(typed.errorString());
+    }
+    return QStringLiteral("正規表現が正しくありません（%1）").arg(matched.errorString());
+}
+
 QString wordBounded(const QString& pattern, bool wholeWord)
 {
     // Around all of it, alternatives included ("foo|bar").
@@ -150,6 +164,8 @@ FindPattern::FindPattern(const QString& keyword, const FindOptions& options)
         m_expression.optimize();
         m_valid = m_expression.isValid();
     }
+    if (!m_valid)
+        m_invalidReason = invalidExpression(keyword, spansLines() ? m_acrossLines : m_expression);
 }
 
 const QRegularExpression& FindPattern::lineExpression(AtStart atStart) const

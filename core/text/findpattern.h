@@ -64,6 +64,10 @@ public:
 
     // An empty keyword or an invalid expression finds nothing.
     bool isValid() const { return m_valid; }
+    // Why the expression is invalid, for the user: the engine's reason and
+    // where in the keyword it found the fault. Empty for a valid pattern
+    // and for an empty keyword.
+    QString invalidReason() const { return m_invalidReason; }
     // The keyword as searched, for messages ("\b" included, and "$" for a
     // line break matched in single lines).
     QString searchedText() const { return m_searched; }
@@ -173,6 +177,7 @@ private:
     FindOptions m_options;
     QString m_searched;
     bool m_valid = false;
+    QString m_invalidReason;
     // The expression that matches single lines, and for a keyword that
     // spans lines the one that matches the whole text.
     QRegularExpression m_expression;
