@@ -218,6 +218,28 @@ private slots:
         QCOMPARE(global.property("after").toString(), global.property("before").toString());
     }
 
+    void findOfAnInvalidExpressionRaisesAnError_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("group not closed") << "(a" << "正規表現が正しくありません（3文字目: missing closing parenthesis）";
+        QTest::newRow("numbers out of order")
+            << "a{2,1}" << "正規表現が正しくありません（6文字目: numbers out of order in {} quantifier）";
+        QTest::newRow("lookbehind of no fixed length")
+            << "(?<=a+)b" << "正規表現が正しくありません（1文字目: lookbehind assertion is not fixed length）";
+    }
+
+    // Find of an invalid expression raises an error with the engine's
+    // reason and place, instead of answering that nothing was found.
+    void findOfAnInvalidExpressionRaisesAnError()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QString, said);
+        QVERIFY(openDocument("(a ab b\n"));
+        QCOMPARE(run(QString("editor.Find('%1', false, false, true);").arg(expression)), Result::Failed);
+        QVERIFY2(logText().contains(said), qPrintable(logText()));
+    }
+
     // Every move of MovePosition by its name, from three places; where two
     // names move alike in one place they part in another. The four table
     // moves have nothing to do in a text without tables.
