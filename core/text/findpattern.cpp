@@ -4,6 +4,7 @@
 
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QVector>
 
 namespace {
 
@@ -315,7 +316,7 @@ FindMatch FindPattern::TextMatches::next()
         }
         if (!m.isValid()) {
             m_done = true;
-            return m_pattern.toFindMatch(m, m_resume, m_text);
+            return gaveUpOverLines(m.regularExpression(), m_subject, m_resume, m_end);
         }
         if (m.hasMatch() && (whole || m.capturedStart() < m_end)) {
             m_resume = m.capturedEnd();
@@ -334,6 +335,33 @@ FindMatch FindPattern::TextMatches::next()
     }
     m_done = true;
     return FindMatch();
+}
+
+// The engine does not say where it gave up. The text up to the end of
+// each line is searched again, halving the lines each time: the first line
+// whose end makes the search give up is where it ran out.
+FindMatch FindPattern::gaveUpOverLines(
+    const QRegularExpression& expression, const QString& subject, int from, int end)
+{
+    QVector<int> ends;
+    for (int i = subject.indexOf(QLatin1Char('\n'), from); i >= 0 && i < end;
+         i = subject.indexOf(QLatin1Char('\n'), i + 1))
+        ends.append(i);
+    ends.append(end);
+    int low = 0;
+    int high = ends.size() - 1;
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        const QStringRef part(&subject, 0, ends.at(middle));
+        if (expression.match(part, from, QRegularExpression::NormalMatch, Checked).isValid())
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    FindMatch gaveUp;
+    gaveUp.overLimit = true;
+    gaveUp.searchedFrom = low == 0 ? from : ends.at(low - 1) + 1;
+    return gaveUp;
 }
 
 // The last match in one line that begins before limit in that line, walked
@@ -398,8 +426,10 @@ FindMatch FindPattern::findAcrossLines(const QTextDocument* document, int from, 
         if (from > text.size())
             return FindMatch();
         const int start = searchStart(text, from);
-        return toFindMatch(
-            textExpression(atStart).match(matchable(text), start, QRegularExpression::NormalMatch, Checked), start, text);
+        const QString subject = matchable(text);
+        const QRegularExpression& expression = textExpression(atStart);
+        const QRegularExpressionMatch m = expression.match(subject, start, QRegularExpression::NormalMatch, Checked);
+        return m.isValid() ? toFindMatch(m, start, text) : gaveUpOverLines(expression, subject, start, subject.size());
     }
     QTextBlock first = document->findBlock(from);
     if (!first.isValid())
@@ -416,10 +446,14 @@ FindMatch FindPattern::findAcrossLines(const QTextDocument* document, int from, 
         }
         const bool toTheEnd = !after.isValid();
         const int start = searchStart(window, from - first.position());
-        const QRegularExpressionMatch m = textExpression(atStart).match(matchable(window), start,
+        const QString subject = matchable(window);
+        const QRegularExpression& expression = textExpression(atStart);
+        const QRegularExpressionMatch m = expression.match(subject, start,
             toTheEnd ? QRegularExpression::NormalMatch : QRegularExpression::PartialPreferFirstMatch, Checked);
         if (m.hasPartialMatch())
             continue;
+        if (!m.isValid())
+            return gaveUpOverLines(expression, subject, start, subject.size()).shiftedBy(first.position());
         if (m.hasMatch() || toTheEnd || !m.isValid())
             return toFindMatch(m, start, window).shiftedBy(first.position());
         // No match begins in the window: on after it, with its last line.

@@ -36,8 +36,9 @@ struct FindMatch {
 
     // The expression gave up on the text: the match engine's bound on the
     // work of one search was reached before it could tell (a runaway
-    // expression such as "(a+)+$" on a long line). The search that gave up
-    // started at searchedFrom (a position as start is).
+    // expression such as "(a+)+$" on a long line). No match begins between
+    // the search's start and searchedFrom (a position as start is), the
+    // start of the line where the engine gave up.
     bool overLimit = false;
     int searchedFrom = -1;
 
@@ -166,6 +167,9 @@ private:
     const QRegularExpression& textExpression(AtStart atStart) const;
     // A match of a search from from in text (its groups taken from it).
     FindMatch toFindMatch(const QRegularExpressionMatch& m, int from, const QString& text) const;
+    // A search over lines, from from in subject up to end, that the engine
+    // gave up: placed at the start of the line where it gave up.
+    static FindMatch gaveUpOverLines(const QRegularExpression& expression, const QString& subject, int from, int end);
     FindMatch matchLineFrom(const QString& line, int from, AtStart atStart) const;
     FindMatch lastInBlock(const QTextBlock& block, int limit) const;
     FindMatch findFrom(const QTextDocument* document, int from, AtStart atStart) const;

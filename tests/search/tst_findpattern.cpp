@@ -4,6 +4,7 @@
 
 #include "core/text/expressionlinebreaks.h"
 #include "core/text/findpattern.h"
+#include "core/text/searchgaveup.h"
 #include "search/grep/grepmatcher.h"
 #include "search/keywordescape.h"
 #include "search/pythonreplacetable.h"
@@ -70,6 +71,8 @@ private slots:
     void textsOfManyStretches_data();
     void textsOfManyStretches();
     void aReplaceAllStoppedBetweenStretchesLeavesTheText();
+    void aGiveUpOverLinesNamesItsLine_data();
+    void aGiveUpOverLinesNamesItsLine();
     void aLoneSurrogateIsSearchedPast_data();
     void aLoneSurrogateIsSearchedPast();
 };
@@ -735,6 +738,45 @@ void TestFindPattern::aReplaceAllStoppedBetweenStretchesLeavesTheText()
     QCOMPARE(asked, 2);
     QVERIFY(FindPattern::documentText(&doc) == text);
     QVERIFY(!doc.isRedoAvailable());
+}
+
+void TestFindPattern::aGiveUpOverLinesNamesItsLine_data()
+{
+    QTest::addColumn<QString>("search");
+    QTest::newRow("find from the start") << "find";
+    QTest::newRow("find from line 70") << "find from 70";
+    QTest::newRow("find backward from the end") << "backward";
+    QTest::newRow("replace all") << "replace all";
+    QTest::newRow("replace all from line 30") << "replace all from 30";
+}
+
+// An expression over lines that the engine gives up in line 101 is said
+// to give up there, wherever its search or its window of lines began.
+void TestFindPattern::aGiveUpOverLinesNamesItsLine()
+{
+    QFETCH(QString, search);
+    const QString text = QString("x\n").repeated(100) + QString(40, 'a') + "bc\n" + QString("y\n").repeated(100);
+    QTextDocument doc(text);
+    const FindPattern pattern("(a|aa)+c\\n", FindOptions{false, false, true});
+    QVERIFY(pattern.spansLines());
+    const int line70 = doc.findBlockByNumber(69).position();
+    const int line30 = doc.findBlockByNumber(29).position();
+    int line = 0;
+    if (search.startsWith("find")) {
+        const FindMatch m = pattern.findForward(&doc, search == "find" ? 0 : line70);
+        QVERIFY(m.overLimit);
+        line = SearchGaveUp::line(&doc, m);
+    } else if (search == "backward") {
+        const FindMatch m = pattern.findBackward(&doc, doc.characterCount());
+        QVERIFY(m.overLimit);
+        line = SearchGaveUp::line(&doc, m);
+    } else {
+        const ReplaceEngine::Result r = ReplaceEngine::replaceAll(
+            &doc, pattern, ReplaceEngine::Request{search == "replace all" ? 0 : line30, "-", {}, 100, {}});
+        QVERIFY(r.gaveUpLine.has_value());
+        line = *r.gaveUpLine;
+    }
+    QCOMPARE(line, 101);
 }
 
 void TestFindPattern::aLoneSurrogateIsSearchedPast_data()
