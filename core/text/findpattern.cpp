@@ -338,8 +338,9 @@ FindMatch FindPattern::TextMatches::next()
 }
 
 // The engine does not say where it gave up. The text up to the end of
-// each line is searched again, halving the lines each time: the first line
-// whose end makes the search give up is where it ran out.
+// each line, its line break included, is searched again, halving the lines
+// each time: the first line whose end makes the search give up is where it
+// ran out.
 FindMatch FindPattern::gaveUpOverLines(
     const QRegularExpression& expression, const QString& subject, int from, int end)
 {
@@ -352,7 +353,7 @@ FindMatch FindPattern::gaveUpOverLines(
     int high = ends.size() - 1;
     while (low < high) {
         const int middle = (low + high) / 2;
-        const QStringRef part(&subject, 0, ends.at(middle));
+        const QStringRef part(&subject, 0, qMin(end, ends.at(middle) + 1));
         if (expression.match(part, from, QRegularExpression::NormalMatch, Checked).isValid())
             low = middle + 1;
         else
