@@ -184,12 +184,18 @@ bool ScriptInterface::Find(QString srchStr, bool optCase, bool optWord, bool opt
         RaiseError(pattern.invalidReason());
         return false;
     }
-    const FindMatch match = pattern.findForward(m_document, m_cursor.selectionEnd());
+    const LastFound& last = m_lastFound;
+    const bool goesOn = last.match.isValid() && last.document == m_document
+        && last.revision == m_document->revision() && last.keyword == srchStr && last.options == pattern.options()
+        && m_cursor.anchor() == last.match.start && m_cursor.position() == last.match.end;
+    const FindMatch match = goesOn ? pattern.findAfter(m_document, last.match)
+                                   : pattern.findForward(m_document, m_cursor.selectionEnd());
     if (match.overLimit)
         RaiseError(SearchGaveUp::message(QStringLiteral("検索"), SearchGaveUp::line(m_document, match)));
     if (!match.isValid())
         return false;
     m_cursor.setPosition(match.start);
     m_cursor.setPosition(match.end, QTextCursor::KeepAnchor);
+    m_lastFound = {match, srchStr, pattern.options(), m_document, m_document->revision()};
     return true;
 }

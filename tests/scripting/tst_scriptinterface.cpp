@@ -93,6 +93,23 @@ private slots:
             << "ab ab ab" << "var n = 0; while (editor.Find('ab', false, false, false)) n++;"
                               "editor.SetPosition(0); editor.InsertText(n);"
             << "3ab ab ab";
+        // After an empty match, the next Find takes a longer one at the same
+        // place, else one further on, as Python's re walks the matches (a
+        // Find that stays is cut off after twelve).
+        QTest::newRow("find walks over empty matches")
+            << "ab\na" << "var s = ''; for (var i = 0; i < 12 && editor.Find('x*', false, false, true); ++i) s += editor.Position() + ',';"
+                           "editor.SetPosition(0); editor.InsertText(s);"
+            << "0,1,2,3,4,ab\na";
+        QTest::newRow("find takes a longer match where an empty one was")
+            << "aa" << "var s = ''; for (var i = 0; i < 12 && editor.Find('a??', false, false, true); ++i)"
+                       "  s += (editor.Position() - editor.SelectedText().length) + '-' + editor.Position() + ',';"
+                       "editor.SetPosition(0); editor.InsertText(s);"
+            << "0-0,0-1,1-1,1-2,2-2,aa";
+        QTest::newRow("find over lines takes a line break where an empty match was")
+            << "a\nb" << "var s = ''; for (var i = 0; i < 12 && editor.Find('\\\\n??', false, false, true); ++i)"
+                          "  s += (editor.Position() - editor.SelectedText().length) + '-' + editor.Position() + ',';"
+                          "editor.SetPosition(0); editor.InsertText(s);"
+            << "0-0,1-1,1-2,2-2,3-3,a\nb";
         QTest::newRow("replace every match through find")
             << "foo bar foo" << "while (editor.Find('foo', false, false, false)) editor.InsertText('baz');"
             << "baz bar baz";
