@@ -184,6 +184,11 @@ FindMatch FindPattern::matchInLine(const QString& line, int from) const
     return matchLineFrom(line, from, AtStart::AnyMatch);
 }
 
+FindMatch FindPattern::matchInLineAfter(const QString& line, const FindMatch& previous) const
+{
+    return matchLineFrom(line, previous.end, previous.isEmpty() ? AtStart::NotEmpty : AtStart::AnyMatch);
+}
+
 FindMatch FindPattern::matchLineFrom(const QString& line, int from, AtStart atStart) const
 {
     FindMatch found;

@@ -84,6 +84,9 @@ public:
     // the text before from is seen by word boundaries and lookbehind. A
     // plain keyword with a line break never matches a single line.
     FindMatch matchInLine(const QString& line, int from) const;
+    // The match after previous in a walk over a line's matches, as
+    // Scan::after takes it.
+    FindMatch matchInLineAfter(const QString& line, const FindMatch& previous) const;
     // The matches in one text for a caller that asks, again and again, for
     // the first match at or after a position that only moves forward (grep's
     // walk over a whole file). next(from) is matchInLine(text, from), but
