@@ -180,12 +180,22 @@ bool ScriptInterface::Find(QString srchStr, bool optCase, bool optWord, bool opt
     // same text here. The search starts after the selection, so that each
     // match is followed by the next one.
     const FindPattern pattern(srchStr, FindOptions{optCase, optWord, optRegexp});
-    const FindMatch match = pattern.findForward(m_document, m_cursor.selectionEnd());
+    if (!pattern.invalidReason().isEmpty()) {
+        RaiseError(pattern.invalidReason());
+        return false;
+    }
+    const LastFound& last = m_lastFound;
+    const bool goesOn = last.match.isValid() && last.document == m_document
+        && last.revision == m_document->revision() && last.keyword == srchStr && last.options == pattern.options()
+        && m_cursor.anchor() == last.match.start && m_cursor.position() == last.match.end;
+    const FindMatch match = goesOn ? pattern.findAfter(m_document, last.match)
+                                   : pattern.findForward(m_document, m_cursor.selectionEnd());
     if (match.overLimit)
         RaiseError(SearchGaveUp::message(QStringLiteral("検索"), SearchGaveUp::line(m_document, match)));
     if (!match.isValid())
         return false;
     m_cursor.setPosition(match.start);
     m_cursor.setPosition(match.end, QTextCursor::KeepAnchor);
+    m_lastFound = {match, srchStr, pattern.options(), m_document, m_document->revision()};
     return true;
 }

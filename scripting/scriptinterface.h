@@ -16,6 +16,7 @@
 // GetCursorLine {lineno, column} and InputWord {ok, word}.
 // ParentKeyPressEvent takes a key name and modifiers as SendKey does.
 
+#include "core/text/findpattern.h"
 #include "scripting/scripthost.h"
 #include "scripting/scriptsource.h"
 #include "scripting/scriptwindows.h"
@@ -273,6 +274,18 @@ private:
     QPointer<TextEdit> m_textEdit;
     QTextCursor m_cursor;
     QPointer<QTextDocument> m_document;
+    // What Find selected last, and in which text: while the cursor still
+    // selects it, the next Find of the same keyword takes the match after
+    // it as a walk over matches does (after an empty one, no empty one at
+    // the same place).
+    struct LastFound {
+        FindMatch match;
+        QString keyword;
+        FindOptions options;
+        QPointer<QTextDocument> document;
+        int revision = -1;
+    };
+    LastFound m_lastFound;
     QMenu* m_popupMenu;
     QMap<QString, QMenu*> m_subMenus;
     QString m_menuResult;

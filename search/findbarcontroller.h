@@ -119,6 +119,9 @@ private:
     static void SelectMatch(TextEdit* editor, const FindMatch& match);
     // The status message of a keyword found nowhere.
     void ReportNotFound(const FindPattern& pattern);
+    // An invalid expression is said so, with the engine's reason; false
+    // when the pattern is not one.
+    bool ReportInvalid(const FindPattern& pattern);
     // A search that the expression engine gave up is said so, with the line
     // where it stopped; false when the search did not give up.
     bool ReportGaveUp(const QTextDocument* document, const FindMatch& match, const QString& work);

@@ -35,6 +35,14 @@ void FindBarController::ReportNotFound(const FindPattern& pattern)
     m_host->ShowFindStatus(pattern.searchedText() + QStringLiteral("は見つかりませんでした"), 5000);
 }
 
+bool FindBarController::ReportInvalid(const FindPattern& pattern)
+{
+    if (pattern.invalidReason().isEmpty())
+        return false;
+    m_host->ShowFindStatus(pattern.invalidReason(), 5000);
+    return true;
+}
+
 bool FindBarController::ReportGaveUp(const QTextDocument* document, const FindMatch& match, const QString& work)
 {
     if (!match.overLimit)
@@ -69,7 +77,7 @@ bool FindBarController::FindKeyword(
     const FindMatch match = backward ? pattern.findBackward(editor->document(), c.selectionStart())
                                      : pattern.findForward(editor->document(), c.selectionEnd());
     if (!match.isValid()) {
-        if (!ReportGaveUp(editor->document(), match, QStringLiteral("検索")))
+        if (!ReportInvalid(pattern) && !ReportGaveUp(editor->document(), match, QStringLiteral("検索")))
             ReportNotFound(pattern);
         return false;
     }

@@ -144,7 +144,7 @@ bool FindBarController::SelectReplaceTarget(TextEdit* editor, const FindPattern&
 {
     m_target = ReplaceTarget();
     if (!match.isValid()) {
-        if (!ReportGaveUp(editor->document(), match, QStringLiteral("検索")))
+        if (!ReportInvalid(pattern) && !ReportGaveUp(editor->document(), match, QStringLiteral("検索")))
             m_host->ShowFindStatus(QStringLiteral("見つかりませんでした"), 5000);
         QApplication::beep();
         if (!pattern.options().regexp)
@@ -167,8 +167,9 @@ void FindBarController::ReplaceSkip()
     // A held target is passed over as a replacement goes on after it, so
     // that an empty one is not found again where it is.
     const FindMatch target = HeldReplaceTarget(job.editor, job.pattern);
-    const int from = target.isValid() ? FindPattern::nextSearchStart(target) : cur.selectionEnd();
-    if (!FindReplaceTarget(job.editor, job.pattern, from))
+    const FindMatch next = target.isValid() ? job.pattern.findAfter(job.editor->document(), target)
+                                            : job.pattern.findForward(job.editor->document(), cur.selectionEnd());
+    if (!SelectReplaceTarget(job.editor, job.pattern, next))
         job.editor->setTextCursor(cur);
 }
 
@@ -191,12 +192,12 @@ void FindBarController::ReplaceOne()
         // where the target ends, in the text before this replacement, so
         // the text inserted is never searched and the expression sees what
         // stood there.
-        next = job.pattern.findForward(editor->document(), FindPattern::nextSearchStart(target));
+        next = job.pattern.findAfter(editor->document(), target);
         const int end = ReplaceEngine::replaceMatch(cur, job.pattern, target, job.replacement);
         next = next.shiftedBy(end - target.end);
     } else {
-        if (cur.atEnd())
-            return;
+        // Searched at the end of the document too, where an expression may
+        // match as a replace of them all finds it.
         if (Settings::Instance()->replace_top) {
             cur.movePosition(QTextCursor::Start);
         } else {
@@ -221,6 +222,10 @@ void FindBarController::ReplaceAll()
     TextEdit* editor = job.editor;
     const QTextCursor c0 = editor->textCursor();
     m_target = ReplaceTarget();
+    if (ReportInvalid(job.pattern)) {
+        QApplication::beep();
+        return;
+    }
 
     ReplaceEngine::Request request;
     request.from = Settings::Instance()->replace_top ? 0 : qMax(0, c0.selectionStart() - 1);

@@ -506,6 +506,13 @@ void GrepPanel::GrepSearch()
         m_host->FocusCurrentEditor();
         return;
     }
+    // An invalid expression would list nothing: the reason is said instead.
+    const FindPattern pattern(m_keyword, FindOptions{m_case, m_word, m_regexp});
+    if (!pattern.invalidReason().isEmpty()) {
+        QApplication::beep();
+        m_host->ShowGrepStatus(pattern.invalidReason(), 5000);
+        return;
+    }
     m_searchAfterLoad = true;
     if (!m_loading && !GrepLoad())
         return;

@@ -82,10 +82,7 @@ void replaceAcrossLines(QTextDocument* document, QTextCursor& cursor, const Find
 {
     const QString text = FindPattern::documentText(document);
     const int from = qMax(0, request.from);
-    if (from >= text.size()) {
-        run.result.reachedEnd = true;
-        return;
-    }
+    run.result.reachedEnd = from >= text.size();
     // The change being gathered: text[first, copied) becomes changed. shift
     // is how far the changes made so far have moved the text after them.
     int first = -1;
@@ -137,32 +134,24 @@ void replaceAcrossLines(QTextDocument* document, QTextCursor& cursor, const Find
 
 // Every other keyword: the matches of a line are found in one scan of the
 // line as it was, and the text from the first to the end of the last is
-// set once. A search that would start at the very end of the document is
-// not made.
+// set once.
 void replaceLineAtATime(QTextDocument* document, QTextCursor& cursor, const FindPattern& pattern,
     const Request& request, Run& run)
 {
     const int from = qMax(0, request.from);
+    run.result.reachedEnd = from >= document->characterCount() - 1;
     QTextBlock block = document->findBlock(from);
     int offset = block.isValid() ? from - block.position() : 0;
     while (block.isValid()) {
         if (!run.GoOn())
             return;
-        const bool lastLine = !block.next().isValid();
         const QString line = block.text();
         FindPattern::Scan matches = pattern.scan(line);
         QString changed;
         int first = -1;
         int copied = 0;
         FindMatch match;
-        for (int at = offset;; ) {
-            if (lastLine && at >= line.size()) {
-                run.result.reachedEnd = true;
-                break;
-            }
-            match = matches.next(at);
-            if (!match.isValid())
-                break;
+        for (match = matches.next(offset); match.isValid(); match = matches.after(match)) {
             if (first < 0) {
                 first = copied = match.start;
                 changed.reserve(line.size() - first);
@@ -170,7 +159,6 @@ void replaceLineAtATime(QTextDocument* document, QTextCursor& cursor, const Find
             changed += line.midRef(copied, match.start - copied);
             changed += pattern.replacementFor(match, request.replacement);
             copied = match.end;
-            at = FindPattern::nextSearchStart(match);
             // The document still holds the line as it was: the position
             // reported is where the match ends there.
             if (!run.Replaced(block.position() + match.end))
@@ -198,7 +186,7 @@ void replaceLineAtATime(QTextDocument* document, QTextCursor& cursor, const Find
         }
         if (match.overLimit)
             run.GaveUp(match.shiftedBy(moved));
-        if (run.result.reachedEnd || match.overLimit)
+        if (match.overLimit)
             return;
         block = block.next();
         offset = 0;

@@ -30,8 +30,8 @@ int replaceMatch(QTextCursor& cursor, const FindPattern& pattern, const FindMatc
 
 struct Result {
     int count = 0;
-    // The loop stopped because it reached the end of the document, not
-    // because no further match was found.
+    // The run began at the very end of the document, where only an
+    // expression that matches there finds anything.
     bool reachedEnd = false;
     // Stopped on request: every replacement of the run has been undone.
     bool stopped = false;
@@ -61,7 +61,8 @@ struct Request {
 // Replaces every match beginning at or after from, in one edit block, or
 // none when a line would grow too long (each edit is measured before it is
 // made, and the run is then undone). The search goes on where the last
-// replacement ended, one character further after an empty match, so an
+// match ended, the end of the document included; after an empty match it
+// takes no empty one at the same place (FindPattern::Scan::after), so an
 // expression that matches empty text ends too. The matches of a line are
 // found in the line as it was, and the line is changed once, so a line with
 // many matches costs no more per match than a short one. A keyword that

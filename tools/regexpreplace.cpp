@@ -24,8 +24,8 @@ QString ReplaceLine(const QString& line, const FindPattern& pattern, const QStri
     int found = 0;
     QString out;
     int copied = 0;
-    for (FindMatch m = pattern.matchInLine(line, 0); m.isValid();
-         m = pattern.matchInLine(line, FindPattern::nextSearchStart(m))) {
+    FindPattern::Scan matches = pattern.scan(line);
+    for (FindMatch m = matches.next(0); m.isValid(); m = matches.after(m)) {
         out += line.midRef(copied, m.start - copied);
         out += pattern.replacementFor(m, inserted);
         copied = m.end;

@@ -113,9 +113,14 @@ struct LiteralSearch {
 struct FindPatternSearch {
     const FindPattern* pattern;
     bool* gaveUp;
+    // The search goes on after an empty match at from: it takes no empty
+    // one there, as every walk over a keyword's matches does.
+    const bool* afterEmpty;
     int operator()(const QString& text, int from, int* length) const
     {
-        const FindMatch m = pattern->matchInLine(text, from);
+        FindMatch empty;
+        empty.start = empty.end = from;
+        const FindMatch m = *afterEmpty ? pattern->matchInLineAfter(text, empty) : pattern->matchInLine(text, from);
         *gaveUp = *gaveUp || m.overLimit;
         *length = m.isValid() ? m.end - m.start : 0;
         return m.start;
@@ -521,7 +526,21 @@ void HighlightScanner::ApplyRules(Line& line, bool commentPass)
                 return;
         }
         for (const auto& finder : group.finders) {
-            if (!formatMatches(FindPatternSearch{finder.get(), &line.result.findWordGaveUp}))
+            if (line.deadline.hasExpired()) {
+                line.result.timedOut = true;
+                return;
+            }
+            bool afterEmpty = false;
+            const FindPatternSearch find{finder.get(), &line.result.findWordGaveUp, &afterEmpty};
+            WindowedSearch<FindPatternSearch> search(find, text, line.deadline, &line.result.timedOut);
+            int length = 0;
+            for (int i = search.find(0, &length); i >= 0;) {
+                line.format(i, length, group.slot);
+                // After an empty match, a longer one at the same place.
+                afterEmpty = length == 0;
+                i = search.find(i + length, &length);
+            }
+            if (line.result.timedOut)
                 return;
         }
     }

@@ -4,8 +4,7 @@
 
 #include <QTextBlock>
 #include <QTextDocument>
-
-#include <climits>
+#include <QVector>
 
 namespace {
 
@@ -67,6 +66,27 @@ const QRegularExpression::MatchOptions Checked = QRegularExpression::DontCheckSu
 bool takenBefore(const FindMatch& match, int limit)
 {
     return match.overLimit ? match.searchedFrom < limit : match.isValid() && match.start < limit;
+}
+
+// The same expression matching no empty text where its search starts.
+QRegularExpression notEmptyAtStart(const QRegularExpression& expression)
+{
+    return QRegularExpression(
+        QLatin1String("(*NOTEMPTY_ATSTART)") + expression.pattern(), expression.patternOptions());
+}
+
+// The message of an invalid expression: the keyword's own fault where it
+// has one, as the user typed it; else the fault of the form it was matched
+// in (a line break read as a line end), without a place.
+QString invalidExpression(const QString& keyword, const QRegularExpression& matched)
+{
+    const QRegularExpression typed(keyword);
+    if (!typed.isValid()) {
+        return QStringLiteral("正規表現が正しくありません（%1文字目: %2）")
+            .arg(typed.patternErrorOffset() + 1)
+            .arg(typed.errorString());
+    }
+    return QStringLiteral("正規表現が正しくありません（%1）").arg(matched.errorString());
 }
 
 QString wordBounded(const QString& pattern, bool wholeWord)
@@ -135,23 +155,48 @@ FindPattern::FindPattern(const QString& keyword, const FindOptions& options)
                 (first ? b : QString()) + escaped.join(QLatin1String("\\n")) + (last ? b : QString()), po);
         }
     }
+    if (matchesInLines())
+        m_notEmptyInLines = notEmptyAtStart(m_expression);
     if (spansLines()) {
+        m_notEmptyAcrossLines = notEmptyAtStart(m_acrossLines);
         m_acrossLines.optimize();
         m_valid = m_acrossLines.isValid();
     } else {
         m_expression.optimize();
         m_valid = m_expression.isValid();
     }
+    if (!m_valid)
+        m_invalidReason = invalidExpression(keyword, spansLines() ? m_acrossLines : m_expression);
+}
+
+const QRegularExpression& FindPattern::lineExpression(AtStart atStart) const
+{
+    return atStart == AtStart::NotEmpty ? m_notEmptyInLines : m_expression;
+}
+
+const QRegularExpression& FindPattern::textExpression(AtStart atStart) const
+{
+    return atStart == AtStart::NotEmpty ? m_notEmptyAcrossLines : m_acrossLines;
 }
 
 FindMatch FindPattern::matchInLine(const QString& line, int from) const
+{
+    return matchLineFrom(line, from, AtStart::AnyMatch);
+}
+
+FindMatch FindPattern::matchInLineAfter(const QString& line, const FindMatch& previous) const
+{
+    return matchLineFrom(line, previous.end, previous.isEmpty() ? AtStart::NotEmpty : AtStart::AnyMatch);
+}
+
+FindMatch FindPattern::matchLineFrom(const QString& line, int from, AtStart atStart) const
 {
     FindMatch found;
     if (!m_valid || !matchesInLines() || from > line.size())
         return found;
     const int start = searchStart(line, qMax(0, from));
-    return toFindMatch(m_expression.match(matchable(line), start, QRegularExpression::NormalMatch, Checked), start,
-        line);
+    return toFindMatch(
+        lineExpression(atStart).match(matchable(line), start, QRegularExpression::NormalMatch, Checked), start, line);
 }
 
 FindMatch FindPattern::toFindMatch(const QRegularExpressionMatch& m, int from, const QString& text) const
@@ -200,9 +245,16 @@ FindMatch FindPattern::Scan::next(int from)
     return m_pattern.toFindMatch(m, start, m_text);
 }
 
-int FindPattern::nextSearchStart(const FindMatch& match)
+FindMatch FindPattern::Scan::after(const FindMatch& previous)
 {
-    return match.isEmpty() ? match.end + 1 : match.end;
+    if (!previous.isEmpty())
+        return next(previous.end);
+    if (!m_pattern.m_valid || !m_pattern.matchesInLines() || previous.end >= m_text.size())
+        return FindMatch();
+    const int start = searchStart(m_text, previous.end);
+    const QRegularExpressionMatch m
+        = m_pattern.m_notEmptyInLines.match(m_subject, start, QRegularExpression::NormalMatch, Checked);
+    return m_pattern.toFindMatch(m, start, m_text);
 }
 
 QString FindPattern::documentText(const QTextDocument* document)
@@ -240,16 +292,6 @@ void FindPattern::TextMatches::stretch(int length)
     m_end = lineEnd < 0 ? m_text.size() : lineEnd;
 }
 
-const QRegularExpression& FindPattern::TextMatches::notEmpty()
-{
-    if (m_notEmpty.pattern().isEmpty()) {
-        const QRegularExpression& all = m_pattern.m_acrossLines;
-        m_notEmpty = QRegularExpression(QLatin1String("(*NOTEMPTY_ATSTART)") + all.pattern(), all.patternOptions());
-        m_notEmpty.optimize();
-    }
-    return m_notEmpty;
-}
-
 // The stretch is the text up to its end, so that lookbehinds see all that
 // is before a match. Matched as text that goes on, a match that the text
 // after the stretch could change comes back partial and is sought again in
@@ -271,7 +313,7 @@ FindMatch FindPattern::TextMatches::next()
         // engine's own walk over matches takes it.
         const bool afterEmpty = m_emptyAt == m_resume;
         const QRegularExpressionMatch m = afterEmpty
-            ? notEmpty().match(searched, m_resume, type, Checked | QRegularExpression::AnchoredMatchOption)
+            ? m_pattern.m_notEmptyAcrossLines.match(searched, m_resume, type, Checked | QRegularExpression::AnchoredMatchOption)
             : m_pattern.m_acrossLines.match(searched, m_resume, type, Checked);
         if (m.hasPartialMatch()) {
             stretch(2 * (m_end - m_resume) + StretchLength);
@@ -279,7 +321,7 @@ FindMatch FindPattern::TextMatches::next()
         }
         if (!m.isValid()) {
             m_done = true;
-            return m_pattern.toFindMatch(m, m_resume, m_text);
+            return gaveUpOverLines(m.regularExpression(), m_subject, m_resume, m_end);
         }
         if (m.hasMatch() && (whole || m.capturedStart() < m_end)) {
             m_resume = m.capturedEnd();
@@ -300,43 +342,79 @@ FindMatch FindPattern::TextMatches::next()
     return FindMatch();
 }
 
-// A match in one line, beginning at or after offset and before limit in
-// that line.
-FindMatch FindPattern::matchInBlock(const QTextBlock& block, int offset, int limit) const
+// The engine does not say where it gave up. The text up to the end of
+// each line, its line break included, is searched again, halving the lines
+// each time: the first line whose end makes the search give up is where it
+// ran out.
+FindMatch FindPattern::gaveUpOverLines(
+    const QRegularExpression& expression, const QString& subject, int from, int end)
 {
-    // The first match from offset, or the last before limit, walked with
-    // one scan of the line.
+    QVector<int> ends;
+    for (int i = subject.indexOf(QLatin1Char('\n'), from); i >= 0 && i < end;
+         i = subject.indexOf(QLatin1Char('\n'), i + 1))
+        ends.append(i);
+    ends.append(end);
+    int low = 0;
+    int high = ends.size() - 1;
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        const QStringRef part(&subject, 0, qMin(end, ends.at(middle) + 1));
+        if (expression.match(part, from, QRegularExpression::NormalMatch, Checked).isValid())
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    FindMatch gaveUp;
+    gaveUp.overLimit = true;
+    gaveUp.searchedFrom = low == 0 ? from : ends.at(low - 1) + 1;
+    return gaveUp;
+}
+
+// The last match in one line that begins before limit in that line, walked
+// with one scan of the line.
+FindMatch FindPattern::lastInBlock(const QTextBlock& block, int limit) const
+{
     const QString text = block.text();
     FindMatch found;
-    if (limit == INT_MAX) {
-        found = matchInLine(text, offset);
-    } else {
-        Scan matches = scan(text);
-        for (FindMatch m = matches.next(offset); takenBefore(m, limit); m = matches.next(nextSearchStart(m))) {
-            found = m;
-            if (m.overLimit)
-                break;
-        }
+    Scan matches = scan(text);
+    for (FindMatch m = matches.next(0); takenBefore(m, limit); m = matches.after(m)) {
+        found = m;
+        if (m.overLimit)
+            break;
     }
     return found.shiftedBy(block.position());
 }
 
 FindMatch FindPattern::findForward(const QTextDocument* document, int from) const
 {
+    return findFrom(document, from, AtStart::AnyMatch);
+}
+
+FindMatch FindPattern::findAfter(const QTextDocument* document, const FindMatch& previous) const
+{
+    if (!previous.isValid())
+        return FindMatch();
+    return findFrom(document, previous.end, previous.isEmpty() ? AtStart::NotEmpty : AtStart::AnyMatch);
+}
+
+FindMatch FindPattern::findFrom(const QTextDocument* document, int from, AtStart atStart) const
+{
     if (!m_valid || !document)
         return FindMatch();
     from = qMax(0, from);
     if (spansLines())
-        return findAcrossLines(document, from);
+        return findAcrossLines(document, from, atStart);
     QTextBlock block = document->findBlock(from);
     if (!block.isValid())
         return FindMatch();
     int offset = from - block.position();
     for (; block.isValid(); block = block.next()) {
-        const FindMatch m = matchInBlock(block, offset, INT_MAX);
+        const FindMatch m = matchLineFrom(block.text(), offset, atStart).shiftedBy(block.position());
         if (m.isValid() || m.overLimit)
             return m;
         offset = 0;
+        // The rule holds at the start of the search only.
+        atStart = AtStart::AnyMatch;
     }
     return FindMatch();
 }
@@ -347,15 +425,17 @@ FindMatch FindPattern::findForward(const QTextDocument* document, int from) cons
 // window's end): a find costs the text up to its match, not the whole
 // document. An expression that looks back further is matched in the whole
 // text.
-FindMatch FindPattern::findAcrossLines(const QTextDocument* document, int from) const
+FindMatch FindPattern::findAcrossLines(const QTextDocument* document, int from, AtStart atStart) const
 {
     if (m_looksBack) {
         const QString text = documentText(document);
         if (from > text.size())
             return FindMatch();
         const int start = searchStart(text, from);
-        return toFindMatch(
-            m_acrossLines.match(matchable(text), start, QRegularExpression::NormalMatch, Checked), start, text);
+        const QString subject = matchable(text);
+        const QRegularExpression& expression = textExpression(atStart);
+        const QRegularExpressionMatch m = expression.match(subject, start, QRegularExpression::NormalMatch, Checked);
+        return m.isValid() ? toFindMatch(m, start, text) : gaveUpOverLines(expression, subject, start, subject.size());
     }
     QTextBlock first = document->findBlock(from);
     if (!first.isValid())
@@ -372,15 +452,20 @@ FindMatch FindPattern::findAcrossLines(const QTextDocument* document, int from) 
         }
         const bool toTheEnd = !after.isValid();
         const int start = searchStart(window, from - first.position());
-        const QRegularExpressionMatch m = m_acrossLines.match(matchable(window), start,
+        const QString subject = matchable(window);
+        const QRegularExpression& expression = textExpression(atStart);
+        const QRegularExpressionMatch m = expression.match(subject, start,
             toTheEnd ? QRegularExpression::NormalMatch : QRegularExpression::PartialPreferFirstMatch, Checked);
         if (m.hasPartialMatch())
             continue;
+        if (!m.isValid())
+            return gaveUpOverLines(expression, subject, start, subject.size()).shiftedBy(first.position());
         if (m.hasMatch() || toTheEnd || !m.isValid())
             return toFindMatch(m, start, window).shiftedBy(first.position());
         // No match begins in the window: on after it, with its last line.
         from = after.position();
         first = after.previous();
+        atStart = AtStart::AnyMatch;
     }
 }
 
@@ -404,7 +489,7 @@ FindMatch FindPattern::findBackward(const QTextDocument* document, int before) c
         block = document->lastBlock();
     int limit = before - block.position();
     for (; block.isValid(); block = block.previous()) {
-        const FindMatch m = matchInBlock(block, 0, limit);
+        const FindMatch m = lastInBlock(block, limit);
         if (m.isValid() || m.overLimit)
             return m;
         limit = block.previous().isValid() ? block.previous().length() : 0;

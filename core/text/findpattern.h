@@ -36,8 +36,9 @@ struct FindMatch {
 
     // The expression gave up on the text: the match engine's bound on the
     // work of one search was reached before it could tell (a runaway
-    // expression such as "(a+)+$" on a long line). The search that gave up
-    // started at searchedFrom (a position as start is).
+    // expression such as "(a+)+$" on a long line). No match begins between
+    // the search's start and searchedFrom (a position as start is), the
+    // start of the line where the engine gave up.
     bool overLimit = false;
     int searchedFrom = -1;
 
@@ -64,6 +65,10 @@ public:
 
     // An empty keyword or an invalid expression finds nothing.
     bool isValid() const { return m_valid; }
+    // Why the expression is invalid, for the user: the engine's reason and
+    // where in the keyword it found the fault. Empty for a valid pattern
+    // and for an empty keyword.
+    QString invalidReason() const { return m_invalidReason; }
     // The keyword as searched, for messages ("\b" included, and "$" for a
     // line break matched in single lines).
     QString searchedText() const { return m_searched; }
@@ -79,6 +84,9 @@ public:
     // the text before from is seen by word boundaries and lookbehind. A
     // plain keyword with a line break never matches a single line.
     FindMatch matchInLine(const QString& line, int from) const;
+    // The match after previous in a walk over a line's matches, as
+    // Scan::after takes it.
+    FindMatch matchInLineAfter(const QString& line, const FindMatch& previous) const;
     // The matches in one text for a caller that asks, again and again, for
     // the first match at or after a position that only moves forward (grep's
     // walk over a whole file). next(from) is matchInLine(text, from), but
@@ -88,6 +96,10 @@ public:
     {
     public:
         FindMatch next(int from);
+        // The match after previous in a walk over the line's matches: from
+        // its end on, and after an empty match no empty one at that place
+        // (a longer one there, else any further on), as Python's re walks.
+        FindMatch after(const FindMatch& previous);
 
     private:
         friend class FindPattern;
@@ -99,11 +111,6 @@ public:
     };
     // text must outlive the scan.
     Scan scan(const QString& text) const;
-
-    // Where the next search of a line goes on after a match, so that a
-    // walk over the matches of a line always ends: the match's end, or for
-    // an empty match the next character.
-    static int nextSearchStart(const FindMatch& match);
 
     // A document's text, its lines joined by line feeds; positions are the
     // document's.
@@ -124,10 +131,6 @@ public:
         TextMatches(const FindPattern& pattern, const QString& text, int from, std::function<bool()> stopped);
         // A new search from m_resume in a stretch of at least length characters.
         void stretch(int length);
-        // The expression matching no empty text at its start: where the walk
-        // goes on after an empty match. Made at the first one, as most
-        // walks meet none.
-        const QRegularExpression& notEmpty();
 
         const FindPattern& m_pattern;
         const QString& m_text;
@@ -137,13 +140,16 @@ public:
         int m_end = 0;        // the stretch searched is the text up to here
         bool m_done = true;
         QString m_subject;  // m_text as the engine matches it
-        QRegularExpression m_notEmpty;
     };
     // text must outlive the matches.
     TextMatches matchesInText(const QString& text, int from, std::function<bool()> stopped = {}) const;
 
     // The first match that begins at or after from.
     FindMatch findForward(const QTextDocument* document, int from) const;
+    // The match that a walk over the document's matches takes after
+    // previous (Scan::after's rule): the one a replace of them all takes
+    // next.
+    FindMatch findAfter(const QTextDocument* document, const FindMatch& previous) const;
     // The last match that begins before before, of those that a walk from
     // the start of its line (of the document, for a keyword that spans
     // lines) takes one after another.
@@ -155,10 +161,22 @@ public:
     QString replacementFor(const FindMatch& match, const QString& replacement) const;
 
 private:
+    // What a search may take at its start: after an empty match there, no
+    // empty one.
+    enum class AtStart { AnyMatch, NotEmpty };
+    // The expression for single lines or for the whole text, with the rule
+    // at the start.
+    const QRegularExpression& lineExpression(AtStart atStart) const;
+    const QRegularExpression& textExpression(AtStart atStart) const;
     // A match of a search from from in text (its groups taken from it).
     FindMatch toFindMatch(const QRegularExpressionMatch& m, int from, const QString& text) const;
-    FindMatch matchInBlock(const QTextBlock& block, int offset, int limit) const;
-    FindMatch findAcrossLines(const QTextDocument* document, int from) const;
+    // A search over lines, from from in subject up to end, that the engine
+    // gave up: placed at the start of the line where it gave up.
+    static FindMatch gaveUpOverLines(const QRegularExpression& expression, const QString& subject, int from, int end);
+    FindMatch matchLineFrom(const QString& line, int from, AtStart atStart) const;
+    FindMatch lastInBlock(const QTextBlock& block, int limit) const;
+    FindMatch findFrom(const QTextDocument* document, int from, AtStart atStart) const;
+    FindMatch findAcrossLines(const QTextDocument* document, int from, AtStart atStart) const;
     // A plain keyword that spans lines has no expression for single lines;
     // an expression's form for single lines may be invalid ("c$+").
     bool matchesInLines() const { return m_expression.isValid() && !m_expression.pattern().isEmpty(); }
@@ -166,10 +184,15 @@ private:
     FindOptions m_options;
     QString m_searched;
     bool m_valid = false;
+    QString m_invalidReason;
     // The expression that matches single lines, and for a keyword that
     // spans lines the one that matches the whole text.
     QRegularExpression m_expression;
     QRegularExpression m_acrossLines;
+    // The same, matching no empty text where the search starts: compiled
+    // at their first use, as most walks meet no empty match.
+    QRegularExpression m_notEmptyInLines;
+    QRegularExpression m_notEmptyAcrossLines;
     // The expression has a lookbehind, which may look at text before the
     // line before its match.
     bool m_looksBack = false;

@@ -11,8 +11,7 @@ struct FindMatch;
 
 namespace SearchGaveUp {
 
-// The line (counted from 1) of document where the search that gave up
-// started.
+// The line (counted from 1) of document where the search gave up.
 int line(const QTextDocument* document, const FindMatch& gaveUp);
 
 // work: what was stopped ("置換", "検索", "抽出"...).

@@ -210,7 +210,7 @@ private slots:
                                      << "2個置換しました";
         QTest::newRow("group ten") << "|abcdefghijk." << "(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)" << true << "$10$1"
                                    << "jak." << "1個置換しました";
-        QTest::newRow("empty matches end") << "|ab." << "x*" << true << "-" << "-a-b-." << "3個置換しました";
+        QTest::newRow("empty matches end") << "|ab." << "x*" << true << "-" << "-a-b-.-" << "4個置換しました";
         QTest::newRow("last hit ends the document") << "|a b" << "b" << false << "c" << "a c" << "1個置換しました";
         QTest::newRow("join lines regexp") << "|a;\nb;\nc." << ";\\n" << true << "" << "abc." << "2個置換しました";
         QTest::newRow("join lines plain") << "|a;\nb;\nc." << ";\\n" << false << "" << "abc." << "2個置換しました";

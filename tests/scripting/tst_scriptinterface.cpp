@@ -93,6 +93,23 @@ private slots:
             << "ab ab ab" << "var n = 0; while (editor.Find('ab', false, false, false)) n++;"
                               "editor.SetPosition(0); editor.InsertText(n);"
             << "3ab ab ab";
+        // After an empty match, the next Find takes a longer one at the same
+        // place, else one further on, as Python's re walks the matches (a
+        // Find that stays is cut off after twelve).
+        QTest::newRow("find walks over empty matches")
+            << "ab\na" << "var s = ''; for (var i = 0; i < 12 && editor.Find('x*', false, false, true); ++i) s += editor.Position() + ',';"
+                           "editor.SetPosition(0); editor.InsertText(s);"
+            << "0,1,2,3,4,ab\na";
+        QTest::newRow("find takes a longer match where an empty one was")
+            << "aa" << "var s = ''; for (var i = 0; i < 12 && editor.Find('a??', false, false, true); ++i)"
+                       "  s += (editor.Position() - editor.SelectedText().length) + '-' + editor.Position() + ',';"
+                       "editor.SetPosition(0); editor.InsertText(s);"
+            << "0-0,0-1,1-1,1-2,2-2,aa";
+        QTest::newRow("find over lines takes a line break where an empty match was")
+            << "a\nb" << "var s = ''; for (var i = 0; i < 12 && editor.Find('\\\\n??', false, false, true); ++i)"
+                          "  s += (editor.Position() - editor.SelectedText().length) + '-' + editor.Position() + ',';"
+                          "editor.SetPosition(0); editor.InsertText(s);"
+            << "0-0,1-1,1-2,2-2,3-3,a\nb";
         QTest::newRow("replace every match through find")
             << "foo bar foo" << "while (editor.Find('foo', false, false, false)) editor.InsertText('baz');"
             << "baz bar baz";
@@ -216,6 +233,28 @@ private slots:
         const QScriptValue global = scripts->Engine()->globalObject();
         QCOMPARE(global.property("before").toString(), QString("6:ac\n"));
         QCOMPARE(global.property("after").toString(), global.property("before").toString());
+    }
+
+    void findOfAnInvalidExpressionRaisesAnError_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("group not closed") << "(a" << "正規表現が正しくありません（3文字目: missing closing parenthesis）";
+        QTest::newRow("numbers out of order")
+            << "a{2,1}" << "正規表現が正しくありません（6文字目: numbers out of order in {} quantifier）";
+        QTest::newRow("lookbehind of no fixed length")
+            << "(?<=a+)b" << "正規表現が正しくありません（1文字目: lookbehind assertion is not fixed length）";
+    }
+
+    // Find of an invalid expression raises an error with the engine's
+    // reason and place, instead of answering that nothing was found.
+    void findOfAnInvalidExpressionRaisesAnError()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QString, said);
+        QVERIFY(openDocument("(a ab b\n"));
+        QCOMPARE(run(QString("editor.Find('%1', false, false, true);").arg(expression)), Result::Failed);
+        QVERIFY2(logText().contains(said), qPrintable(logText()));
     }
 
     // Every move of MovePosition by its name, from three places; where two

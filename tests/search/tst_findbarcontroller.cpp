@@ -135,6 +135,74 @@ private slots:
         QVERIFY(bars.host.statuses.isEmpty());
     }
 
+    void replaceAllFindingNothingSaysSo_data()
+    {
+        QTest::addColumn<bool>("regexp");
+        QTest::addColumn<QString>("keyword");
+        QTest::newRow("plain keyword") << false << "z";
+        QTest::newRow("plain keyword with a line break") << false << "c\\nz";
+        QTest::newRow("expression in lines") << true << "z+";
+        QTest::newRow("expression over lines") << true << "Q\\n";
+    }
+
+    // A replace-all that finds nothing says so, whatever the keyword.
+    void replaceAllFindingNothingSaysSo()
+    {
+        QFETCH(bool, regexp);
+        QFETCH(QString, keyword);
+        Bars bars;
+        bars.controller.SetOption(Bar::Replace, Option::Regexp, regexp);
+        setMarkedText(bars.editor.get(), "|abc\ndef");
+        bars.controller.GetKeywordWidget(3)->setText(keyword);
+        bars.controller.GetKeywordWidget(4)->setText("b");
+        bars.controller.ReplaceAll();
+        QCOMPARE(bars.editor->toPlainText(), QString("abc\ndef"));
+        QCOMPARE(bars.host.statuses, QStringList{"見つかりませんでした"});
+    }
+
+    void anInvalidExpressionIsSaidSo_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QString>("said");
+        const QStringList commands{"find", "find previous", "replace one", "skip", "replace all"};
+        const QVector<QPair<QString, QString>> expressions{
+            {"(a", "正規表現が正しくありません（3文字目: missing closing parenthesis）"},
+            {"a{2,1}", "正規表現が正しくありません（6文字目: numbers out of order in {} quantifier）"},
+            {"(?<=a+)b", "正規表現が正しくありません（1文字目: lookbehind assertion is not fixed length）"},
+            {"a)\\n", "正規表現が正しくありません（2文字目: unmatched closing parenthesis）"},
+        };
+        for (const QString& command : commands) {
+            for (const auto& e : expressions)
+                QTest::addRow("%s, %s", qPrintable(command), qPrintable(e.first)) << command << e.first << e.second;
+        }
+    }
+
+    // The status names the engine's reason and the place of the fault, in
+    // the find and in the replace commands alike; the text stays.
+    void anInvalidExpressionIsSaidSo()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, expression);
+        QFETCH(QString, said);
+        Bars bars;
+        bars.expressionReplacing("ab|c(a\n", expression, "X");
+        bars.controller.SetOption(Bar::First, Option::Regexp, true);
+        bars.controller.GetKeywordWidget(1)->setText(expression);
+        if (command == "find")
+            bars.controller.Find(Bar::First, false);
+        else if (command == "find previous")
+            bars.controller.Find(Bar::Replace, true);
+        else if (command == "replace one")
+            bars.controller.ReplaceOne();
+        else if (command == "skip")
+            bars.controller.ReplaceSkip();
+        else
+            bars.controller.ReplaceAll();
+        QCOMPARE(bars.host.statuses.value(bars.host.statuses.size() - 1), said);
+        QCOMPARE(markedText(bars.editor.get()), QString("ab|c(a\n"));
+    }
+
     // Escape while the replacements run stops them, and the document is as
     // it was.
     void escapeStopsReplaceAll()

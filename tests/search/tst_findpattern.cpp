@@ -4,6 +4,7 @@
 
 #include "core/text/expressionlinebreaks.h"
 #include "core/text/findpattern.h"
+#include "core/text/searchgaveup.h"
 #include "search/grep/grepmatcher.h"
 #include "search/keywordescape.h"
 #include "search/pythonreplacetable.h"
@@ -70,6 +71,8 @@ private slots:
     void textsOfManyStretches_data();
     void textsOfManyStretches();
     void aReplaceAllStoppedBetweenStretchesLeavesTheText();
+    void aGiveUpOverLinesNamesItsLine_data();
+    void aGiveUpOverLinesNamesItsLine();
     void aLoneSurrogateIsSearchedPast_data();
     void aLoneSurrogateIsSearchedPast();
     void pairsBesideALoneSurrogateAreMatched_data();
@@ -168,7 +171,7 @@ void TestFindPattern::backwardFindsTheLastForwardMatchBefore()
     QTextDocument doc(text);
     const FindPattern pattern(keyword, FindOptions{true, false, regexp});
     QVector<FindMatch> forward;
-    for (FindMatch m = pattern.findForward(&doc, 0); m.isValid(); m = pattern.findForward(&doc, FindPattern::nextSearchStart(m)))
+    for (FindMatch m = pattern.findForward(&doc, 0); m.isValid(); m = pattern.findAfter(&doc, m))
         forward.append(m);
     const int end = doc.characterCount();
     for (int before = 0; before <= end; ++before) {
@@ -474,8 +477,8 @@ void TestFindPattern::lineBreaksInExpressions()
     QVERIFY(pattern.isValid());
     QStringList found;
     for (int i = 0; i < lines.size(); ++i) {
-        for (FindMatch m = pattern.matchInLine(lines.at(i), 0); m.isValid();
-             m = pattern.matchInLine(lines.at(i), FindPattern::nextSearchStart(m)))
+        FindPattern::Scan scan = pattern.scan(lines.at(i));
+        for (FindMatch m = scan.next(0); m.isValid(); m = scan.after(m))
             found << QString("%1:%2-%3").arg(i).arg(m.start).arg(m.end);
     }
     QCOMPARE(found, matches);
@@ -514,12 +517,13 @@ void TestFindPattern::lineBreaksAcrossLines()
     doc.setPlainText(text);
     ReplaceEngine::Request request;
     request.replacement = KeywordEscape::apply(replacement);
-    // A text has no more matches than positions: a run that goes on past
-    // them is stopped, and fails here instead of running for ever.
+    // A text has no more matches than an empty one at each position and a
+    // longer one at each character: a run that goes on past them is
+    // stopped, and fails here instead of running for ever.
     int reports = 0;
     request.progressStep = 1;
     request.progress = [&reports](int, int, int) { ++reports; };
-    request.stopped = [&reports, &text] { return reports > text.size() + 1; };
+    request.stopped = [&reports, &text] { return reports > 2 * text.size() + 1; };
     const ReplaceEngine::Result replaced = ReplaceEngine::replaceAll(&doc, pattern, request);
     QVERIFY(!replaced.stopped);
     QCOMPARE(replaced.count, count);
@@ -736,6 +740,45 @@ void TestFindPattern::aReplaceAllStoppedBetweenStretchesLeavesTheText()
     QCOMPARE(asked, 2);
     QVERIFY(FindPattern::documentText(&doc) == text);
     QVERIFY(!doc.isRedoAvailable());
+}
+
+void TestFindPattern::aGiveUpOverLinesNamesItsLine_data()
+{
+    QTest::addColumn<QString>("search");
+    QTest::newRow("find from the start") << "find";
+    QTest::newRow("find from line 70") << "find from 70";
+    QTest::newRow("find backward from the end") << "backward";
+    QTest::newRow("replace all") << "replace all";
+    QTest::newRow("replace all from line 30") << "replace all from 30";
+}
+
+// An expression over lines that the engine gives up in line 101 is said
+// to give up there, wherever its search or its window of lines began.
+void TestFindPattern::aGiveUpOverLinesNamesItsLine()
+{
+    QFETCH(QString, search);
+    const QString text = QString("x\n").repeated(100) + QString(40, 'a') + "bc\n" + QString("y\n").repeated(100);
+    QTextDocument doc(text);
+    const FindPattern pattern("(a|aa)+c\\n", FindOptions{false, false, true});
+    QVERIFY(pattern.spansLines());
+    const int line70 = doc.findBlockByNumber(69).position();
+    const int line30 = doc.findBlockByNumber(29).position();
+    int line = 0;
+    if (search.startsWith("find")) {
+        const FindMatch m = pattern.findForward(&doc, search == "find" ? 0 : line70);
+        QVERIFY(m.overLimit);
+        line = SearchGaveUp::line(&doc, m);
+    } else if (search == "backward") {
+        const FindMatch m = pattern.findBackward(&doc, doc.characterCount());
+        QVERIFY(m.overLimit);
+        line = SearchGaveUp::line(&doc, m);
+    } else {
+        const ReplaceEngine::Result r = ReplaceEngine::replaceAll(
+            &doc, pattern, ReplaceEngine::Request{search == "replace all" ? 0 : line30, "-", {}, 100, {}});
+        QVERIFY(r.gaveUpLine.has_value());
+        line = *r.gaveUpLine;
+    }
+    QCOMPARE(line, 101);
 }
 
 void TestFindPattern::aLoneSurrogateIsSearchedPast_data()

@@ -68,6 +68,8 @@ private slots:
     void emptyFolderSearchEnds();
     void emptyKeywordStartsNothing();
     void emptyPathList();
+    void invalidExpressionIsSaidSo_data();
+    void invalidExpressionIsSaidSo();
     void progressReachesTheEnd();
     void atMostHundredLinesPerTick();
     void stopDuringSearch();
@@ -411,6 +413,34 @@ void TestGrepPanel::emptyPathList()
     panel.GrepSearch();
     QVERIFY(!panel.IsBusy());
     QVERIFY(host.statuses.contains(QStringLiteral("検索パスを指定してください")));
+}
+
+void TestGrepPanel::invalidExpressionIsSaidSo_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("group not closed") << "(a" << "正規表現が正しくありません（3文字目: missing closing parenthesis）";
+    QTest::newRow("numbers out of order")
+        << "a{2,1}" << "正規表現が正しくありません（6文字目: numbers out of order in {} quantifier）";
+    QTest::newRow("lookbehind of no fixed length")
+        << "(?<=a+)b" << "正規表現が正しくありません（1文字目: lookbehind assertion is not fixed length）";
+}
+
+// An invalid expression starts no search, and the status says why.
+void TestGrepPanel::invalidExpressionIsSaidSo()
+{
+    QFETCH(QString, expression);
+    QFETCH(QString, said);
+    TestTree tree;
+    tree.writeText("a.txt", "(a ab b\n");
+    FakeHost host;
+    GrepPanel panel(&host, m_cache, logFolder());
+    setPaths(panel, {tree.root()});
+    panel.SetGrepRegexp(true);
+    panel.SetKeyword(expression);
+    panel.GrepSearch();
+    QVERIFY(!panel.IsBusy());
+    QCOMPARE(host.statuses.value(host.statuses.size() - 1), said);
 }
 
 void TestGrepPanel::progressReachesTheEnd()

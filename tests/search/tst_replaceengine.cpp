@@ -40,8 +40,8 @@ class TestReplaceEngine : public QObject
 private slots:
     void replaceAll_data();
     void replaceAll();
-    void everyLineEndButTheDocumentsIsSearched_data();
-    void everyLineEndButTheDocumentsIsSearched();
+    void everyLineEndIsSearched_data();
+    void everyLineEndIsSearched();
     void oneUndoStep();
     void progressEveryStep();
     void capturesComeFromTheDocument();
@@ -74,8 +74,8 @@ void TestReplaceEngine::replaceAll_data()
                                            << "v=k\ny=x";
     QTest::newRow("line start") << "a\nb\nc" << "^" << true << "> " << 0 << 3 << "> a\n> b\n> c";
     QTest::newRow("line end") << "a\nb" << "$" << true << ";" << 0 << 2 << "a;\nb;";
-    QTest::newRow("empty star") << "ab" << "x*" << true << "-" << 0 << 2 << "-a-b";
-    QTest::newRow("empty star removed") << "ab" << "x*" << true << "" << 0 << 2 << "ab";
+    QTest::newRow("empty star") << "ab" << "x*" << true << "-" << 0 << 3 << "-a-b-";
+    QTest::newRow("empty star removed") << "ab" << "x*" << true << "" << 0 << 3 << "ab";
     QTest::newRow("regexp line end join") << "ab;\ncd;\nef" << ";\\n" << true << "" << 0 << 2 << "abcdef";
     QTest::newRow("plain keyword across lines") << "ab;\ncd;\nef" << ";\\n" << false << "" << 0 << 2 << "abcdef";
     QTest::newRow("plain replacement line break") << "a,b" << "," << false << "\\n" << 0 << 1 << "a\nb";
@@ -100,10 +100,9 @@ void TestReplaceEngine::replaceAll()
     QCOMPARE(doc.toPlainText(), result);
 }
 
-// The end of every line is searched, an empty line too, as re.sub finds
-// them line by line; only the end of the document is not, where a run
-// stops before it searches (so "x*" makes no "-" after the last letter).
-void TestReplaceEngine::everyLineEndButTheDocumentsIsSearched_data()
+// The end of every line is searched, an empty line and the end of the
+// document too, as re.sub finds them.
+void TestReplaceEngine::everyLineEndIsSearched_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("keyword");
@@ -112,13 +111,13 @@ void TestReplaceEngine::everyLineEndButTheDocumentsIsSearched_data()
     QTest::addColumn<QString>("result");
     QTest::newRow("line starts, empty line") << "a\n\nb" << "^" << "> " << 3 << "> a\n> \n> b";
     QTest::newRow("line ends, empty line") << "a\n\nb" << "$" << ";" << 3 << "a;\n;\nb;";
-    QTest::newRow("empty matches at a line end") << "ab\ncd" << "x*" << "-" << 5 << "-a-b-\n-c-d";
-    QTest::newRow("empty matches, empty line") << "a\n\nb" << "x*" << "-" << 4 << "-a-\n-\n-b";
+    QTest::newRow("empty matches at a line end") << "ab\ncd" << "x*" << "-" << 6 << "-a-b-\n-c-d-";
+    QTest::newRow("empty matches, empty line") << "a\n\nb" << "x*" << "-" << 5 << "-a-\n-\n-b-";
     QTest::newRow("the empty line only") << "a\n\nb" << "^$" << "E" << 1 << "a\nE\nb";
-    QTest::newRow("empty last line not searched") << "a\n" << "^" << "> " << 1 << "> a\n";
+    QTest::newRow("empty last line") << "a\n" << "^" << "> " << 2 << "> a\n> ";
 }
 
-void TestReplaceEngine::everyLineEndButTheDocumentsIsSearched()
+void TestReplaceEngine::everyLineEndIsSearched()
 {
     QFETCH(QString, text);
     QFETCH(QString, keyword);
