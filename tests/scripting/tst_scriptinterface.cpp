@@ -4,6 +4,7 @@
 // that never ends.
 
 #include "scriptwindowfixture.h"
+#include "common/invalidexpressions.h"
 #include "common/outsidechange.h"
 
 #include "core/text/linelimit.h"
@@ -237,13 +238,7 @@ private slots:
 
     void findOfAnInvalidExpressionRaisesAnError_data()
     {
-        QTest::addColumn<QString>("expression");
-        QTest::addColumn<QString>("said");
-        QTest::newRow("group not closed") << "(a" << "正規表現が正しくありません（3文字目: missing closing parenthesis）";
-        QTest::newRow("numbers out of order")
-            << "a{2,1}" << "正規表現が正しくありません（6文字目: numbers out of order in {} quantifier）";
-        QTest::newRow("lookbehind of no fixed length")
-            << "(?<=a+)b" << "正規表現が正しくありません（1文字目: lookbehind assertion is not fixed length）";
+        InvalidExpressions::addTable();
     }
 
     // Find of an invalid expression raises an error with the engine's

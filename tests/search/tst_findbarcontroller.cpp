@@ -3,6 +3,7 @@
 // long replace, the keyword handed to grep) and the option buttons.
 
 #include "common/editorfixture.h"
+#include "common/invalidexpressions.h"
 #include "core/settings/keywordhistory.h"
 #include "core/settings/settings.h"
 #include "search/findbarcontroller.h"
@@ -166,15 +167,12 @@ private slots:
         QTest::addColumn<QString>("expression");
         QTest::addColumn<QString>("said");
         const QStringList commands{"find", "find previous", "replace one", "skip", "replace all"};
-        const QVector<QPair<QString, QString>> expressions{
-            {"(a", "正規表現が正しくありません（3文字目: missing closing parenthesis）"},
-            {"a{2,1}", "正規表現が正しくありません（6文字目: numbers out of order in {} quantifier）"},
-            {"(?<=a+)b", "正規表現が正しくありません（1文字目: lookbehind assertion is not fixed length）"},
-            {"a)\\n", "正規表現が正しくありません（2文字目: unmatched closing parenthesis）"},
-        };
+        // An expression over lines as well.
+        QVector<InvalidExpressions::Row> expressions = InvalidExpressions::rows();
+        expressions.append({"over lines", "a)\\n", "正規表現が正しくありません（2文字目: unmatched closing parenthesis）"});
         for (const QString& command : commands) {
-            for (const auto& e : expressions)
-                QTest::addRow("%s, %s", qPrintable(command), qPrintable(e.first)) << command << e.first << e.second;
+            for (const InvalidExpressions::Row& e : expressions)
+                QTest::addRow("%s, %s", qPrintable(command), qPrintable(e.expression)) << command << e.expression << e.said;
         }
     }
 

@@ -1,3 +1,4 @@
+#include "common/invalidexpressions.h"
 #include "common/testenv.h"
 #include "core/settings/settings.h"
 #include "greptestutil.h"
@@ -417,13 +418,7 @@ void TestGrepPanel::emptyPathList()
 
 void TestGrepPanel::invalidExpressionIsSaidSo_data()
 {
-    QTest::addColumn<QString>("expression");
-    QTest::addColumn<QString>("said");
-    QTest::newRow("group not closed") << "(a" << "正規表現が正しくありません（3文字目: missing closing parenthesis）";
-    QTest::newRow("numbers out of order")
-        << "a{2,1}" << "正規表現が正しくありません（6文字目: numbers out of order in {} quantifier）";
-    QTest::newRow("lookbehind of no fixed length")
-        << "(?<=a+)b" << "正規表現が正しくありません（1文字目: lookbehind assertion is not fixed length）";
+    InvalidExpressions::addTable();
 }
 
 // An invalid expression starts no search, and the status says why.
