@@ -236,6 +236,13 @@ void FindBarController::ReplaceAll()
         LetEventsIn();
         return stopAsked;
     };
+    // The view lays the changed lines out for its cursor while Escape still
+    // stops the run; the check that follows lets events in whatever the
+    // time, as the layout may have taken long.
+    request.takeIn = [this, editor, &c0] {
+        editor->setTextCursor(c0);
+        m_progressShown.invalidate();
+    };
 
     // One undo step, no repaint of the text; the status bar shows the
     // progress, and Escape in the window stops the run.

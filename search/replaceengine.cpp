@@ -208,10 +208,14 @@ Result replaceAll(QTextDocument* document, const FindPattern& pattern, const Req
         replaceLineAtATime(document, cursor, pattern, request, run);
     cursor.endEditBlock();
     // Closing the block is when the document reacts to the changes (the
-    // highlighter among others): a stop asked meanwhile still undoes the
-    // run, whose result the user has not seen yet.
-    if (run.edited && !run.result.stopped && !run.result.lineTooLong && !run.result.gaveUpLine)
+    // highlighter among others), and the view lays them out next: a stop
+    // asked meanwhile still undoes the run, whose result the user has not
+    // seen yet.
+    if (run.edited && !run.result.stopped && !run.result.lineTooLong && !run.result.gaveUpLine) {
+        if (request.takeIn)
+            request.takeIn();
         run.GoOn();
+    }
     // The edit block is the last undo step when it changed anything; it
     // leaves no redo step behind.
     if ((run.result.stopped || run.result.lineTooLong) && run.edited) {

@@ -240,6 +240,39 @@ private slots:
         QCOMPARE(doc->firstBlock().text(), QString("a, ").repeated(3000));
     }
 
+    // The view lays the changed line out for its cursor before the run
+    // ends (seconds for a line of megabytes): Escape pressed meanwhile
+    // still stops the run, and the document is as it was.
+    void escapeWhileTheViewTakesInTheChangesStopsTheRun()
+    {
+        Bars bars;
+        const QString text = QString("a,").repeated(300);
+        setMarkedText(bars.editor.get(), "|" + text);
+        bars.controller.GetKeywordWidget(3)->setText(",");
+        bars.controller.GetKeywordWidget(4)->setText(", ");
+        QVERIFY(QTest::qWaitForWindowExposed(&bars.window));
+        QTextDocument* doc = bars.editor->document();
+        // Escape once the window's events come in with the changed line
+        // laid out, as a key pressed during that layout arrives.
+        bool pressed = false;
+        QTimer watch;
+        watch.setInterval(0);
+        connect(&watch, &QTimer::timeout, &bars.window, [&] {
+            const QTextBlock line = doc->firstBlock();
+            if (pressed || line.text() == text || line.layout()->lineCount() == 0)
+                return;
+            pressed = true;
+            QTest::keyClick(&bars.window, Qt::Key_Escape);
+        });
+        watch.start();
+        bars.controller.ReplaceAll();
+        watch.stop();
+        QVERIFY(pressed);
+        QCOMPARE(bars.editor->toPlainText(), text);
+        QCOMPARE(bars.host.statuses.last(), QString("置換を中止しました（変更は元に戻しました）"));
+        QVERIFY(!doc->isUndoAvailable());
+    }
+
     // The view's blinking cursor lays out its line: the view gives up the
     // focus while the run lets events in (Escape still reaches the window),
     // and has it back after the run.

@@ -55,6 +55,7 @@ private slots:
     void linesNotReplacedKeepTheirBlocks();
     void stopBeforeAnyEditKeepsEarlierEdits();
     void stopWhileTheDocumentReactsUndoesTheRun();
+    void stopWhileTheChangesAreTakenInUndoesTheRun();
 };
 
 void TestReplaceEngine::replaceAll_data()
@@ -373,4 +374,27 @@ void TestReplaceEngine::stopWhileTheDocumentReactsUndoesTheRun()
 }
 
 QTEST_MAIN(TestReplaceEngine)
+
+void TestReplaceEngine::stopWhileTheChangesAreTakenInUndoesTheRun()
+{
+    // The caller takes in the changed document (its view lays it out); a
+    // stop asked then is still seen, and the run is undone.
+    QTextDocument doc;
+    const QString text = QString("x ").repeated(50);
+    setEditorText(&doc, text);
+    QString takenIn;
+    bool asked = false;
+    ReplaceEngine::Request r = request(0, "y");
+    r.stopped = [&asked] { return asked; };
+    r.takeIn = [&] {
+        takenIn = doc.toPlainText();
+        asked = true;
+    };
+    const auto result = ReplaceEngine::replaceAll(&doc, FindPattern("x", FindOptions{}), r);
+    QCOMPARE(takenIn, QString("y ").repeated(50));
+    QVERIFY(result.stopped);
+    QCOMPARE(doc.toPlainText(), text);
+    QVERIFY(!doc.isUndoAvailable());
+}
+
 #include "tst_replaceengine.moc"
