@@ -1,0 +1,38 @@
+#pragma once
+
+// Expressions the matching engine refuses, each with what the user is told
+// of it: the engine's reason and the place of the fault, counted in
+// characters from 1.
+
+#include <QString>
+#include <QVector>
+#include <QtTest>
+
+namespace InvalidExpressions {
+
+struct Row {
+    const char* name;
+    QString expression;
+    QString said;
+};
+
+inline QVector<Row> rows()
+{
+    return {
+        {"group not closed", "(a", "正規表現が正しくありません（3文字目: missing closing parenthesis）"},
+        {"numbers out of order", "a{2,1}", "正規表現が正しくありません（6文字目: numbers out of order in {} quantifier）"},
+        {"lookbehind of no fixed length", "(?<=a+)b",
+            "正規表現が正しくありません（1文字目: lookbehind assertion is not fixed length）"},
+    };
+}
+
+// The columns expression and said, a row each.
+inline void addTable()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("said");
+    for (const Row& row : rows())
+        QTest::newRow(row.name) << row.expression << row.said;
+}
+
+}  // namespace InvalidExpressions
