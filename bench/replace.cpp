@@ -56,7 +56,7 @@ int runReplace(const QStringList& args)
         rest.erase(rest.begin() + escapeAt, rest.begin() + escapeAt + 2);
     }
     if (rest.size() != 3) {
-        err << "usage: tavrin-bench replace FILE KEYWORD REPLACEMENT [--regexp] [--text]\n";
+        err << "usage: tavrin-bench replace FILE KEYWORD REPLACEMENT [--regexp] [--text] [--escape-after MS]\n";
         return 2;
     }
     Settings::Instance()->Load();

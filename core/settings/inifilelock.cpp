@@ -1,16 +1,14 @@
 #include "core/settings/inifilelock.h"
 
 #include "core/settings/descriptorio.h"
+#include "core/settings/namedflock.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
-#include <QThread>
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,45 +62,38 @@ void IniFileLock::unlock()
 
 IniFileLock::Status IniFileLock::lock(int timeoutMs)
 {
-    QElapsedTimer waited;
-    waited.start();
-    int pause = 1;
-    for (;;) {
+    const NamedFlock taken = NamedFlock::take(m_name, timeoutMs, [this] {
         // A FIFO or a device is not even opened.
         m_blocker = blockerAt(m_name);
         if (!m_blocker.isEmpty())
-            return Status::Blocked;
+            return -1;
         const int fd = ::open(m_name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
         if (fd < 0) {
-            m_error = errno;
             // Put there since the look above.
+            const int error = errno;
             m_blocker = blockerAt(m_name);
-            return m_blocker.isEmpty() ? Status::Failed : Status::Blocked;
+            errno = error;
         }
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            if (DescriptorIo::nameHolds(m_name, fd)) {
-                m_fd = fd;
-                // A folder that cannot take these few bytes (a full disk)
-                // cannot take the ini file either.
-                m_error = ::ftruncate(fd, 0) == 0 ? DescriptorIo::writeAll(fd, holderText()) : errno;
-                if (m_error == 0)
-                    return Status::Locked;
-                unlock();
-                return Status::Failed;
-            }
-            // Its holder removed it: the name holds a new one, or none.
-            ::close(fd);
-            continue;
-        }
-        const int error = errno;
-        ::close(fd);
-        if (error != EWOULDBLOCK && error != EINTR) {
-            m_error = error;
-            return Status::Failed;
-        }
-        if (waited.elapsed() >= timeoutMs)
-            return Status::Busy;
-        QThread::msleep(pause);
-        pause = qMin(pause * 2, 50);
+        return fd;
+    });
+    switch (taken.outcome) {
+    case NamedFlock::Outcome::Locked:
+        break;
+    case NamedFlock::Outcome::Busy:
+        return Status::Busy;
+    case NamedFlock::Outcome::OpenFailed:
+        m_error = taken.error;
+        return m_blocker.isEmpty() ? Status::Failed : Status::Blocked;
+    case NamedFlock::Outcome::LockFailed:
+        m_error = taken.error;
+        return Status::Failed;
     }
+    m_fd = taken.fd;
+    // A folder that cannot take these few bytes (a full disk) cannot take
+    // the ini file either.
+    m_error = ::ftruncate(m_fd, 0) == 0 ? DescriptorIo::writeAll(m_fd, holderText()) : errno;
+    if (m_error == 0)
+        return Status::Locked;
+    unlock();
+    return Status::Failed;
 }
