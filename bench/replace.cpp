@@ -16,7 +16,9 @@
 // With --escape-after MS, Escape is pressed on the window MS ms after the
 // command starts, from another thread as a user's key comes whatever the
 // window does; "escape_ms: N" then tells how long after the key the
-// command returned, and "text_as_before" whether the text is as it was.
+// command returned, "stop_said_ms: N" how long after it the status bar
+// said that the run stopped (-1: never), and "text_as_before" whether the
+// text is as it was.
 // Every stall of the event loop over 100 ms is listed ("stalls_over_100ms",
 // from-to on the command's clock).
 
@@ -74,6 +76,11 @@ int runReplace(const QStringList& args)
     QElapsedTimer clock;
     StallWatch stalls(clock);
     std::atomic<qint64> pressedAt{-1};
+    qint64 stopSaidAt = -1;
+    QObject::connect(window->statusBar(), &QStatusBar::messageChanged, window, [&](const QString& message) {
+        if (stopSaidAt < 0 && message.startsWith(QStringLiteral("置換を中止しました")))
+            stopSaidAt = clock.elapsed();
+    });
     std::thread presser;
     clock.start();
     if (escapeAfter >= 0) {
@@ -109,6 +116,7 @@ int runReplace(const QStringList& args)
     if (escapeAfter >= 0) {
         out << "escape_pressed_ms: " << pressedAt << '\n';
         out << "escape_ms: " << (pressedAt >= 0 && pressedAt <= returned ? returned - pressedAt : -1) << '\n';
+        out << "stop_said_ms: " << (pressedAt >= 0 && stopSaidAt >= 0 ? stopSaidAt - pressedAt : -1) << '\n';
         out << "text_as_before: " << (asBefore ? "yes" : "no") << '\n';
     }
     if (printText)

@@ -236,11 +236,11 @@ void FindBarController::ReplaceAll()
         LetEventsIn();
         return stopAsked;
     };
-    // The view lays the changed lines out for its cursor while Escape still
-    // stops the run; the check that follows lets events in whatever the
-    // time, as the layout may have taken long.
-    request.takeIn = [this, editor, &c0] {
-        editor->setTextCursor(c0);
+    // The view lays the changed lines out for its cursor a stretch at a
+    // time, the window painting and Escape stopping the run between
+    // stretches.
+    request.takeIn = [this, editor, &c0, &request] {
+        editor->SetCursorInSteps(c0, [&request] { return !request.stopped(); });
         m_progressShown.invalidate();
     };
 
@@ -249,11 +249,19 @@ void FindBarController::ReplaceAll()
     m_host->BeginFindProcess();
     m_progressShown.invalidate();
     ReplaceEngine::Result result;
+    const QString stoppedSaid = QStringLiteral("置換を中止しました（変更は元に戻しました）");
     {
         const InputHold hold(m_window, [&stopAsked] { stopAsked = true; });
         result = ReplaceEngine::replaceAll(editor->document(), job.pattern, request);
+        // The line a stop has put back is laid out in the same stretches,
+        // the stop said meanwhile.
+        if (result.stopped)
+            m_host->ShowFindStatus(stoppedSaid, 5000);
+        editor->SetCursorInSteps(c0, [this] {
+            LetEventsIn();
+            return true;
+        });
     }
-    editor->setTextCursor(c0);
     view.Release();
     m_host->EndFindProcess();
     if (result.lineTooLong) {
@@ -261,7 +269,7 @@ void FindBarController::ReplaceAll()
         return;
     }
     if (result.stopped) {
-        m_host->ShowFindStatus(QStringLiteral("置換を中止しました（変更は元に戻しました）"), 5000);
+        m_host->ShowFindStatus(stoppedSaid, 5000);
         editor->setFocus(Qt::OtherFocusReason);
         return;
     }

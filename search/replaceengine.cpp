@@ -211,7 +211,7 @@ Result replaceAll(QTextDocument* document, const FindPattern& pattern, const Req
     // highlighter among others), and the view lays them out next: a stop
     // asked meanwhile still undoes the run, whose result the user has not
     // seen yet.
-    if (run.edited && !run.result.stopped && !run.result.lineTooLong && !run.result.gaveUpLine) {
+    if (run.edited && !run.result.stopped && !run.result.lineTooLong && !run.result.gaveUpLine && run.GoOn()) {
         if (request.takeIn)
             request.takeIn();
         run.GoOn();

@@ -53,13 +53,13 @@ struct Request {
     Progress progress;
     int progressStep = 100;
     // Asked after each progress report, while matches are sought before
-    // every line or stretch of text, and once the changes are made and
-    // taken in: true stops the run.
+    // every line or stretch of text, and once the changes are made, before
+    // and after they are taken in: true stops the run.
     std::function<bool()> stopped;
-    // Called once the changes are in the document, before the last stop
-    // check: the caller's view takes them in (laying out a changed line of
-    // megabytes takes seconds), and a stop asked meanwhile still undoes the
-    // run.
+    // Called once the changes are in the document, between the last two
+    // stop checks: the caller's view takes them in (it lays a changed line
+    // of megabytes out a stretch at a time, and may ask stopped between
+    // stretches), and a stop asked meanwhile still undoes the run.
     std::function<void()> takeIn;
 };
 

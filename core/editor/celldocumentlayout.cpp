@@ -1,14 +1,23 @@
 #include "core/editor/celldocumentlayout.h"
 
+#include "core/editor/longlinecache.h"
+
+#include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QtMath>
 
 #include <algorithm>
 
 namespace {
+
+// How long a stretch of lines laid out in steps takes before goOn is asked.
+const int StepMs = 20;
 
 // Text being composed stands in the layout's text at its position: ranges
 // after it move on, a range across it takes it in.
@@ -27,6 +36,17 @@ void shiftPastPreedit(QVector<QTextLayout::FormatRange>& ranges, const QTextLayo
 }
 
 }  // namespace
+
+// A block laid out in steps: where it stands in the document (its
+// position follows the changes before it), and where its next line goes.
+struct CellDocumentLayout::Steps {
+    QTextBlock block;
+    int position = 0;
+    int length = 0;
+    qreal margin = 0;
+    qreal width = 0;
+    qreal height = 0;
+};
 
 CellDocumentLayout::CellDocumentLayout(QTextDocument* document, CharType::WidthRule rule)
     : QPlainTextDocumentLayout(document), m_rule(rule)
@@ -74,6 +94,84 @@ const CellSpacing& CellDocumentLayout::Spacing()
     return *m_spacing;
 }
 
+bool CellDocumentLayout::LayOutInSteps(const QTextBlock& block, int viewWidth, const std::function<bool()>& goOn)
+{
+    if (!block.isValid() || block.layout()->lineCount() > 0 || m_steps)
+        return true;
+    // The lines as the plain-text layout lays them out, in one go.
+    QTextDocument* doc = document();
+    const QTextOption option = doc->defaultTextOption();
+    const qreal margin = doc->documentMargin();
+    int extraMargin = 0;
+    if (option.flags() & QTextOption::AddSpaceForLineAndParagraphSeparators)
+        extraMargin = QFontMetrics(block.charFormat().font()).horizontalAdvance(QChar(0x21B5));
+    const qreal width = qreal(viewWidth) - (2 * margin + extraMargin);
+    // Widths as a line keeps them, in 64ths of a pixel.
+    const bool widthAsQts = m_clearedLineWidth >= 0 && qRound(width * 64) == qRound(m_clearedLineWidth * 64);
+    if (option.wrapMode() == QTextOption::NoWrap || !widthAsQts) {
+        blockBoundingRect(block);
+        return true;
+    }
+    if (m_lineFormats) {
+        Format(block);
+        ClearFormatChange(block.position());
+    }
+    QTextLayout* layout = block.layout();
+    layout->setTextOption(option);
+    m_steps = std::make_unique<Steps>();
+    m_steps->block = block;
+    m_steps->position = block.position();
+    m_steps->length = block.length();
+    m_steps->margin = margin;
+    m_steps->width = width;
+    const QPointer<CellDocumentLayout> alive(this);
+    QElapsedTimer stretch;
+    stretch.start();
+    layout->beginLayout();
+    do {
+        if (stretch.elapsed() < StepMs)
+            continue;
+        if (!goOn()) {
+            if (alive && m_steps) {
+                layout->endLayout();
+                layout->clearLayout();
+                m_steps.reset();
+            }
+            return false;
+        }
+        // Meanwhile the block may have been laid out whole, or changed, and
+        // the document closed.
+        if (!alive || !m_steps)
+            return true;
+        stretch.restart();
+    } while (LayOutNextLine());
+    return true;
+}
+
+bool CellDocumentLayout::LayOutNextLine()
+{
+    QTextLayout* layout = m_steps->block.layout();
+    QTextLine line = layout->createLine();
+    if (line.isValid()) {
+        line.setLeadingIncluded(true);
+        line.setLineWidth(m_steps->width);
+        line.setPosition(QPointF(m_steps->margin, m_steps->height));
+        m_steps->height += line.height();
+        if (line.leading() < 0)
+            m_steps->height += qCeil(line.leading());
+        return true;
+    }
+    layout->endLayout();
+    QTextBlock block = m_steps->block;
+    m_steps.reset();
+    const int before = document()->lineCount();
+    block.setLineCount(block.isVisible() ? layout->lineCount() : 0);
+    if (document()->lineCount() != before)
+        emit documentSizeChanged(documentSize());
+    emit updateBlock(block);
+    return false;
+}
+
 void CellDocumentLayout::documentChanged(int from, int charsRemoved, int charsAdded)
 {
     QTextDocument* doc = document();
@@ -81,7 +179,26 @@ void CellDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
     Spacing();
     if (m_clearingChange)
         return;
-    QTextBlock block = doc->findBlock(from);
+    if (m_steps) {
+        // A change that reaches the block may have removed it, its layout
+        // with it, or given it another text: the steps end untouched, and
+        // the block, if it stands, is laid out anew as any changed one.
+        // Before it, a change moves it.
+        const int end = m_steps->position + m_steps->length;
+        if (from < end && from + charsRemoved >= m_steps->position)
+            m_steps.reset();
+        else if (from < m_steps->position)
+            m_steps->position += charsAdded - charsRemoved;
+    }
+    const bool sameBlockCount = doc->blockCount() == m_blockCount;
+    m_blockCount = doc->blockCount();
+    const QTextBlock changed = doc->findBlock(from);
+    const bool longLineChanged = sameBlockCount && changed.isValid() && changed.length() > LongLineCache::kWrapLine
+        && changed == doc->findBlock(from + charsAdded);
+    // Read before new formats clear the lines.
+    if (longLineChanged && changed.layout()->lineCount() > 0)
+        m_clearedLineWidth = changed.layout()->lineAt(0).width();
+    QTextBlock block = changed;
     // Only what was added is new text: the removed characters are gone, so
     // the blocks after the added ones are as they were, but for the one the
     // added text ends in. Added line breaks leave that one a new block,
@@ -114,11 +231,25 @@ void CellDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
     // the block is needed. Several blocks are laid out lazily anyway.
     if (installing && doc->blockCount() == 1)
         return;
+    // Qt lays a line changed within itself out again at once (twice when it
+    // had no lines). Told that the change of a long line reaches the next
+    // line, it clears the lines instead: the first that needs them lays the
+    // line out, once for a run of changes, and a replace of them all in
+    // steps.
+    if (longLineChanged)
+        charsRemoved += changed.length();
     QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
 }
 
 QRectF CellDocumentLayout::blockBoundingRect(const QTextBlock& block) const
 {
+    // A block laid out in steps is wanted now: the rest of its lines go at
+    // once.
+    if (m_steps && block == m_steps->block) {
+        auto* self = const_cast<CellDocumentLayout*>(this);
+        while (self->LayOutNextLine()) {
+        }
+    }
     if (m_holds > 0 && block.isValid() && block.layout()->lineCount() == 0) {
         const qreal lineHeight = QFontMetricsF(document()->defaultFont()).lineSpacing();
         return QRectF(0, 0, 0, block.lineCount() * lineHeight);

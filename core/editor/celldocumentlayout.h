@@ -73,10 +73,26 @@ public:
     // each change again from now on.
     void SpaceWholeDocument();
 
+    // Lays a block without lines out for a wrapped view viewWidth wide, a
+    // stretch of lines at a time, asking goOn between stretches: a line of
+    // megabytes takes a second or more, of which no stretch takes more than
+    // a moment but the first (Qt reads the whole line's characters then).
+    // False, and the block left without lines, when goOn says no. Meanwhile
+    // the block is laid out whole when asked for its rectangle (another
+    // view paints it), and left to be laid out anew when its text changes.
+    // The block is laid out whole, as Qt does, unless the lines are to be
+    // as wide as Qt made those of the last long line a change cleared (the
+    // view is the one whose width Qt lays out for, and wraps).
+    bool LayOutInSteps(const QTextBlock& block, int viewWidth, const std::function<bool()>& goOn);
+
     void documentChanged(int from, int charsRemoved, int charsAdded) override;
     QRectF blockBoundingRect(const QTextBlock& block) const override;
 
 private:
+    struct Steps;
+    // Lays the next line of the block in steps out; false once they are
+    // all laid out, the steps then ended.
+    bool LayOutNextLine();
     // The spacing of the document's font.
     const CellSpacing& Spacing();
     // Sets the spacing formats of a block whose text is text; false when it
@@ -102,4 +118,12 @@ private:
     LineFormats m_lineFormats;
     // The holds alive.
     int m_holds = 0;
+    // The block being laid out in steps, if one is.
+    std::unique_ptr<Steps> m_steps;
+    // The width of the lines Qt laid the last long line out in, read when
+    // a change cleared them (-1: none yet).
+    qreal m_clearedLineWidth = -1;
+    // The document's blocks when the plain-text layout last heard of a
+    // change, as it counts them.
+    int m_blockCount = 0;
 };

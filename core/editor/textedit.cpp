@@ -369,6 +369,29 @@ void TextEdit::ApplyLineWrapMode(QTextDocument* shown)
     setLineWrapMode(Settings::Instance()->linewrap || overlong ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
 }
 
+bool TextEdit::SetCursorInSteps(const QTextCursor& cursor, const std::function<bool()>& goOn)
+{
+    auto* layout = dynamic_cast<CellDocumentLayout*>(document()->documentLayout());
+    if (!layout) {
+        setTextCursor(cursor);
+        return true;
+    }
+    // The cursor's line first: setting the cursor lays it out, to show it.
+    if (!layout->LayOutInSteps(cursor.block(), viewport()->width(), goOn))
+        return false;
+    setTextCursor(cursor);
+    // Then the lines the next painting lays out, one under the other.
+    qreal top = contentOffset().y();
+    for (QTextBlock block = firstVisibleBlock(); block.isValid() && top < viewport()->height(); block = block.next()) {
+        if (!block.isVisible())
+            continue;
+        if (!layout->LayOutInSteps(block, viewport()->width(), goOn))
+            return false;
+        top += blockBoundingRect(block).height();
+    }
+    return true;
+}
+
 void TextEdit::WatchLongLines(QTextDocument* shown)
 {
     LongLineCache* cache = LongLineCache::Of(shown);

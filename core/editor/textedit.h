@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QVector>
 
+#include <functional>
+
 #include "core/editor/linecolumn.h"
 #include "core/editor/selectiondrag.h"
 #include "core/editor/tabspaceconvert.h"
@@ -117,6 +119,11 @@ public:
     // Wraps at the view's width when the settings say so, or when the
     // document holds a line too long to be shown unwrapped.
     void ApplyLineWrapMode();
+    // Sets the cursor once a change has left long lines to lay out again
+    // (a replace of them all): the cursor's line and the lines in view are
+    // laid out a stretch of lines at a time, and goOn is asked between
+    // stretches. False, and the cursor not set, when goOn says no.
+    bool SetCursorInSteps(const QTextCursor& cursor, const std::function<bool()>& goOn);
     // Changes the font size by step points (0: back to the remembered
     // font); a size of 0 or less is refused.
     void ZoomBy(float step);

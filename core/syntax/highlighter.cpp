@@ -355,6 +355,12 @@ void Highlighter::ReportProblem(const QString& message)
 
 std::optional<HighlightScanner::Result> Highlighter::ScanInTime(const QString& text, int depth)
 {
+    if (text.size() > MaxColouredLine) {
+        HighlightScanner::Result plain;
+        plain.inComment = m_scanner.MultiLineOn() && depth > 0;
+        plain.depth = m_scanner.MultiLineOn() ? depth : 0;
+        return plain;
+    }
     bool intime = StartBlock(text.size());
     HighlightScanner::Result result;
     if (intime && !text.isEmpty()) {

@@ -78,6 +78,11 @@ public:
     static constexpr int MicrosecondsPerCharacter = 2;
     // Longer patterns are left out: compiling one alone can take minutes.
     static constexpr int MaxPatternLength = 4096;
+    // Longer lines stay plain, find keywords included: each time such a
+    // line changes, scanning it takes most of a second that nothing can
+    // interrupt, and its colours triple the time of laying it out. A
+    // comment open before such a line stays open after it.
+    static constexpr int MaxColouredLine = 100000;
 
     // Why the language's highlighting stopped or left something out, in
     // Japanese, naming the language file; empty when nothing went wrong.

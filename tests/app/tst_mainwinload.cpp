@@ -4,6 +4,7 @@
 #include "common/mainwinfixture.h"
 #include "app/filehistory.h"
 #include "app/warningbar.h"
+#include "core/syntax/highlighter.h"
 #include "core/text/linelimit.h"
 #include "core/widgets/prompt.h"
 #include "core/widgets/layoutedit.h"
@@ -1020,7 +1021,8 @@ private slots:
         s->langlistNames = QStringList{QStringLiteral("Slow")};
         s->langlistValues = QStringList{QStringLiteral("slow")};
         appDir.write(QStringLiteral("list/Slow.lst"), "[reserve]\n([a-z]+)*z\n");
-        const QString path = files.make("long.slow", QByteArray(200000, 'a') + "\n");
+        // As long a line as is coloured.
+        const QString path = files.make("long.slow", QByteArray(Highlighter::MaxColouredLine, 'a') + "\n");
         MainWin win;
         QElapsedTimer clock;
         clock.start();

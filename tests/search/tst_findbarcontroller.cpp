@@ -273,6 +273,49 @@ private slots:
         QVERIFY(!doc->isUndoAvailable());
     }
 
+    // A changed line of hundreds of thousands of characters is laid out a
+    // stretch of lines at a time, the run letting events in between: Escape
+    // pressed while the line is half laid out stops the run, the text is as
+    // it was, and the line as it was is laid out to its end.
+    void escapeWhileALongLineIsHalfLaidOutStopsTheRun()
+    {
+        Bars bars;
+        const QString text = QString("a,").repeated(150000);
+        setMarkedText(bars.editor.get(), "|" + text);
+        bars.controller.GetKeywordWidget(3)->setText(",");
+        bars.controller.GetKeywordWidget(4)->setText(", ");
+        bars.editor->show();
+        QVERIFY(QTest::qWaitForWindowExposed(bars.editor.get()));
+        QTextDocument* doc = bars.editor->document();
+        QVERIFY(doc->firstBlock().layout()->lineCount() > 1);
+        const auto laidOutToItsEnd = [doc] {
+            const QTextBlock line = doc->firstBlock();
+            const QTextLayout* layout = line.layout();
+            if (layout->lineCount() == 0)
+                return false;
+            const QTextLine last = layout->lineAt(layout->lineCount() - 1);
+            return last.textStart() + last.textLength() == line.length() - 1;
+        };
+        bool pressed = false;
+        QTimer watch;
+        watch.setInterval(0);
+        connect(&watch, &QTimer::timeout, &bars.window, [&] {
+            const QTextBlock line = doc->firstBlock();
+            if (pressed || line.text() == text || line.layout()->lineCount() == 0 || laidOutToItsEnd())
+                return;
+            pressed = true;
+            QTest::keyClick(&bars.window, Qt::Key_Escape);
+        });
+        watch.start();
+        bars.controller.ReplaceAll();
+        watch.stop();
+        QVERIFY(pressed);
+        QCOMPARE(bars.editor->toPlainText(), text);
+        QCOMPARE(bars.host.statuses.last(), QString("置換を中止しました（変更は元に戻しました）"));
+        QVERIFY(!doc->isUndoAvailable());
+        QVERIFY(laidOutToItsEnd());
+    }
+
     // The view's blinking cursor lays out its line: the view gives up the
     // focus while the run lets events in (Escape still reaches the window),
     // and has it back after the run.

@@ -4,6 +4,7 @@
 #include "common/cellrows.h"
 #include "core/editor/celldocumentlayout.h"
 #include "core/editor/documentbuilder.h"
+#include "core/editor/fixedpitchfont.h"
 
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -39,6 +40,71 @@ private:
         QTextCursor cursor(view.document());
         return view.cursorRect(cursor).height();
     }
+
+    // Where each line of a block's layout starts, how long it is and where
+    // it stands.
+    static QStringList linesOf(const QTextBlock& block)
+    {
+        QStringList lines;
+        const QTextLayout* layout = block.layout();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            lines << QStringLiteral("%1+%2@%3,%4 w%5")
+                         .arg(line.textStart())
+                         .arg(line.textLength())
+                         .arg(line.position().x())
+                         .arg(line.position().y())
+                         .arg(line.width());
+        }
+        return lines;
+    }
+
+    // A wrapping view of a short line and a long line (some of it wide
+    // characters, each run of which takes a format of its own) after a
+    // change inside the long one, which leaves it without lines.
+    struct LongLineView {
+        QPlainTextEdit view;
+        CellDocumentLayout* layout = nullptr;
+
+        LongLineView()
+        {
+            view.resize(400, 300);
+            view.setWordWrapMode(QTextOption::WrapAnywhere);
+            const QString stretch = QStringLiteral("ab,x-").repeated(1000) + QStringLiteral("山川");
+            QTextDocument* document = built(QStringLiteral("short\n") + stretch.repeated(LongLength / stretch.size()));
+            view.setDocument(document);
+            document->setParent(&view);
+            // A fixed-pitch font, as the editor's: only the wide characters
+            // are spaced.
+            view.setFont(fixedPitchFont(view.font()));
+            layout = static_cast<CellDocumentLayout*>(document->documentLayout());
+        }
+        static constexpr int LongLength = 200000;
+
+        bool ShowAndChange()
+        {
+            view.show();
+            if (!QTest::qWaitForWindowExposed(&view))
+                return false;
+            // In an edit block, as a replace makes it: a cursor that inserts
+            // on its own lays its line out to know where it stands.
+            QTextCursor cursor(view.document());
+            cursor.setPosition(Long().position() + 10);
+            cursor.beginEditBlock();
+            cursor.insertText(QStringLiteral("川"));
+            cursor.endEditBlock();
+            return Long().layout()->lineCount() == 0;
+        }
+        QTextBlock Long() const { return view.document()->lastBlock(); }
+        int Width() const { return view.viewport()->width(); }
+        // The lines Qt's own layout gives the long line now.
+        QStringList QtsLines()
+        {
+            Long().layout()->clearLayout();
+            layout->blockBoundingRect(Long());
+            return linesOf(Long());
+        }
+    };
 
 private slots:
     // The view lays the document out again for its width, so a lone block
@@ -169,6 +235,125 @@ private slots:
         }
         QCOMPARE(cellRangesOf(*held), cellRangesOf(*reference));
         QVERIFY(!cellRangesOf(*held).constFirst().isEmpty());
+    }
+
+    // A long line laid out in steps has the lines Qt gives it in one go,
+    // and the view's size in lines counts them; goOn is asked on the way.
+    void aLongLineLaidOutInStepsIsLaidOutAsQtDoes()
+    {
+        LongLineView view;
+        QVERIFY(view.ShowAndChange());
+        int asked = 0;
+        QVERIFY(view.layout->LayOutInSteps(view.Long(), view.Width(), [&] {
+            ++asked;
+            return true;
+        }));
+        QVERIFY(asked > 0);
+        const QStringList stepped = linesOf(view.Long());
+        QVERIFY(stepped.size() > 1000);
+        QCOMPARE(view.Long().lineCount(), stepped.size());
+        QCOMPARE(int(view.layout->documentSize().height()), 1 + stepped.size());
+        QCOMPARE(view.QtsLines(), stepped);
+    }
+
+    // goOn saying no leaves the line without lines, to be laid out whole
+    // when it is next needed.
+    void aStopLeavesTheLineWithoutLines()
+    {
+        LongLineView view;
+        QVERIFY(view.ShowAndChange());
+        QVERIFY(!view.layout->LayOutInSteps(view.Long(), view.Width(), [] { return false; }));
+        QCOMPARE(view.Long().layout()->lineCount(), 0);
+        view.layout->blockBoundingRect(view.Long());
+        const QStringList lines = linesOf(view.Long());
+        QVERIFY(lines.size() > 1000);
+        QCOMPARE(view.QtsLines(), lines);
+    }
+
+    // What may happen while goOn lets events in: a view asks for the line's
+    // rectangle (it paints), a change reaches the line or lies before it.
+    void theLineMeanwhile_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::newRow("a view asks for its rectangle") << "rectangle";
+        QTest::newRow("a change inside the line") << "inside";
+        QTest::newRow("a change on the line before") << "before";
+        QTest::newRow("the line joined to the one before") << "join";
+        QTest::newRow("the whole text removed") << "remove";
+    }
+
+    void theLineMeanwhile()
+    {
+        QFETCH(QString, meanwhile);
+        LongLineView view;
+        QVERIFY(view.ShowAndChange());
+        QTextDocument* document = view.view.document();
+        const QTextBlock line = view.Long();
+        bool done = false;
+        QRectF asked;
+        QVERIFY(view.layout->LayOutInSteps(line, view.Width(), [&] {
+            if (done)
+                return true;
+            done = true;
+            QTextCursor cursor(document);
+            if (meanwhile == "rectangle") {
+                asked = view.layout->blockBoundingRect(line);
+            } else if (meanwhile == "inside") {
+                cursor.setPosition(line.position() + 100);
+                cursor.insertText(QStringLiteral("山"));
+            } else if (meanwhile == "before") {
+                cursor.insertText(QStringLiteral("more "));
+            } else if (meanwhile == "join") {
+                cursor.setPosition(line.position());
+                cursor.deletePreviousChar();
+            } else {
+                cursor.select(QTextCursor::Document);
+                cursor.removeSelectedText();
+            }
+            return true;
+        }));
+        QVERIFY(done);
+        // Whatever stands is laid out as Qt lays it out, to its end.
+        const QTextBlock last = document->lastBlock();
+        const QRectF rect = view.layout->blockBoundingRect(last);
+        const QStringList lines = linesOf(last);
+        QVERIFY(!lines.isEmpty());
+        const QTextLine end = last.layout()->lineAt(last.layout()->lineCount() - 1);
+        QCOMPARE(end.textStart() + end.textLength(), last.length() - 1);
+        if (meanwhile == "rectangle")
+            QCOMPARE(asked, rect);
+        QCOMPARE(view.QtsLines(), lines);
+    }
+
+    // Lines of another width than Qt's are never made: the line is laid
+    // out whole, as Qt lays it out, without a step.
+    void anotherWidthIsLaidOutWhole()
+    {
+        LongLineView view;
+        QVERIFY(view.ShowAndChange());
+        int asked = 0;
+        QVERIFY(view.layout->LayOutInSteps(view.Long(), view.Width() - 50, [&] {
+            ++asked;
+            return true;
+        }));
+        QCOMPARE(asked, 0);
+        const QStringList lines = linesOf(view.Long());
+        QVERIFY(lines.size() > 1000);
+        QCOMPARE(view.QtsLines(), lines);
+    }
+
+    // A change inside a long line clears its lines instead of laying it out
+    // again at once; a short one is laid out as it comes.
+    void aChangedLongLineIsLaidOutWhenNeeded()
+    {
+        LongLineView view;
+        QVERIFY(view.ShowAndChange());
+        QTextCursor cursor(view.view.document());
+        cursor.beginEditBlock();
+        cursor.insertText(QStringLiteral("x"));
+        cursor.endEditBlock();
+        QVERIFY(view.view.document()->firstBlock().layout()->lineCount() > 0);
+        QCOMPARE(view.Long().layout()->lineCount(), 0);
     }
 
     // After the installation, a change is laid out as it comes.

@@ -492,6 +492,43 @@ private slots:
         QCOMPARE(kinds(document.begin(), testColors()), expected);
     }
 
+    // A line longer than MaxColouredLine gets no colours, find word
+    // included, and a comment open before it is still open after it; a
+    // line of exactly that length is coloured.
+    void anOverlongLineStaysPlain_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("lineStarts");
+        QTest::addColumn<QString>("afterKinds");
+        const int limit = Highlighter::MaxColouredLine;
+        QTest::newRow("at the limit") << "int a;" << limit << "int b;" << "KKK.FFF" << "KKK...";
+        QTest::newRow("one over the limit") << "int a;" << limit + 1 << "int b;" << "......." << "KKK...";
+        QTest::newRow("in a comment, at the limit") << "/* a" << limit << "b */ int" << "CCCCCCC" << "CCCC.KKK";
+        QTest::newRow("in a comment, over the limit") << "/* a" << limit + 1 << "b */ int" << "......."
+                                                      << "CCCC.KKK";
+    }
+
+    void anOverlongLineStaysPlain()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, length);
+        QFETCH(QString, after);
+        QFETCH(QString, lineStarts);
+        QFETCH(QString, afterKinds);
+        addLanguage(cLike, "c");
+        const QString line = QStringLiteral("int key ").leftJustified(length, QLatin1Char('x'));
+        PlainDocument document(before + '\n' + line + '\n' + after);
+        Highlighter highlighter(&document);
+        highlighter.SetLanguage("c", QString());
+        highlighter.SetFindWord(keyword("key", QString()));
+        const QStringList got = kinds(document, testColors());
+        QCOMPARE(got.at(1).size(), length);
+        QCOMPARE(got.at(1).left(lineStarts.size()), lineStarts);
+        QCOMPARE(got.at(2), afterKinds);
+    }
+
     void emptyFindWordRemovesItsRule()
     {
         addLanguage(cLike, "c");
@@ -713,7 +750,8 @@ private slots:
         QTest::addColumn<QByteArray>("language");
         QTest::addColumn<QString>("line");
         QTest::addColumn<bool>("mustStop");
-        const QString letters(200000, QLatin1Char('a'));
+        // As long a line as is coloured.
+        const QString letters(Highlighter::MaxColouredLine, QLatin1Char('a'));
         QTest::newRow("nested repetition") << QByteArray("[reserve]\n([a-z]+)*z\n") << letters << true;
         QTest::newRow("repeated greedy group") << QByteArray("[reserve]\n(.*a){20}\n") << letters << false;
         QTest::newRow("back reference") << QByteArray("[reserve]\n(\\w+)\\s+\\1\n")
