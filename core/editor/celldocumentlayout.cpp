@@ -46,6 +46,7 @@ struct CellDocumentLayout::Steps {
     qreal margin = 0;
     qreal width = 0;
     qreal height = 0;
+    int lines = 0;
 };
 
 CellDocumentLayout::CellDocumentLayout(QTextDocument* document, CharType::WidthRule rule)
@@ -132,20 +133,34 @@ bool CellDocumentLayout::LayOutInSteps(const QTextBlock& block, int viewWidth, c
         if (stretch.elapsed() < StepMs)
             continue;
         if (!goOn()) {
-            if (alive && m_steps) {
-                layout->endLayout();
-                layout->clearLayout();
-                m_steps.reset();
-            }
+            if (alive && m_steps)
+                DropSteps();
             return false;
         }
         // Meanwhile the block may have been laid out whole, or changed, and
         // the document closed.
         if (!alive || !m_steps)
             return true;
+        if (StepsCleared()) {
+            DropSteps();
+            return true;
+        }
         stretch.restart();
     } while (LayOutNextLine());
     return true;
+}
+
+bool CellDocumentLayout::StepsCleared() const
+{
+    return m_steps->block.layout()->lineCount() != m_steps->lines;
+}
+
+void CellDocumentLayout::DropSteps()
+{
+    QTextLayout* layout = m_steps->block.layout();
+    layout->endLayout();
+    layout->clearLayout();
+    m_steps.reset();
 }
 
 bool CellDocumentLayout::LayOutNextLine()
@@ -159,6 +174,7 @@ bool CellDocumentLayout::LayOutNextLine()
         m_steps->height += line.height();
         if (line.leading() < 0)
             m_steps->height += qCeil(line.leading());
+        ++m_steps->lines;
         return true;
     }
     layout->endLayout();
@@ -244,10 +260,15 @@ void CellDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
 QRectF CellDocumentLayout::blockBoundingRect(const QTextBlock& block) const
 {
     // A block laid out in steps is wanted now: the rest of its lines go at
-    // once.
+    // once, or all of them, as Qt lays them out, when its lines were cleared
+    // meanwhile.
     if (m_steps && block == m_steps->block) {
         auto* self = const_cast<CellDocumentLayout*>(this);
-        while (self->LayOutNextLine()) {
+        if (StepsCleared()) {
+            self->DropSteps();
+        } else {
+            while (self->LayOutNextLine()) {
+            }
         }
     }
     if (m_holds > 0 && block.isValid() && block.layout()->lineCount() == 0) {

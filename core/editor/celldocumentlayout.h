@@ -93,6 +93,11 @@ private:
     // Lays the next line of the block in steps out; false once they are
     // all laid out, the steps then ended.
     bool LayOutNextLine();
+    // Whether the lines laid out so far were cleared meanwhile: a view of
+    // another width has had every block laid out anew.
+    bool StepsCleared() const;
+    // Ends the steps, the block left without lines.
+    void DropSteps();
     // The spacing of the document's font.
     const CellSpacing& Spacing();
     // Sets the spacing formats of a block whose text is text; false when it

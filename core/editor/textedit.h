@@ -122,7 +122,8 @@ public:
     // Sets the cursor once a change has left long lines to lay out again
     // (a replace of them all): the cursor's line and the lines in view are
     // laid out a stretch of lines at a time, and goOn is asked between
-    // stretches. False, and the cursor not set, when goOn says no.
+    // stretches. False when goOn says no: the cursor is set only if its
+    // line was laid out, and the lines left are laid out when needed.
     bool SetCursorInSteps(const QTextCursor& cursor, const std::function<bool()>& goOn);
     // Changes the font size by step points (0: back to the remembered
     // font); a size of 0 or less is refused.

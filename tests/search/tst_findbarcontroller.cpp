@@ -92,6 +92,29 @@ class TestFindBarController : public QObject
     using Bar = FindBarController::Bar;
     using Option = FindBarController::Option;
 
+    // Runs replace-all over the first line, text, with Escape pressed once
+    // (as a key comes in) when the window's events first come in with the
+    // changed line as when wants it; false when it never was.
+    static bool replaceAllWithEscapeWhen(Bars& bars, const QString& text,
+        const std::function<bool(const QTextBlock&)>& when)
+    {
+        const QTextDocument* doc = bars.editor->document();
+        bool pressed = false;
+        QTimer watch;
+        watch.setInterval(0);
+        QObject::connect(&watch, &QTimer::timeout, &bars.window, [&] {
+            const QTextBlock line = doc->firstBlock();
+            if (pressed || line.text() == text || !when(line))
+                return;
+            pressed = true;
+            QTest::keyClick(&bars.window, Qt::Key_Escape);
+        });
+        watch.start();
+        bars.controller.ReplaceAll();
+        watch.stop();
+        return pressed;
+    }
+
 private slots:
     void replaceAllReportsItsProgress()
     {
@@ -254,20 +277,7 @@ private slots:
         QTextDocument* doc = bars.editor->document();
         // Escape once the window's events come in with the changed line
         // laid out, as a key pressed during that layout arrives.
-        bool pressed = false;
-        QTimer watch;
-        watch.setInterval(0);
-        connect(&watch, &QTimer::timeout, &bars.window, [&] {
-            const QTextBlock line = doc->firstBlock();
-            if (pressed || line.text() == text || line.layout()->lineCount() == 0)
-                return;
-            pressed = true;
-            QTest::keyClick(&bars.window, Qt::Key_Escape);
-        });
-        watch.start();
-        bars.controller.ReplaceAll();
-        watch.stop();
-        QVERIFY(pressed);
+        QVERIFY(replaceAllWithEscapeWhen(bars, text, [](const QTextBlock& line) { return line.layout()->lineCount() > 0; }));
         QCOMPARE(bars.editor->toPlainText(), text);
         QCOMPARE(bars.host.statuses.last(), QString("置換を中止しました（変更は元に戻しました）"));
         QVERIFY(!doc->isUndoAvailable());
@@ -296,20 +306,9 @@ private slots:
             const QTextLine last = layout->lineAt(layout->lineCount() - 1);
             return last.textStart() + last.textLength() == line.length() - 1;
         };
-        bool pressed = false;
-        QTimer watch;
-        watch.setInterval(0);
-        connect(&watch, &QTimer::timeout, &bars.window, [&] {
-            const QTextBlock line = doc->firstBlock();
-            if (pressed || line.text() == text || line.layout()->lineCount() == 0 || laidOutToItsEnd())
-                return;
-            pressed = true;
-            QTest::keyClick(&bars.window, Qt::Key_Escape);
-        });
-        watch.start();
-        bars.controller.ReplaceAll();
-        watch.stop();
-        QVERIFY(pressed);
+        QVERIFY(replaceAllWithEscapeWhen(bars, text, [&](const QTextBlock& line) {
+            return line.layout()->lineCount() > 0 && !laidOutToItsEnd();
+        }));
         QCOMPARE(bars.editor->toPlainText(), text);
         QCOMPARE(bars.host.statuses.last(), QString("置換を中止しました（変更は元に戻しました）"));
         QVERIFY(!doc->isUndoAvailable());

@@ -271,7 +271,8 @@ private slots:
     }
 
     // What may happen while goOn lets events in: a view asks for the line's
-    // rectangle (it paints), a change reaches the line or lies before it.
+    // rectangle (it paints), a change reaches the line or lies before it,
+    // the view's width changes.
     void theLineMeanwhile_data()
     {
         QTest::addColumn<QString>("meanwhile");
@@ -280,6 +281,7 @@ private slots:
         QTest::newRow("a change on the line before") << "before";
         QTest::newRow("the line joined to the one before") << "join";
         QTest::newRow("the whole text removed") << "remove";
+        QTest::newRow("the view made narrower") << "narrower";
     }
 
     void theLineMeanwhile()
@@ -306,6 +308,8 @@ private slots:
             } else if (meanwhile == "join") {
                 cursor.setPosition(line.position());
                 cursor.deletePreviousChar();
+            } else if (meanwhile == "narrower") {
+                view.view.resize(300, 300);
             } else {
                 cursor.select(QTextCursor::Document);
                 cursor.removeSelectedText();
