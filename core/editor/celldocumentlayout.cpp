@@ -16,9 +16,6 @@
 
 namespace {
 
-// How long a stretch of lines laid out in steps takes before goOn is asked.
-const int StepMs = 20;
-
 // Text being composed stands in the layout's text at its position: ranges
 // after it move on, a range across it takes it in.
 void shiftPastPreedit(QVector<QTextLayout::FormatRange>& ranges, const QTextLayout* layout)
@@ -47,6 +44,8 @@ struct CellDocumentLayout::Steps {
     qreal width = 0;
     qreal height = 0;
     int lines = 0;
+    // The plain-text layout's width when the steps began.
+    qreal layoutWidth = 0;
 };
 
 CellDocumentLayout::CellDocumentLayout(QTextDocument* document, CharType::WidthRule rule)
@@ -95,7 +94,8 @@ const CellSpacing& CellDocumentLayout::Spacing()
     return *m_spacing;
 }
 
-bool CellDocumentLayout::LayOutInSteps(const QTextBlock& block, int viewWidth, const std::function<bool()>& goOn)
+bool CellDocumentLayout::LayOutInSteps(const QTextBlock& block, int viewWidth, const std::function<bool()>& goOn,
+    int stretchMs)
 {
     if (!block.isValid() || block.layout()->lineCount() > 0 || m_steps)
         return true;
@@ -125,12 +125,13 @@ bool CellDocumentLayout::LayOutInSteps(const QTextBlock& block, int viewWidth, c
     m_steps->length = block.length();
     m_steps->margin = margin;
     m_steps->width = width;
+    m_steps->layoutWidth = documentSize().width();
     const QPointer<CellDocumentLayout> alive(this);
     QElapsedTimer stretch;
     stretch.start();
     layout->beginLayout();
     do {
-        if (stretch.elapsed() < StepMs)
+        if (stretch.elapsed() < stretchMs)
             continue;
         if (!goOn()) {
             if (alive && m_steps)
@@ -141,7 +142,7 @@ bool CellDocumentLayout::LayOutInSteps(const QTextBlock& block, int viewWidth, c
         // the document closed.
         if (!alive || !m_steps)
             return true;
-        if (StepsCleared()) {
+        if (StepsOutdated()) {
             DropSteps();
             return true;
         }
@@ -150,9 +151,12 @@ bool CellDocumentLayout::LayOutInSteps(const QTextBlock& block, int viewWidth, c
     return true;
 }
 
-bool CellDocumentLayout::StepsCleared() const
+bool CellDocumentLayout::StepsOutdated() const
 {
-    return m_steps->block.layout()->lineCount() != m_steps->lines;
+    // A new width clears the lines of every block, and the plain-text layout
+    // then counts its width anew from the view's.
+    return m_steps->block.layout()->lineCount() != m_steps->lines
+        || documentSize().width() != m_steps->layoutWidth;
 }
 
 void CellDocumentLayout::DropSteps()
@@ -260,11 +264,11 @@ void CellDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
 QRectF CellDocumentLayout::blockBoundingRect(const QTextBlock& block) const
 {
     // A block laid out in steps is wanted now: the rest of its lines go at
-    // once, or all of them, as Qt lays them out, when its lines were cleared
-    // meanwhile.
+    // once, or all of them, as Qt lays them out, when the view's width
+    // changed meanwhile.
     if (m_steps && block == m_steps->block) {
         auto* self = const_cast<CellDocumentLayout*>(this);
-        if (StepsCleared()) {
+        if (StepsOutdated()) {
             self->DropSteps();
         } else {
             while (self->LayOutNextLine()) {

@@ -74,16 +74,19 @@ public:
     void SpaceWholeDocument();
 
     // Lays a block without lines out for a wrapped view viewWidth wide, a
-    // stretch of lines at a time, asking goOn between stretches: a line of
-    // megabytes takes a second or more, of which no stretch takes more than
-    // a moment but the first (Qt reads the whole line's characters then).
+    // stretch of lines at a time, asking goOn between stretches of about
+    // stretchMs: a line of megabytes takes a second or more, of which no
+    // stretch takes more than a moment but the first (Qt reads the whole
+    // line's characters then).
     // False, and the block left without lines, when goOn says no. Meanwhile
     // the block is laid out whole when asked for its rectangle (another
     // view paints it), and left to be laid out anew when its text changes.
     // The block is laid out whole, as Qt does, unless the lines are to be
     // as wide as Qt made those of the last long line a change cleared (the
     // view is the one whose width Qt lays out for, and wraps).
-    bool LayOutInSteps(const QTextBlock& block, int viewWidth, const std::function<bool()>& goOn);
+    static constexpr int StretchMs = 20;
+    bool LayOutInSteps(const QTextBlock& block, int viewWidth, const std::function<bool()>& goOn,
+        int stretchMs = StretchMs);
 
     void documentChanged(int from, int charsRemoved, int charsAdded) override;
     QRectF blockBoundingRect(const QTextBlock& block) const override;
@@ -93,9 +96,9 @@ private:
     // Lays the next line of the block in steps out; false once they are
     // all laid out, the steps then ended.
     bool LayOutNextLine();
-    // Whether the lines laid out so far were cleared meanwhile: a view of
-    // another width has had every block laid out anew.
-    bool StepsCleared() const;
+    // Whether the view's width has changed since the steps began: the
+    // lines they lay out would be of the old width.
+    bool StepsOutdated() const;
     // Ends the steps, the block left without lines.
     void DropSteps();
     // The spacing of the document's font.

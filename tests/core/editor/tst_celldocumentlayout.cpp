@@ -41,6 +41,10 @@ private:
         return view.cursorRect(cursor).height();
     }
 
+    // Stretches of one line each: goOn is asked before every line, however
+    // quick the layout.
+    static constexpr int EveryLine = 0;
+
     // Where each line of a block's layout starts, how long it is and where
     // it stands.
     static QStringList linesOf(const QTextBlock& block)
@@ -247,8 +251,8 @@ private slots:
         QVERIFY(view.layout->LayOutInSteps(view.Long(), view.Width(), [&] {
             ++asked;
             return true;
-        }));
-        QVERIFY(asked > 0);
+        }, EveryLine));
+        QVERIFY(asked > 1);
         const QStringList stepped = linesOf(view.Long());
         QVERIFY(stepped.size() > 1000);
         QCOMPARE(view.Long().lineCount(), stepped.size());
@@ -262,7 +266,7 @@ private slots:
     {
         LongLineView view;
         QVERIFY(view.ShowAndChange());
-        QVERIFY(!view.layout->LayOutInSteps(view.Long(), view.Width(), [] { return false; }));
+        QVERIFY(!view.layout->LayOutInSteps(view.Long(), view.Width(), [] { return false; }, EveryLine));
         QCOMPARE(view.Long().layout()->lineCount(), 0);
         view.layout->blockBoundingRect(view.Long());
         const QStringList lines = linesOf(view.Long());
@@ -315,7 +319,7 @@ private slots:
                 cursor.removeSelectedText();
             }
             return true;
-        }));
+        }, EveryLine));
         QVERIFY(done);
         // Whatever stands is laid out as Qt lays it out, to its end.
         const QTextBlock last = document->lastBlock();
@@ -339,7 +343,7 @@ private slots:
         QVERIFY(view.layout->LayOutInSteps(view.Long(), view.Width() - 50, [&] {
             ++asked;
             return true;
-        }));
+        }, EveryLine));
         QCOMPARE(asked, 0);
         const QStringList lines = linesOf(view.Long());
         QVERIFY(lines.size() > 1000);
