@@ -73,18 +73,19 @@ public:
     // each change again from now on.
     void SpaceWholeDocument();
 
-    // Lays a block without lines out for a wrapped view viewWidth wide, a
-    // stretch of lines at a time, asking goOn between stretches of about
-    // stretchMs: a line of megabytes takes a second or more, of which no
-    // stretch takes more than a moment but the first (Qt reads the whole
-    // line's characters then).
-    // False, and the block left without lines, when goOn says no. Meanwhile
-    // the block is laid out whole when asked for its rectangle (another
-    // view paints it), and left to be laid out anew when its text changes.
-    // The block is laid out whole, as Qt does, unless the lines are to be
-    // as wide as Qt made those of the last long line a change cleared (the
-    // view is the one whose width Qt lays out for, and wraps).
+    // About how long a stretch of lines takes before goOn is asked.
     static constexpr int StretchMs = 20;
+    // Lays a block without lines out for a wrapped view viewWidth wide, a
+    // stretch of lines at a time, asking goOn between stretches: a line of
+    // megabytes takes a second or more, of which no stretch takes more than
+    // a moment but the first (Qt reads the whole line's characters then).
+    // False, and the block left without lines, when goOn says no.
+    // Meanwhile, asked for its rectangle (another view paints it), the
+    // block gets the rest of its lines at once; when its text or the view's
+    // width changes, it is left to be laid out anew. The block is laid out
+    // whole, as Qt does, unless its lines are to be as wide as Qt made
+    // those of the last long line a change cleared (the view is the one
+    // whose width Qt lays out for, and wraps).
     bool LayOutInSteps(const QTextBlock& block, int viewWidth, const std::function<bool()>& goOn,
         int stretchMs = StretchMs);
 
