@@ -264,40 +264,29 @@ private slots:
     }
 
     // The view lays the changed line out for its cursor before the run
-    // ends (seconds for a line of megabytes): Escape pressed meanwhile
-    // still stops the run, and the document is as it was.
-    void escapeWhileTheViewTakesInTheChangesStopsTheRun()
+    // ends, a long one a stretch of lines at a time, the run letting events
+    // in between: Escape pressed meanwhile still stops the run, the text is
+    // as it was, and the line as it was is laid out to its end.
+    void escapeWhileTheChangedLineIsLaidOutStopsTheRun_data()
     {
-        Bars bars;
-        const QString text = QString("a,").repeated(300);
-        setMarkedText(bars.editor.get(), "|" + text);
-        bars.controller.GetKeywordWidget(3)->setText(",");
-        bars.controller.GetKeywordWidget(4)->setText(", ");
-        QVERIFY(QTest::qWaitForWindowExposed(&bars.window));
-        QTextDocument* doc = bars.editor->document();
-        // Escape once the window's events come in with the changed line
-        // laid out, as a key pressed during that layout arrives.
-        QVERIFY(replaceAllWithEscapeWhen(bars, text, [](const QTextBlock& line) { return line.layout()->lineCount() > 0; }));
-        QCOMPARE(bars.editor->toPlainText(), text);
-        QCOMPARE(bars.host.statuses.last(), QString("置換を中止しました（変更は元に戻しました）"));
-        QVERIFY(!doc->isUndoAvailable());
+        QTest::addColumn<int>("pairs");
+        QTest::addColumn<bool>("halfWay");
+        QTest::newRow("a short line, laid out") << 300 << false;
+        QTest::newRow("a long line, half laid out") << 150000 << true;
     }
 
-    // A changed line of hundreds of thousands of characters is laid out a
-    // stretch of lines at a time, the run letting events in between: Escape
-    // pressed while the line is half laid out stops the run, the text is as
-    // it was, and the line as it was is laid out to its end.
-    void escapeWhileALongLineIsHalfLaidOutStopsTheRun()
+    void escapeWhileTheChangedLineIsLaidOutStopsTheRun()
     {
+        QFETCH(int, pairs);
+        QFETCH(bool, halfWay);
         Bars bars;
-        const QString text = QString("a,").repeated(150000);
+        const QString text = QString("a,").repeated(pairs);
         setMarkedText(bars.editor.get(), "|" + text);
         bars.controller.GetKeywordWidget(3)->setText(",");
         bars.controller.GetKeywordWidget(4)->setText(", ");
         bars.editor->show();
         QVERIFY(QTest::qWaitForWindowExposed(bars.editor.get()));
         QTextDocument* doc = bars.editor->document();
-        QVERIFY(doc->firstBlock().layout()->lineCount() > 1);
         const auto laidOutToItsEnd = [doc] {
             const QTextBlock line = doc->firstBlock();
             const QTextLayout* layout = line.layout();
@@ -306,8 +295,9 @@ private slots:
             const QTextLine last = layout->lineAt(layout->lineCount() - 1);
             return last.textStart() + last.textLength() == line.length() - 1;
         };
+        // Escape as a key pressed during that layout arrives.
         QVERIFY(replaceAllWithEscapeWhen(bars, text, [&](const QTextBlock& line) {
-            return line.layout()->lineCount() > 0 && !laidOutToItsEnd();
+            return line.layout()->lineCount() > 0 && laidOutToItsEnd() != halfWay;
         }));
         QCOMPARE(bars.editor->toPlainText(), text);
         QCOMPARE(bars.host.statuses.last(), QString("置換を中止しました（変更は元に戻しました）"));

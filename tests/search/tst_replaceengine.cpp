@@ -373,8 +373,6 @@ void TestReplaceEngine::stopWhileTheDocumentReactsUndoesTheRun()
     QVERIFY(!doc.isUndoAvailable());
 }
 
-QTEST_MAIN(TestReplaceEngine)
-
 void TestReplaceEngine::stopWhileTheChangesAreTakenInUndoesTheRun()
 {
     // The caller takes in the changed document (its view lays it out); a
@@ -396,5 +394,7 @@ void TestReplaceEngine::stopWhileTheChangesAreTakenInUndoesTheRun()
     QCOMPARE(doc.toPlainText(), text);
     QVERIFY(!doc.isUndoAvailable());
 }
+
+QTEST_MAIN(TestReplaceEngine)
 
 #include "tst_replaceengine.moc"
