@@ -272,7 +272,10 @@ private slots:
         QTest::addColumn<int>("pairs");
         QTest::addColumn<bool>("halfWay");
         QTest::newRow("a short line, laid out") << 300 << false;
-        QTest::newRow("a long line, half laid out") << 150000 << true;
+        // Long enough that the lines after the first stretch (which takes
+        // Qt's reading of the whole line) outlast the run's pause between
+        // two looks at events, on a loaded machine too.
+        QTest::newRow("a long line, half laid out") << 600000 << true;
     }
 
     void escapeWhileTheChangedLineIsLaidOutStopsTheRun()
