@@ -57,7 +57,7 @@ inline QVector<PythonReplaceRow> pythonReplaceRows()
         {"line break looked behind, replaced", "(?<=\\n)\\n", "-", "a\n\n\n\nb", 3, "a\n---b", "2-3", "4-5"},
         // A lookbehind that reaches into the text an earlier match replaces
         // sees the text as it was.
-        {"line break looked behind, two back", "(?<!a\\n)\\n", "#", "a\n\n\n", 2, "a#\n#", "1-2", "3-4"},
+        {"line breaks looked behind, two back", "(?<!\\n\\n)\\n", "#", "a\n\n\n\n", 2, "a##\n\n", "1-2", "2-3"},
         {"whole text anchors", "\\Aa\\n|\\n\\z", "", "a\na\nb\n", 2, "a\nb", "0-2", "5-6"},
         {"text end, not before the last line break", "\\n\\Z", "E", "x\n\n", 1, "x\nE", "2-3", "2-3"},
         {"text end in a line", "b\\Z|\\n\\n", "E", "ab\n\nb", 2, "abEE", "2-4", "4-5"},
