@@ -159,7 +159,8 @@ private:
     // The target that the last search of the replace commands selected in
     // the editor's document, while the editor's selection still holds it;
     // invalid otherwise. A target taken as found goes on with its run; one
-    // matched again (its document or the pattern changed) begins a run.
+    // matched again (the document edited or the pattern changed since)
+    // begins a run.
     HeldTarget HeldReplaceTarget(const TextEdit* editor, const FindPattern& pattern) const;
     // The document and the pattern are those that found the target (or
     // ended the run), the document unchanged since.
