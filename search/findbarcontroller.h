@@ -18,6 +18,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <optional>
+
 class FindBarHost;
 class LineInputWidget;
 class QPushButton;
@@ -139,11 +141,44 @@ private:
     // takes the replacement into its history and stops on a read-only or
     // locked document.
     ReplaceJob PrepareReplace(bool edits);
-    // The target that the last search of the replace commands selected,
-    // while the editor's selection still holds it; invalid otherwise.
-    FindMatch HeldReplaceTarget(const TextEdit* editor, const FindPattern& pattern) const;
-    // FindReplaceTarget for a match already sought (invalid: none was found).
-    bool SelectReplaceTarget(TextEdit* editor, const FindPattern& pattern, const FindMatch& match);
+    // The presses of replace one and skip that follow one another on the
+    // targets they select make a run, whose searches see the text as it
+    // was before the run's first replacement, as a replace of them all
+    // sees it: the run holds that text (none before its first
+    // replacement, when the document is still that text) and how far its
+    // replacements have moved the text after them.
+    struct ReplaceRun {
+        std::optional<QString> text;
+        int shift = 0;
+    };
+    // A target to replace and the run it belongs to.
+    struct HeldTarget {
+        FindMatch match;
+        ReplaceRun run;
+    };
+    // The target that the last search of the replace commands selected in
+    // the editor's document, while the editor's selection still holds it;
+    // invalid otherwise. A target taken as found goes on with its run; one
+    // matched again (the document edited or the pattern changed since)
+    // begins a run.
+    HeldTarget HeldReplaceTarget(const TextEdit* editor, const FindPattern& pattern) const;
+    // The document and the pattern are those that found the target (or
+    // ended the run), the document unchanged since.
+    bool TargetUnchanged(const QTextDocument* document, const FindPattern& pattern) const;
+    // The match after a held target: the one a replace of them all takes
+    // next, in the run's text, placed in the document.
+    static FindMatch MatchAfterTarget(const QTextDocument* document, const FindPattern& pattern, const HeldTarget& held);
+    // Nothing followed the last replacement of a run, and the cursor stays
+    // at its end with the document and the pattern as they were: nothing
+    // more is to be found.
+    bool RunEndHeld(const TextEdit* editor, const FindPattern& pattern) const;
+    void HoldRunEnd(const TextEdit* editor, const FindPattern& pattern);
+    // FindReplaceTarget for a match already sought (invalid: none was
+    // found), in the run given.
+    bool SelectReplaceTarget(TextEdit* editor, const FindPattern& pattern, const FindMatch& match,
+        const ReplaceRun& run);
+    // The status, beep and focus of a replace command that has no target.
+    void SayNoReplaceTarget(TextEdit* editor, const FindPattern& pattern, const FindMatch& match);
     void ReplaceAllProgress(int count, int position, int length);
     // Lets a running replace-all's window paint and see Escape, now and then.
     void LetEventsIn();
@@ -159,13 +194,17 @@ private:
     QPushButton* m_optionButtons[3][3] = {};
     QString m_findkeyword;
     // The match that the replace commands' own search selected last, with
-    // what found it: the pattern and the document at that revision.
+    // what found it: the pattern and the document at that revision, and
+    // the run it belongs to. At the end of a run, no match but the place
+    // where the run left the cursor.
     struct ReplaceTarget {
         FindMatch match;
         QString searched;
         FindOptions options;
         QPointer<QTextDocument> document;
         int revision = -1;
+        ReplaceRun run;
+        std::optional<int> runEnd;
     };
     ReplaceTarget m_target;
     // When a running replace-all last let the window's events run.

@@ -114,46 +114,81 @@ FindBarController::ReplaceJob FindBarController::PrepareReplace(bool edits)
     return job;
 }
 
-FindMatch FindBarController::HeldReplaceTarget(const TextEdit* editor, const FindPattern& pattern) const
+bool FindBarController::TargetUnchanged(const QTextDocument* document, const FindPattern& pattern) const
+{
+    return m_target.document == document && m_target.revision == document->revision()
+        && m_target.searched == pattern.searchedText() && m_target.options == pattern.options();
+}
+
+FindBarController::HeldTarget FindBarController::HeldReplaceTarget(const TextEdit* editor, const FindPattern& pattern) const
 {
     const QTextCursor cur = editor->textCursor();
     const FindMatch& target = m_target.match;
-    if (!target.isValid() || cur.selectionStart() != target.start || cur.selectionEnd() != target.end)
-        return FindMatch();
+    // A target belongs to the document it was found in: another tab's
+    // cursor may stand at the same place.
+    if (!target.isValid() || m_target.document != editor->document() || cur.selectionStart() != target.start
+        || cur.selectionEnd() != target.end)
+        return HeldTarget();
     // Untouched since this pattern found it, the target is taken as found,
-    // its groups too: it was sought in the text before the last
-    // replacement, where an anchor or a lookbehind may hold that the
-    // replacement broke.
-    QTextDocument* document = editor->document();
-    if (m_target.document == document && m_target.revision == document->revision()
-        && m_target.searched == pattern.searchedText() && m_target.options == pattern.options())
-        return target;
+    // its groups too: it was sought in the run's text, where an anchor or a
+    // lookbehind may hold that an earlier replacement broke.
+    if (TargetUnchanged(editor->document(), pattern))
+        return {target, m_target.run};
     // Otherwise only a match of the present pattern that still covers the
-    // selection exactly.
-    return matchAtSelection(pattern, cur);
+    // selection exactly, in the text as it is now.
+    return {matchAtSelection(pattern, cur), ReplaceRun()};
+}
+
+FindMatch FindBarController::MatchAfterTarget(const QTextDocument* document, const FindPattern& pattern, const HeldTarget& held)
+{
+    const ReplaceRun& run = held.run;
+    if (!run.text)
+        return pattern.findAfter(document, held.match);
+    return pattern.findAfterInText(*run.text, held.match.shiftedBy(-run.shift)).shiftedBy(run.shift);
+}
+
+bool FindBarController::RunEndHeld(const TextEdit* editor, const FindPattern& pattern) const
+{
+    const QTextCursor cur = editor->textCursor();
+    return m_target.runEnd && !cur.hasSelection() && cur.position() == *m_target.runEnd
+        && TargetUnchanged(editor->document(), pattern);
+}
+
+void FindBarController::HoldRunEnd(const TextEdit* editor, const FindPattern& pattern)
+{
+    QTextDocument* document = editor->document();
+    m_target = {FindMatch(), pattern.searchedText(), pattern.options(), document, document->revision(), ReplaceRun(),
+        editor->textCursor().position()};
 }
 
 bool FindBarController::FindReplaceTarget(TextEdit* editor, const FindPattern& pattern, int from)
 {
-    return SelectReplaceTarget(editor, pattern, pattern.findForward(editor->document(), from));
+    return SelectReplaceTarget(editor, pattern, pattern.findForward(editor->document(), from), ReplaceRun());
+}
+
+bool FindBarController::SelectReplaceTarget(TextEdit* editor, const FindPattern& pattern, const FindMatch& match,
+    const ReplaceRun& run)
+{
+    m_target = ReplaceTarget();
+    if (!match.isValid()) {
+        SayNoReplaceTarget(editor, pattern, match);
+        return false;
+    }
+    SelectMatch(editor, match);
+    QTextDocument* document = editor->document();
+    m_target = {match, pattern.searchedText(), pattern.options(), document, document->revision(), run, {}};
+    return true;
 }
 
 // A failed search of a plain keyword gives the editor the focus; an
 // expression's leaves it.
-bool FindBarController::SelectReplaceTarget(TextEdit* editor, const FindPattern& pattern, const FindMatch& match)
+void FindBarController::SayNoReplaceTarget(TextEdit* editor, const FindPattern& pattern, const FindMatch& match)
 {
-    m_target = ReplaceTarget();
-    if (!match.isValid()) {
-        if (!ReportInvalid(pattern) && !ReportGaveUp(editor->document(), match, QStringLiteral("検索")))
-            m_host->ShowFindStatus(QStringLiteral("見つかりませんでした"), 5000);
-        QApplication::beep();
-        if (!pattern.options().regexp)
-            editor->setFocus(Qt::OtherFocusReason);
-        return false;
-    }
-    SelectMatch(editor, match);
-    m_target = {match, pattern.searchedText(), pattern.options(), editor->document(), editor->document()->revision()};
-    return true;
+    if (!ReportInvalid(pattern) && !ReportGaveUp(editor->document(), match, QStringLiteral("検索")))
+        m_host->ShowFindStatus(QStringLiteral("見つかりませんでした"), 5000);
+    QApplication::beep();
+    if (!pattern.options().regexp)
+        editor->setFocus(Qt::OtherFocusReason);
 }
 
 void FindBarController::ReplaceSkip()
@@ -164,12 +199,17 @@ void FindBarController::ReplaceSkip()
     const QTextCursor cur = job.editor->textCursor();
     if (cur.atEnd())
         return;
+    if (RunEndHeld(job.editor, job.pattern)) {
+        SayNoReplaceTarget(job.editor, job.pattern, FindMatch());
+        return;
+    }
     // A held target is passed over as a replacement goes on after it, so
     // that an empty one is not found again where it is.
-    const FindMatch target = HeldReplaceTarget(job.editor, job.pattern);
-    const FindMatch next = target.isValid() ? job.pattern.findAfter(job.editor->document(), target)
-                                            : job.pattern.findForward(job.editor->document(), cur.selectionEnd());
-    if (!SelectReplaceTarget(job.editor, job.pattern, next))
+    const HeldTarget held = HeldReplaceTarget(job.editor, job.pattern);
+    const FindMatch next = held.match.isValid()
+        ? MatchAfterTarget(job.editor->document(), job.pattern, held)
+        : job.pattern.findForward(job.editor->document(), cur.selectionEnd());
+    if (!SelectReplaceTarget(job.editor, job.pattern, next, held.run))
         job.editor->setTextCursor(cur);
 }
 
@@ -179,22 +219,32 @@ void FindBarController::ReplaceOne()
     if (!job.editor)
         return;
     TextEdit* editor = job.editor;
+    QTextDocument* document = editor->document();
     QTextCursor cur = editor->textCursor();
     const QTextCursor c0 = cur;
-    const FindMatch target = HeldReplaceTarget(editor, job.pattern);
+    // After the run's last match a press finds nothing again: a search from
+    // before the cursor would take a match in what the run replaced.
+    if (RunEndHeld(editor, job.pattern)) {
+        SayNoReplaceTarget(editor, job.pattern, FindMatch());
+        return;
+    }
+    HeldTarget held = HeldReplaceTarget(editor, job.pattern);
     FindMatch next;
-    if (target.isValid()) {
-        const ReplaceEngine::Edit edit = ReplaceEngine::editFor(editor->document(), job.pattern, target,
-            job.replacement);
+    if (held.match.isValid()) {
+        const FindMatch& target = held.match;
+        const ReplaceEngine::Edit edit = ReplaceEngine::editFor(document, job.pattern, target, job.replacement);
         if (!editor->AcceptsInsert(edit.at, edit.text))
             return;
         // The next target is sought as a replace of them all seeks it: from
-        // where the target ends, in the text before this replacement, so
-        // the text inserted is never searched and the expression sees what
-        // stood there.
-        next = job.pattern.findAfter(editor->document(), target);
+        // where the target ends, in the text as it was before the run's
+        // first replacement, so the text inserted is never searched and the
+        // expression sees what stood there.
+        if (!held.run.text)
+            held.run.text = FindPattern::documentText(document);
+        const FindMatch after = MatchAfterTarget(document, job.pattern, held);
         const int end = ReplaceEngine::replaceMatch(cur, job.pattern, target, job.replacement);
-        next = next.shiftedBy(end - target.end);
+        next = after.shiftedBy(end - target.end);
+        held.run.shift += end - target.end;
     } else {
         // Searched at the end of the document too, where an expression may
         // match as a replace of them all finds it.
@@ -204,10 +254,13 @@ void FindBarController::ReplaceOne()
             cur.movePosition(cur.hasSelection() ? QTextCursor::PreviousWord : QTextCursor::Left);
             cur.movePosition(QTextCursor::Left);
         }
-        next = job.pattern.findForward(editor->document(), cur.position());
+        next = job.pattern.findForward(document, cur.position());
     }
-    if (!SelectReplaceTarget(editor, job.pattern, next))
-        editor->setTextCursor(c0);
+    if (SelectReplaceTarget(editor, job.pattern, next, held.run))
+        return;
+    editor->setTextCursor(c0);
+    if (held.match.isValid() && !next.overLimit)
+        HoldRunEnd(editor, job.pattern);
 }
 
 void FindBarController::ReplaceAll()

@@ -397,6 +397,30 @@ FindMatch FindPattern::findAfter(const QTextDocument* document, const FindMatch&
     return findFrom(document, previous.end, previous.isEmpty() ? AtStart::NotEmpty : AtStart::AnyMatch);
 }
 
+FindMatch FindPattern::findAfterInText(const QString& text, const FindMatch& previous) const
+{
+    if (!m_valid || !previous.isValid() || previous.end > text.size())
+        return FindMatch();
+    if (spansLines()) {
+        TextMatches matches(*this, text, previous.end, {});
+        if (previous.isEmpty())
+            matches.m_emptyAt = previous.end;
+        return matches.next();
+    }
+    AtStart atStart = previous.isEmpty() ? AtStart::NotEmpty : AtStart::AnyMatch;
+    int lineStart = previous.end == 0 ? 0 : text.lastIndexOf(QLatin1Char('\n'), previous.end - 1) + 1;
+    for (int offset = previous.end - lineStart;; offset = 0) {
+        const int lineFeed = text.indexOf(QLatin1Char('\n'), lineStart);
+        const int lineEnd = lineFeed < 0 ? text.size() : lineFeed;
+        const FindMatch m = matchLineFrom(text.mid(lineStart, lineEnd - lineStart), offset, atStart).shiftedBy(lineStart);
+        if (m.isValid() || m.overLimit || lineFeed < 0)
+            return m;
+        lineStart = lineFeed + 1;
+        // The rule holds at the start of the search only.
+        atStart = AtStart::AnyMatch;
+    }
+}
+
 FindMatch FindPattern::findFrom(const QTextDocument* document, int from, AtStart atStart) const
 {
     if (!m_valid || !document)

@@ -150,6 +150,9 @@ public:
     // previous (Scan::after's rule): the one a replace of them all takes
     // next.
     FindMatch findAfter(const QTextDocument* document, const FindMatch& previous) const;
+    // The same in a document's text held as documentText gave it, positions
+    // the same: a walk that goes on in the text as it was before edits.
+    FindMatch findAfterInText(const QString& text, const FindMatch& previous) const;
     // The last match that begins before before, of those that a walk from
     // the start of its line (of the document, for a keyword that spans
     // lines) takes one after another.

@@ -168,7 +168,8 @@ private slots:
     }
 
     // The replace-one key, pressed in the shown window until nothing more
-    // is found, leaves the text Python's re.sub gives.
+    // is found, leaves the text Python's re.sub gives; pressed again, it
+    // changes nothing.
     void altRPressedUntilNothingIsFoundGivesPythonsText()
     {
         QFETCH(QString, expression);
@@ -194,6 +195,37 @@ private slots:
             QTest::keyClick(&win, Qt::Key_R, Qt::AltModifier);
         }
         QCOMPARE(e->toPlainText(), result);
+        for (int more = 0; more < 3; ++more)
+            QTest::keyClick(&win, Qt::Key_R, Qt::AltModifier);
+        QCOMPARE(e->toPlainText(), result);
+    }
+
+    // A target that Alt+R selected in one tab is not replaced from another
+    // whose cursor stands at the same place: there Alt+R first selects a
+    // target of its own.
+    void aTargetBelongsToItsTab()
+    {
+        const QString keys = appDir.path() + "tavrin.key";
+        QFile::remove(keys);
+        QVERIFY(QFile::copy(QStringLiteral(TAVRIN_SHIPPED_APPDIR "/tavrin.key"), keys));
+        MainWin win;
+        QFile::remove(keys);
+        TextEdit* first = tabWith(&win, "|ab");
+        TextEdit* second = tabWith(&win, "|cd");
+        win.SetKey3Regexp(true);
+        showReplaceBar(&win, "^", "#");
+        QVERIFY(QTest::qWaitForWindowExposed(&win));
+        QTest::keyClick(&win, Qt::Key_PageUp, Qt::ControlModifier);
+        QCOMPARE(win.GetCurrentTextEdit(), first);
+        QTest::keyClick(&win, Qt::Key_R, Qt::AltModifier);
+        QCOMPARE(markedText(first), QString("|ab"));
+        QTest::keyClick(&win, Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(win.GetCurrentTextEdit(), second);
+        QTest::keyClick(&win, Qt::Key_R, Qt::AltModifier);
+        QCOMPARE(markedText(second), QString("|cd"));
+        QTest::keyClick(&win, Qt::Key_R, Qt::AltModifier);
+        QCOMPARE(markedText(second), QString("#|cd"));
+        QCOMPARE(first->toPlainText(), QString("ab"));
     }
 
     void replaceAll_data()

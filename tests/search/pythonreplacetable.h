@@ -55,6 +55,9 @@ inline QVector<PythonReplaceRow> pythonReplaceRows()
         {"line start after the last line break", "^\\n?", "-", "a\n\nb\n", 4, "-a\n--b\n-", "0-0", "5-5"},
         {"line end before a line break", "$\\n", ";", "a\nb\n", 2, "a;b;", "1-2", "3-4"},
         {"line break looked behind, replaced", "(?<=\\n)\\n", "-", "a\n\n\n\nb", 3, "a\n---b", "2-3", "4-5"},
+        // A lookbehind that reaches into the text an earlier match replaces
+        // sees the text as it was.
+        {"line breaks looked behind, two back", "(?<!\\n\\n)\\n", "#", "a\n\n\n\n", 2, "a##\n\n", "1-2", "2-3"},
         {"whole text anchors", "\\Aa\\n|\\n\\z", "", "a\na\nb\n", 2, "a\nb", "0-2", "5-6"},
         {"text end, not before the last line break", "\\n\\Z", "E", "x\n\n", 1, "x\nE", "2-3", "2-3"},
         {"text end in a line", "b\\Z|\\n\\n", "E", "ab\n\nb", 2, "abEE", "2-4", "4-5"},
@@ -80,6 +83,11 @@ inline QVector<PythonReplaceRow> pythonReplaceRows()
         {"lookahead at the start of a line's expression", "(?=b)x?b", "X", "bb", 2, "XX", "0-1", "1-2"},
         {"word start after a replaced letter", "\\bb", "-", "ab bb b", 2, "ab -b -", "3-4", "6-7"},
         {"letter looked behind, replaced", "(?<=a)a", "b", "aaaa\naa", 4, "abbb\nab", "1-2", "6-7"},
+        {"letters looked behind, two back", "(?<!a.)a", "#", "aaa", 2, "##a", "0-1", "1-2"},
+        {"letters looked behind, two back, on two lines", "(?<!a.)a", "#", "aaa\naaa", 4, "##a\n##a", "0-1", "5-6"},
+        {"letter looked behind from its end", "a(?<!aa.)", "#", "aaa", 2, "##a", "0-1", "1-2"},
+        {"word characters looked behind, two back", "(?<!a.)\\w", "#", "aaa", 2, "##a", "0-1", "1-2"},
+        {"letter looked behind, replaced by the one it looks for", "(?<!b.)[ab]", "b", "aaa", 3, "bbb", "0-1", "2-3"},
         // Empty matches: after one, no empty one at the same place but a
         // longer one there; the very end of the text is searched too.
         {"empty or a line break, lazy", "\\n??", "X", "a\nb", 5, "XaXXXbX", "0-0", "3-3"},

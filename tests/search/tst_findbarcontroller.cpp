@@ -384,6 +384,55 @@ private slots:
         QCOMPARE(replaced(false), replaced(true));
     }
 
+    void pressesOfARun_data()
+    {
+        QTest::addColumn<bool>("regexp");
+        QTest::addColumn<QString>("keyword");
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("presses");  // R replace one, S skip
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("notFound");  // how often "見つかりませんでした" was said
+        QTest::newRow("replace one after the last empty match")
+            << true << "\\n??" << "X" << "|a\nb" << "RRRRRRRRRRRR" << "XaXXXbX|" << 7;
+        QTest::newRow("replace one after the last match, replacement holding the keyword")
+            << false << "a" << "ba" << "|a-a" << "RRRRR" << "ba-ba|" << 3;
+        QTest::newRow("skip after the last match")
+            << true << "(?<!a.)a" << "#" << "|aaa" << "RRRS" << "##|a" << 2;
+        QTest::newRow("skip in a run, looking behind into a replacement")
+            << true << "(?<!a.)a" << "#" << "|aaaa" << "RRS" << "#[a]aa" << 1;
+        QTest::newRow("replace one after a skip, looking behind into a replacement")
+            << true << "(?<!a.)\\w" << "a" << "|bbbb" << "RRSR" << "aba[b]" << 0;
+    }
+
+    // The presses of one run, replace one and skip, see the text as it was
+    // before the run: a press after the run's last match changes nothing
+    // and says again that nothing is found.
+    void pressesOfARun()
+    {
+        QFETCH(bool, regexp);
+        QFETCH(QString, keyword);
+        QFETCH(QString, replacement);
+        QFETCH(QString, before);
+        QFETCH(QString, presses);
+        QFETCH(QString, after);
+        QFETCH(int, notFound);
+        Bars bars;
+        bars.controller.SetOption(Bar::Replace, Option::IgnoreCase, false);
+        bars.controller.SetOption(Bar::Replace, Option::Regexp, regexp);
+        setMarkedText(bars.editor.get(), before);
+        bars.controller.GetKeywordWidget(3)->setText(keyword);
+        bars.controller.GetKeywordWidget(4)->setText(replacement);
+        for (const QChar press : presses) {
+            if (press == 'R')
+                bars.controller.ReplaceOne();
+            else
+                bars.controller.ReplaceSkip();
+        }
+        QCOMPARE(markedText(bars.editor.get()), after);
+        QCOMPARE(bars.host.statuses, QStringList(QVector<QString>(notFound, "見つかりませんでした").toList()));
+    }
+
     // An empty target is passed over as a replacement goes on after it,
     // not found again where it stands.
     void skipPassesAnEmptyTarget()
