@@ -5,6 +5,7 @@
 #include "app/macroreplay.h"
 #include "common/editorfixture.h"
 #include "common/fifoguard.h"
+#include "common/invalidexpressions.h"
 #include "common/mainwinfixture.h"
 #include "core/editor/fixedpitchfont.h"
 #include "core/editor/keymacro.h"
@@ -433,6 +434,63 @@ private slots:
         QVERIFY2(shown.first().startsWith(QString::fromUtf8("Contain: 検索式の照合が複雑になりすぎた")),
             qPrintable(shown.first()));
         QCOMPARE(win.GetTabCount(), 1);
+    }
+
+    void invalidFilterIsSaidSo_data()
+    {
+        InvalidExpressions::addTable();
+    }
+
+    // No result tab: a box says why, as for the filter's other failures.
+    void invalidFilterIsSaidSo()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QString, said);
+        MainWin win;
+        TextEdit* editor = tabWith(&win, "(a ab b\n,x\n");
+        win.EnableActions(true);
+        Prompt::setDialogResponder([expression](QDialog* dialog) {
+            if (auto* input = dialog->findChild<QLineEdit*>("lineEdit"))
+                input->setText(expression);
+            return int(QDialog::Accepted);
+        });
+        QStringList shown;
+        Prompt::setMessageResponder([&shown](const Prompt::Message& m) {
+            shown << m.title + ": " + m.text;
+            return QMessageBox::Ok;
+        });
+        trigger(&win, "containAct");
+        QVERIFY(waitLoaded(&win));
+        QCOMPARE(shown, QStringList{"Contain: " + said});
+        QCOMPARE(win.GetTabCount(), 1);
+        QCOMPARE(editor->toPlainText(), QString("(a ab b\n,x\n"));
+    }
+
+    void invalidRegexpReplaceIsSaidSo_data()
+    {
+        InvalidExpressions::addTable();
+    }
+
+    // Said in the status bar, as the find and replace commands say it;
+    // the text stays.
+    void invalidRegexpReplaceIsSaidSo()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QString, said);
+        MainWin win;
+        TextEdit* editor = tabWith(&win, "(a ab b\n,x|");
+        win.EnableActions(true);
+        Prompt::setDialogResponder([expression](QDialog* dialog) {
+            dialog->findChild<QComboBox*>("cb_name")->setEditText("bad");
+            dialog->findChild<QLineEdit*>("le_before")->setText(expression);
+            dialog->findChild<QLineEdit*>("le_after")->setText("X");
+            return int(QDialog::Accepted);
+        });
+        trigger(&win, "regexpselectAct");
+        QFile::remove(appDir.path() + "pattern.ini");
+        QCOMPARE(win.statusBar()->currentMessage(), said);
+        QCOMPARE(markedText(editor), QString("(a ab b\n,x|"));
+        QVERIFY(!editor->document()->isUndoAvailable());
     }
 
     void regexpReplaceIsOneUndoStep()
