@@ -121,6 +121,26 @@ private:
         });
     }
 
+    // Runs Contain with the filter given to its dialog, until it has ended;
+    // the messages it showed, as "title: text".
+    static QStringList containMessages(MainWin* win, const QString& filter)
+    {
+        Prompt::setDialogResponder([filter](QDialog* dialog) {
+            if (auto* input = dialog->findChild<QLineEdit*>("lineEdit"))
+                input->setText(filter);
+            return int(QDialog::Accepted);
+        });
+        QStringList shown;
+        Prompt::setMessageResponder([&shown](const Prompt::Message& m) {
+            shown << m.title + ": " + m.text;
+            return QMessageBox::Ok;
+        });
+        trigger(win, "containAct");
+        const bool ended = waitLoaded(win);
+        Prompt::setMessageResponder(nullptr);
+        return ended ? shown : QStringList{"still running"};
+    }
+
     // Lines enough that building their document takes a while, each
     // different.
     static constexpr int ManyLines = 200000;
@@ -418,18 +438,7 @@ private slots:
         MainWin win;
         tabWith(&win, "a\n" + QString(100000, 'a') + "!\n");
         win.EnableActions(true);
-        Prompt::setDialogResponder([](QDialog* dialog) {
-            if (auto* input = dialog->findChild<QLineEdit*>("lineEdit"))
-                input->setText("(a+)+$");
-            return int(QDialog::Accepted);
-        });
-        QStringList shown;
-        Prompt::setMessageResponder([&shown](const Prompt::Message& m) {
-            shown << m.title + ": " + m.text;
-            return QMessageBox::Ok;
-        });
-        trigger(&win, "containAct");
-        QVERIFY(waitLoaded(&win));
+        const QStringList shown = containMessages(&win, "(a+)+$");
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown.first().startsWith(QString::fromUtf8("Contain: 検索式の照合が複雑になりすぎた")),
             qPrintable(shown.first()));
@@ -449,19 +458,7 @@ private slots:
         MainWin win;
         TextEdit* editor = tabWith(&win, "(a ab b\n,x\n");
         win.EnableActions(true);
-        Prompt::setDialogResponder([expression](QDialog* dialog) {
-            if (auto* input = dialog->findChild<QLineEdit*>("lineEdit"))
-                input->setText(expression);
-            return int(QDialog::Accepted);
-        });
-        QStringList shown;
-        Prompt::setMessageResponder([&shown](const Prompt::Message& m) {
-            shown << m.title + ": " + m.text;
-            return QMessageBox::Ok;
-        });
-        trigger(&win, "containAct");
-        QVERIFY(waitLoaded(&win));
-        QCOMPARE(shown, QStringList{"Contain: " + said});
+        QCOMPARE(containMessages(&win, expression), QStringList{"Contain: " + said});
         QCOMPARE(win.GetTabCount(), 1);
         QCOMPARE(editor->toPlainText(), QString("(a ab b\n,x\n"));
     }
