@@ -32,10 +32,10 @@ const char* const LengthMessage = "１行の長さに対してキー位置と長
 const int FilterProgressMs = 100;
 
 // A failure's message, if any; a stopped run has none.
-void report(TextEdit* editor, const QString& title, LineTools::Failure failure)
+void report(TextEdit* editor, const QString& title, const LineTools::Outcome& outcome)
 {
     QString text;
-    switch (failure) {
+    switch (outcome.failure) {
     case LineTools::Failure::Tab:
         text = QString::fromUtf8(TabMessage);
         break;
@@ -44,6 +44,9 @@ void report(TextEdit* editor, const QString& title, LineTools::Failure failure)
         break;
     case LineTools::Failure::Runaway:
         text = SearchGaveUp::message(QStringLiteral("抽出"));
+        break;
+    case LineTools::Failure::InvalidExpression:
+        text = outcome.invalidReason;
         break;
     case LineTools::Failure::None:
     case LineTools::Failure::Stopped:
@@ -211,7 +214,7 @@ void EditTools::FilterEnded()
         return;
     default:
         m_window->EndProcess();
-        report(run->source, QStringLiteral("Contain"), outcome.failure);
+        report(run->source, QStringLiteral("Contain"), outcome);
         return;
     }
 }
@@ -223,7 +226,7 @@ void EditTools::Finish(TextEdit* source, const QString& title, int kind, const L
         return;
     }
     m_window->EndProcess();
-    report(source, title, outcome.failure);
+    report(source, title, outcome);
 }
 
 void EditTools::OpenResult(TextEdit* source, int kind, const QString& text)
@@ -278,6 +281,11 @@ void EditTools::RegexpReplace(const QString& pattern, const QString& replacement
     m_window->EndProcess();
     if (result.lineTooLong) {
         editor->TellLineTooLong();
+        return;
+    }
+    if (!result.invalidReason.isEmpty()) {
+        // Said as the find and replace commands say it.
+        m_window->ShowStatusMessage(result.invalidReason, 5000);
         return;
     }
     m_window->ShowStatusMessage(QStringLiteral("%1 置換しました").arg(result.count), 2000);

@@ -4,6 +4,7 @@
 #include "bench/benchcommand.h"
 
 #include "core/settings/settings.h"
+#include "core/text/findpattern.h"
 #include "search/grep/grepcache.h"
 #include "search/grep/grepsettings.h"
 #include "search/grep/signalspool.h"
@@ -92,6 +93,14 @@ int runGrep(const QStringList& args)
         QTextStream(stderr) << "usage: tavrin-bench grep FOLDER KEYWORD [--mask MASK] [--no-subdir]"
                                " [--regexp] [--case] [--word] [--repeat N]\n";
         return 2;
+    }
+    // An invalid expression would list nothing: the panel says why instead.
+    const QString invalid = FindPattern(a.keyword, FindOptions{!a.matchCase, a.word, a.regexp}).invalidReason();
+    if (!invalid.isEmpty()) {
+        QTextStream err(stderr);
+        err.setCodec("UTF-8");
+        err << invalid << '\n';
+        return 1;
     }
     Settings::Instance()->Load();
     GrepCache cache;

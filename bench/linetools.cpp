@@ -77,7 +77,10 @@ int runLineTool(const Run& run)
         : LineTools::Uniq(loaded.text, run.kind, LineTools::UniqOptions(), run.pattern);
     const qint64 ms = clock.elapsed();
     if (outcome.failure != LineTools::Failure::None) {
-        err << "failed\n";
+        err << "failed";
+        if (!outcome.invalidReason.isEmpty())
+            err << ": " << outcome.invalidReason;
+        err << '\n';
         return 1;
     }
     const QByteArray bytes = outcome.text.toUtf8();

@@ -215,7 +215,9 @@ void CompareWidget::Find(bool backward)
     const FindMatch match = backward ? pattern.findBackward(document, cursor.selectionStart())
                                      : pattern.findForward(document, forwardFrom);
     if (!match.isValid()) {
-        ui->statusLabel->setText(keyword + QStringLiteral("は見つかりませんでした"));
+        // An invalid expression is said so, as the editor's find says it.
+        const QString reason = pattern.invalidReason();
+        ui->statusLabel->setText(reason.isEmpty() ? keyword + QStringLiteral("は見つかりませんでした") : reason);
         return;
     }
     ui->statusLabel->clear();

@@ -142,7 +142,10 @@ void FindBarController::GetSearchKeyword()
     if (word.isEmpty())
         return;
     le_keyword1->setText(word);
-    editor->SetFindWord(FindPattern(word, CurrentSearch::options()));
+    const FindPattern pattern(word, CurrentSearch::options());
+    editor->SetFindWord(pattern);
+    // Highlighted nowhere: said why.
+    ReportInvalid(pattern);
     SlipKeyword2();
     le_keyword1->setText(word);
     SetSearchKeyword(word);
@@ -171,7 +174,7 @@ void FindBarController::Extraction()
     if (!keyword.isEmpty()) {
         const FindPattern pattern(keyword, CurrentSearch::options());
         editor->SetFindWord(pattern);
-        if (!editor->Extraction(pattern))
+        if (!editor->Extraction(pattern) && !ReportInvalid(pattern))
             ReportNotFound(pattern);
     }
     m_host->FindStateChanged();

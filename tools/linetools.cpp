@@ -203,6 +203,10 @@ public:
         return true;
     }
 
+    // Why the filter's pattern is invalid; empty for a valid or empty one,
+    // and for the uniq family, which has none.
+    QString InvalidReason() const { return isKeyed(m_kind) ? QString() : m_expression.invalidReason(); }
+
     void Finish()
     {
         if (isKeyed(m_kind))
@@ -403,6 +407,11 @@ Outcome Uniq(const QString& text, Kind kind, const UniqOptions& options, const Q
     QString out(text.size() + 1, Qt::Uninitialized);
     LineWriter writer(out.data());
     LineKeeper keeper(kind, match, pattern, [&writer](QStringView line) { writer.Append(line); });
+    outcome.invalidReason = keeper.InvalidReason();
+    if (!outcome.invalidReason.isEmpty()) {
+        outcome.failure = Failure::InvalidExpression;
+        return outcome;
+    }
     LineWalk lines(text);
     QStringView line;
     for (int i = 0; lines.Next(&line); ++i) {

@@ -60,11 +60,15 @@ enum class Failure {
     Stopped,     // the caller asked the run to stop
     Runaway,     // the filter's expression gave up on a line: it would
                  // have run for minutes (see FindMatch::overLimit)
+    InvalidExpression,  // the filter's pattern is no valid expression
 };
 
 struct Outcome {
     Failure failure = Failure::None;
     QString text;
+    // With Failure::InvalidExpression: why, as the find core says it
+    // (FindPattern::invalidReason).
+    QString invalidReason;
 };
 
 // Progress callback: the share done, as done of total (called now and then).
@@ -89,8 +93,9 @@ Outcome Sort(const QString& text, const SortOptions& options, const Progress& pr
 // UnUniq every line of a run of two or more; Only the lines that stand
 // alone. Contain and NotContain keep the lines that the pattern (a regular
 // expression of the find core, case-sensitive) matches, or does not match;
-// an empty pattern matches every line and an invalid one none. A line on
-// which the expression gives up ends the run with Failure::Runaway.
+// an empty pattern matches every line, and an invalid one ends the run with
+// Failure::InvalidExpression before any line. A line on which the
+// expression gives up ends the run with Failure::Runaway.
 Outcome Uniq(const QString& text, Kind kind, const UniqOptions& options, const QString& pattern = QString(),
     const RunWatch& watch = RunWatch());
 

@@ -43,8 +43,10 @@ Result Apply(QTextDocument* document, const QString& pattern, const QString& rep
 {
     Result result;
     const FindPattern expression(pattern, FindOptions{ignoreCase, false, true});
-    if (!expression.isValid())
+    if (!expression.isValid()) {
+        result.invalidReason = expression.invalidReason();
         return result;
+    }
     const QString inserted = InsertedText(replacement);
     if (expression.spansLines()) {
         // Matched over the whole text, as the replace commands match it.

@@ -26,12 +26,15 @@ QString ReplaceLine(const QString& line, const FindPattern& pattern, const QStri
 
 using Progress = std::function<void(int done, int total)>;
 struct Result {
-    int count = 0;  // replacements made (0 for an invalid pattern, which finds nothing)
+    int count = 0;  // replacements made
     // Nothing was replaced: a line would have grown beyond LineLimit.
     bool lineTooLong = false;
+    // Nothing was replaced: the pattern is no valid expression, for this
+    // reason (FindPattern::invalidReason).
+    QString invalidReason;
 };
 // Replaces in the whole document, or nowhere when a line would grow too
-// long.
+// long or the pattern is invalid.
 Result Apply(QTextDocument* document, const QString& pattern, const QString& replacement, bool ignoreCase,
     const Progress& progress = Progress());
 

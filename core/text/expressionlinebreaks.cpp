@@ -5,6 +5,10 @@
 namespace {
 
 const QChar LineFeed(QLatin1Char('\n'));
+// A line break in single lines: the line end, in a group so that a
+// quantifier after it ("\n+", "\n??") applies to it, which the engine
+// refuses for a bare "$".
+const QLatin1String LineEnd("(?:$)");
 
 bool isLineBreak(QChar c)
 {
@@ -182,6 +186,22 @@ QStringRef assertionVerb(const QString& pattern, int i)
     return pattern.midRef(i + 2, colon < 0 ? 0 : colon - i - 2);
 }
 
+// A backtracking verb with a name opening at the "(" at i ("(*MARK:a)",
+// "(*:a)", "(*SKIP:a)"): the index of the ")" that ends it, as everything
+// up to it is the name, which stands for itself; -1 when the "(" opens
+// anything else (the names of assertions are in lower case).
+int verbNameEnd(const QString& pattern, int i)
+{
+    if (pattern.midRef(i, 2) != QLatin1String("(*"))
+        return -1;
+    int j = i + 2;
+    while (j < pattern.size() && pattern.at(j) >= QLatin1Char('A') && pattern.at(j) <= QLatin1Char('Z'))
+        ++j;
+    if (j >= pattern.size() || pattern.at(j) != QLatin1Char(':'))
+        return -1;
+    return pattern.indexOf(QLatin1Char(')'), j);
+}
+
 // A lookbehind opening at the "(" at i: "(?<=", "(?<!" or a verb of one
 // ("(*plb:", "(*negative_lookbehind:" ...).
 bool isLookbehind(const QString& pattern, int i)
@@ -217,7 +237,7 @@ ExpressionLineBreaks readLineBreaks(const QString& pattern)
         acrossLines += pattern.midRef(from, length);
     };
     const auto lineBreak = [&](const QStringRef& asTyped) {
-        inLines += QLatin1Char('$');
+        inLines += LineEnd;
         acrossLines += asTyped;
         out.held = true;
     };
@@ -273,7 +293,7 @@ ExpressionLineBreaks readLineBreaks(const QString& pattern)
                 inLines += LineFeed;
                 acrossLines += LineFeed;
             } else {
-                inLines += QLatin1Char('$');
+                inLines += LineEnd;
                 acrossLines += QLatin1String("\\n");
                 out.held = true;
             }
@@ -318,6 +338,12 @@ ExpressionLineBreaks readLineBreaks(const QString& pattern)
                 const int last = close < 0 ? n - 1 : close;
                 copy(i, last + 1 - i);
                 i = last;
+                continue;
+            }
+            const int nameEnd = verbNameEnd(pattern, i);
+            if (nameEnd >= 0) {
+                copy(i, nameEnd + 1 - i);
+                i = nameEnd;
                 continue;
             }
             out.looksBack = out.looksBack || isLookbehind(pattern, i);

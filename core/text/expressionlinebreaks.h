@@ -18,8 +18,11 @@ struct ExpressionLineBreaks {
     // where it is white space, nor a class of characters that holds one
     // ("\s", "[^a]").
     bool held = false;
-    // For single lines: each such line break is "$", the line end; inside a
-    // class a line break character is backslash-n, which no line holds.
+    // For single lines: each such line break is the line end, "(?:$)", which
+    // takes a quantifier after it as the line break did ("\n+" is "(?:$)+");
+    // inside a class a line break character is backslash-n, which no line
+    // holds. The name of a backtracking verb ("(*MARK:...)") stands for
+    // itself.
     QString inLines;
     // For the whole text: U+2029 is a line feed, "^" also matches after a
     // line feed that ends the text, as it does at the start of the empty

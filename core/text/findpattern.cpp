@@ -160,13 +160,20 @@ FindPattern::FindPattern(const QString& keyword, const FindOptions& options)
     if (spansLines()) {
         m_notEmptyAcrossLines = notEmptyAtStart(m_acrossLines);
         m_acrossLines.optimize();
-        m_valid = m_acrossLines.isValid();
     } else {
         m_expression.optimize();
-        m_valid = m_expression.isValid();
     }
-    if (!m_valid)
-        m_invalidReason = invalidExpression(keyword, spansLines() ? m_acrossLines : m_expression);
+    // Valid only where every form is: a keyword that the find commands
+    // match over the whole text is also matched in single lines (the
+    // highlight, grep), which would find nothing without a word.
+    const QRegularExpression* refused = nullptr;
+    if (spansLines() && !m_acrossLines.isValid())
+        refused = &m_acrossLines;
+    else if (!m_expression.isValid())
+        refused = &m_expression;
+    m_valid = !refused;
+    if (refused)
+        m_invalidReason = invalidExpression(keyword, *refused);
 }
 
 const QRegularExpression& FindPattern::lineExpression(AtStart atStart) const

@@ -60,17 +60,20 @@ public:
     // do) is matched by the find and replace commands over the whole text,
     // lines joined by line feeds, as a text holding them would be matched
     // with "^" and "$" at every line's ends; in single lines each such line
-    // break stands for the line end ("$").
+    // break stands for the line end, with its quantifier ("a\n+" matches
+    // as "a$", "a\n?" as "a").
     FindPattern(const QString& keyword, const FindOptions& options);
 
-    // An empty keyword or an invalid expression finds nothing.
+    // An empty keyword or an invalid expression finds nothing. An
+    // expression is invalid where the engine refuses it in any of the forms
+    // it is matched in (the whole text, single lines).
     bool isValid() const { return m_valid; }
     // Why the expression is invalid, for the user: the engine's reason and
     // where in the keyword it found the fault. Empty for a valid pattern
     // and for an empty keyword.
     QString invalidReason() const { return m_invalidReason; }
-    // The keyword as searched, for messages ("\b" included, and "$" for a
-    // line break matched in single lines).
+    // The keyword as searched, for messages ("\b" included, a line break as
+    // backslash-n).
     QString searchedText() const { return m_searched; }
     const FindOptions& options() const { return m_options; }
 
@@ -180,8 +183,7 @@ private:
     FindMatch lastInBlock(const QTextBlock& block, int limit) const;
     FindMatch findFrom(const QTextDocument* document, int from, AtStart atStart) const;
     FindMatch findAcrossLines(const QTextDocument* document, int from, AtStart atStart) const;
-    // A plain keyword that spans lines has no expression for single lines;
-    // an expression's form for single lines may be invalid ("c$+").
+    // A plain keyword that spans lines has no expression for single lines.
     bool matchesInLines() const { return m_expression.isValid() && !m_expression.pattern().isEmpty(); }
 
     FindOptions m_options;

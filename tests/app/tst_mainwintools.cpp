@@ -5,6 +5,7 @@
 #include "app/macroreplay.h"
 #include "common/editorfixture.h"
 #include "common/fifoguard.h"
+#include "common/invalidexpressions.h"
 #include "common/mainwinfixture.h"
 #include "core/editor/fixedpitchfont.h"
 #include "core/editor/keymacro.h"
@@ -118,6 +119,26 @@ private:
                 input->setText("x");
             return int(QDialog::Accepted);
         });
+    }
+
+    // Runs Contain with the filter given to its dialog, until it has ended;
+    // the messages it showed, as "title: text".
+    static QStringList containMessages(MainWin* win, const QString& filter)
+    {
+        Prompt::setDialogResponder([filter](QDialog* dialog) {
+            if (auto* input = dialog->findChild<QLineEdit*>("lineEdit"))
+                input->setText(filter);
+            return int(QDialog::Accepted);
+        });
+        QStringList shown;
+        Prompt::setMessageResponder([&shown](const Prompt::Message& m) {
+            shown << m.title + ": " + m.text;
+            return QMessageBox::Ok;
+        });
+        trigger(win, "containAct");
+        const bool ended = waitLoaded(win);
+        Prompt::setMessageResponder(nullptr);
+        return ended ? shown : QStringList{"still running"};
     }
 
     // Lines enough that building their document takes a while, each
@@ -417,22 +438,56 @@ private slots:
         MainWin win;
         tabWith(&win, "a\n" + QString(100000, 'a') + "!\n");
         win.EnableActions(true);
-        Prompt::setDialogResponder([](QDialog* dialog) {
-            if (auto* input = dialog->findChild<QLineEdit*>("lineEdit"))
-                input->setText("(a+)+$");
-            return int(QDialog::Accepted);
-        });
-        QStringList shown;
-        Prompt::setMessageResponder([&shown](const Prompt::Message& m) {
-            shown << m.title + ": " + m.text;
-            return QMessageBox::Ok;
-        });
-        trigger(&win, "containAct");
-        QVERIFY(waitLoaded(&win));
+        const QStringList shown = containMessages(&win, "(a+)+$");
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown.first().startsWith(QString::fromUtf8("Contain: 検索式の照合が複雑になりすぎた")),
             qPrintable(shown.first()));
         QCOMPARE(win.GetTabCount(), 1);
+    }
+
+    void invalidFilterIsSaidSo_data()
+    {
+        InvalidExpressions::addTable();
+    }
+
+    // No result tab: a box says why, as for the filter's other failures.
+    void invalidFilterIsSaidSo()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QString, said);
+        MainWin win;
+        TextEdit* editor = tabWith(&win, "(a ab b\n,x\n");
+        win.EnableActions(true);
+        QCOMPARE(containMessages(&win, expression), QStringList{"Contain: " + said});
+        QCOMPARE(win.GetTabCount(), 1);
+        QCOMPARE(editor->toPlainText(), QString("(a ab b\n,x\n"));
+    }
+
+    void invalidRegexpReplaceIsSaidSo_data()
+    {
+        InvalidExpressions::addTable();
+    }
+
+    // Said in the status bar, as the find and replace commands say it;
+    // the text stays.
+    void invalidRegexpReplaceIsSaidSo()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QString, said);
+        MainWin win;
+        TextEdit* editor = tabWith(&win, "(a ab b\n,x|");
+        win.EnableActions(true);
+        Prompt::setDialogResponder([expression](QDialog* dialog) {
+            dialog->findChild<QComboBox*>("cb_name")->setEditText("bad");
+            dialog->findChild<QLineEdit*>("le_before")->setText(expression);
+            dialog->findChild<QLineEdit*>("le_after")->setText("X");
+            return int(QDialog::Accepted);
+        });
+        trigger(&win, "regexpselectAct");
+        QFile::remove(appDir.path() + "pattern.ini");
+        QCOMPARE(win.statusBar()->currentMessage(), said);
+        QCOMPARE(markedText(editor), QString("(a ab b\n,x|"));
+        QVERIFY(!editor->document()->isUndoAvailable());
     }
 
     void regexpReplaceIsOneUndoStep()

@@ -2,7 +2,9 @@
 
 // Expressions the matching engine refuses, each with what the user is told
 // of it: the engine's reason and the place of the fault, counted in
-// characters from 1.
+// characters from 1. The last is refused only in the form that single lines
+// are matched in, where its line break is the line end, of no length: the
+// reason is the engine's, without a place.
 
 #include <QString>
 #include <QVector>
@@ -23,6 +25,10 @@ inline QVector<Row> rows()
         {"numbers out of order", "a{2,1}", "正規表現が正しくありません（6文字目: numbers out of order in {} quantifier）"},
         {"lookbehind of no fixed length", "(?<=a+)b",
             "正規表現が正しくありません（1文字目: lookbehind assertion is not fixed length）"},
+        {"range out of order", "[z-a]", "正規表現が正しくありません（4文字目: range out of order in character class）"},
+        {"backslash at the end", "\\", "正規表現が正しくありません（2文字目: \\ at end of pattern）"},
+        {"refused in single lines", "(?<=(?:\\n|,))x",
+            "正規表現が正しくありません（lookbehind assertion is not fixed length）"},
     };
 }
 

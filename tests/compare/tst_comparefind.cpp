@@ -11,6 +11,7 @@
 #include "comparetestenv.h"
 #include "common/files.h"
 #include "common/highlightreadback.h"
+#include "common/invalidexpressions.h"
 #include "common/keywordrows.h"
 #include "core/widgets/combobox.h"
 
@@ -120,6 +121,27 @@ private slots:
             QCOMPARE(highlight, "\n" + found + "\n");
             QCOMPARE(w->Form()->statusLabel->text(), keyword + QStringLiteral("は見つかりませんでした"));
         }
+    }
+
+    void invalidExpressionIsSaidSo_data()
+    {
+        InvalidExpressions::addTable();
+    }
+
+    // Neither found nor highlighted: the status says why, in each direction.
+    void invalidExpressionIsSaidSo()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QString, said);
+        CompareSettings::Instance()->replace_regexp = true;
+        const auto w = paneWith("(a ab b\n,x");
+        w->Form()->le_keyword->setEditText(expression);
+        w->Findnext();
+        QCOMPARE(w->Form()->statusLabel->text(), said);
+        w->Form()->statusLabel->clear();
+        w->Findprev();
+        QCOMPARE(w->Form()->statusLabel->text(), said);
+        QVERIFY(!w->LeftEditor()->textCursor().hasSelection());
     }
 };
 

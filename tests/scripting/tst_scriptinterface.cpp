@@ -248,7 +248,9 @@ private slots:
         QFETCH(QString, expression);
         QFETCH(QString, said);
         QVERIFY(openDocument("(a ab b\n"));
-        QCOMPARE(run(QString("editor.Find('%1', false, false, true);").arg(expression)), Result::Failed);
+        // Given to Find as it is: its backslashes escaped in the script.
+        const QString quoted = QString(expression).replace("\\", "\\\\");
+        QCOMPARE(run(QString("editor.Find('%1', false, false, true);").arg(quoted)), Result::Failed);
         QVERIFY2(logText().contains(said), qPrintable(logText()));
     }
 

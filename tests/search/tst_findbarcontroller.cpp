@@ -7,6 +7,7 @@
 #include "core/settings/keywordhistory.h"
 #include "core/settings/settings.h"
 #include "search/findbarcontroller.h"
+#include "search/currentsearch.h"
 #include "search/findbarhost.h"
 #include "search/lineinputwidget.h"
 #include "search/pythonreplacetable.h"
@@ -189,7 +190,7 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("expression");
         QTest::addColumn<QString>("said");
-        const QStringList commands{"find", "find previous", "replace one", "skip", "replace all"};
+        const QStringList commands{"find", "find previous", "replace one", "skip", "replace all", "extraction"};
         // An expression over lines as well.
         QVector<InvalidExpressions::Row> expressions = InvalidExpressions::rows();
         expressions.append({"over lines", "a)\\n", "正規表現が正しくありません（2文字目: unmatched closing parenthesis）"});
@@ -218,10 +219,38 @@ private slots:
             bars.controller.ReplaceOne();
         else if (command == "skip")
             bars.controller.ReplaceSkip();
-        else
+        else if (command == "replace all")
             bars.controller.ReplaceAll();
+        else {
+            // Of keyword 1, with the options of the bar used last.
+            CurrentSearch::setOptions(FindOptions{true, false, true});
+            bars.controller.Extraction();
+        }
         QCOMPARE(bars.host.statuses.value(bars.host.statuses.size() - 1), said);
         QCOMPARE(markedText(bars.editor.get()), QString("ab|c(a\n"));
+        QVERIFY(!bars.editor->IsExtractionView());
+    }
+
+    void keywordTakeOfAnInvalidExpressionIsSaidSo_data()
+    {
+        InvalidExpressions::addTable();
+    }
+
+    // The taken word is highlighted nowhere: the status says why.
+    void keywordTakeOfAnInvalidExpressionIsSaidSo()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QString, said);
+        Bars bars;
+        CurrentSearch::setOptions(FindOptions{true, false, true});
+        bars.editor->setPlainText("x " + expression + " y");
+        QTextCursor selected(bars.editor->document());
+        selected.setPosition(2);
+        selected.setPosition(2 + expression.size(), QTextCursor::KeepAnchor);
+        bars.editor->setTextCursor(selected);
+        bars.controller.GetSearchKeyword();
+        QCOMPARE(bars.controller.GetCurrentKeyword(), expression);
+        QCOMPARE(bars.host.statuses, QStringList{said});
     }
 
     // Escape while the replacements run stops them, and the document is as

@@ -2,6 +2,7 @@
 // option, no wrap-around, keywords across lines, line breaks in expressions
 // and replacement templates.
 
+#include "common/invalidexpressions.h"
 #include "core/text/expressionlinebreaks.h"
 #include "core/text/findpattern.h"
 #include "core/text/searchgaveup.h"
@@ -49,6 +50,7 @@ private slots:
     void acrossLines_data();
     void acrossLines();
     void regexpLineEnd();
+    void invalidExpressionFindsNothing_data();
     void invalidExpressionFindsNothing();
     void expand_data();
     void expand();
@@ -62,7 +64,6 @@ private slots:
     void lineBreaksInExpressions();
     void lineBreaksAcrossLines_data();
     void lineBreaksAcrossLines();
-    void repeatedLineBreakFindsNothingInALine();
     void findNextAcrossLinesTakesTheReplacesMatch_data();
     void findNextAcrossLinesTakesTheReplacesMatch();
     void lineBreakInAClassWhenReplacingAll_data();
@@ -278,12 +279,27 @@ void TestFindPattern::regexpLineEnd()
     QCOMPARE(literal.searchedText(), QString("a\\\\nb"));
 }
 
+void TestFindPattern::invalidExpressionFindsNothing_data()
+{
+    InvalidExpressions::addTable();
+}
+
+// Refused in the whole text or in single lines: nothing is found either way,
+// and the reason is at hand for the user.
 void TestFindPattern::invalidExpressionFindsNothing()
 {
-    QTextDocument doc("f(x)");
-    const FindPattern pattern("f(", FindOptions{true, false, true});
+    QFETCH(QString, expression);
+    QFETCH(QString, said);
+    const QString text("(a ab b\n,x\n");
+    QTextDocument doc(text);
+    const FindPattern pattern(expression, FindOptions{true, false, true});
     QVERIFY(!pattern.isValid());
+    QCOMPARE(pattern.invalidReason(), said);
     QVERIFY(!pattern.findForward(&doc, 0).isValid());
+    QVERIFY(!pattern.findBackward(&doc, text.size()).isValid());
+    QVERIFY(!pattern.matchInLine(",x", 0).isValid());
+    QVERIFY(!pattern.scan(text).next(0).isValid());
+    QVERIFY(!pattern.matchesInText(text, 0).next().isValid());
 }
 
 void TestFindPattern::expand_data()
@@ -372,44 +388,50 @@ void TestFindPattern::lineEndsAsAnchors_data()
     QTest::addColumn<QString>("inLines");
     QTest::addColumn<bool>("held");
     const QString paragraph(QChar(QChar::ParagraphSeparator));
-    QTest::newRow("backslash n") << "a\\nb" << "a$b" << true;
+    QTest::newRow("backslash n") << "a\\nb" << "a(?:$)b" << true;
     QTest::newRow("escaped backslash then n") << "a\\\\nb" << "a\\\\nb" << false;
     QTest::newRow("other escapes kept") << "\\d+\\." << "\\d+\\." << false;
     QTest::newRow("trailing backslash kept") << "a\\" << "a\\" << false;
-    QTest::newRow("line breaks") << "a\nb" + paragraph + "c" << "a$b$c" << true;
+    QTest::newRow("line breaks") << "a\nb" + paragraph + "c" << "a(?:$)b(?:$)c" << true;
     QTest::newRow("backslash n in a class") << "[^\\n]*" << "[^\\n]*" << false;
     QTest::newRow("line break in a class") << "[^" + paragraph + "]*" << "[^\\n]*" << false;
     QTest::newRow("line feed in a class") << "[a\nb]" << "[a\\nb]" << false;
-    QTest::newRow("line end after a class") << "[\\n]\\n" << "[\\n]$" << true;
-    QTest::newRow("bracket first in a class") << "[]\\n]\\n" << "[]\\n]$" << true;
+    QTest::newRow("line end after a class") << "[\\n]\\n" << "[\\n](?:$)" << true;
+    QTest::newRow("bracket first in a class") << "[]\\n]\\n" << "[]\\n](?:$)" << true;
     QTest::newRow("quoted") << "\\Qa\\n\\E" << "\\Qa\\n\\E" << false;
-    QTest::newRow("comment") << "(?#[)\\n" << "(?#[)$" << true;
-    QTest::newRow("hexadecimal line feed") << "a\\x0a" << "a$" << true;
-    QTest::newRow("braced hexadecimal line feed") << "a\\x{00A}b" << "a$b" << true;
-    QTest::newRow("hexadecimal of another character") << "a\\x0ab" << "a$b" << true;
+    QTest::newRow("comment") << "(?#[)\\n" << "(?#[)(?:$)" << true;
+    QTest::newRow("hexadecimal line feed") << "a\\x0a" << "a(?:$)" << true;
+    QTest::newRow("braced hexadecimal line feed") << "a\\x{00A}b" << "a(?:$)b" << true;
+    QTest::newRow("hexadecimal of another character") << "a\\x0ab" << "a(?:$)b" << true;
     QTest::newRow("hexadecimal of a letter") << "\\x61" << "\\x61" << false;
-    QTest::newRow("octal line feed") << "a\\012" << "a$" << true;
-    QTest::newRow("octal of another character") << "a\\0123" << "a$3" << true;
+    QTest::newRow("octal line feed") << "a\\012" << "a(?:$)" << true;
+    QTest::newRow("octal of another character") << "a\\0123" << "a(?:$)3" << true;
     QTest::newRow("octal of a character") << "\\011" << "\\011" << false;
-    QTest::newRow("braced octal line feed") << "\\o{12}" << "$" << true;
-    QTest::newRow("control line feed") << "\\cj" << "$" << true;
+    QTest::newRow("braced octal line feed") << "\\o{12}" << "(?:$)" << true;
+    QTest::newRow("control line feed") << "\\cj" << "(?:$)" << true;
     QTest::newRow("control character") << "\\cK" << "\\cK" << false;
-    QTest::newRow("code point of a line feed") << "\\N{U+a}" << "$" << true;
+    QTest::newRow("code point of a line feed") << "\\N{U+a}" << "(?:$)" << true;
     QTest::newRow("hexadecimal line feed in a class") << "[^\\x0a]" << "[^\\x0a]" << false;
     QTest::newRow("line feed in quoted text") << "\\Qa\nb\\E" << "\\Qa\nb\\E" << true;
     QTest::newRow("extended mode comment") << "(?x)a # b\\n" << "(?x)a # b\\n" << false;
-    QTest::newRow("extended mode comment ended") << "(?x)a #" + paragraph + "\\n" << "(?x)a #\n$" << true;
+    QTest::newRow("extended mode comment ended") << "(?x)a #" + paragraph + "\\n" << "(?x)a #\n(?:$)" << true;
     QTest::newRow("extended mode line break") << "(?x)a\nb" << "(?x)a\nb" << false;
-    QTest::newRow("extended mode set off") << "(?x)a(?-x)\nb" << "(?x)a(?-x)$b" << true;
+    QTest::newRow("extended mode set off") << "(?x)a(?-x)\nb" << "(?x)a(?-x)(?:$)b" << true;
     QTest::newRow("extended mode of a group") << "(?x:a#)\n" << "(?x:a#)\n" << false;
-    QTest::newRow("extended mode ends with its group") << "((?x)a)\n" << "((?x)a)$" << true;
-    QTest::newRow("extended mode ends with an option group") << "(?x:a)\n" << "(?x:a)$" << true;
-    QTest::newRow("number sign outside extended mode") << "#\n" << "#$" << true;
-    QTest::newRow("nested class look-alike") << "[[:a]\\n:]" << "[[:a]$:]" << true;
+    QTest::newRow("extended mode ends with its group") << "((?x)a)\n" << "((?x)a)(?:$)" << true;
+    QTest::newRow("extended mode ends with an option group") << "(?x:a)\n" << "(?x:a)(?:$)" << true;
+    QTest::newRow("number sign outside extended mode") << "#\n" << "#(?:$)" << true;
+    QTest::newRow("nested class look-alike") << "[[:a]\\n:]" << "[[:a](?:$):]" << true;
+    QTest::newRow("line breaks, one or more") << "a\\n+" << "a(?:$)+" << true;
+    QTest::newRow("a line break or none, lazy") << "a\\n??" << "a(?:$)??" << true;
+    QTest::newRow("a verb's name") << "(*MARK:a\\n)b" << "(*MARK:a\\n)b" << false;
+    QTest::newRow("a verb's name alone") << "(*:\\n)b" << "(*:\\n)b" << false;
+    QTest::newRow("an assertion verb") << "(*pla:\\n)" << "(*pla:(?:$))" << true;
 }
 
 // Where single lines are matched, a backslash-n and a line break of an
-// expression stand for the line end.
+// expression stand for the line end, in a group that takes the quantifier
+// after it; a verb's name stands for itself.
 void TestFindPattern::lineEndsAsAnchors()
 {
     QFETCH(QString, keyword);
@@ -466,6 +488,23 @@ void TestFindPattern::lineBreaksInExpressions_data()
     QTest::newRow("class of a backslash, then line end") << "[\\\\]\\n" << QStringList{"5:3-4"};
     QTest::newRow("comment holding a bracket") << "(?#[)b\\n" << QStringList{"0:1-2", "4:3-4", "6:4-5"};
     QTest::newRow("control character of a bracket") << "\\c[\\n" << QStringList{"7:3-4"};
+    // A quantified line break: re was given "(?:$)" in its place.
+    const QStringList beforeLineEnd{"0:1-2", "4:3-4", "6:4-5"};
+    const QStringList anyB{"0:1-2", "2:2-3", "4:3-4", "6:4-5"};
+    QTest::newRow("line ends, one or more") << "b\\n+" << beforeLineEnd;
+    QTest::newRow("line ends, one or more, lazy") << "b\\n+?" << beforeLineEnd;
+    QTest::newRow("line ends, twice") << "b\\n{2}" << beforeLineEnd;
+    QTest::newRow("a line end or none") << "b\\n?" << anyB;
+    QTest::newRow("line ends, any number") << "b\\n*" << anyB;
+    QTest::newRow("line ends, any number, possessive") << "b\\n*+" << anyB;
+    QTest::newRow("line ends alone, once or twice")
+        << "\\n{1,2}" << QStringList{"0:2-2", "1:0-0", "2:4-4", "3:7-7", "4:4-4", "5:4-4", "6:5-5", "7:4-4"};
+    QTest::newRow("a letter, or a lazy line end in a group")
+        << "\\w|(a|\\n??)"
+        << QStringList{"0:0-1", "0:1-2", "0:2-2", "1:0-0", "2:0-1", "2:1-1", "2:2-3", "2:3-3", "2:4-4", "3:0-1",
+               "3:1-2", "3:2-3", "3:3-4", "3:4-4", "3:5-5", "3:6-7", "3:7-7", "4:0-1", "4:1-1", "4:2-3", "4:3-4",
+               "4:4-4", "5:0-1", "5:1-2", "5:2-3", "5:3-3", "5:4-4", "6:0-0", "6:1-2", "6:2-2", "6:3-3", "6:4-5",
+               "6:5-5", "7:0-1", "7:1-2", "7:2-3", "7:3-3", "7:4-4"};
 }
 
 void TestFindPattern::lineBreaksInExpressions()
@@ -540,31 +579,6 @@ void TestFindPattern::lineBreaksAcrossLines()
     QTextDocument tool(text);
     QCOMPARE(RegexpReplace::Apply(&tool, expression, replacement, false).count, count);
     QCOMPARE(tool.toPlainText(), result);
-}
-
-// "c\n+" is found across lines, while its form for single lines ("c$+")
-// is no valid expression: a line then holds no match, and matching one
-// says nothing on the terminal.
-void TestFindPattern::repeatedLineBreakFindsNothingInALine()
-{
-    const FindPattern pattern("c\\n+", FindOptions{false, false, true});
-    QVERIFY(pattern.isValid());
-    QVERIFY(pattern.spansLines());
-    static QStringList messages;
-    messages.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType, const QMessageLogContext&, const QString& message) { messages << message; });
-    const FindMatch inLine = pattern.matchInLine("abc", 0);
-    FindPattern::Scan scan = pattern.scan("abc");
-    const FindMatch scanned = scan.next(0);
-    qInstallMessageHandler(previous);
-    QVERIFY(!inLine.isValid() && !inLine.overLimit);
-    QVERIFY(!scanned.isValid() && !scanned.overLimit);
-    QCOMPARE(messages, QStringList());
-    QTextDocument doc("abc\n\nd");
-    const FindMatch m = pattern.findForward(&doc, 0);
-    QCOMPARE(m.start, 2);
-    QCOMPARE(m.end, 5);
 }
 
 // Find next looks at the lines after its start only as far as its match

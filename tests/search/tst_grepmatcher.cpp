@@ -21,6 +21,8 @@ private slots:
     void searchGivenUpNamesItsLine();
     void findsWhatFindFinds_data();
     void findsWhatFindFinds();
+    void quantifiedLineBreaksAreLineEnds_data();
+    void quantifiedLineBreaksAreLineEnds();
 };
 
 void TestGrepMatcher::hitLineFormat_data()
@@ -204,6 +206,41 @@ void TestGrepMatcher::findsWhatFindFinds()
     QCOMPARE(matcher.hitLines(text).lines, expected);
     const QByteArray utf8 = text.toUtf8();
     QCOMPARE(matcher.hitLinesUtf8(utf8.constData(), utf8.size()).lines, expected);
+}
+
+// A line break of an expression is the line end, with its quantifier. The
+// lines are those in which Python's re finds a match beginning in the whole
+// text (with MULTILINE), but for the empty line 4, which is never listed.
+void TestGrepMatcher::quantifiedLineBreaksAreLineEnds_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QList<int>>("lines");
+    const QList<int> lineEnd{1, 5};    // as "a$"
+    const QList<int> letter{1, 2, 5};  // as "a"
+    QTest::newRow("the line end") << "a$" << lineEnd;
+    QTest::newRow("one line break") << "a\\n" << lineEnd;
+    QTest::newRow("one or more") << "a\\n+" << lineEnd;
+    QTest::newRow("one or more, lazy") << "a\\n+?" << lineEnd;
+    QTest::newRow("once or twice") << "a\\n{1,2}" << lineEnd;
+    QTest::newRow("one or more in a group") << "a(?:\\n)+" << lineEnd;
+    QTest::newRow("the letter") << "a" << letter;
+    QTest::newRow("one or none") << "a\\n?" << letter;
+    QTest::newRow("one or none, lazy") << "a\\n??" << letter;
+    QTest::newRow("any number") << "a\\n*" << letter;
+    QTest::newRow("any number, possessive") << "a\\n*+" << letter;
+    QTest::newRow("line breaks alone, once or twice") << "\\n{1,2}" << QList<int>{1, 2, 3, 5};
+    QTest::newRow("a letter, or a lazy line break in a group") << "\\w|(a|\\n??)" << QList<int>{1, 2, 3, 5};
+}
+
+void TestGrepMatcher::quantifiedLineBreaksAreLineEnds()
+{
+    QFETCH(QString, expression);
+    QFETCH(QList<int>, lines);
+    const GrepMatcher matcher(expression, false, false, true, 4);
+    QList<int> listed;
+    for (const QString& hit : matcher.hitLines("xa\nab\nb\n\nza\n").lines)
+        listed << hit.section(':', 0, 0).trimmed().toInt();
+    QCOMPARE(listed, lines);
 }
 
 QTEST_GUILESS_MAIN(TestGrepMatcher)

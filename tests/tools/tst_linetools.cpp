@@ -3,6 +3,8 @@
 
 #include "tools/linetools.h"
 
+#include "common/invalidexpressions.h"
+
 #include <QtTest>
 
 using namespace LineTools;
@@ -180,8 +182,9 @@ private slots:
         QTest::newRow("not contain") << "#a\nb#\n#c" << notContain << "^#" << "b#\n";
         QTest::newRow("empty pattern matches all") << "a\nb\n" << contain << "" << "a\nb\n";
         QTest::newRow("no empty line after a final break") << "a\nx\n" << notContain << "x" << "a\n";
-        QTest::newRow("invalid pattern: contain nothing") << "a(\nb" << contain << "a(" << "";
-        QTest::newRow("invalid pattern: not contain all") << "a(\nb" << notContain << "a(" << "a(\nb\n";
+        // A line break is the line end, with its quantifier.
+        QTest::newRow("line breaks, one or more") << "xa\nab\nb\n\nza\n" << contain << "a\\n+" << "xa\nza\n";
+        QTest::newRow("a line break or none") << "xa\nab\nb\n\nza\n" << notContain << "a\\n?" << "b\n\n";
         QTest::newRow("tabs allowed") << "a\tb\nc" << contain << "\\t" << "a\tb\n";
         // The result is one line break longer than its source.
         QTest::newRow("every line kept, the last without break") << "a\n\nb" << notContain << "x" << "a\n\nb\n";
@@ -195,6 +198,30 @@ private slots:
         const Outcome o = Uniq(text, Kind(kind), UniqOptions(), pattern);
         QCOMPARE(int(o.failure), int(Failure::None));
         QCOMPARE(o.text, expected);
+    }
+
+    void invalidExpressionEndsTheFilter_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QString>("said");
+        for (const InvalidExpressions::Row& row : InvalidExpressions::rows()) {
+            QTest::addRow("contain, %s", row.name) << int(Kind::Contain) << row.expression << row.said;
+            QTest::addRow("not contain, %s", row.name) << int(Kind::NotContain) << row.expression << row.said;
+        }
+    }
+
+    // Neither an empty result nor every line: the run ends before any line
+    // and says why.
+    void invalidExpressionEndsTheFilter()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, expression);
+        QFETCH(QString, said);
+        const Outcome o = Uniq("(a ab b\n,x\n", Kind(kind), UniqOptions(), expression);
+        QCOMPARE(int(o.failure), int(Failure::InvalidExpression));
+        QCOMPARE(o.invalidReason, said);
+        QVERIFY(o.text.isEmpty());
     }
 
     // An expression that would backtrack for minutes on a long line is cut

@@ -2,6 +2,7 @@
 // line breaks, empty matches, one undo step.
 
 #include "tools/regexpreplace.h"
+#include "common/invalidexpressions.h"
 #include "core/text/linelimit.h"
 
 #include <QTextCursor>
@@ -52,6 +53,27 @@ private slots:
         QTextDocument document(text);
         QCOMPARE(RegexpReplace::Apply(&document, pattern, replacement, ignoreCase).count, count);
         QCOMPARE(document.toPlainText(), expected);
+    }
+
+    void invalidExpressionChangesNothing_data()
+    {
+        InvalidExpressions::addTable();
+    }
+
+    // Nothing is replaced, and the reason is the one the find and replace
+    // commands give.
+    void invalidExpressionChangesNothing()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QString, said);
+        const QString text("(a ab b\n,x\nz-a\\");
+        QTextDocument document(text);
+        const int steps = document.availableUndoSteps();
+        const RegexpReplace::Result result = RegexpReplace::Apply(&document, expression, "X", false);
+        QCOMPARE(result.invalidReason, said);
+        QCOMPARE(result.count, 0);
+        QCOMPARE(document.toPlainText(), text);
+        QCOMPARE(document.availableUndoSteps(), steps);
     }
 
     // A replace that would make a line longer than a document may hold
