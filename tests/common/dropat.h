@@ -31,7 +31,11 @@ inline bool dropAt(QWidget* view, const QPoint& pos, const QMimeData* mime,
     QApplication::sendEvent(target, &enter);
     if (!enter.isAccepted())
         return false;
+    // As the window system's drag sends it: accepted with the action the
+    // enter took, so that a taker without a move handler of its own keeps it.
     QDragMoveEvent move(at, actions, mime, Qt::LeftButton, Qt::NoModifier);
+    move.setDropAction(enter.dropAction());
+    move.accept();
     QApplication::sendEvent(target, &move);
     if (!move.isAccepted())
         return false;
