@@ -18,6 +18,7 @@
 #include <QStatusBar>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -268,8 +269,9 @@ private slots:
         QVERIFY(openAndWait(&win, a));
         bool saved = false;
         {
+            // Root writes any file: the user's refusal is met as nobody.
             std::unique_ptr<ActingAsNobody> user;
-            if (inItsPlace == "read-only") {
+            if (inItsPlace == "read-only" && ::geteuid() == 0) {
                 user = std::make_unique<ActingAsNobody>();
                 QVERIFY(user->acting());
             }
