@@ -32,6 +32,23 @@ private:
         return done.wait(20000) || done.count() > 0;
     }
 
+    // Searches folder for keyword once the window's first load has ended,
+    // then shows the window with the panel, the focus in the normal view.
+    static bool searchInShownWindow(MainWin& win, const QString& folder, const QString& keyword)
+    {
+        GrepPanel* panel = win.GetGrepPanel();
+        if (panel->IsBusy() && !QTest::qWaitFor([&] { return !panel->IsBusy(); }, 20000))
+            return false;
+        if (!search(panel, folder, keyword))
+            return false;
+        win.findChild<QDockWidget*>(QStringLiteral("dockWidget"))->show();
+        win.show();
+        if (!QTest::qWaitForWindowActive(&win))
+            return false;
+        panel->NormalView()->setFocus();
+        return QTest::qWaitFor([&] { return panel->NormalView()->hasFocus(); });
+    }
+
     // Puts the normal view's cursor on the hit line that starts with prefix
     // below the file line of path; false when there is none.
     static bool moveOntoHit(GrepPanel* panel, const QString& path, const QString& prefix)
@@ -126,15 +143,9 @@ private slots:
         // before the walk starts.
         QTRY_VERIFY(!switched.isEmpty() && switched.last().at(0).toInt() == 1);
         switched.clear();
+        QVERIFY(searchInShownWindow(win, files.path() + "/walk", "target"));
         GrepPanel* panel = win.GetGrepPanel();
-        QVERIFY(!panel->IsBusy() || QTest::qWaitFor([&] { return !panel->IsBusy(); }, 20000));
-        QVERIFY(search(panel, files.path() + "/walk", "target"));
-        win.findChild<QDockWidget*>(QStringLiteral("dockWidget"))->show();
-        win.show();
-        QVERIFY(QTest::qWaitForWindowActive(&win));
         GrepEditor* view = panel->NormalView();
-        view->setFocus();
-        QTRY_VERIFY(view->hasFocus());
 
         // A file not open yet opens in a new tab.
         QVERIFY(moveOntoFileLine(panel, b));
@@ -169,15 +180,9 @@ private slots:
         QFile::remove(appDir.path() + "tavrin.key");
         QCOMPARE(win.Action("pasteAct")->shortcut(), QKeySequence(QStringLiteral("Ctrl+V")));
         QVERIFY(openAndWait(&win, a));
+        QVERIFY(searchInShownWindow(win, files.path() + "/edit", "target"));
         GrepPanel* panel = win.GetGrepPanel();
-        QVERIFY(!panel->IsBusy() || QTest::qWaitFor([&] { return !panel->IsBusy(); }, 20000));
-        QVERIFY(search(panel, files.path() + "/edit", "target"));
-        win.findChild<QDockWidget*>(QStringLiteral("dockWidget"))->show();
-        win.show();
-        QVERIFY(QTest::qWaitForWindowActive(&win));
         GrepEditor* view = panel->NormalView();
-        view->setFocus();
-        QTRY_VERIFY(view->hasFocus());
         TextEdit* editor = win.GetCurrentTextEdit();
         const QString tabText = editor->toPlainText();
 
@@ -224,13 +229,8 @@ private slots:
         const QString b = files.make("dropped/b.txt", "other\n");
         MainWin win;
         QVERIFY(openAndWait(&win, a));
-        GrepPanel* panel = win.GetGrepPanel();
-        QVERIFY(!panel->IsBusy() || QTest::qWaitFor([&] { return !panel->IsBusy(); }, 20000));
-        QVERIFY(search(panel, files.path() + "/dropped", "target"));
-        win.findChild<QDockWidget*>(QStringLiteral("dockWidget"))->show();
-        win.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&win));
-        GrepEditor* view = panel->NormalView();
+        QVERIFY(searchInShownWindow(win, files.path() + "/dropped", "target"));
+        GrepEditor* view = win.GetGrepPanel()->NormalView();
         const QString results = view->toPlainText();
         QMimeData mime;
         mime.setUrls({QUrl::fromLocalFile(b)});
