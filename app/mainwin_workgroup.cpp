@@ -17,7 +17,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QStatusBar>
 
 namespace {
 
@@ -150,6 +149,7 @@ void MainWin::CreateWorkgroupShortcut(const QString& folder, const QString& name
     const LauncherFile::Result result = LauncherFile::write(folder, name, program,
         {QStringLiteral("-w"), workgroupPath}, appDir,
         [&asking](const SaveRequest& request) { return asking.ask(request); });
+    // In a box: the window may close right after, and its status bar with it.
     if (!result.ok && !result.declined)
-        statusBar()->showMessage(result.message, 5000);
+        Prompt::critical(this, QStringLiteral("tavrin"), result.message);
 }

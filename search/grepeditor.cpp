@@ -11,6 +11,7 @@
 #include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -33,10 +34,6 @@ GrepEditor::GrepEditor(bool grepMode, QWidget* parent)
         CellDocumentLayout::Install(this, CharType::WidthRule::HalfKana)->documentLayout());
     m_layout->FormatWhenShown([this](const QString& text) { return m_highlighter->LineFormats(text); });
     setLineWrapMode(QPlainTextEdit::NoWrap);
-    // Read-only, yet the keys move the cursor from hit to hit as the mouse
-    // does.
-    setReadOnly(true);
-    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &GrepEditor::highlightCurrentLine);
 }
 
@@ -289,6 +286,13 @@ void GrepEditor::contextMenuEvent(QContextMenuEvent* event)
     menu.addAction(QStringLiteral("(&C)コピー\tCtrl+C"), this, &QPlainTextEdit::copy);
     menu.addAction(QStringLiteral("(&A)全て選択\tCtrl+A"), this, &QPlainTextEdit::selectAll);
     menu.exec(event->globalPos());
+}
+
+bool GrepEditor::canInsertFromMimeData(const QMimeData* source) const
+{
+    // A file dragged here is turned away rather than typed in as its name;
+    // the window around takes it.
+    return !source->hasUrls() && QPlainTextEdit::canInsertFromMimeData(source);
 }
 
 void GrepEditor::paintEvent(QPaintEvent* event)

@@ -4,9 +4,8 @@
 // with the grep colouring, no line wrap, visible tab, ideographic-space and
 // line-end marks, an underline under the cursor line, the keyword
 // highlighted, zoom with Ctrl and the wheel, and the back and forward mouse
-// buttons stepping through the grep logs. The results are read-only: keys
-// and the mouse select and move the cursor (which previews a hit), nothing
-// types, pastes or drops into them, and a drag out copies.
+// buttons stepping through the grep logs. The user may edit the result
+// texts; a drag out copies, and a file dropped on the view is not typed in.
 
 #include "core/editor/selectiondrag.h"
 
@@ -47,7 +46,8 @@ public:
     void ClearResults();
     void AppendResults(const QString& lines);
     // The whole text: the copy, or the document's text when the document
-    // changed otherwise since the results went in (a log shown).
+    // changed otherwise since the results went in (the user edits them, a
+    // log shown).
     QString ResultText() const;
 
     QString CurrentLineText() const;
@@ -78,6 +78,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
 
 private:
     void ApplyFont(const QFont& font);

@@ -1,15 +1,19 @@
 // The Auto Grep panel in the main window: a hit opens its file in the right
 // tab at the right place, and the commands that search with the panel.
 
+#include "common/dropat.h"
 #include "common/mainwinfixture.h"
 #include "search/greppanel.h"
 #include "search/grepeditor.h"
 #include "core/widgets/tabwidget.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QDockWidget>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QUrl>
 
 class TestMainWinGrep : public QObject
 {
@@ -26,6 +30,23 @@ private:
         QSignalSpy done(panel, &GrepPanel::searchDone);
         panel->GrepSearch();
         return done.wait(20000) || done.count() > 0;
+    }
+
+    // Searches folder for keyword once the window's first load has ended,
+    // then shows the window with the panel, the focus in the normal view.
+    static bool searchInShownWindow(MainWin& win, const QString& folder, const QString& keyword)
+    {
+        GrepPanel* panel = win.GetGrepPanel();
+        if (panel->IsBusy() && !QTest::qWaitFor([&] { return !panel->IsBusy(); }, 20000))
+            return false;
+        if (!search(panel, folder, keyword))
+            return false;
+        win.findChild<QDockWidget*>(QStringLiteral("dockWidget"))->show();
+        win.show();
+        if (!QTest::qWaitForWindowActive(&win))
+            return false;
+        panel->NormalView()->setFocus();
+        return QTest::qWaitFor([&] { return panel->NormalView()->hasFocus(); });
     }
 
     // Puts the normal view's cursor on the hit line that starts with prefix
@@ -122,15 +143,9 @@ private slots:
         // before the walk starts.
         QTRY_VERIFY(!switched.isEmpty() && switched.last().at(0).toInt() == 1);
         switched.clear();
+        QVERIFY(searchInShownWindow(win, files.path() + "/walk", "target"));
         GrepPanel* panel = win.GetGrepPanel();
-        QVERIFY(!panel->IsBusy() || QTest::qWaitFor([&] { return !panel->IsBusy(); }, 20000));
-        QVERIFY(search(panel, files.path() + "/walk", "target"));
-        win.findChild<QDockWidget*>(QStringLiteral("dockWidget"))->show();
-        win.show();
-        QVERIFY(QTest::qWaitForWindowActive(&win));
         GrepEditor* view = panel->NormalView();
-        view->setFocus();
-        QTRY_VERIFY(view->hasFocus());
 
         // A file not open yet opens in a new tab.
         QVERIFY(moveOntoFileLine(panel, b));
@@ -150,6 +165,81 @@ private slots:
         QTRY_COMPARE(switched.count(), 3);
         QTRY_VERIFY(win.GetCurrentTextEdit()->hasFocus());
         QCOMPARE(win.GetCurrentTextEdit()->GetFileName(), c);
+    }
+
+    // With the focus in the result list, the clipboard keys and typing work
+    // on the list, not on the tab of the hit it previews; the list's lines
+    // open what they say when the cursor comes onto them, also a line
+    // number the user typed over.
+    void theResultListIsEditedWithItsKeys()
+    {
+        const QString a = files.make("edit/a.txt", "target one\ntwo\ntarget three\n");
+        // The window's own commands on the keys, as the shipped key file has them.
+        appDir.write("tavrin.key", "[shortcuts]\ncopyAct=Ctrl+C\ncutAct=Ctrl+X\npasteAct=Ctrl+V\nundoAct=Ctrl+Z\n");
+        MainWin win;
+        QFile::remove(appDir.path() + "tavrin.key");
+        QCOMPARE(win.Action("pasteAct")->shortcut(), QKeySequence(QStringLiteral("Ctrl+V")));
+        QVERIFY(openAndWait(&win, a));
+        QVERIFY(searchInShownWindow(win, files.path() + "/edit", "target"));
+        GrepPanel* panel = win.GetGrepPanel();
+        GrepEditor* view = panel->NormalView();
+        TextEdit* editor = win.GetCurrentTextEdit();
+        const QString tabText = editor->toPlainText();
+
+        // Onto the first hit: it previews; the rest of its line selected.
+        QVERIFY(moveOntoHit(panel, a, QStringLiteral("      1:")));
+        QCOMPARE(lineColumn(editor).first, 1);
+        QTest::keyClick(view, Qt::Key_Right);
+        QTest::keyClick(view, Qt::Key_End, Qt::ShiftModifier);
+        const QString selected = view->textCursor().selectedText();
+        QCOMPARE(selected, QStringLiteral("     1:    1:target one"));
+        QApplication::clipboard()->setText(QStringLiteral("earlier"));
+        QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), selected);
+
+        QApplication::clipboard()->setText(QStringLiteral("pasted"));
+        QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(view, Qt::Key_X);
+        QCOMPARE(view->textCursor().block().text(), QStringLiteral(" pastedx"));
+        QCOMPARE(editor->toPlainText(), tabText);
+        QVERIFY(!editor->document()->isModified());
+        QVERIFY(view->hasFocus());
+
+        // The hit of line 3 typed over as line 2: it opens at line 2.
+        QTest::keyClick(view, Qt::Key_Down);
+        QCOMPARE(lineColumn(editor).first, 3);
+        QTest::keyClick(view, Qt::Key_Home);
+        for (int i = 0; i < 6; ++i)
+            QTest::keyClick(view, Qt::Key_Right);
+        QTest::keyClick(view, Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(view, Qt::Key_2);
+        QCOMPARE(view->textCursor().block().text(), QStringLiteral("      2:    1:target three"));
+        QCOMPARE(lineColumn(editor).first, 3);
+        QTest::keyClick(view, Qt::Key_Up);
+        QTest::keyClick(view, Qt::Key_Down);
+        QCOMPARE(lineColumn(editor).first, 2);
+        QCOMPARE(editor->toPlainText(), tabText);
+    }
+
+    // A file dropped on the result list is not typed in as its name: the
+    // window opens it, as a file dropped on an editor.
+    void aFileDroppedOnTheResultListOpens()
+    {
+        const QString a = files.make("dropped/a.txt", "target\n");
+        const QString b = files.make("dropped/b.txt", "other\n");
+        MainWin win;
+        QVERIFY(openAndWait(&win, a));
+        QVERIFY(searchInShownWindow(win, files.path() + "/dropped", "target"));
+        GrepEditor* view = win.GetGrepPanel()->NormalView();
+        const QString results = view->toPlainText();
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(b)});
+        mime.setText(b);
+        QVERIFY(dropAt(view->viewport(), view->viewport()->rect().center(), &mime));
+        QVERIFY(waitLoaded(&win));
+        QTRY_COMPARE(win.GetTabCount(), 2);
+        QCOMPARE(win.GetCurrentTextEdit()->GetFileName(), b);
+        QCOMPARE(view->toPlainText(), results);
     }
 
     void grepCommandsAreEnabledWithATab()

@@ -2,6 +2,7 @@
 // tools menu's reshaping, automatic-reshaping and clipboard-stack commands.
 
 #include "common/mainwinfixture.h"
+#include "common/nobody.h"
 #include "app/externaltool.h"
 #include "app/workgroup.h"
 #include "core/settings/backups.h"
@@ -17,6 +18,7 @@
 #include <QStatusBar>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -224,6 +226,64 @@ private slots:
         QCOMPARE(asked.first().contains(QStringLiteral("Parlo")), folderExists);
         QVERIFY(asked.last().contains(QStringLiteral("デスクトップ")));
         QCOMPARE(QDir(launcherFolder).entryList(QDir::Files).size(), folderExists ? 1 : 0);
+        QDir(launcherFolder).removeRecursively();
+    }
+
+    void aRefusedLauncherIsSaidInABox_data()
+    {
+        QTest::addColumn<QString>("inItsPlace");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("read-only, for a user") << "read-only" << "書き込み禁止";
+        QTest::newRow("a folder under its name") << "folder" << "フォルダ";
+    }
+
+    // The window closes once the workgroup is saved: a launcher that could
+    // not be written is said in a box before, not in its status bar.
+    void aRefusedLauncherIsSaidInABox()
+    {
+        QFETCH(QString, inItsPlace);
+        QFETCH(QString, reason);
+        const QString launcherFolder = appDir.path() + "Parlo";
+        QDir(launcherFolder).removeRecursively();
+        QVERIFY(QDir().mkpath(launcherFolder));
+        const QString launcher = launcherFolder + "/refused.desktop";
+        if (inItsPlace == "read-only") {
+            QVERIFY(writeFile(launcher, "[Desktop Entry]\n"));
+            QVERIFY(::chmod(QFile::encodeName(launcher).constData(), 0444) == 0);
+        } else {
+            QVERIFY(QDir().mkpath(launcher));
+        }
+        // A user who may write the workgroup's folder and the launcher
+        // folder, but not the launcher.
+        const QString folder = files.file("wgbox");
+        QVERIFY(QDir().mkpath(folder));
+        for (const QString& path : {files.path(), appDir.path()})
+            QVERIFY(::chmod(QFile::encodeName(path).constData(), 0755) == 0);
+        for (const QString& path : {folder, launcherFolder})
+            QVERIFY(::chmod(QFile::encodeName(path).constData(), 0777) == 0);
+        const QString a = files.make("wgbox/a.txt", "alpha\n");
+        PromptRecorder prompts;
+        prompts.files << QStringList{folder + "/refused.ini"};
+        prompts.answers << QMessageBox::Yes << QMessageBox::Ok << QMessageBox::No;
+        MainWin win;
+        QVERIFY(openAndWait(&win, a));
+        bool saved = false;
+        {
+            // Root writes any file: the user's refusal is met as nobody.
+            std::unique_ptr<ActingAsNobody> user;
+            if (inItsPlace == "read-only" && ::geteuid() == 0) {
+                user = std::make_unique<ActingAsNobody>();
+                QVERIFY(user->acting());
+            }
+            saved = win.SaveWorkgroup();
+        }
+        QVERIFY(saved);
+        QCOMPARE(prompts.messages.size(), 3);
+        const Prompt::Message box = prompts.messages.at(1);
+        QCOMPARE(box.kind, Prompt::Critical);
+        QCOMPARE(box.title, QStringLiteral("tavrin"));
+        QVERIFY2(box.text.contains(launcher) && box.text.contains(reason), qPrintable(box.text));
+        QVERIFY(prompts.messages.at(2).text.contains(QStringLiteral("デスクトップ")));
         QDir(launcherFolder).removeRecursively();
     }
 

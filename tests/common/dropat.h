@@ -2,8 +2,10 @@
 
 // A drop onto a shown window as the window system hands it to the widgets:
 // the widget under the point takes it, or the nearest of its parents that
-// accepts drops; when none of them does, the drop is refused before any
-// widget sees it. The taker is entered and moved over, then dropped on.
+// accepts drops (one that turns the enter away hands it on to its parents,
+// as the application does); when none of them does, the drop is refused
+// before any widget sees it. The taker is entered and moved over, then
+// dropped on.
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -31,7 +33,11 @@ inline bool dropAt(QWidget* view, const QPoint& pos, const QMimeData* mime,
     QApplication::sendEvent(target, &enter);
     if (!enter.isAccepted())
         return false;
+    // As the window system's drag sends it: accepted with the action the
+    // enter took, so that a taker without a move handler of its own keeps it.
     QDragMoveEvent move(at, actions, mime, Qt::LeftButton, Qt::NoModifier);
+    move.setDropAction(enter.dropAction());
+    move.accept();
     QApplication::sendEvent(target, &move);
     if (!move.isAccepted())
         return false;

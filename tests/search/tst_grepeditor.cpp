@@ -15,9 +15,8 @@
 #include <QUrl>
 #include <QtTest>
 
-// A result view's text is the results as appended; the user reads, selects
-// and copies it but changes it by no way in. Its tab marks stay in their
-// tabs.
+// A result view's text is the results as appended and then edited by the
+// user. Its tab marks stay in their tabs.
 class TestGrepEditor : public QObject
 {
     Q_OBJECT
@@ -33,9 +32,9 @@ private slots:
     void everyCharacterTakesItsCells();
     void linesAreFormattedAsTheyAreShown();
     void anotherKeywordRecoloursTheShownLines();
-    void aChangedLineKeepsItsColours();
-    void noInputChangesTheResults_data();
-    void noInputChangesTheResults();
+    void typingIntoALineKeepsItsColours();
+    void everyInputEditsTheResults_data();
+    void everyInputEditsTheResults();
     void keysMoveTheCursorFromLineToLine();
     void aDragOutCopies();
 };
@@ -121,15 +120,16 @@ void TestGrepEditor::anotherKeywordRecoloursTheShownLines()
     QCOMPARE(inFindColour(first.next()), QStringLiteral("..FFFFF"));
 }
 
-// A line changed in the document is coloured again at once, its keyword
-// where it now is.
-void TestGrepEditor::aChangedLineKeepsItsColours()
+// A line typed into is coloured again at once, its keyword where it now is.
+void TestGrepEditor::typingIntoALineKeepsItsColours()
 {
     TestAppDir dir;
     Settings::Instance()->Load();
     GrepEditor view(true);
     QVERIFY(showResults(&view, QStringLiteral("hitword"), QStringLiteral("first\na hitword")));
-    QTextCursor(view.document()->lastBlock()).insertText(QStringLiteral("zz"));
+    QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(&view, Qt::Key_Home);
+    QTest::keyClicks(&view, QStringLiteral("zz"));
     view.viewport()->repaint();
     QCOMPARE(view.document()->lastBlock().text(), QStringLiteral("zza hitword"));
     QCOMPARE(inFindColour(view.document()->lastBlock()), QStringLiteral("....FFFFFFF"));
@@ -225,7 +225,7 @@ void TestGrepEditor::resultTextFollowsChangesMadeInTheView()
 }
 
 // The results are no edit of the user's: no undo step holds them (a large
-// result would be kept twice), and the undo key takes none of them away.
+// result would be kept twice), while typing into them can still be undone.
 void TestGrepEditor::resultsLeaveNoUndoStep()
 {
     TestAppDir dir;
@@ -239,6 +239,9 @@ void TestGrepEditor::resultsLeaveNoUndoStep()
     QCOMPARE(view.document()->availableUndoSteps(), 0);
 
     QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(&view, QStringLiteral("z"));
+    QCOMPARE(view.ResultText(), QStringLiteral("::/a/b.txt\n      1:    1:abc\n---z"));
+    QVERIFY(view.document()->isUndoAvailable());
     QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
     QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(view.ResultText(), QStringLiteral("::/a/b.txt\n      1:    1:abc\n---"));
@@ -304,24 +307,34 @@ bool showSelectedResults(GrepEditor* view)
 
 }  // namespace
 
-void TestGrepEditor::noInputChangesTheResults_data()
+void TestGrepEditor::everyInputEditsTheResults_data()
 {
     QTest::addColumn<QString>("input");
-    QTest::newRow("typing") << "typing";
-    QTest::newRow("Backspace") << "Backspace";
-    QTest::newRow("Delete") << "Delete";
-    QTest::newRow("Ctrl+V") << "Ctrl+V";
-    QTest::newRow("Ctrl+X") << "Ctrl+X";
-    QTest::newRow("input method") << "input method";
-    QTest::newRow("text dropped") << "text dropped";
-    QTest::newRow("file dropped with its path as text") << "file dropped";
+    // The two hit lines after the input; the file line stays.
+    QTest::addColumn<QString>("lines");
+    QTest::addColumn<QString>("clipboard");
+    const QString second = QStringLiteral("\n      2:    1:alpha red");
+    QTest::newRow("typing") << "typing" << "      1:    5:zzalpha" + second << "pasted";
+    QTest::newRow("Backspace") << "Backspace" << "      1:    5:alpha" + second << "pasted";
+    QTest::newRow("Delete") << "Delete" << "      1:    5:alpha" + second << "pasted";
+    QTest::newRow("Ctrl+V") << "Ctrl+V" << "      1:    5:pastedalpha" + second << "pasted";
+    QTest::newRow("Ctrl+X") << "Ctrl+X" << "      1:    5:alpha" + second << "red ";
+    QTest::newRow("input method") << "input method" << "      1:    5:入力alpha" + second << "pasted";
+    QTest::newRow("text dropped") << "text dropped"
+                                  << "      1:    5:red alpha\n  dropped    2:    1:alpha red" << "pasted";
+    // Turned away, to the window that opens files.
+    QTest::newRow("file dropped with its path as text") << "file dropped"
+                                                        << "      1:    5:red alpha" + second << "pasted";
 }
 
-// The results are read-only on every way in: keys, the clipboard, the
-// input method and drops.
-void TestGrepEditor::noInputChangesTheResults()
+// The result texts take every way of editing: keys, the clipboard, the
+// input method and text dropped; a file dropped is not typed in as its
+// name. What the view shows is what the log and the hit menus read.
+void TestGrepEditor::everyInputEditsTheResults()
 {
     QFETCH(QString, input);
+    QFETCH(QString, lines);
+    QFETCH(QString, clipboard);
     TestAppDir dir;
     Settings::Instance()->Load();
     GrepEditor view(true);
@@ -344,18 +357,21 @@ void TestGrepEditor::noInputChangesTheResults()
         commit.setCommitString(QStringLiteral("入力"));
         QApplication::sendEvent(&view, &commit);
     } else {
-        if (input == "file dropped")
+        const bool file = input == "file dropped";
+        if (file)
             mime.setUrls({QUrl::fromLocalFile(dir.path() + "x.txt")});
-        mime.setText(input == "file dropped" ? dir.path() + "x.txt" : QStringLiteral("dropped"));
+        mime.setText(file ? dir.path() + "x.txt" : QStringLiteral("dropped"));
         const QPoint lastLine = characterPoint(&view, view.document()->lastBlock().position() + 2);
-        QVERIFY(!dropAt(view.viewport(), lastLine, &mime));
+        QCOMPARE(dropAt(view.viewport(), lastLine, &mime), !file);
     }
-    QCOMPARE(view.toPlainText(), kResults);
-    QCOMPARE(view.ResultText(), kResults);
+    const QString expected = QStringLiteral("::/a/b.txt\n") + lines;
+    QCOMPARE(view.toPlainText(), expected);
+    QCOMPARE(view.ResultText(), expected);
+    QCOMPARE(QApplication::clipboard()->text(), clipboard);
 }
 
-// Read-only, the view still takes the cursor keys: a cursor moved onto a
-// hit line is what previews the hit.
+// The cursor keys move from line to line: a cursor moved onto a hit line
+// is what previews the hit.
 void TestGrepEditor::keysMoveTheCursorFromLineToLine()
 {
     TestAppDir dir;
