@@ -6,6 +6,7 @@
 #include "compare/filemodel.h"
 #include "compare/grephandoff.h"
 #include "core/settings/backups.h"
+#include "core/widgets/dialogdefault.h"
 #include "core/widgets/prompt.h"
 #include "core/widgets/screenfit.h"
 #include "platform/programfolder.h"
@@ -35,6 +36,7 @@ BackupFileSelectDialog::BackupFileSelectDialog(const QString& folder, const QStr
 {
     setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) | Qt::WindowMaximizeButtonHint);
     buildForm();
+    DialogDefault::pressNothingOnReturn(this);
     const CompareSettings* s = CompareSettings::Instance();
     chk_Jumpline->setChecked(s->backupJumpline);
     lblFilename->setTextFormat(Qt::RichText);
@@ -116,7 +118,6 @@ void BackupFileSelectDialog::buildForm()
     btnJump = new QPushButton(QStringLiteral("行番号へ"), layoutWidget);
     btnJump->setObjectName(QStringLiteral("btnJump"));
     btnJump->setMinimumWidth(60);
-    btnJump->setAutoDefault(false);
     spnLineNo = new QSpinBox(layoutWidget);
     spnLineNo->setObjectName(QStringLiteral("spnLineNo"));
     spnLineNo->setFixedWidth(80);
@@ -157,7 +158,6 @@ void BackupFileSelectDialog::buildForm()
     progressBar->setValue(24);
     btnClose = new QPushButton(QStringLiteral("終了"), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnClose->setAutoDefault(false);
     // Never the first focus: a Space meant for the list would end the program.
     btnClose->setFocusPolicy(Qt::ClickFocus);
     bottom->addWidget(progressBar);

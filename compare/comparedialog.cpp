@@ -5,6 +5,7 @@
 #include "compare/comparewidget.h"
 #include "compare/comparewindowframe.h"
 #include "compare/grephandoff.h"
+#include "core/widgets/dialogdefault.h"
 #include "core/widgets/screenfit.h"
 
 #include <QCloseEvent>
@@ -43,11 +44,11 @@ CompareDialog::CompareDialog(const QString& left, const QString& right, int left
     btnClose = new QPushButton(QStringLiteral("終了"), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
     btnClose->setMaximumWidth(100);
-    btnClose->setAutoDefault(false);
     // Never the first focus: a Space meant for the text would end the program.
     btnClose->setFocusPolicy(Qt::ClickFocus);
     grid->addWidget(btnClose, 1, 2);
     QMetaObject::connectSlotsByName(this);
+    DialogDefault::pressNothingOnReturn(this);
 
     setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) | Qt::WindowMaximizeButtonHint);
     resize(ScreenFit::boundedSize(this, CompareSettings::Instance()->mekkelsize));

@@ -9,6 +9,7 @@
 #include "compare/comparesettings.h"
 #include "compare/comparewidgetform.h"
 #include "core/widgets/combobox.h"
+#include "core/widgets/dialogdefault.h"
 #include "core/widgets/userassist.h"
 
 #include <QFileInfo>
@@ -81,11 +82,9 @@ CompareWidget::CompareWidget(const QString& leftFile, const QString& rightFile, 
     currentEditor = leftEditor;
 
     CreateSmallView();
-    // The windows around the widget are dialogs, where a push button that
-    // once had the focus becomes the default that every later Return presses
-    // (a save again, a reload). Here Return presses no button.
-    for (QPushButton* button : findChildren<QPushButton*>())
-        button->setAutoDefault(false);
+    // The windows around the widget are dialogs without OK: Return presses
+    // a button only while it has the focus (never a save again, a reload).
+    DialogDefault::pressNothingOnReturn(this);
 
     connect(leftEditor, &CompareEditor::FocusInEditor, this, [this] { currentEditor = leftEditor; });
     connect(rightEditor, &CompareEditor::FocusInEditor, this, [this] { currentEditor = rightEditor; });

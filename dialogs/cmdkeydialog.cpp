@@ -72,14 +72,17 @@ QString CmdKeyDialog::shortcut() const
 }
 
 // Every key pressed in the shortcut field is captured, Tab and Escape
-// included. The shortcut-override event is swallowed without being
-// accepted, so the dialog's own shortcut (Return on the OK button) still
-// ends the dialog before Return could be captured.
+// included, but for Return and keypad Enter alone: the line edit leaves them
+// to the dialog, whose default button is OK.
 bool CmdKeyDialog::captureKey(QLineEdit* field, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
+        // The keypad's Enter comes with the keypad modifier.
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier)
+            return false;
         // A key without a code of its own (some input-method and dead keys)
         // has no key text: it must not wipe the key captured so far.
         const bool noCode = key->key() == 0 || key->key() == Qt::Key_unknown;

@@ -2,7 +2,7 @@
 
 // The key-capture dialog of the options dialog's command-key page: the user
 // presses the key combination to assign, and may edit the name text shown
-// beside it. Return ends it with the key captured so far.
+// beside it. Return or keypad Enter ends it with the key captured so far.
 
 #include <QDialog>
 #include <QString>
@@ -35,9 +35,9 @@ public:
 
     // The key capture of a shortcut field, for the event filter of its
     // dialog: a key press (other than a modifier alone) becomes the field's
-    // text; key releases and shortcut events are swallowed without being
-    // accepted, so the dialog's own Return still ends it. True when the
-    // event was taken.
+    // text; key releases and shortcut events are swallowed. Return and
+    // keypad Enter alone are not captured: they go on to the dialog, whose
+    // OK ends it. True when the event was taken.
     static bool captureKey(QLineEdit* field, QEvent* event);
 
     QString name() const;

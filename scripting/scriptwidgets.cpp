@@ -1,6 +1,7 @@
 #include "scripting/scriptwidgets.h"
 
 #include "core/settings/settings.h"
+#include "core/widgets/dialogdefault.h"
 #include "core/widgets/plaintext.h"
 
 #include <QScriptEngine>
@@ -45,8 +46,10 @@ SPushButton::SPushButton(QWidget* parent)
     : QPushButton(parent)
 {
     // Return in a script's dialog presses only the button the script makes
-    // its default ("default" = true), never the first one it added.
+    // its default ("default" = true), never the first one it added; on a
+    // focused button it presses that button.
     setAutoDefault(false);
+    DialogDefault::pressWhenFocused(this);
     PlainText::keepToolTip(this);
 }
 

@@ -9,7 +9,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QKeyEvent>
 
 UserScriptDialog::UserScriptDialog(const QString& title, const QString& cmdName, const QString& scriptFile,
     const QString& shortcut, QWidget* parent)
@@ -75,17 +74,9 @@ QString UserScriptDialog::StoredScriptPath(const QString& chosen, const QString&
 
 bool UserScriptDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != ui->le_shortcut)
-        return QDialog::eventFilter(watched, event);
-    if (event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        // Enter alone ends the dialog, as the group box says.
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
-            on_btnOK_clicked();
-            return true;
-        }
-    }
-    return CmdKeyDialog::captureKey(ui->le_shortcut, event) || QDialog::eventFilter(watched, event);
+    if (watched == ui->le_shortcut && CmdKeyDialog::captureKey(ui->le_shortcut, event))
+        return true;
+    return QDialog::eventFilter(watched, event);
 }
 
 void UserScriptDialog::changeEvent(QEvent* event)

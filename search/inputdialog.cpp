@@ -147,7 +147,6 @@ void InputDialog::buildForm()
     btnHelp->setFixedSize(24, 24);
     btnHelp->setIcon(QIcon(QStringLiteral(":/icon/question.png")));
     btnHelp->setFlat(true);
-    btnHelp->setAutoDefault(false);
     btnHelp->setShortcut(QKeySequence(QStringLiteral("F1")));
     top->addWidget(label);
     top->addItem(new QSpacerItem(60, 20));
@@ -165,7 +164,6 @@ void InputDialog::buildForm()
     btnClear->setMinimumSize(26, 24);
     btnClear->setMaximumSize(22, 30);
     btnClear->setIcon(QIcon(QStringLiteral(":/icon/search_field.png")));
-    btnClear->setAutoDefault(false);
     middle->addWidget(lineEdit);
     middle->addWidget(btnClear);
     inner->addLayout(middle);
@@ -184,7 +182,6 @@ void InputDialog::buildForm()
         b->setObjectName(QLatin1String(name));
         b->setFixedSize(24, 24);
         b->setIcon(QIcon(QLatin1String(icon)));
-        b->setAutoDefault(false);
         return b;
     };
     btnUp = makeButton("btnUp", ":/icon/editup.png");

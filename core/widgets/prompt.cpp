@@ -3,10 +3,12 @@
 #include "core/widgets/filecolumns.h"
 #include "platform/debuglog.h"
 
+#include <QAbstractItemView>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QWindow>
@@ -173,11 +175,18 @@ std::unique_ptr<QFileDialog> Prompt::fileChooser(const FileRequest& request, QWi
         dialog->setOption(QFileDialog::ShowDirsOnly);
         break;
     }
-    // A chooser that only picks moves, renames and deletes nothing: a drag in
-    // its list would move files without a question. Only a save chooser may
-    // make a new folder.
+    // A chooser that only picks renames and deletes nothing. Only a save
+    // chooser may make a new folder.
     if (request.kind != SaveFile)
         dialog->setOption(QFileDialog::ReadOnly);
+    // A drag in the list would move a file onto a folder, or out to another
+    // program, without a question: no chooser starts or takes one.
+    if (auto* model = dialog->findChild<QFileSystemModel*>()) {
+        for (QAbstractItemView* view : dialog->findChildren<QAbstractItemView*>()) {
+            if (view->model() == model)
+                view->setDragDropMode(QAbstractItemView::NoDragDrop);
+        }
+    }
     FileColumns::fitToContents(dialog.get());
     return dialog;
 }

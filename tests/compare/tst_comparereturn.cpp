@@ -1,6 +1,7 @@
 // Return and keypad Enter in any input field of mekkel's windows press the
 // dialog's OK, or nothing where it has none: never a button that saves,
-// copies a side, reloads or ends the program.
+// copies a side, reloads or ends the program. On a focused button they press
+// that button, which stays no default afterwards.
 
 #include "common/returnkeys.h"
 #include "common/testenv.h"
@@ -9,6 +10,8 @@
 #include "compare/comparesettings.h"
 #include "compare/optiondialog.h"
 
+#include <QElapsedTimer>
+#include <QTreeView>
 #include <QtTest>
 
 #include <memory>
@@ -30,9 +33,15 @@ private slots:
         QVERIFY(writeFile(dir->path() + "w/l.txt", "a\nb\nc\n"));
         QVERIFY(writeFile(dir->path() + "w/r.txt", "a\nB\nc\n"));
         QVERIFY(writeFile(dir->path() + "w/l.txt.bak", "a\nb\n"));
+        // The colour buttons' chooser would wait for a user.
+        OptionDialog::SetColorChooser([](const QColor& initial, QWidget*) { return initial; });
     }
 
-    void cleanup() { dir.reset(); }
+    void cleanup()
+    {
+        OptionDialog::SetColorChooser(nullptr);
+        dir.reset();
+    }
 
     void returnPressesOkOrNothing_data()
     {
@@ -53,7 +62,14 @@ private slots:
         }) << QString();
         QTest::newRow("backup chooser") << Make([this, compared] {
             auto* d = new BackupFileSelectDialog(dir->path() + "w", dir->path() + "w/l.txt", 0);
-            return compared(d, [] { return true; });
+            // The newest backup is chosen and compared once the list is read;
+            // the chooser's start, after 100 ms, puts the focus into the list.
+            QElapsedTimer clock;
+            clock.start();
+            return compared(d, [d, clock] {
+                auto* list = d->findChild<QTreeView*>(QStringLiteral("fileView"));
+                return clock.elapsed() > 300 && list && list->currentIndex().isValid() && d->isEnabled();
+            });
         }) << QString();
     }
 
@@ -63,6 +79,16 @@ private slots:
         QFETCH(QString, ok);
         PromptRecorder prompts;
         checkOkOrNothing(pressReturnInEveryField(make, dir->path()), ok);
+    }
+
+    void returnPressesTheFocusedButton_data() { returnPressesOkOrNothing_data(); }
+
+    void returnPressesTheFocusedButton()
+    {
+        QFETCH(MakeDialog, make);
+        QFETCH(QString, ok);
+        PromptRecorder prompts;
+        checkFocusedButtonPressed(pressReturnOnEveryButton(make), ok);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/resources.h"
 #include "common/testenv.h"
+#include "scripting/userscriptdialog.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -13,6 +14,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
 Q_DECLARE_METATYPE(Qt::KeyboardModifiers)
 
@@ -89,7 +91,7 @@ private slots:
             QString::fromUtf8("割り当てするキーを押してください  Enterで終了"));
         auto* ok = dialog.findChild<QPushButton*>("pushButton");
         QCOMPARE(ok->text(), QString("OK"));
-        QCOMPARE(ok->shortcut(), QKeySequence(Qt::Key_Return));
+        QVERIFY(ok->isDefault());
         auto* clear = dialog.findChild<QToolButton*>("toolButton");
         QCOMPARE(clear->text(), QString("..."));
         QVERIFY(!clear->icon().isNull());
@@ -125,6 +127,9 @@ private slots:
         QTest::newRow("AltGr alone") << int(Qt::Key_AltGr) << M() << "" << "Ctrl+O";
         QTest::newRow("Super alone") << int(Qt::Key_Super_L) << M(Qt::MetaModifier) << "" << "Ctrl+O";
         QTest::newRow("key without a code") << int(Qt::Key_unknown) << M() << "" << "Ctrl+O";
+        QTest::newRow("Ctrl+Return is captured") << int(Qt::Key_Return) << M(Qt::ControlModifier) << "" << "Ctrl+Return";
+        QTest::newRow("Shift+keypad Enter is captured")
+            << int(Qt::Key_Enter) << M(Qt::ShiftModifier | Qt::KeypadModifier) << "" << "Shift+Enter";
     }
 
     void capture()
@@ -173,6 +178,47 @@ private slots:
         QCOMPARE(player.title, QString("openAct"));
         QCOMPARE(shortcut, QString("Ctrl+Shift+F3"));
         QCOMPARE(name, QString("Open"));
+    }
+
+    // Both dialogs that capture a key end on Return or keypad Enter alone,
+    // keeping the key captured before (Enter is no key to capture).
+    void returnOrKeypadEnterEndsTheCapture_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        for (const QString& dialog : {QStringLiteral("command key"), QStringLiteral("user script")}) {
+            QTest::addRow("%s, Return", qPrintable(dialog)) << dialog << int(Qt::Key_Return)
+                                                            << Qt::KeyboardModifiers();
+            QTest::addRow("%s, keypad Enter", qPrintable(dialog))
+                << dialog << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier);
+            QTest::addRow("%s, Enter without the keypad bit", qPrintable(dialog))
+                << dialog << int(Qt::Key_Enter) << Qt::KeyboardModifiers();
+        }
+    }
+
+    void returnOrKeypadEnterEndsTheCapture()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        PromptRecorder prompts;
+        std::unique_ptr<QDialog> shown;
+        if (dialog == "command key")
+            shown.reset(new CmdKeyDialog("openAct", "Open", "Ctrl+O"));
+        else
+            shown.reset(new UserScriptDialog("userScriptAct01", "整形", "script/a.js", "Ctrl+O", nullptr));
+        shown->show();
+        QApplication::setActiveWindow(shown.get());
+        QVERIFY(QTest::qWaitForWindowActive(shown.get()));
+        QLineEdit* field = shortcutField(shown.get());
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_F10, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(field, Qt::Key(key), modifiers);
+        QCOMPARE(field->text(), QString("Ctrl+Shift+F10"));
+        QVERIFY(!shown->isVisible());
+        QCOMPARE(shown->result(), int(QDialog::Accepted));
+        QVERIFY(prompts.messages.isEmpty());
     }
 
     void clearButtonEmptiesTheShortcut()

@@ -1,6 +1,7 @@
 // Return and keypad Enter in any input field of the editor's dialogs press
 // the dialog's OK, or nothing where it has none: never a button that writes
-// a memo or a setting, deletes, reloads or widens a selection.
+// a memo or a setting, deletes, reloads or widens a selection. On a focused
+// button they press that button, which stays no default afterwards.
 
 #include "common/returnkeys.h"
 #include "common/testenv.h"
@@ -38,9 +39,15 @@ private slots:
     {
         dir = std::make_unique<TestAppDir>();
         Settings::Instance()->Load();
+        // The colour buttons' chooser would wait for a user.
+        optionDialog::setColorChooser([](QWidget*, const QColor& initial) { return initial; });
     }
 
-    void cleanup() { dir.reset(); }
+    void cleanup()
+    {
+        optionDialog::setColorChooser(nullptr);
+        dir.reset();
+    }
 
     void returnPressesOkOrNothing_data()
     {
@@ -85,6 +92,16 @@ private slots:
         QFETCH(QString, ok);
         PromptRecorder prompts;
         checkOkOrNothing(pressReturnInEveryField(make, dir->path()), ok);
+    }
+
+    void returnPressesTheFocusedButton_data() { returnPressesOkOrNothing_data(); }
+
+    void returnPressesTheFocusedButton()
+    {
+        QFETCH(MakeDialog, make);
+        QFETCH(QString, ok);
+        PromptRecorder prompts;
+        checkFocusedButtonPressed(pressReturnOnEveryButton(make), ok);
     }
 };
 

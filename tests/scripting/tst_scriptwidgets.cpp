@@ -16,6 +16,14 @@ class TestScriptWidgets : public QObject
 private:
     TestAppDir appDir;
 
+    static MakeDialog dialogOf(QScriptEngine& engine, const QString& script)
+    {
+        return [&engine, script] {
+            const QScriptValue made = engine.evaluate(script);
+            return qobject_cast<QDialog*>(made.toQObject());
+        };
+    }
+
 private slots:
     void initTestCase() { Settings::Instance()->Load(); }
 
@@ -72,15 +80,25 @@ private slots:
         QFETCH(QString, ok);
         QScriptEngine engine;
         registerScriptWidgets(&engine);
-        const MakeDialog make = [&engine, script] {
-            const QScriptValue made = engine.evaluate(script);
-            return qobject_cast<QDialog*>(made.toQObject());
-        };
+        const MakeDialog make = dialogOf(engine, script);
         {
             std::unique_ptr<QDialog> probe(make());
             QVERIFY2(probe, qPrintable(engine.uncaughtException().toString()));
         }
         checkOkOrNothing(pressReturnInEveryField(make, appDir.path()), ok);
+    }
+
+    // On a focused button Return presses that button, not the script's
+    // default.
+    void returnPressesTheFocusedButton_data() { returnPressesOnlyTheScriptsDefault_data(); }
+
+    void returnPressesTheFocusedButton()
+    {
+        QFETCH(QString, script);
+        QFETCH(QString, ok);
+        QScriptEngine engine;
+        registerScriptWidgets(&engine);
+        checkFocusedButtonPressed(pressReturnOnEveryButton(dialogOf(engine, script)), ok);
     }
 };
 

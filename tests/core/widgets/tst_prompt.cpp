@@ -1,6 +1,8 @@
 #include "core/widgets/prompt.h"
 #include "common/testenv.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -86,6 +88,36 @@ private slots:
         QVERIFY(sub.isValid());
         QCOMPARE(bool(model->flags(sub) & Qt::ItemIsDropEnabled), !readOnly);
         QCOMPARE(bool(model->flags(sub) & Qt::ItemIsEditable), !readOnly);
+    }
+
+    // A drag in a chooser's file list (onto a folder of it, or out of it)
+    // moves no file: no view over the files starts a drag or takes a drop.
+    // A save chooser keeps its button for a new folder.
+    void aDragInAChooserMovesNoFile_data() { choosersThatPickChangeNoFile_data(); }
+
+    void aDragInAChooserMovesNoFile()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, readOnly);
+        QTemporaryDir folder;
+        const auto dialog =
+            Prompt::fileChooser({Prompt::FileKind(kind), QStringLiteral("保存"), folder.path(), QString()}, nullptr);
+        auto* model = dialog->findChild<QFileSystemModel*>();
+        QVERIFY(model);
+        int views = 0;
+        for (QAbstractItemView* view : dialog->findChildren<QAbstractItemView*>()) {
+            if (view->model() != model)
+                continue;
+            ++views;
+            const QByteArray name = view->objectName().toUtf8();
+            QVERIFY2(!view->dragEnabled(), name);
+            QVERIFY2(!view->acceptDrops(), name);
+            QVERIFY2(!view->viewport()->acceptDrops(), name);
+        }
+        QVERIFY(views >= 2);  // the list and the detail view
+        auto* newFolder = dialog->findChild<QAbstractButton*>(QStringLiteral("newFolderButton"));
+        QVERIFY(newFolder);
+        QCOMPARE(newFolder->isEnabled(), !readOnly);
     }
 };
 
