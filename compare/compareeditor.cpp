@@ -16,6 +16,8 @@
 #include <QScrollBar>
 #include <QTextBlock>
 
+#include <algorithm>
+
 DiffLineNumberArea::DiffLineNumberArea(CompareEditor* editor)
     : QWidget(editor)
     , m_editor(editor)
@@ -56,6 +58,7 @@ CompareEditor::CompareEditor(QWidget* parent)
     connect(this, &QPlainTextEdit::blockCountChanged, this, &CompareEditor::updateDiffLineNumberAreaWidth);
     connect(this, &QPlainTextEdit::updateRequest, this, &CompareEditor::updateDiffLineNumberArea);
     connect(this, &QPlainTextEdit::modificationChanged, this, &CompareEditor::ModifiedCheck);
+    CountLinesOf(document());
     ClearDiffData();
 }
 
@@ -180,6 +183,7 @@ void CompareEditor::AdoptDocument(QTextDocument* next)
     // before the first run and as long as the new one on a run again.
     setViewportMargins(DiffLineNumberAreaWidth(next->blockCount()), 0, 0, 0);
     setDocument(next);
+    CountLinesOf(next);
     reportedLine = -1;
     PlaceLineNumberArea();
     // The old highlighter goes with its document.
@@ -189,23 +193,59 @@ void CompareEditor::AdoptDocument(QTextDocument* next)
     Q_ASSERT(highlighter);
 }
 
-void CompareEditor::SetRowData(const QMap<int, int>& numbers, const QMap<int, QList<LineDiff>>& diffs)
+void CompareEditor::SetRowData(int head, const QMap<int, QList<LineDiff>>& diffs)
 {
-    lineNumbers = numbers;
+    headLines = head;
     lineDiffs = diffs;
     runRevision = document()->revision();
 }
 
 void CompareEditor::ClearDiffData()
 {
-    lineNumbers.clear();
+    headLines = 0;
     lineDiffs.clear();
     updateDiffLineNumberAreaWidth(0);
 }
 
-void CompareEditor::SetLineNumber(int block, int line)
+void CompareEditor::CountLinesOf(QTextDocument* counted)
 {
-    lineNumbers.insert(block, line);
+    countedBlocks = 0;
+    // Text, line breaks and the padding mark (a block format, realline.h)
+    // all change what a save writes; each comes with this signal, undo and
+    // redo too.
+    connect(counted, &QTextDocument::contentsChange, this, [this, counted](int position, int, int) {
+        countedBlocks = qMin(countedBlocks, qMax(0, counted->findBlock(position).blockNumber()));
+    });
+}
+
+int CompareEditor::LinesThrough(int block) const
+{
+    if (block < 0)
+        return 0;
+    if (block >= countedBlocks) {
+        linesThrough.resize(blockCount());
+        int lines = countedBlocks > 0 ? linesThrough.at(countedBlocks - 1) : 0;
+        for (QTextBlock b = document()->findBlockByNumber(countedBlocks); b.isValid() && countedBlocks <= block;
+             b = b.next()) {
+            if (RealLine::isWritten(b))
+                ++lines;
+            linesThrough[countedBlocks++] = lines;
+        }
+    }
+    return linesThrough.value(qMin(block, countedBlocks - 1));
+}
+
+int CompareEditor::ShownLineNumber(const QTextBlock& block) const
+{
+    if (!block.isValid() || !RealLine::isWritten(block))
+        return 0;
+    const int line = LinesThrough(block.blockNumber());
+    return line > headLines ? line : 0;
+}
+
+int CompareEditor::ShownLineNumber(int block) const
+{
+    return ShownLineNumber(document()->findBlockByNumber(block));
 }
 
 void CompareEditor::AddLineDiff(int block, int start, int end, int kind)
@@ -268,27 +308,26 @@ void CompareEditor::ReportCurrentLine()
 
 int CompareEditor::LineNumberOfBlock(int block) const
 {
-    const int own = lineNumbers.value(block);
+    const int own = ShownLineNumber(block);
     if (own != 0)
         return own;
-    const auto lower = lineNumbers.lowerBound(block);
-    const auto next = lineNumbers.upperBound(block);
-    int result = 0;
-    // Block 0 does not count as a numbered row above.
-    if (lower != lineNumbers.constBegin() && std::prev(lower).key() != 0)
-        result = std::prev(lower).value();
-    if (result == 0 && next != lineNumbers.constEnd())
-        result = next.value();
-    return result == 0 ? 1 : result;
+    // The numbered row above is the line that the lines above end with;
+    // block 0 does not count as one.
+    const int above = LinesThrough(block - 1);
+    if (above > headLines && !(above == 1 && ShownLineNumber(0) == 1))
+        return above;
+    const int below = qMax(headLines, LinesThrough(block)) + 1;
+    return below <= LinesThrough(blockCount() - 1) ? below : 1;
 }
 
 int CompareEditor::BlockOfLine(int line) const
 {
-    for (auto it = lineNumbers.constBegin(); it != lineNumbers.constEnd(); ++it) {
-        if (it.value() == line)
-            return it.key();
-    }
-    return -1;
+    if (line < 1 || line > LinesThrough(blockCount() - 1))
+        return -1;
+    // The counts rise by one at each line of the file: the first block
+    // that reaches line is that line.
+    return int(std::lower_bound(linesThrough.cbegin(), linesThrough.cbegin() + countedBlocks, line)
+        - linesThrough.cbegin());
 }
 
 void CompareEditor::JumpLine(int line, int column)

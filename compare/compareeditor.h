@@ -2,8 +2,9 @@
 
 // One side of the two-pane compare: the text of one file as the compare run
 // laid it out, padding rows included. The margin numbers the rows with their
-// lines in the file; the differences of each row are painted under the text;
-// the cursor line follows the other side's editor.
+// lines in the file as it stands in the pane, edits included; the
+// differences of each row are painted under the text; the cursor line
+// follows the other side's editor.
 
 #include "compare/comparefile.h"
 #include "compare/engine/linediff.h"
@@ -14,6 +15,7 @@
 #include <QList>
 #include <QMap>
 #include <QPlainTextEdit>
+#include <QVector>
 
 class CompareEditor;
 class CompareLayoutEdit;
@@ -76,15 +78,22 @@ public:
     void AdoptDocument(QTextDocument* document);
 
     void ClearDiffData();
-    // The line numbers and changed ranges of every row at once.
-    void SetRowData(const QMap<int, int>& numbers, const QMap<int, QList<LineDiff>>& diffs);
-    void SetLineNumber(int block, int line);
+    // The changed ranges of every row at once, and how many lines of the
+    // file lie above the compare's start line (they show no number).
+    void SetRowData(int headLines, const QMap<int, QList<LineDiff>>& diffs);
     void AddLineDiff(int block, int start, int end, int kind);
     // The ranges the run found in block; none while the row's two sides
     // hold the same line (one was copied over the other), so the marks
     // follow the edit and come back with its undo.
     QList<LineDiff> LineDiffsAt(int block) const;
     bool HasLineDiffs() const { return !lineDiffs.isEmpty(); }
+    // The number the margin shows for block: its line in the file as a save
+    // writes it (FileLines); 0 for a row that is no line of the file and for
+    // the lines above the start line.
+    int ShownLineNumber(int block) const;
+    // The shown number of block, or for a row without one that of the
+    // nearest numbered row above it (block 0 aside), else below it; 1 when
+    // there is none.
     int LineNumberOfBlock(int block) const;
     // The block that shows line (1-based) of the file; -1 when none does.
     int BlockOfLine(int line) const;
@@ -160,6 +169,11 @@ protected:
 
 private:
     void PlaceLineNumberArea();
+    // Keeps the count of the file's lines in step with the edits of document.
+    void CountLinesOf(QTextDocument* document);
+    // How many lines of the file blocks 0 to block are.
+    int LinesThrough(int block) const;
+    int ShownLineNumber(const QTextBlock& block) const;
     // Puts the highlighter on the document once it has something to colour.
     void ColourWhenNeeded();
     void paintDifferences(QPainter& painter, const QRect& area);
@@ -193,7 +207,13 @@ private:
     // Apart from currentLine, which a scroll also sets: a key that moves the
     // cursor out of view scrolls before it reports the move.
     int reportedLine = -1;
-    QMap<int, int> lineNumbers;
+    int headLines = 0;
+    // linesThrough[b]: how many lines of the file blocks 0 to b are, kept
+    // for the blocks below countedBlocks. After an edit the count goes on
+    // from the edited block when a number is next asked for, only as far as
+    // the rows asked for (the margin asks for those it shows).
+    mutable QVector<int> linesThrough;
+    mutable int countedBlocks = 0;
     bool busy = false;
     bool scrollLinked = true;
     bool modified = false;

@@ -26,8 +26,8 @@ void CompareEditor::DiffLineNumberAreaPaintEvent(QPaintEvent* event)
     while (block.isValid() && top <= event->rect().bottom()) {
         if (block.isVisible() && bottom >= event->rect().top()) {
             const int number = block.blockNumber();
-            const QString text = lineNumbers.contains(number) ? QString::number(lineNumbers.value(number))
-                                                              : QStringLiteral(" ");
+            const int line = ShownLineNumber(block);
+            const QString text = line > 0 ? QString::number(line) : QStringLiteral(" ");
             QFont f = font;
             f.setBold(number == cursorBlock);
             painter.setFont(f);

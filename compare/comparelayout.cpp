@@ -43,10 +43,11 @@ void addHead(PaneLayout& pane, const SplitText& split, int headRows)
         pane.padding.insert(i);
     }
     pane.text += split.head;
+    pane.headLines = split.startLine;
 }
 
 // phantom: the number of the empty line after a final LF of the body, 0
-// when the body has none. The row shows it, but a save must not write it:
+// when the body has none. The row is shown, but a save must not write it:
 // it is no line of the file, only the end of the one before.
 void addRow(PaneLayout& pane, const AlignedLineSide& side, int block, int* counter, int phantom, qint32 kind)
 {
@@ -54,8 +55,7 @@ void addRow(PaneLayout& pane, const AlignedLineSide& side, int block, int* count
         pane.padding.insert(block);
     } else {
         pane.text += side.text;
-        pane.lineNumbers.insert(block, ++*counter);
-        if (*counter == phantom)
+        if (++*counter == phantom)
             pane.padding.insert(block);
     }
     pane.text += QLatin1Char('\n');

@@ -3,8 +3,8 @@
 // The content of the two compare panes for one compare run: each file cut
 // at its start line into a head (shown above, unmarked) and a body (compared),
 // the bodies compared and aligned into rows, and for each pane its text,
-// padding rows, line numbers in the file and changed ranges. Rows start at
-// block headRows in both panes; each pane ends with one empty block.
+// padding rows and changed ranges. Rows start at block headRows in both
+// panes; each pane ends with one empty block.
 
 #include "compare/engine/linediff.h"
 #include "compare/engine/textcomparison.h"
@@ -28,7 +28,7 @@ SplitText SplitAtStartLine(const QString& text, int startLine);
 struct PaneLayout {
     QString text;                         // every block ending in LF
     QSet<int> padding;                    // blocks that are no line of the file
-    QMap<int, int> lineNumbers;           // block -> 1-based line of the file
+    int headLines = 0;                    // lines of the file above the start line
     QMap<int, QList<LineDiff>> lineDiffs; // block -> changed ranges
 };
 

@@ -60,9 +60,6 @@ public:
     int LeftStartLine() const { return leftStartLine; }
     int RightStartLine() const { return rightStartLine; }
     bool ScrollLinked() const { return scrollLinked; }
-    // The block of the left editor that shows line (1-based) of the left
-    // file; -1 when none does.
-    int LeftBlockOfLine(int line) const;
 
     // Closes the help windows; false when none were open.
     bool CloseHelp();

@@ -61,23 +61,11 @@ bool CompareWidget::DiffPrev()
     return false;
 }
 
-int CompareWidget::LeftBlockOfLine(int line) const
-{
-    if (line < 1)
-        return -1;
-    if (line <= leftStartLine) {
-        // A head line: the head sits below the padding of the shorter head.
-        const int headRows = qMax(leftStartLine, rightStartLine);
-        return headRows - leftStartLine + line - 1;
-    }
-    return leftEditor->BlockOfLine(line);
-}
-
 void CompareWidget::JumpToStart(int line, bool force)
 {
     if (force || !ui->chk_autodifftop->isChecked()) {
         // line is a line of the file; padding rows shift rows against lines.
-        const int block = LeftBlockOfLine(line);
+        const int block = leftEditor->BlockOfLine(line);
         if (block >= 0)
             leftEditor->JumpLineCentered(block + 1, 0);
         return;

@@ -115,7 +115,7 @@ void CompareWidget::FillEditor(CompareEditor* editor, QTextDocument* document, c
     const bool blocked = editor->blockSignals(true);
     editor->setUpdatesEnabled(false);
     editor->AdoptDocument(document);
-    editor->SetRowData(pane.lineNumbers, pane.lineDiffs);
+    editor->SetRowData(pane.headLines, pane.lineDiffs);
     editor->setUpdatesEnabled(true);
     editor->blockSignals(blocked);
 }

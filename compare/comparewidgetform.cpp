@@ -132,6 +132,9 @@ void CompareWidgetForm::setupUi(QWidget* w)
         label_->setAlignment(Qt::AlignCenter);
         label_->setToolTip(pathTip);
         edit = named(new QLineEdit(w), editName);
+        // It shows the compared file: a name typed or dropped there would
+        // be read by nothing.
+        edit->setReadOnly(true);
         save = named(new QPushButton(QStringLiteral("Save"), w), saveName);
         save->setIcon(QIcon(QStringLiteral(":/icon/document-save-3.png")));
         row->addWidget(label_);

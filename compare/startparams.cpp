@@ -19,12 +19,13 @@ StartParams StartParams::fromCommandLine(const QStringList& arguments)
             options = false;
             continue;
         }
-        const QString option = arg.left(3);
+        const bool leftOption = arg == QLatin1String("-l1");
         bool isNumber = false;
         const int line = i + 1 < arguments.size() ? arguments.at(i + 1).toInt(&isNumber) : 0;
-        // Without a number after it, it is a name (a file "-l1.txt").
-        if (options && isNumber && (option == QLatin1String("-l1") || option == QLatin1String("-l2"))) {
-            (option == QLatin1String("-l1") ? p.leftLine : p.rightLine) = line;
+        // Only the whole argument is the option (a file "-l1.txt" is a
+        // name), and only with a number after it.
+        if (options && isNumber && (leftOption || arg == QLatin1String("-l2"))) {
+            (leftOption ? p.leftLine : p.rightLine) = line;
             ++i;
         } else if (p.left.isEmpty()) {
             p.left = arg;

@@ -22,10 +22,10 @@ struct StartParams {
 
     bool chooseBackup() const { return right.isEmpty(); }
 
-    // Arguments after the program name: "-l1 N" and "-l2 N" (only the first
-    // three characters of the option count) set the start lines, when N is
-    // a number; of the other arguments the first is the left file, the last
-    // the right one. After "--" every argument is a file.
+    // Arguments after the program name: "-l1 N" and "-l2 N" set the start
+    // lines, when N is a number; of the other arguments (a name that only
+    // begins like an option, "-l1.txt", too) the first is the left file,
+    // the last the right one. After "--" every argument is a file.
     static StartParams fromCommandLine(const QStringList& arguments);
     // Keys fname1, fname2, line1, line2 at top level, no codec. A name
     // written in double quotes loses that one pair of quotes.

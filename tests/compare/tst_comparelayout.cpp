@@ -5,15 +5,16 @@
 namespace {
 
 // The blocks of a pane as text: one line per block, "~" for padding,
-// "number:" for the file line, "*" for a block with changed ranges.
+// "number:" for the file line the others are, "*" for a block with changed
+// ranges.
 QStringList describe(const PaneLayout& pane)
 {
     QStringList out;
     const QStringList blocks = pane.text.split(QLatin1Char('\n'));
+    int lines = 0;
     for (int b = 0; b < blocks.size(); ++b) {
-        QString line = pane.padding.contains(b) ? QStringLiteral("~") : QString();
-        if (pane.lineNumbers.contains(b))
-            line += QString::number(pane.lineNumbers.value(b)) + QLatin1Char(':');
+        QString line = pane.padding.contains(b) ? QStringLiteral("~")
+                                                : QString::number(++lines) + QLatin1Char(':');
         line += blocks.at(b);
         if (pane.lineDiffs.contains(b))
             line += QLatin1Char('*');
@@ -107,8 +108,10 @@ private slots:
         // 1-based start lines 5 and 2.
         const CompareLayout layout = layoutOf("l1\nl2\nl3\nl4\nx\n", "r1\nx\n", 4, 1);
         QCOMPARE(layout.headRows, 4);
-        QCOMPARE(describe(layout.left), (QStringList{"l1", "l2", "l3", "l4", "5:x", "~"}));
-        QCOMPARE(describe(layout.right), (QStringList{"~", "~", "~", "r1", "2:x", "~"}));
+        QCOMPARE(layout.left.headLines, 4);
+        QCOMPARE(layout.right.headLines, 1);
+        QCOMPARE(describe(layout.left), (QStringList{"1:l1", "2:l2", "3:l3", "4:l4", "5:x", "~"}));
+        QCOMPARE(describe(layout.right), (QStringList{"~", "~", "~", "1:r1", "2:x", "~"}));
     }
 
     void crOnlyFilesCompareLineByLine()
@@ -122,7 +125,7 @@ private slots:
         QCOMPARE(layout.rows, 300);
         QCOMPARE(layout.left.lineDiffs.size(), 6);
         QCOMPARE(layout.right.lineDiffs.size(), 6);
-        QCOMPARE(layout.left.lineNumbers.value(299), 300);
+        QCOMPARE(describe(layout.left).value(299), QString("300:line 299"));
     }
 };
 

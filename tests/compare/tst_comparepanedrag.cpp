@@ -9,6 +9,7 @@
 
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <QUrl>
@@ -18,8 +19,8 @@
 
 // Selected lines of a compare pane dragged out of it, up onto the window
 // around it, where the target reports the drop as a move; what is dropped
-// onto a pane; and the current-line views below the panes, which show the
-// cursor line and take no input.
+// onto a pane; and the current-line views below the panes and the file-name
+// fields above them, which show text and take no input.
 class TestComparePaneDrag : public QObject
 {
     Q_OBJECT
@@ -129,27 +130,35 @@ private slots:
         QVERIFY(!pane->IsModified());
     }
 
-    void currentLineViewTakesNoInput_data()
+    // The views below the panes show the cursor lines, the fields above the
+    // panes the compared files: none takes input, and none turns the input
+    // method on.
+    void shownTextTakesNoInput_data()
     {
+        QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("input");
-        QTest::newRow("typing") << "typing";
-        QTest::newRow("Backspace") << "Backspace";
-        QTest::newRow("Ctrl+V") << "Ctrl+V";
-        QTest::newRow("input method") << "input method";
-        QTest::newRow("text dropped") << "text dropped";
-        QTest::newRow("file dropped with its path as text") << "file dropped";
+        for (const char* field : {"leftLineView", "le_filename1", "le_filename2"}) {
+            for (const char* input : {"typing", "Backspace", "Ctrl+V", "input method", "text dropped", "file dropped"})
+                QTest::addRow("%s, %s", field, input) << field << input;
+        }
     }
-    void currentLineViewTakesNoInput()
+    void shownTextTakesNoInput()
     {
+        QFETCH(QString, field);
         QFETCH(QString, input);
         const std::unique_ptr<CompareWidget> shown = compared("one\ntwo\n", "one\nsix\n");
         QVERIFY(shown);
         CompareWidget& w = *shown;
         w.LeftEditor()->ReportCurrentLine();
-        CompareLineEditor* view = w.Form()->leftLineView;
-        QCOMPARE(view->toPlainText(), QString("one"));
+        QWidget* view = w.findChild<QWidget*>(field);
+        QVERIFY(view);
+        auto* lineEdit = qobject_cast<QLineEdit*>(view);
+        auto* plainEdit = qobject_cast<QPlainTextEdit*>(view);
+        const auto text = [&] { return lineEdit ? lineEdit->text() : plainEdit->toPlainText(); };
+        const QString before = text();
+        QVERIFY(!before.isEmpty());
         view->setFocus();
-        view->moveCursor(QTextCursor::End);
+        QTest::keyClick(view, Qt::Key_End);
         QApplication::clipboard()->setText("pasted");
         QMimeData mime;
         if (input == "typing") {
@@ -159,6 +168,9 @@ private slots:
         } else if (input == "Ctrl+V") {
             QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
         } else if (input == "input method") {
+            QInputMethodQueryEvent query(Qt::ImEnabled);
+            QApplication::sendEvent(view, &query);
+            QVERIFY(!query.value(Qt::ImEnabled).toBool());
             QInputMethodEvent commit(QString(), {});
             commit.setCommitString("入力");
             QApplication::sendEvent(view, &commit);
@@ -166,10 +178,13 @@ private slots:
             if (input == "file dropped")
                 mime.setUrls({QUrl::fromLocalFile(env->path() + "l.txt")});
             mime.setText(input == "file dropped" ? env->path() + "l.txt" : QString("dropped"));
-            QVERIFY(!dropAt(view->viewport(), characterPoint(view, 1), &mime));
+            QWidget* area = plainEdit ? plainEdit->viewport() : view;
+            const QPoint at = plainEdit ? characterPoint(plainEdit, 1) : view->rect().center();
+            QVERIFY(!dropAt(area, at, &mime));
         }
-        QCOMPARE(view->toPlainText(), QString("one"));
+        QCOMPARE(text(), before);
         QVERIFY(!w.LeftEditor()->IsModified());
+        QVERIFY(!w.RightEditor()->IsModified());
     }
 
     // The line's selection dragged out, where the target takes it as a

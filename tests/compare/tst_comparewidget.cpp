@@ -233,6 +233,79 @@ private slots:
         QVERIFY(!w.Form()->le_filename1->text().startsWith('*'));
     }
 
+    // The margin numbers the rows with the lines of the file as the pane
+    // holds it: a line copied onto a padding row is numbered and moves the
+    // numbers below it, a padding row copied over a line takes its number
+    // away, a line typed into the pane is numbered; and after a save, the
+    // file holds line n where the margin shows n.
+    void lineNumbersFollowTheFileLines_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<bool>("rightPane");
+        QTest::addColumn<QStringList>("rows");  // "number:text", "~text" without a number
+        QTest::newRow("a line copied onto a padding row")
+            << "copy into the left pane" << false << QStringList{"1:aa", "2:bb", "3:cc", "4:dd", "5:ee", "~"};
+        QTest::newRow("a padding row copied over a line")
+            << "copy into the right pane" << true << QStringList{"1:aa", "~", "2:cc", "3:dd", "4:ee", "~"};
+        QTest::newRow("the copy onto a padding row undone")
+            << "copy into the left pane, undo" << false << QStringList{"1:aa", "~", "2:cc", "3:dd", "4:ee", "~"};
+        QTest::newRow("a line typed into the pane")
+            << "type a line" << false << QStringList{"1:aa", "2:new", "~", "3:cc", "4:dd", "5:ee", "~"};
+    }
+
+    void lineNumbersFollowTheFileLines()
+    {
+        QFETCH(QString, edit);
+        QFETCH(bool, rightPane);
+        QFETCH(QStringList, rows);
+        const QString left = file("l.txt", "aa\ncc\ndd\nee\n");
+        const QString right = file("r.txt", "aa\nbb\ncc\ndd\nee\n");
+        CompareWidget w(left, right, true);
+        w.RunCompare(0, 0);
+        CompareEditor* pane = rightPane ? w.RightEditor() : w.LeftEditor();
+        const auto numbered = [pane] {
+            QStringList shown;
+            for (int b = 0; b < pane->blockCount(); ++b) {
+                const int line = pane->ShownLineNumber(b);
+                const QString text = pane->document()->findBlockByNumber(b).text();
+                shown << (line > 0 ? QString::number(line) + ':' : QString('~')) + text;
+            }
+            return shown;
+        };
+        // As the run laid the pane out: "bb" only on the right.
+        const QStringList run = rightPane ? QStringList{"1:aa", "2:bb", "3:cc", "4:dd", "5:ee", "~"}
+                                          : QStringList{"1:aa", "~", "2:cc", "3:dd", "4:ee", "~"};
+        QCOMPARE(numbered(), run);
+        putCursor(w.LeftEditor(), 1);
+        putCursor(w.RightEditor(), 1);
+        if (edit.startsWith("copy into the left pane")) {
+            w.Form()->btnLeftOverWrite->click();
+            if (edit.endsWith("undo"))
+                w.Form()->btnUndoLeft->click();
+        } else if (edit == "copy into the right pane") {
+            w.Form()->btnRightOverWrite->click();
+        } else {
+            putCursor(pane, 0);
+            pane->moveCursor(QTextCursor::EndOfBlock);
+            QTest::keyClick(pane, Qt::Key_Return);
+            QTest::keyClicks(pane, "new");
+        }
+        QCOMPARE(numbered(), rows);
+
+        QVERIFY(pane->Save());
+        QCOMPARE(numbered(), rows);
+        QStringList fileLines = QString::fromUtf8(readFile(rightPane ? right : left)).split('\n');
+        QCOMPARE(fileLines.takeLast(), QString());
+        QStringList lines;
+        for (int i = 0; i < fileLines.size(); ++i)
+            lines << QString::number(i + 1) + ':' + fileLines.at(i);
+        QStringList shownLines = numbered();
+        shownLines.erase(std::remove_if(shownLines.begin(), shownLines.end(),
+                             [](const QString& row) { return row.startsWith('~'); }),
+            shownLines.end());
+        QCOMPARE(shownLines, lines);
+    }
+
     void undoingAnOverwriteAddsNoLine()
     {
         const QString left = file("l.txt", "a\nc\n");

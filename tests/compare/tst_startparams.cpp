@@ -25,8 +25,13 @@ private slots:
                                         << 20 << 1;
         // An option's value is a number: without one, the option is a name.
         QTest::newRow("option last") << QStringList{"a.txt", "-l1"} << "/w/a.txt" << "/w/-l1" << 1 << 1;
-        QTest::newRow("longer option") << QStringList{"-l1x", "5", "a.txt", "b.txt"} << "/w/a.txt" << "/w/b.txt"
-                                       << 5 << 1;
+        // Only the whole argument is an option: these are files.
+        QTest::newRow("longer option") << QStringList{"-l1x", "5", "a.txt", "b.txt"} << "/w/-l1x" << "/w/b.txt"
+                                       << 1 << 1;
+        QTest::newRow("name that begins like an option, then a number")
+            << QStringList{"-l1.txt", "2"} << "/w/-l1.txt" << "/w/2" << 1 << 1;
+        QTest::newRow("name that begins like the right option, then a number")
+            << QStringList{"a.txt", "-l2.txt", "7"} << "/w/a.txt" << "/w/7" << 1 << 1;
         QTest::newRow("line not a number") << QStringList{"-l1", "abc"} << "/w/-l1" << "/w/abc" << 1 << 1;
         QTest::newRow("name that begins like an option")
             << QStringList{"-l1.txt", "r.txt"} << "/w/-l1.txt" << "/w/r.txt" << 1 << 1;

@@ -21,6 +21,7 @@ private slots:
         QVERIFY(dir.isValid());
         base = QFileInfo(dir.path()).canonicalFilePath();
         QVERIFY(writeFile(base + "/real/sub/s.txt", "SUB\n"));
+        QVERIFY(writeFile(base + "/real/sub/deeper/d.txt", "DEEPER\n"));
         QVERIFY(writeFile(base + "/real/g.txt", "REAL\n"));
         QVERIFY(writeFile(base + "/g.txt", "LOCAL\n"));
         QVERIFY(QFile::link("real/sub", base + "/L"));
@@ -44,10 +45,16 @@ private slots:
         QTest::newRow("link with an absolute target") << "A/../g.txt" << "@/real/g.txt";
         QTest::newRow("absolute name with a linked folder") << "@/L/../g.txt" << "@/real/g.txt";
         QTest::newRow("link without a parent after it stays") << "L/s.txt" << "@/L/s.txt";
+        // Only the part the ".." follows is looked at: a link before it
+        // stays as the name gave it.
+        QTest::newRow("link before a real folder and its parent stays") << "L/deeper/../s.txt" << "@/L/s.txt";
         QTest::newRow("link as the last part stays") << "L" << "@/L";
         QTest::newRow("missing folder before a parent") << "none/../g.txt" << "@/g.txt";
         QTest::newRow("dangling link before a parent") << "dangling/../g.txt" << "@/g.txt";
         QTest::newRow("parent of the root") << "/../x" << "/x";
+        // "tavrin .." in a folder at the root.
+        QTest::newRow("parent of a missing folder at the root") << "/nonexistent-top/.." << "/";
+        QTest::newRow("parent of a folder at the root") << "/tmp/.." << "/";
         QTest::newRow("empty name") << "" << "";
     }
 

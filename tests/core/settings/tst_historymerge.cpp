@@ -34,6 +34,10 @@ private slots:
         QTest::newRow("an entry I read and dropped stays out")
             << L{"m"} << L{"m", "gone"} << L{"gone", "new"} << 10 << false << L{"m", "new"};
         QTest::newRow("the file emptied: mine alone") << L{"m"} << L{"m", "o"} << L{} << 10 << false << L{"m"};
+        // Two processes that wrote one entry at once, or an entry the
+        // file held twice: it comes in once, at its first place.
+        QTest::newRow("an entry the file holds twice comes in once")
+            << L{"m"} << L{} << L{"o", "x", "o"} << 10 << false << L{"m", "o", "x"};
         QTest::newRow("empty entries of the file skipped") << L{"m"} << L{} << L{"", "o"} << 10 << false
                                                            << L{"m", "o"};
         QTest::newRow("newest last: others before mine")
@@ -68,6 +72,11 @@ private slots:
         request.limit = 10;
         request.identity = [](const QString& entry) { return entry.mid(3); };
         QCOMPARE(HistoryMerge::merge(request), (QStringList{"100kw", "000other"}));
+        // The same for entries of the file alone: a keyword stored twice
+        // with other options is one entry, the first.
+        request.mine.clear();
+        request.onFile = QStringList{"001kw", "000other", "100kw"};
+        QCOMPARE(HistoryMerge::merge(request), (QStringList{"001kw", "000other"}));
     }
 };
 
