@@ -298,6 +298,8 @@ private slots:
             << "key1\nhide\nkey2" << 2 << 12 << "ke\nhide\ny2" << "+-+" << "y1\nke\n";
         QTest::newRow("a whole line below a visible one")
             << "key1\nkey2\nhide" << 5 << 10 << "key1\nhide" << "+-" << "key2\n";
+        QTest::newRow("a line's text without its line break leaves the line, empty")
+            << "key1\nhide\nkey2" << 10 << 14 << "key1\nhide\n" << "+-+" << "key2\n";
     }
 
     void cutVisibleLines()
