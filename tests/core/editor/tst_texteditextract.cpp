@@ -50,6 +50,7 @@ enum class EditPath {
     CtrlBackspace,
     InputMethodCommit,
     InputMethodPreedit,
+    InputMethodReplace,
     Drop,
     Upper,
     FullWidth,
@@ -57,10 +58,10 @@ enum class EditPath {
     SpacesToTabs,
 };
 
-void sendInputMethod(TextEdit* editor, const QString& preedit, const QString& commit)
+void sendInputMethod(TextEdit* editor, const QString& preedit, const QString& commit, int replaceLength = 0)
 {
     QInputMethodEvent event(preedit, {});
-    event.setCommitString(commit);
+    event.setCommitString(commit, 0, replaceLength);
     QApplication::sendEvent(editor, &event);
 }
 
@@ -108,6 +109,11 @@ void run(TextEdit* editor, EditPath path, int at)
         break;
     case EditPath::InputMethodPreedit:
         sendInputMethod(editor, QStringLiteral("か"), QString());
+        break;
+    case EditPath::InputMethodReplace:
+        // The commit replaces the two characters after the selection's
+        // start as well.
+        sendInputMethod(editor, QString(), QStringLiteral("漢"), 2);
         break;
     case EditPath::Drop: {
         QMimeData data;
@@ -363,6 +369,8 @@ private slots:
             << text << EditPath::InputMethodCommit << 2 << 14 << "ke漢\nhide a\ny2\nhide b\nkey3";
         QTest::newRow("input method composition")
             << text << EditPath::InputMethodPreedit << 2 << 14 << "ke\nhide a\ny2\nhide b\nkey3";
+        QTest::newRow("input method commit replacing more than the selection")
+            << text << EditPath::InputMethodReplace << 4 << 14 << text;
         QTest::newRow("drop pastes nothing") << text << EditPath::Drop << 2 << 14 << text;
         QTest::newRow("Backspace at a line start below a hidden line") << text << EditPath::Backspace << 12 << 12 << text;
         QTest::newRow("Delete at a line end above a hidden line") << text << EditPath::Delete << 4 << 4 << text;
