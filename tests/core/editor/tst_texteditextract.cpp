@@ -51,6 +51,7 @@ enum class EditPath {
     InputMethodCommit,
     InputMethodPreedit,
     InputMethodReplace,
+    BaseCut,
     Drop,
     Upper,
     FullWidth,
@@ -115,6 +116,12 @@ void run(TextEdit* editor, EditPath path, int at)
         // start as well.
         sendInputMethod(editor, QString(), QStringLiteral("漢"), 2);
         break;
+    case EditPath::BaseCut: {
+        // The plain-text widget's own cut key, as a script hands it on.
+        QKeyEvent cut(QEvent::KeyPress, Qt::Key_X, Qt::ControlModifier);
+        editor->BaseKeyPressEvent(&cut);
+        break;
+    }
     case EditPath::Drop: {
         QMimeData data;
         data.setText(QStringLiteral("dropped"));
@@ -372,6 +379,7 @@ private slots:
         QTest::newRow("input method commit replacing more than the selection")
             << text << EditPath::InputMethodReplace << 4 << 14 << text;
         QTest::newRow("drop pastes nothing") << text << EditPath::Drop << 2 << 14 << text;
+        QTest::newRow("the base editor's cut key cuts nothing") << text << EditPath::BaseCut << 2 << 14 << text;
         QTest::newRow("Backspace at a line start below a hidden line") << text << EditPath::Backspace << 12 << 12 << text;
         QTest::newRow("Delete at a line end above a hidden line") << text << EditPath::Delete << 4 << 4 << text;
         QTest::newRow("Ctrl+Shift+Delete to the line end") << text << EditPath::CtrlShiftDelete << 2 << 14 << text;
