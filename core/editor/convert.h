@@ -21,8 +21,8 @@ public:
     // 4 katakana to hiragana, 5 hiragana to katakana, 6 full- to half-width
     // katakana, 7 half- to full-width katakana. In the extraction view only
     // the shown parts change. The cursor goes back to its position, without
-    // a selection. A read-only or edit-locked document and
-    // a cursor at the end of its line change nothing.
+    // a selection. A read-only or edit-locked document and a cursor at the
+    // end of its line change nothing.
     void ConvertSelection(int type);
 
     // Selects, from the cursor on, the run of characters of the word at the
