@@ -36,19 +36,21 @@ void Convert::ConvertSelection(int type)
     if (!cursor.hasSelection())
         return;
 
-    QString text = cursor.selectedText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    const QString converted = CharConversion::convert(text, type);
-    if (converted != text) {
-        if (!m_edit->AcceptsInsert(cursor, converted))
-            return;
-        // A text without a convertible character leaves the document as it
-        // was, unmodified and without an undo step.
-        cursor.beginEditBlock();
-        cursor.removeSelectedText();
-        cursor.insertText(converted);
-        cursor.endEditBlock();
+    // The parts the view shows are converted, each on its own: the
+    // extraction view's hidden lines stay as they are.
+    QVector<TextEdit::ShownPart> changed;
+    QStringList converted;
+    for (const TextEdit::ShownPart& part : m_edit->ShownParts(cursor.selectionStart(), cursor.selectionEnd())) {
+        const QString text = CharConversion::convert(part.text, type);
+        if (text != part.text) {
+            changed.append(part);
+            converted.append(text);
+        }
     }
+    // A text without a convertible character leaves the document as it
+    // was, unmodified and without an undo step.
+    if (!changed.isEmpty() && !m_edit->ReplaceShownParts(changed, converted))
+        return;
     cursor.setPosition(qMin(position, m_edit->document()->characterCount() - 1));
     m_edit->setTextCursor(cursor);
 }

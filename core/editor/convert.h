@@ -19,9 +19,10 @@ public:
     // block (one undo step) by CharConversion::Type: 0 upper case, 1 lower
     // case, 2 full- to half-width letters, 3 half- to full-width letters,
     // 4 katakana to hiragana, 5 hiragana to katakana, 6 full- to half-width
-    // katakana, 7 half- to full-width katakana. The cursor goes back to its
-    // position, without a selection. A read-only or edit-locked document and
-    // a cursor at the end of its line change nothing.
+    // katakana, 7 half- to full-width katakana. In the extraction view only
+    // the shown parts change. The cursor goes back to its position, without
+    // a selection. A read-only or edit-locked document and a cursor at the
+    // end of its line change nothing.
     void ConvertSelection(int type);
 
     // Selects, from the cursor on, the run of characters of the word at the

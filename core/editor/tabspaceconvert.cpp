@@ -134,4 +134,21 @@ Result ConvertText(const QString& text, Direction direction, int tabWidth,
     return result;
 }
 
+QStringList CutLike(const QString& converted, const QStringList& pieces)
+{
+    QStringList cut;
+    int start = 0;
+    for (const QString& piece : pieces) {
+        int end = start;
+        for (int breaks = piece.count(QLatin1Char('\n')); breaks > 0; --breaks)
+            end = converted.indexOf(QLatin1Char('\n'), end) + 1;
+        end = converted.indexOf(QLatin1Char('\n'), end);
+        if (end < 0)
+            end = converted.size();
+        cut.append(converted.mid(start, end - start));
+        start = end + 1;
+    }
+    return cut;
+}
+
 }  // namespace TabSpace

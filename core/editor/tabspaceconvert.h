@@ -9,6 +9,7 @@
 // outside the BMP is one character of two cells, as in the editor.
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -37,5 +38,9 @@ struct Result {
 // `progress`, when given, is called for every 100th line.
 Result ConvertText(const QString& text, Direction direction, int tabWidth,
     const std::function<bool()>& keepGoing = nullptr, const Progress& progress = nullptr);
+
+// A converted text, whose lines are those of pieces joined with "\n", cut
+// back into pieces of as many lines each.
+QStringList CutLike(const QString& converted, const QStringList& pieces);
 
 }  // namespace TabSpace

@@ -688,13 +688,17 @@ void TextEdit::TabToSpc()
 
 void TextEdit::ConvertTabs(TabSpace::Direction direction)
 {
-    // The document changes as a whole; an edit-locked or read-only document
-    // is left as it is.
+    // The document changes as a whole (in the extraction view, its shown
+    // lines); an edit-locked or read-only document is left as it is.
     if (isReadOnly() || IsEditLocked())
         return;
     cancelRequested = false;
     const int line = textCursor().blockNumber() + 1;
-    const QString previous = DocumentText();
+    const QVector<ShownPart> parts = ShownParts(0, document()->characterCount() - 1);
+    QStringList before;
+    for (const ShownPart& part : parts)
+        before.append(part.text);
+    const QString previous = before.join(QLatin1Char('\n'));
     BeginProcess();
     const TabSpace::Result result = TabSpace::ConvertText(
         previous, direction, Settings::Instance()->tabcolm, [this] { return !cancelRequested; },
@@ -702,19 +706,13 @@ void TextEdit::ConvertTabs(TabSpace::Direction direction)
             ReportProgress(done, total);
             emit ShowStatusMessage(QStringLiteral("%1/%2").arg(done).arg(total), 2000);
         });
-    QTextCursor cursor(document());
-    cursor.select(QTextCursor::Document);
-    if (!AcceptsInsert(cursor, result.text)) {
+    if (!ReplaceShownParts(parts, TabSpace::CutLike(result.text, before))) {
         EndProcess();
         return;
     }
     // The previous text goes to the clipboard and the stack, as a cut of
-    // the whole document would put it there.
+    // it would put it there.
     StoreCutText(previous);
-    cursor.beginEditBlock();
-    cursor.insertText(result.text);
-    cursor.endEditBlock();
-    setTextCursor(cursor);
     EndProcess();
     MoveToLineColumn(line, 0);
 }

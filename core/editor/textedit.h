@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QRegExp>
 #include <QString>
+#include <QStringList>
 #include <QTextCursor>
 #include <QTimer>
 #include <QVector>
@@ -262,6 +263,20 @@ public:
     // leaves every hidden line of the extraction view as it is; always
     // outside that view.
     bool SparesHiddenLines(int from, int to) const;
+    // A stretch of text that the view shows, with "\n" between its lines.
+    struct ShownPart {
+        int from;
+        int to;
+        QString text;
+    };
+    // What a command that rewrites from..to (a conversion) may change: the
+    // range itself, and in the extraction view its runs of shown lines,
+    // which leave every hidden line and the line breaks around it out.
+    QVector<ShownPart> ShownParts(int from, int to) const;
+    // Puts texts (one a part) in place of the parts, as one undo step;
+    // false, changing nothing, when a line would pass the line limit (the
+    // user is told).
+    bool ReplaceShownParts(const QVector<ShownPart>& parts, const QStringList& texts);
 
     // ---- Box selection: drawing and moving the box never change the text;
     // BoxPaste pads short lines with spaces ----

@@ -195,6 +195,58 @@ bool TextEdit::SparesHiddenLines(int from, int to) const
     return true;
 }
 
+QVector<TextEdit::ShownPart> TextEdit::ShownParts(int from, int to) const
+{
+    QVector<ShownPart> parts;
+    if (!extractionView) {
+        parts.append({from, to, QString()});
+    } else {
+        const QTextDocument* doc = document();
+        bool joined = false;  // the line above is shown: its part goes on
+        for (QTextBlock block = doc->findBlock(from); block.isValid() && block.position() <= to;
+             block = block.next()) {
+            if (!block.isVisible()) {
+                joined = false;
+                continue;
+            }
+            const int end = qMin(to, block.position() + block.length() - 1);
+            if (joined)
+                parts.last().to = end;
+            else
+                parts.append({qMax(from, block.position()), end, QString()});
+            joined = true;
+        }
+    }
+    QTextCursor range(document());
+    for (ShownPart& part : parts) {
+        range.setPosition(part.from);
+        range.setPosition(part.to, QTextCursor::KeepAnchor);
+        part.text = range.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    }
+    return parts;
+}
+
+bool TextEdit::ReplaceShownParts(const QVector<ShownPart>& parts, const QStringList& texts)
+{
+    QTextCursor edit(document());
+    for (int i = 0; i < parts.size(); ++i) {
+        edit.setPosition(parts.at(i).from);
+        edit.setPosition(parts.at(i).to, QTextCursor::KeepAnchor);
+        if (!AcceptsInsert(edit, texts.at(i)))
+            return false;
+    }
+    // From the last part up: a part's new length leaves the ones before it
+    // where they were.
+    edit.beginEditBlock();
+    for (int i = parts.size() - 1; i >= 0; --i) {
+        edit.setPosition(parts.at(i).from);
+        edit.setPosition(parts.at(i).to, QTextCursor::KeepAnchor);
+        edit.insertText(texts.at(i));
+    }
+    edit.endEditBlock();
+    return true;
+}
+
 TextEdit::HiddenLineEdit TextEdit::KeepHiddenLines(int from, int to)
 {
     if (SparesHiddenLines(from, to))

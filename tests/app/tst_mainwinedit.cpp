@@ -7,6 +7,7 @@
 #include "common/editorfixture.h"
 #include "core/editor/processbuffers.h"
 #include "core/widgets/tabwidget.h"
+#include "search/lineinputwidget.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,6 +39,7 @@ private:
 private slots:
     void initTestCase()
     {
+        appDir.write("tavrin.key", "[shortcuts]\ncvtupperAct=Ctrl+Shift+U\nextractionAct=F11\n");
         loadTestSettings();
     }
 
@@ -106,6 +108,48 @@ private slots:
             trigger(&win, id);
         QCOMPARE(e->toPlainText(), QStringLiteral("abc\tカ ｶ ａ"));
         QVERIFY(!e->IsModified());
+    }
+
+    // In the extraction view the conversion key changes the shown parts of
+    // the selection, and TAB to SPACE the shown lines: the hidden lines
+    // stay as they are, and hidden.
+    void conversionsInTheExtractionView()
+    {
+        MainWin win;
+        win.show();
+        QVERIFY(QTest::qWaitForWindowActive(&win));
+        QStringList lines;
+        for (int i = 1; i <= 40; ++i)
+            lines << (i % 3 == 0 ? QStringLiteral("keyword\t%1").arg(i) : QStringLiteral("other\t%1").arg(i));
+        TextEdit* e = tabWith(&win, "|" + lines.join('\n'));
+        win.GetKeywordWidget(1)->setText("keyword");
+        e->setFocus();
+        QTRY_VERIFY(e->hasFocus());
+        QTest::keyClick(e, Qt::Key_F11);
+        QVERIFY(e->IsExtractionView());
+        const QTextBlock first = e->document()->findBlockByNumber(2);
+        const QTextBlock last = e->document()->findBlockByNumber(8);
+        QTextCursor selection = e->textCursor();
+        selection.setPosition(first.position() + 2);
+        selection.setPosition(last.position() + 2, QTextCursor::KeepAnchor);
+        e->setTextCursor(selection);
+        QTest::keyClick(e, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+        trigger(&win, "tabspcAct");
+        for (int i = 1; i <= 40; ++i) {
+            const QTextBlock block = e->document()->findBlockByNumber(i - 1);
+            QString expected = lines.at(i - 1);
+            if (i % 3 == 0) {
+                expected.replace('\t', ' ');
+                if (i == 3)
+                    expected = "keYWORD " + expected.mid(8);
+                else if (i == 6)
+                    expected = expected.toUpper();
+                else if (i == 9)
+                    expected = "KEyword " + expected.mid(8);
+            }
+            QCOMPARE(block.text(), expected);
+            QCOMPARE(block.isVisible(), i % 3 == 0);
+        }
     }
 
     // ---- Clipboard and undo ----

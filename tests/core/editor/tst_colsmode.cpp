@@ -336,6 +336,30 @@ private slots:
         QVERIFY(!editor->findChild<QDialog*>("ColsSelectDialog"));
         QCOMPARE(settings->cols_sb_line, -2);
     }
+
+    // The area dialog is a window of its own: what is typed into its line
+    // count goes there, and the area's lines stay as they are.
+    void keysTypedIntoTheAreaDialogStayThere()
+    {
+        EditorSettings settings;
+        auto editor = editorWith("[data 1\ndata 2\ndata 3\ndata 4\n]data 5");
+        editor->show();
+        QVERIFY(QTest::qWaitForWindowActive(editor.get()));
+        QTest::keyClick(editor->windowHandle(), Qt::Key_F2);
+        auto* dialog = editor->findChild<QDialog*>("ColsSelectDialog");
+        QVERIFY(dialog);
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        auto* box = dialog->findChild<QSpinBox*>("sb_line");
+        QTest::mouseClick(box->findChild<QLineEdit*>(), Qt::LeftButton);
+        QTRY_VERIFY(box->hasFocus());
+        for (const auto& key : {std::make_pair(Qt::Key_Space, Qt::NoModifier),
+                 std::make_pair(Qt::Key_End, Qt::NoModifier), std::make_pair(Qt::Key_Backspace, Qt::NoModifier),
+                 std::make_pair(Qt::Key_A, Qt::ControlModifier), std::make_pair(Qt::Key_7, Qt::NoModifier)})
+            QTest::keyClick(QGuiApplication::focusWindow(), key.first, key.second);
+        QCOMPARE(box->value(), 7);
+        QCOMPARE(editor->toPlainText(), QString("data 1\ndata 2\ndata 3\ndata 4\ndata 5"));
+        QCOMPARE(editor->GetColsMode()->LastLine(), 3);
+    }
 };
 
 QTEST_MAIN(TestColsMode)

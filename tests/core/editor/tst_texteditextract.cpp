@@ -18,6 +18,16 @@ QString visibility(const TextEdit* editor)
     return marks;
 }
 
+QStringList hiddenLines(const TextEdit* editor)
+{
+    QStringList hidden;
+    for (QTextBlock block = editor->document()->begin(); block.isValid(); block = block.next()) {
+        if (!block.isVisible())
+            hidden << block.text();
+    }
+    return hidden;
+}
+
 void select(TextEdit* editor, int from, int to)
 {
     QTextCursor cursor = editor->textCursor();
@@ -40,13 +50,19 @@ enum class EditPath {
     CtrlBackspace,
     InputMethodCommit,
     InputMethodPreedit,
+    InputMethodReplace,
+    BaseCut,
     Drop,
+    Upper,
+    FullWidth,
+    TabsToSpaces,
+    SpacesToTabs,
 };
 
-void sendInputMethod(TextEdit* editor, const QString& preedit, const QString& commit)
+void sendInputMethod(TextEdit* editor, const QString& preedit, const QString& commit, int replaceLength = 0)
 {
     QInputMethodEvent event(preedit, {});
-    event.setCommitString(commit);
+    event.setCommitString(commit, 0, replaceLength);
     QApplication::sendEvent(editor, &event);
 }
 
@@ -95,6 +111,17 @@ void run(TextEdit* editor, EditPath path, int at)
     case EditPath::InputMethodPreedit:
         sendInputMethod(editor, QStringLiteral("か"), QString());
         break;
+    case EditPath::InputMethodReplace:
+        // The commit replaces the two characters after the selection's
+        // start as well.
+        sendInputMethod(editor, QString(), QStringLiteral("漢"), 2);
+        break;
+    case EditPath::BaseCut: {
+        // The plain-text widget's own cut key, as a script hands it on.
+        QKeyEvent cut(QEvent::KeyPress, Qt::Key_X, Qt::ControlModifier);
+        editor->BaseKeyPressEvent(&cut);
+        break;
+    }
     case EditPath::Drop: {
         QMimeData data;
         data.setText(QStringLiteral("dropped"));
@@ -104,6 +131,18 @@ void run(TextEdit* editor, EditPath path, int at)
         QApplication::sendEvent(editor->viewport(), &drop);
         break;
     }
+    case EditPath::Upper:
+        editor->CvtUpper();
+        break;
+    case EditPath::FullWidth:
+        editor->CvtHanToZen();
+        break;
+    case EditPath::TabsToSpaces:
+        editor->TabToSpc();
+        break;
+    case EditPath::SpacesToTabs:
+        editor->SpcToTab();
+        break;
     }
 }
 
@@ -272,6 +311,8 @@ private slots:
             << "key1\nhide\nkey2" << 2 << 12 << "ke\nhide\ny2" << "+-+" << "y1\nke\n";
         QTest::newRow("a whole line below a visible one")
             << "key1\nkey2\nhide" << 5 << 10 << "key1\nhide" << "+-" << "key2\n";
+        QTest::newRow("a line's text without its line break leaves the line, empty")
+            << "key1\nhide\nkey2" << 10 << 14 << "key1\nhide\n" << "+-+" << "key2\n";
     }
 
     void cutVisibleLines()
@@ -310,40 +351,63 @@ private slots:
     // a selection that spans hidden lines, what the view shows selected goes
     // as with Delete and typed text goes in where it was; a deletion at the
     // cursor that would reach a hidden line, a cut and a paste do nothing.
+    // A conversion changes the shown parts of its selection, or the shown
+    // lines of the whole text.
     void noEditChangesAHiddenLine_data()
     {
+        QTest::addColumn<QString>("text");
         QTest::addColumn<EditPath>("path");
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("to");
         QTest::addColumn<QString>("left");
         // "key1\nhide a\nkey2\nhide b\nkey3": starts 0, 5, 12, 17, 24.
         const QString text = "key1\nhide a\nkey2\nhide b\nkey3";
-        QTest::newRow("typing") << EditPath::Typing << 2 << 14 << "keQ\nhide a\ny2\nhide b\nkey3";
-        QTest::newRow("Backspace") << EditPath::Backspace << 2 << 14 << "ke\nhide a\ny2\nhide b\nkey3";
-        QTest::newRow("Delete") << EditPath::Delete << 2 << 14 << "ke\nhide a\ny2\nhide b\nkey3";
-        QTest::newRow("Return") << EditPath::Return << 2 << 14 << "ke\n\nhide a\ny2\nhide b\nkey3";
+        QTest::newRow("typing") << text << EditPath::Typing << 2 << 14 << "keQ\nhide a\ny2\nhide b\nkey3";
+        QTest::newRow("Backspace") << text << EditPath::Backspace << 2 << 14 << "ke\nhide a\ny2\nhide b\nkey3";
+        QTest::newRow("Delete") << text << EditPath::Delete << 2 << 14 << "ke\nhide a\ny2\nhide b\nkey3";
+        QTest::newRow("Return") << text << EditPath::Return << 2 << 14 << "ke\n\nhide a\ny2\nhide b\nkey3";
         QTest::newRow("Tab indents the visible lines only")
-            << EditPath::Tab << 2 << 26 << "\tkey1\nhide a\n\tkey2\nhide b\n\tkey3";
+            << text << EditPath::Tab << 2 << 26 << "\tkey1\nhide a\n\tkey2\nhide b\n\tkey3";
         QTest::newRow("Ctrl+/ comments the visible lines only")
-            << EditPath::CtrlSlash << 2 << 26 << "//key1\nhide a\n//key2\nhide b\n//key3";
+            << text << EditPath::CtrlSlash << 2 << 26 << "//key1\nhide a\n//key2\nhide b\n//key3";
         QTest::newRow("Shift+Delete as Delete")
-            << EditPath::ShiftDelete << 2 << 14 << "ke\nhide a\ny2\nhide b\nkey3";
+            << text << EditPath::ShiftDelete << 2 << 14 << "ke\nhide a\ny2\nhide b\nkey3";
         QTest::newRow("input method commit")
-            << EditPath::InputMethodCommit << 2 << 14 << "ke漢\nhide a\ny2\nhide b\nkey3";
+            << text << EditPath::InputMethodCommit << 2 << 14 << "ke漢\nhide a\ny2\nhide b\nkey3";
         QTest::newRow("input method composition")
-            << EditPath::InputMethodPreedit << 2 << 14 << "ke\nhide a\ny2\nhide b\nkey3";
-        QTest::newRow("drop pastes nothing") << EditPath::Drop << 2 << 14 << text;
-        QTest::newRow("Backspace at a line start below a hidden line") << EditPath::Backspace << 12 << 12 << text;
-        QTest::newRow("Delete at a line end above a hidden line") << EditPath::Delete << 4 << 4 << text;
-        QTest::newRow("Ctrl+Shift+Delete to the line end") << EditPath::CtrlShiftDelete << 2 << 14 << text;
+            << text << EditPath::InputMethodPreedit << 2 << 14 << "ke\nhide a\ny2\nhide b\nkey3";
+        QTest::newRow("input method commit replacing more than the selection")
+            << text << EditPath::InputMethodReplace << 4 << 14 << text;
+        QTest::newRow("drop pastes nothing") << text << EditPath::Drop << 2 << 14 << text;
+        QTest::newRow("the base editor's cut key cuts nothing") << text << EditPath::BaseCut << 2 << 14 << text;
+        QTest::newRow("Backspace at a line start below a hidden line") << text << EditPath::Backspace << 12 << 12 << text;
+        QTest::newRow("Delete at a line end above a hidden line") << text << EditPath::Delete << 4 << 4 << text;
+        QTest::newRow("Ctrl+Shift+Delete to the line end") << text << EditPath::CtrlShiftDelete << 2 << 14 << text;
         QTest::newRow("Ctrl+Backspace at a line start below a hidden line")
-            << EditPath::CtrlBackspace << 12 << 12 << text;
-        QTest::newRow("drop without a selection") << EditPath::Drop << 14 << 14 << text;
-        QTest::newRow("typing over a selection with no visible part") << EditPath::Typing << 6 << 9 << text;
+            << text << EditPath::CtrlBackspace << 12 << 12 << text;
+        QTest::newRow("drop without a selection") << text << EditPath::Drop << 14 << 14 << text;
+        QTest::newRow("typing over a selection with no visible part") << text << EditPath::Typing << 6 << 9 << text;
+        QTest::newRow("upper case of the shown parts")
+            << text << EditPath::Upper << 2 << 14 << "keY1\nhide a\nKEy2\nhide b\nkey3";
+        QTest::newRow("upper case of the whole text selected")
+            << text << EditPath::Upper << 0 << 28 << "KEY1\nhide a\nKEY2\nhide b\nKEY3";
+        QTest::newRow("full width of the shown parts")
+            << text << EditPath::FullWidth << 2 << 14 << "ke\uff591\nhide a\n\uff4b\uff45y2\nhide b\nkey3";
+        QTest::newRow("upper case of a selection with no visible part") << text << EditPath::Upper << 6 << 9 << text;
+        QTest::newRow("upper case of shown lines one under the other")
+            << "key1\nkey2\nhide\nkey3" << EditPath::Upper << 0 << 19 << "KEY1\nKEY2\nhide\nKEY3";
+        // Tab width 4: the first line's tab takes one cell, the third line's
+        // spaces four.
+        const QString blanks = "key\t1\nhide\ta\nkeys    2\nhide    b\nkey3";
+        QTest::newRow("TAB to SPACE on the shown lines")
+            << blanks << EditPath::TabsToSpaces << 0 << 0 << "key 1\nhide\ta\nkeys    2\nhide    b\nkey3";
+        QTest::newRow("SPACE to TAB on the shown lines")
+            << blanks << EditPath::SpacesToTabs << 0 << 0 << "key\t1\nhide\ta\nkeys\t2\nhide    b\nkey3";
     }
 
     void noEditChangesAHiddenLine()
     {
+        QFETCH(QString, text);
         QFETCH(EditPath, path);
         QFETCH(int, from);
         QFETCH(int, to);
@@ -352,17 +416,14 @@ private slots:
         e->show();
         QVERIFY(QTest::qWaitForWindowExposed(e.get()));
         e.settings->chk_lfformat = false;
-        setMarkedText(e.get(), "key1\nhide a\nkey2\nhide b\nkey3");
+        e.settings->tabcolm = 4;
+        setMarkedText(e.get(), text);
         QVERIFY(e->Extraction(FindPattern("key", FindOptions{})));
+        const QStringList hidden = hiddenLines(e.get());
         select(e.get(), from, to);
         run(e.get(), path, from);
         QCOMPARE(e->toPlainText(), left);
-        QStringList hidden;
-        for (QTextBlock block = e->document()->begin(); block.isValid(); block = block.next()) {
-            if (!block.isVisible())
-                hidden << block.text();
-        }
-        QCOMPARE(hidden, QStringList({"hide a", "hide b"}));
+        QCOMPARE(hiddenLines(e.get()), hidden);
     }
 
     // A drag of the selection carries what Ctrl+C carries: the visible
