@@ -75,6 +75,10 @@ Enabling computeEnabling(const WindowState& s)
     if (T) {
         set({"extractionAct"}, e1 && !s.extraction);
         set({"unextractionAct"}, e1 && s.extraction);
+        // A box spans lines that stand under one another in the text, which
+        // the extraction view does not show so.
+        if (s.extraction)
+            set({"boxselAct"}, false);
     }
     set({"topAct", "endAct", "selectAllAct", "optionAct", "jumplineAct", "wkgrpSaveAct"}, e1);
 

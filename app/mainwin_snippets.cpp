@@ -41,8 +41,8 @@ void MainWin::OpenSnippets()
         return;
     }
     const QString snippet = SnippetMacros::expand(loaded.text, QDateTime::currentDateTime(), editor->GetFileName());
-    if (editor->AcceptsInsert(editor->textCursor(), snippet))
-        editor->insertPlainText(snippet);
+    editor->InsertString(snippet);
+    editor->ensureCursorVisible();
 }
 
 void MainWin::SaveSnippets()

@@ -174,9 +174,10 @@ private:
     bool RunEndHeld(const TextEdit* editor, const FindPattern& pattern) const;
     void HoldRunEnd(const TextEdit* editor, const FindPattern& pattern);
     // FindReplaceTarget for a match already sought (invalid: none was
-    // found), in the run given.
-    bool SelectReplaceTarget(TextEdit* editor, const FindPattern& pattern, const FindMatch& match,
-        const ReplaceRun& run);
+    // found), in the run given. A match that would change a hidden line of
+    // the extraction view is no target: the walk passes over it, as a
+    // replace of them all leaves it.
+    bool SelectReplaceTarget(TextEdit* editor, const FindPattern& pattern, FindMatch match, const ReplaceRun& run);
     // The status, beep and focus of a replace command that has no target.
     void SayNoReplaceTarget(TextEdit* editor, const FindPattern& pattern, const FindMatch& match);
     void ReplaceAllProgress(int count, int position, int length);

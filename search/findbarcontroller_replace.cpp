@@ -3,6 +3,7 @@
 
 #include "search/findbarcontroller.h"
 
+#include "core/editor/hiddenlines.h"
 #include "core/editor/textedit.h"
 #include "core/settings/historylimits.h"
 #include "core/settings/settings.h"
@@ -166,16 +167,18 @@ bool FindBarController::FindReplaceTarget(TextEdit* editor, const FindPattern& p
     return SelectReplaceTarget(editor, pattern, pattern.findForward(editor->document(), from), ReplaceRun());
 }
 
-bool FindBarController::SelectReplaceTarget(TextEdit* editor, const FindPattern& pattern, const FindMatch& match,
+bool FindBarController::SelectReplaceTarget(TextEdit* editor, const FindPattern& pattern, FindMatch match,
     const ReplaceRun& run)
 {
     m_target = ReplaceTarget();
+    QTextDocument* document = editor->document();
+    while (match.isValid() && !HiddenLines::Spared(document, match.start, match.end))
+        match = MatchAfterTarget(document, pattern, {match, run});
     if (!match.isValid()) {
         SayNoReplaceTarget(editor, pattern, match);
         return false;
     }
     SelectMatch(editor, match);
-    QTextDocument* document = editor->document();
     m_target = {match, pattern.searchedText(), pattern.options(), document, document->revision(), run, {}};
     return true;
 }

@@ -1,6 +1,7 @@
 #include "search/replaceengine.h"
 
 #include "core/editor/changedpart.h"
+#include "core/editor/hiddenlines.h"
 #include "core/editor/insertlimit.h"
 #include "core/text/linelimit.h"
 #include "core/text/searchgaveup.h"
@@ -114,6 +115,10 @@ void replaceAcrossLines(QTextDocument* document, QTextCursor& cursor, const Find
     FindPattern::TextMatches matches = pattern.matchesInText(text, from, [&run] { return !run.GoOn(); });
     FindMatch match;
     for (match = matches.next(); match.isValid(); match = matches.next()) {
+        // Where the match stands in the document now: the change being
+        // gathered is not in it yet.
+        if (!HiddenLines::Spared(document, match.start + shift, match.end + shift))
+            continue;
         const bool onAnotherLine = first >= 0 && text.midRef(copied, match.start - copied).contains(QLatin1Char('\n'));
         if (onAnotherLine && !makeChange())
             return;
@@ -145,6 +150,11 @@ void replaceLineAtATime(QTextDocument* document, QTextCursor& cursor, const Find
     while (block.isValid()) {
         if (!run.GoOn())
             return;
+        if (!HiddenLines::LineSpared(block)) {
+            block = block.next();
+            offset = 0;
+            continue;
+        }
         const QString line = block.text();
         FindPattern::Scan matches = pattern.scan(line);
         QString changed;

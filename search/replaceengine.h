@@ -63,7 +63,8 @@ struct Request {
     std::function<void()> takeIn;
 };
 
-// Replaces every match beginning at or after from, in one edit block, or
+// Replaces every match beginning at or after from that changes no hidden
+// line of the extraction view (HiddenLines), in one edit block, or
 // none when a line would grow too long (each edit is measured before it is
 // made, and the run is then undone). The search goes on where the last
 // match ended, the end of the document included; after an empty match it

@@ -1,5 +1,6 @@
 #include "tools/regexpreplace.h"
 
+#include "core/editor/hiddenlines.h"
 #include "core/text/findpattern.h"
 #include "core/text/linelimit.h"
 #include "search/replaceengine.h"
@@ -71,6 +72,10 @@ Result Apply(QTextDocument* document, const QString& pattern, const QString& rep
     int count = 0;
     const int total = document->blockCount();
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (progress && block.blockNumber() % 1000 == 0)
+            progress(block.blockNumber(), total);
+        if (!HiddenLines::LineSpared(block))
+            continue;
         const QString text = block.text();
         int found = 0;
         const QString replaced = ReplaceLine(text, expression, inserted, found);
@@ -82,8 +87,6 @@ Result Apply(QTextDocument* document, const QString& pattern, const QString& rep
                 meter.endLine();
             }
         }
-        if (progress && block.blockNumber() % 1000 == 0)
-            progress(block.blockNumber(), total);
     }
     if (changes.isEmpty()) {
         result.count = count;

@@ -33,8 +33,9 @@ struct Result {
     // reason (FindPattern::invalidReason).
     QString invalidReason;
 };
-// Replaces in the whole document, or nowhere when a line would grow too
-// long or the pattern is invalid.
+// Replaces in the whole document but its hidden lines (the extraction
+// view's: a match that would change one stays, HiddenLines), or nowhere
+// when a line would grow too long or the pattern is invalid.
 Result Apply(QTextDocument* document, const QString& pattern, const QString& replacement, bool ignoreCase,
     const Progress& progress = Progress());
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // The record of one document: its file, format, attributes and times,
-// read-only state and edit lock, and language. It lives on the document's
+// read-only state and edit lock, language, and the extraction view. It lives on the document's
 // QTextDocument, so every view of the document (the two editors of a split
 // tab) reads and writes one record.
 
@@ -51,6 +51,9 @@ public:
     QString languageName;
     bool languageActive = false;  // the language was applied to the highlighter
     bool editLock = false;
+    // The extraction view hides lines of the document, so every view of it
+    // shows them hidden: the view is the document's, not one editor's.
+    bool extractionView = false;
 
     // The editors that show the document, for state every view applies
     // (read-only, colours).

@@ -58,7 +58,7 @@ void apply(QTextDocument* document, Step step, QTextCursor* at = nullptr)
 
 }  // namespace
 
-Result take(QTextDocument* document, Step step)
+Result take(QTextDocument* document, Step step, const std::function<bool()>& check)
 {
     Result result;
     if (!(step == Step::Undo ? document->isUndoAvailable() : document->isRedoAvailable()))
@@ -70,12 +70,15 @@ Result take(QTextDocument* document, Step step)
     QTextCursor block(document);
     block.beginEditBlock();
     apply(document, step, &result.at);
-    if (lineOverLimit(document) > before) {
-        apply(document, step == Step::Undo ? Step::Redo : Step::Undo);
+    if (lineOverLimit(document) > before)
         result.status = Result::Refused;
-        result.at = QTextCursor();
-    } else {
+    else if (check && !check())
+        result.status = Result::Declined;
+    else
         result.status = Result::Done;
+    if (result.status != Result::Done) {
+        apply(document, step == Step::Undo ? Step::Redo : Step::Undo);
+        result.at = QTextCursor();
     }
     block.endEditBlock();
     return result;

@@ -10,6 +10,8 @@
 
 #include <QTextCursor>
 
+#include <functional>
+
 class QTextDocument;
 
 namespace LimitedHistory {
@@ -18,14 +20,17 @@ enum class Step { Undo, Redo };
 
 struct Result {
     enum Status {
-        Done,     // the step was taken
-        Refused,  // it would have passed the limit: nothing changed
-        Nothing,  // no step to take
+        Done,      // the step was taken
+        Refused,   // it would have passed the limit: nothing changed
+        Declined,  // the caller's check said no: nothing changed
+        Nothing,   // no step to take
     };
     Status status = Nothing;
     QTextCursor at;  // Done: where the step's change ends
 };
 
-Result take(QTextDocument* document, Step step);
+// With a check, the step is also taken back when the check, asked once the
+// step is in the text and before anyone hears of it, says no.
+Result take(QTextDocument* document, Step step, const std::function<bool()>& check = nullptr);
 
 }  // namespace LimitedHistory

@@ -5,6 +5,7 @@
 
 #include "core/editor/celldocumentlayout.h"
 #include "core/editor/documentrecord.h"
+#include "core/editor/hiddenlines.h"
 
 #include "core/settings/cmdconfig.h"
 #include "core/editor/editorwindow.h"
@@ -157,6 +158,9 @@ void TextEdit::AdoptDocument(QTextDocument* built)
     // old document goes once no view shows it.
     old->setParent(nullptr);
     record->setParent(built);
+    // The new document shows every line: an extraction view ends with the
+    // old one.
+    record->extractionView = false;
     ShareDocument(built);
     updateLineNumberAreaWidth(0);
     for (TextEdit* view : views) {
@@ -166,6 +170,11 @@ void TextEdit::AdoptDocument(QTextDocument* built)
         view->updateLineNumberAreaWidth(0);
     }
     delete old;
+}
+
+bool TextEdit::IsExtractionView() const
+{
+    return Record()->extractionView;
 }
 
 QString TextEdit::GetFileName() const
@@ -295,14 +304,12 @@ void TextEdit::AttachHighlighter(bool attach)
 
 void TextEdit::SetEditMode(EditMode mode)
 {
-    if (extractionView)
+    if (IsExtractionView())
         return;
     DocumentRecord* r = Record();
     r->editLock = mode == EditMode::EditLock;
-    for (TextEdit* view : r->Views()) {
-        if (view == this || !view->extractionView)
-            view->ApplyModeColors();
-    }
+    for (TextEdit* view : r->Views())
+        view->ApplyModeColors();
     highlighter->SetColorMode(mode == EditMode::EditLock ? Highlighter::EditLockMode
             : mode == EditMode::ReadOnly                 ? Highlighter::ReadOnlyMode
                                                          : Highlighter::NormalMode);
@@ -584,50 +591,65 @@ void TextEdit::UndoRedo(bool again)
     if (isReadOnly() || IsEditLocked())
         return;
     if (!colsModeOn) {
-        const bool taken = HistoryStep(again);
+        const LimitedHistory::Result::Status taken = HistoryStep(again);
         ScheduleLayoutCopy();
         ensureCursorVisible();
-        if (!taken)
-            TellLineTooLong();
+        TellHistoryStepRefused(taken);
         return;
     }
     const int position = textCursor().position();
     setUpdatesEnabled(false);
-    const bool taken = HistoryStep(again);
+    const LimitedHistory::Result::Status taken = HistoryStep(again);
     if (colsMode)
         colsMode->RefreshArea();
     setUpdatesEnabled(true);
     QTextCursor cursor = textCursor();
     cursor.setPosition(qMin(position, document()->characterCount() - 1));
     setTextCursor(cursor);
-    if (!taken)
-        TellLineTooLong();
+    TellHistoryStepRefused(taken);
 }
 
-bool TextEdit::HistoryStep(bool again)
+LimitedHistory::Result::Status TextEdit::HistoryStep(bool again)
 {
     // Positions, not a cursor: a cursor moves with the text.
     const int anchor = textCursor().anchor();
     const int position = textCursor().position();
-    const LimitedHistory::Result step
-        = LimitedHistory::take(document(), again ? LimitedHistory::Step::Redo : LimitedHistory::Step::Undo);
+    // In the extraction view a step that would change a hidden line (one
+    // made before the view) is not taken.
+    std::function<bool()> sparesHiddenLines;
+    QStringList hidden;
+    if (IsExtractionView()) {
+        hidden = HiddenLines::Texts(document());
+        sparesHiddenLines = [this, &hidden] { return HiddenLines::Texts(document()) == hidden; };
+    }
+    const LimitedHistory::Result step = LimitedHistory::take(
+        document(), again ? LimitedHistory::Step::Redo : LimitedHistory::Step::Undo, sparesHiddenLines);
     switch (step.status) {
     case LimitedHistory::Result::Done:
         if (!step.at.isNull())
             setTextCursor(step.at);
-        return true;
-    case LimitedHistory::Result::Refused: {
+        break;
+    case LimitedHistory::Result::Refused:
+    case LimitedHistory::Result::Declined: {
         // The step and its taking back moved the cursor with the text.
         QTextCursor kept(document());
         kept.setPosition(anchor);
         kept.setPosition(position, QTextCursor::KeepAnchor);
         setTextCursor(kept);
-        return false;
+        break;
     }
     case LimitedHistory::Result::Nothing:
         break;
     }
-    return true;
+    return step.status;
+}
+
+void TextEdit::TellHistoryStepRefused(LimitedHistory::Result::Status status)
+{
+    if (status == LimitedHistory::Result::Refused)
+        TellLineTooLong();
+    else if (status == LimitedHistory::Result::Declined)
+        ShowWindowMessage(QStringLiteral("隠れている行が変わるため、該当行抽出中は実行できません"), 5000);
 }
 
 void TextEdit::SlotTextChanged()

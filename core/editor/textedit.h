@@ -21,6 +21,7 @@
 
 #include <functional>
 
+#include "core/editor/limitedhistory.h"
 #include "core/editor/linecolumn.h"
 #include "core/editor/selectiondrag.h"
 #include "core/editor/tabspaceconvert.h"
@@ -103,7 +104,7 @@ public:
     void SetEditMode(EditMode mode);
     void UpdateHighlighterMode();
     bool IsEditLocked() const;
-    bool IsExtractionView() const { return extractionView; }
+    bool IsExtractionView() const;
     bool IsColsMode() const { return colsModeOn; }
     bool IsBoxselMode() const { return boxselMode; }
     // Whether typed characters now go in the same way as one key event that
@@ -158,6 +159,7 @@ public:
     void StackBufClear();
     void LineCopyCut(bool copy);
     void LinePush();
+    // Text put in at the cursor as typed text is (a keyword, a snippet).
     void InsertString(const QString& text);
     // Whether text may go in at the cursor, in place of its selection: no
     // line may grow beyond LineLimit. When not, the user is told, and the
@@ -242,18 +244,21 @@ public:
     // ---- Reshaping ----
     // ByReturn folds the selected lines, or the whole text, at a display
     // width; ByReturnAuto reflows the selected lines or the paragraph at the
-    // cursor; Reflow is their engine over a range of blocks (0-based). Each
-    // run is one undo step, keeps the cursor on its text and stops early,
-    // keeping what is done, on RequestCancel. AlignLineEnd aligns the line
-    // ends of the selection in column mode.
+    // cursor; Reflow is their engine over a range of blocks (0-based), in
+    // the extraction view over each stretch of its shown lines on its own.
+    // Each command is one undo step, keeps the cursor on its text and stops early, keeping what
+    // is done, on RequestCancel. AlignLineEnd aligns the line ends of the
+    // selection in column mode.
     void ByReturn(int width, bool rules);
     void ByReturnAuto(int width, bool rules);
     void Reflow(int width, bool rules, int lastBlock, int firstBlock, bool autoFirst);
     void AlignLineEnd();
 
     // ---- Extraction view: only the lines that hold the keyword stay
-    // visible. Leaving it shows every line again and keeps the undo
-    // history. A pattern found in no line changes nothing: false ----
+    // visible, in every view of the document. Leaving it shows every line
+    // again and keeps the undo history. A pattern found in no line changes
+    // nothing: false. A document adopted in place of the view's shows
+    // every line, and the view ends ----
     bool Extraction(const FindPattern& pattern);
     void UnExtraction();
     // Copy or cut of the visible lines of the selection, each followed by
@@ -269,13 +274,14 @@ public:
         int to;
         QString text;
     };
-    // What a command that rewrites from..to (a conversion) may change: the
-    // range itself, and in the extraction view its runs of shown lines,
-    // which leave every hidden line and the line breaks around it out.
+    // What a command that rewrites from..to (a conversion, a reshaping) may
+    // change: the range itself, and in the extraction view its runs of
+    // shown lines, which leave every hidden line and the line breaks around
+    // it out.
     QVector<ShownPart> ShownParts(int from, int to) const;
-    // Puts texts (one a part) in place of the parts, as one undo step;
-    // false, changing nothing, when a line would pass the line limit (the
-    // user is told).
+    // Puts texts (one a part) in place of the parts, as one undo step that
+    // holds only what differs; false, changing nothing, when a line would
+    // pass the line limit (the user is told).
     bool ReplaceShownParts(const QVector<ShownPart>& parts, const QStringList& texts);
 
     // ---- Box selection: drawing and moving the box never change the text;
@@ -421,9 +427,12 @@ private:
     void StoreCutText(const QString& text);
     void ConvertTabs(TabSpace::Direction direction);
     void UndoRedo(bool again);
-    // One step of the undo history within the line limit; the cursor goes
-    // where the step ends. False when the step was refused.
-    bool HistoryStep(bool again);
+    // One step of the undo history within the line limit, and in the
+    // extraction view one that changes no hidden line; the cursor goes
+    // where the step ends, or stays when the step was not taken.
+    LimitedHistory::Result::Status HistoryStep(bool again);
+    // Why a step was not taken, for the user.
+    void TellHistoryStepRefused(LimitedHistory::Result::Status status);
 
     // ---- Keys ----
     // The command whose cached shortcut the key is; a read-only document
@@ -480,7 +489,6 @@ private:
         int line = 0;
     };
     Siori siori[10];
-    bool extractionView = false;
     bool colsModeOn = false;
     ColsMode* colsMode = nullptr;
     bool boxselMode = false;

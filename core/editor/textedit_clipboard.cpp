@@ -54,7 +54,7 @@ void TextEdit::Copy()
     }
     ProcessBuffers* buffers = ProcessBuffers::Instance();
     buffers->BoxBufClear();
-    if (extractionView) {
+    if (IsExtractionView()) {
         CopyCutVisibleLines(false, true);
         return;
     }
@@ -73,7 +73,7 @@ void TextEdit::Cut()
 {
     if (isReadOnly() || IsEditLocked())
         return;
-    if (extractionView) {
+    if (IsExtractionView()) {
         CopyCutVisibleLines(true, true);
         return;
     }
@@ -100,7 +100,7 @@ void TextEdit::Cut()
 
 void TextEdit::Paste()
 {
-    if (isReadOnly() || IsEditLocked() || extractionView)
+    if (isReadOnly() || IsEditLocked() || IsExtractionView())
         return;
     ProcessBuffers* buffers = ProcessBuffers::Instance();
     const bool stackOption = Settings::Instance()->chk_stackpaste;
@@ -131,7 +131,7 @@ void TextEdit::Paste()
 
 void TextEdit::StackPaste()
 {
-    if (isReadOnly() || IsEditLocked() || extractionView)
+    if (isReadOnly() || IsEditLocked() || IsExtractionView())
         return;
     ProcessBuffers* buffers = ProcessBuffers::Instance();
     if (buffers->StackBufCount() > 0)
@@ -182,8 +182,9 @@ void TextEdit::SelectPaste()
 
 void TextEdit::PasteSelected()
 {
+    // The extraction view takes no paste.
     const QAction* action = qobject_cast<QAction*>(sender());
-    if (!action)
+    if (!action || IsExtractionView())
         return;
     const QString text = ProcessBuffers::Instance()->StackBufAt(action->data().toInt());
     clipboard()->setText(text, QClipboard::Clipboard);
@@ -196,6 +197,11 @@ void TextEdit::PasteSelected()
 
 void TextEdit::LineCopyCut(bool copy)
 {
+    // A hidden line of the extraction view (a jump may put the cursor on
+    // one) is neither copied nor cut.
+    const int at = textCursor().position();
+    if (!SparesHiddenLines(at, at))
+        return;
     cancelRequested = false;
     emit SignalBeingProcess();
     // The visual line is found through the layout, which a cursor cannot use
@@ -248,9 +254,15 @@ void TextEdit::LinePush()
 
 void TextEdit::InsertString(const QString& text)
 {
-    if (isReadOnly() || IsEditLocked() || text.isEmpty() || !AcceptsInsert(textCursor(), text))
+    if (isReadOnly() || IsEditLocked() || text.isEmpty())
         return;
-    textCursor().insertText(text);
+    // As typed text: over a selection that spans hidden lines of the
+    // extraction view, its visible parts go and the text goes in there.
+    const QTextCursor cursor = textCursor();
+    if (KeepHiddenLines(cursor.selectionStart(), cursor.selectionEnd()) == HiddenLineEdit::Refused)
+        return;
+    if (AcceptsInsert(textCursor(), text))
+        textCursor().insertText(text);
 }
 
 void TextEdit::InsertWord()
@@ -286,7 +298,7 @@ void TextEdit::insertFromMimeData(const QMimeData* source)
 {
     // A drop and the middle button's paste come in here; the extraction
     // view takes neither, as it takes no paste.
-    if (extractionView)
+    if (IsExtractionView())
         return;
     if (source && source->hasText() && !AcceptsInsert(textCursor(), source->text()))
         return;
@@ -297,12 +309,12 @@ bool TextEdit::canInsertFromMimeData(const QMimeData* source) const
 {
     // A drag over the extraction view is turned away, so that its source
     // keeps what it offered.
-    return !extractionView && QPlainTextEdit::canInsertFromMimeData(source);
+    return !IsExtractionView() && QPlainTextEdit::canInsertFromMimeData(source);
 }
 
 QMimeData* TextEdit::createMimeDataFromSelection() const
 {
-    if (!extractionView)
+    if (!IsExtractionView())
         return QPlainTextEdit::createMimeDataFromSelection();
     QMimeData* data = new QMimeData;
     data->setText(VisibleSelectionText());

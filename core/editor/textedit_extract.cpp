@@ -3,6 +3,9 @@
 
 #include "core/editor/textedit.h"
 
+#include "core/editor/changedpart.h"
+#include "core/editor/documentrecord.h"
+#include "core/editor/hiddenlines.h"
 #include "core/text/findpattern.h"
 
 #include <QApplication>
@@ -80,7 +83,7 @@ bool TextEdit::Extraction(const FindPattern& pattern)
     for (QTextBlock block = doc->begin(); block.isValid() && index < shown.size(); block = block.next())
         block.setVisible(shown.at(index++));
     doc->markContentsDirty(0, doc->characterCount());
-    extractionView = true;
+    Record()->extractionView = true;
     QTextCursor cursor = textCursor();
     cursor.setPosition(firstShown);
     setTextCursor(cursor);
@@ -104,7 +107,7 @@ void TextEdit::UnExtraction()
             block.setVisible(true);
     }
     doc->markContentsDirty(0, doc->characterCount());
-    extractionView = false;
+    Record()->extractionView = false;
     setUpdatesEnabled(true);
     ensureCursorVisible();
     emit cursorPositionChanged();
@@ -175,30 +178,13 @@ QString TextEdit::VisibleSelectionText() const
 
 bool TextEdit::SparesHiddenLines(int from, int to) const
 {
-    if (!extractionView)
-        return true;
-    const QTextDocument* doc = document();
-    if (from >= to)
-        return doc->findBlock(from).isVisible();
-    // A hidden line changes when one of its characters goes, its line break
-    // (which joins the next line to it) or the line break before it (which
-    // joins it to the line above).
-    for (QTextBlock block = doc->findBlock(from); block.isValid() && block.position() <= to;
-         block = block.next()) {
-        if (block.isVisible())
-            continue;
-        const int first = block.position() - 1;
-        const int last = block.position() + block.length() - 1;
-        if (from <= last && to > first)
-            return false;
-    }
-    return true;
+    return !IsExtractionView() || HiddenLines::Spared(document(), from, to);
 }
 
 QVector<TextEdit::ShownPart> TextEdit::ShownParts(int from, int to) const
 {
     QVector<ShownPart> parts;
-    if (!extractionView) {
+    if (!IsExtractionView()) {
         parts.append({from, to, QString()});
     } else {
         const QTextDocument* doc = document();
@@ -236,12 +222,17 @@ bool TextEdit::ReplaceShownParts(const QVector<ShownPart>& parts, const QStringL
             return false;
     }
     // From the last part up: a part's new length leaves the ones before it
-    // where they were.
+    // where they were. Only what differs is replaced: the undo step stays
+    // small and the lines around keep their state.
     edit.beginEditBlock();
     for (int i = parts.size() - 1; i >= 0; --i) {
-        edit.setPosition(parts.at(i).from);
-        edit.setPosition(parts.at(i).to, QTextCursor::KeepAnchor);
-        edit.insertText(texts.at(i));
+        const ShownPart& part = parts.at(i);
+        const ChangedPart::Difference change = ChangedPart::Between(QStringRef(&part.text), texts.at(i));
+        if (change.start == change.end && change.text.isEmpty())
+            continue;
+        edit.setPosition(part.from + change.start);
+        edit.setPosition(part.from + change.end, QTextCursor::KeepAnchor);
+        edit.insertText(change.text);
     }
     edit.endEditBlock();
     return true;

@@ -126,9 +126,12 @@ bool TextEdit::BaseKeyPressEvent(QKeyEvent* event)
         case TextChange::Undo:
         case TextChange::Redo: {
             event->accept();
-            const bool taken = HistoryStep(change.kind == TextChange::Redo);
+            const LimitedHistory::Result::Status step = HistoryStep(change.kind == TextChange::Redo);
             ensureCursorVisible();
-            return taken;
+            // A step past the line limit is the caller's to tell.
+            if (step == LimitedHistory::Result::Declined)
+                TellHistoryStepRefused(step);
+            return step != LimitedHistory::Result::Refused;
         }
         case TextChange::Replace:
             // Typed text (a replayed macro types many keys' text at once),
@@ -303,7 +306,7 @@ bool TextEdit::SelectionKeyPress(QKeyEvent* event)
         RemoveLineHead(QLatin1Char('\t'));
         return true;
     case Qt::Key_Delete:
-        if (extractionView)
+        if (IsExtractionView())
             CopyCutVisibleLines(true, false);
         else
             BaseKey(event);
@@ -435,7 +438,7 @@ QVector<int> TextEdit::SelectedLineStarts()
         if ((lineStart - first) % 100 == 0)
             ReportProgress(lineStart - first, last - first);
         // The extraction view changes none of its hidden lines.
-        if (!extractionView || walk.block().isVisible())
+        if (!IsExtractionView() || walk.block().isVisible())
             starts.append(lineStart);
         if (lineStart >= last || !walk.movePosition(QTextCursor::Down))
             break;

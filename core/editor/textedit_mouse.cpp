@@ -53,7 +53,7 @@ void TextEdit::mouseReleaseEvent(QMouseEvent* event)
     // A middle-button release pastes the selection clipboard of the window
     // system: not into an edit-locked document, nor in the modes that keep
     // the mouse away, nor in the extraction view, which takes no paste.
-    if (event->button() == Qt::MiddleButton && (IsEditLocked() || colsModeOn || boxselMode || extractionView)) {
+    if (event->button() == Qt::MiddleButton && (IsEditLocked() || colsModeOn || boxselMode || IsExtractionView())) {
         event->accept();
         return;
     }

@@ -48,7 +48,7 @@ void TextEdit::PaintMarks(QPainter& painter, const QRect& exposed)
 {
     const Settings* s = Settings::Instance();
     const bool drawMarks = s->tab || s->zenspc || s->cr;
-    const bool drawLineEnds = s->cr && !extractionView;
+    const bool drawLineEnds = s->cr && !IsExtractionView();
 
     // Marks are drawn in the font the text is drawn in; the tab mark two
     // points smaller when it is a full-size arrow.

@@ -4,7 +4,6 @@
 
 #include "core/editor/textedit.h"
 
-#include "core/editor/changedpart.h"
 #include "core/editor/reshaper.h"
 #include "core/settings/settings.h"
 #include "core/editor/colsmode.h"
@@ -65,10 +64,12 @@ void TextEdit::ByReturnAuto(int width, bool rules)
         last = document()->findBlock(cursor.selectionEnd()).blockNumber();
     } else if (!cursor.atEnd()) {
         // The paragraph goes on while the lines are indented at least as
-        // far as the cursor's line (an empty line ends it).
+        // far as the cursor's line (an empty line ends it). In the
+        // extraction view it is what the view shows of it: a hidden line
+        // ends it too.
         const int indent = Reshaper::FirstNonBlankIndex(cursor.block().text(), fillCharacter);
         for (QTextBlock block = cursor.block().next(); block.isValid(); block = block.next()) {
-            if (Reshaper::FirstNonBlankIndex(block.text(), fillCharacter) < indent)
+            if (!block.isVisible() || Reshaper::FirstNonBlankIndex(block.text(), fillCharacter) < indent)
                 break;
             last = block.blockNumber();
         }
@@ -85,51 +86,48 @@ void TextEdit::Reflow(int width, bool rules, int lastBlock, int firstBlock, bool
     BeginProcess();
     longStepTimer.start();
 
+    // In the extraction view each stretch of shown lines is reshaped on its
+    // own, and the hidden lines between stay as they are.
     const QTextBlock first = doc->findBlockByNumber(firstBlock);
     const QTextBlock last = doc->findBlockByNumber(lastBlock);
-    const int rangeStart = first.position();
-    const int rangeEnd = last.position() + last.length() - 1;
-    QStringList lines;
-    for (QTextBlock block = first;; block = block.next()) {
-        lines << block.text();
-        if (block == last)
-            break;
+    const QVector<ShownPart> parts = ShownParts(first.position(), last.position() + last.length() - 1);
+    QVector<QStringList> lines;
+    int total = 0;
+    for (const ShownPart& part : parts) {
+        lines << part.text.split(QLatin1Char('\n'));
+        total += lines.last().size();
     }
 
-    // The cursor and its anchor stay on the text they stood at.
+    // The cursor and its anchor stay on the text they stood at: in a part,
+    // where the reshaper moved them; after one, as far as it grew.
     const QTextCursor cursor = textCursor();
     const int ends[2] = {cursor.anchor(), cursor.position()};
-    QVector<int> markers;
-    for (const int end : ends)
-        markers << qBound(0, end - rangeStart, rangeEnd - rangeStart);
-
+    int moved[2] = {ends[0], ends[1]};
     const Reshaper reshaper(ReshapeOptions::FromSettings(Settings::Instance(), width, rules));
-    const ReshapeResult result = reshaper.Run(
-        lines, autoFirst, markers, [this] { return !cancelRequested; },
-        [this](int done, int total) { LongStep(done, total); });
-
-    const QString before = lines.join(QLatin1Char('\n'));
-    const QString after = result.lines.join(QLatin1Char('\n'));
-    QTextCursor range(doc);
-    range.setPosition(rangeStart);
-    range.setPosition(rangeEnd, QTextCursor::KeepAnchor);
-    if (!AcceptsInsert(range, after)) {
+    QStringList texts;
+    int growth = 0;  // of the parts done
+    int done = 0;    // their lines
+    for (int i = 0; i < parts.size(); ++i) {
+        const ShownPart& part = parts.at(i);
+        QVector<int> markers;
+        for (const int end : ends)
+            markers << qBound(0, end - part.from, part.to - part.from);
+        const ReshapeResult result = reshaper.Run(
+            lines.at(i), autoFirst && part.from == first.position(), markers, [this] { return !cancelRequested; },
+            [this, done, total](int reached, int) { LongStep(done + reached, total); });
+        texts << result.lines.join(QLatin1Char('\n'));
+        for (int k = 0; k < 2; ++k) {
+            if (ends[k] >= part.from && ends[k] <= part.to)
+                moved[k] = part.from + growth + result.markers.at(k);
+            else if (ends[k] > part.to)
+                moved[k] += texts.last().size() - part.text.size();
+        }
+        growth += texts.last().size() - part.text.size();
+        done += lines.at(i).size();
+    }
+    if (!ReplaceShownParts(parts, texts)) {
         EndProcess();
         return;
-    }
-    // Only the part that changed is replaced: the undo step stays small and
-    // the lines around keep their state.
-    ChangedPart::Replace(doc, rangeStart, before, after);
-
-    const int growth = after.size() - before.size();
-    int moved[2];
-    for (int k = 0; k < 2; ++k) {
-        if (ends[k] < rangeStart)
-            moved[k] = ends[k];
-        else if (ends[k] > rangeEnd)
-            moved[k] = ends[k] + growth;
-        else
-            moved[k] = rangeStart + result.markers.at(k);
     }
     QTextCursor restored(doc);
     restored.setPosition(moved[0]);

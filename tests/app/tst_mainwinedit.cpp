@@ -3,8 +3,10 @@
 // the split view, wrapping and box selection; documents that must not
 // change stay as they are.
 
-#include "common/mainwinfixture.h"
 #include "common/editorfixture.h"
+#include "common/extractionview.h"
+#include "common/filechooser.h"
+#include "common/mainwinfixture.h"
 #include "core/editor/processbuffers.h"
 #include "core/widgets/tabwidget.h"
 #include "search/lineinputwidget.h"
@@ -13,6 +15,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTextBlock>
@@ -39,7 +42,7 @@ private:
 private slots:
     void initTestCase()
     {
-        appDir.write("tavrin.key", "[shortcuts]\ncvtupperAct=Ctrl+Shift+U\nextractionAct=F11\n");
+        appDir.write("tavrin.key", "[shortcuts]\ncvtupperAct=Ctrl+Shift+U\nextractionAct=F11\nsnippetsAct=Ctrl+I\n");
         loadTestSettings();
     }
 
@@ -150,6 +153,59 @@ private slots:
             QCOMPARE(block.text(), expected);
             QCOMPARE(block.isVisible(), i % 3 == 0);
         }
+    }
+
+    // In the extraction view a keyword or a snippet put in over a selection
+    // that spans hidden lines goes in as typed text does, and so does typing
+    // in the tab's second view, which shows the view too: the selection's
+    // shown parts go, the text goes in where they were, and the hidden
+    // lines stay as they were, hidden.
+    void insertionsInTheExtractionView_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("keyword insert") << "inputwordAct";
+        QTest::newRow("snippet insert") << "snippetsAct";
+        QTest::newRow("typing in the second view") << "duplicateAct";
+    }
+
+    void insertionsInTheExtractionView()
+    {
+        QFETCH(QString, command);
+        TestFiles files;
+        MainWin win;
+        win.show();
+        QVERIFY(QTest::qWaitForWindowActive(&win));
+        TextEdit* e = tabWith(&win, "|" + ExtractionView::text());
+        QVERIFY(ExtractionView::show(&win, e));
+        TextEdit* view = e;
+        if (command == "duplicateAct") {
+            trigger(&win, command);
+            view = win.GetCurrentTabPage()->SplitOrMainEditor();
+            QVERIFY(view != e);
+        }
+        // From "yword c" (line 3) to "yword f" (line 6).
+        QTextCursor selection = view->textCursor();
+        selection.setPosition(e->document()->findBlockByNumber(2).position() + 2);
+        selection.setPosition(e->document()->findBlockByNumber(5).position() + 2, QTextCursor::KeepAnchor);
+        view->setTextCursor(selection);
+        if (command == "inputwordAct") {
+            Prompt::setDialogResponder([](QDialog* dialog) {
+                dialog->findChild<QLineEdit*>("lineEdit")->setText("W");
+                return int(QDialog::Accepted);
+            });
+            trigger(&win, command);
+            Prompt::setDialogResponder(nullptr);
+        } else if (command == "snippetsAct") {
+            chooseInFileDialog(files.make("W.txt", "W"));
+            QTest::keyClick(view, Qt::Key_I, Qt::ControlModifier);
+            Prompt::setDialogResponder(nullptr);
+        } else {
+            view->setFocus();
+            QTRY_VERIFY(view->hasFocus());
+            QTest::keyClicks(view, "W");
+        }
+        QCOMPARE(ExtractionView::lines(e, true), QStringList({"keW", "yword f"}));
+        QCOMPARE(ExtractionView::lines(e, false), ExtractionView::hidden());
     }
 
     // ---- Clipboard and undo ----

@@ -7,6 +7,7 @@
 #include "core/settings/settings.h"
 #include "core/text/loading.h"
 #include "core/widgets/tabwidget.h"
+#include "search/lineinputwidget.h"
 
 #include <QAction>
 #include <QDir>
@@ -88,6 +89,27 @@ private slots:
         trigger(&win, "reloadShiftJIS");
         QVERIFY(waitLoaded(&win));
         QCOMPARE(lineColumn(e), qMakePair(3, 7));
+    }
+
+    // The text read again shows every line: an extraction view ends, and
+    // its commands say so.
+    void reloadEndsTheExtractionView()
+    {
+        const QString path = files.make("view.txt", "key one\nother\nkey two\n");
+        MainWin win;
+        TabPage* page = openAndWait(&win, path);
+        QVERIFY(page);
+        TextEdit* e = page->MainEditor();
+        win.EnableActions(true);
+        win.GetKeywordWidget(1)->setText("key");
+        trigger(&win, "extractionAct");
+        QVERIFY(!e->document()->findBlockByNumber(1).isVisible());
+        trigger(&win, "reloadUTF8");
+        QVERIFY(waitLoaded(&win));
+        QVERIFY(e->document()->findBlockByNumber(1).isVisible());
+        QVERIFY(!e->IsExtractionView());
+        QVERIFY(win.Action("extractionAct")->isEnabled());
+        QVERIFY(!win.Action("unextractionAct")->isEnabled());
     }
 
     // A modified document: No keeps text and codes, Yes reloads.

@@ -4,12 +4,14 @@
 // bookmarks whose keys survive the key assignments, and the cursor history.
 
 #include "common/editorfixture.h"
+#include "common/extractionview.h"
 #include "common/mainwinfixture.h"
 #include "search/pythonreplacetable.h"
 #include "core/settings/keywordhistory.h"
 #include "search/lineinputwidget.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QToolBar>
@@ -514,6 +516,74 @@ private slots:
         QCOMPARE(markedText(e), QString("ab|c\ndef"));
         QVERIFY(win.Action("extractionAct")->isEnabled());
         QVERIFY(!win.Action("unextractionAct")->isEnabled());
+    }
+
+    // In the extraction view a match that touches a hidden line, or the line
+    // break beside one, is no target: replace all leaves it and counts what
+    // it replaced, replace one passes over it, and so does the regular-
+    // expression replace tool. The hidden lines stay as they were, hidden.
+    void replaceInTheExtractionView_data()
+    {
+        QTest::addColumn<QString>("keyword");
+        QTest::addColumn<bool>("regexp");
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("message");
+        const QStringList replaced = {"keyw0rd c", "keyw0rd d", "keyw0rd f"};
+        QTest::newRow("replace all") << "o" << false << "0" << "Alt+A" << replaced << "3個置換しました";
+        QTest::newRow("replace all, a line break between shown lines only")
+            << "(\\w)\\n" << true << "$1+" << "Alt+A" << QStringList{"keyword c+keyword d", "keyword f"}
+            << "1個置換しました";
+        QTest::newRow("replace one until nothing is found")
+            << "o" << false << "0" << "Alt+R" << replaced << "見つかりませんでした";
+        QTest::newRow("regular-expression replace tool")
+            << "o" << true << "0" << "regexpselectAct" << replaced << "3 置換しました";
+    }
+
+    void replaceInTheExtractionView()
+    {
+        QFETCH(QString, keyword);
+        QFETCH(bool, regexp);
+        QFETCH(QString, replacement);
+        QFETCH(QString, command);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, message);
+        // The shipped keys: F11 shows the view, Alt+A and Alt+R replace.
+        const QString keys = appDir.path() + "tavrin.key";
+        QFile::remove(keys);
+        QVERIFY(QFile::copy(QStringLiteral(TAVRIN_SHIPPED_APPDIR "/tavrin.key"), keys));
+        MainWin win;
+        QFile::remove(keys);
+        TextEdit* e = tabWith(&win, "|" + ExtractionView::text());
+        win.show();
+        QVERIFY(QTest::qWaitForWindowActive(&win));
+        QVERIFY(ExtractionView::show(&win, e));
+        win.SetKey3Regexp(regexp);
+        showReplaceBar(&win, keyword, replacement);
+        e->setFocus();
+        QTRY_VERIFY(e->hasFocus());
+        if (command == "Alt+A") {
+            QTest::keyClick(&win, Qt::Key_A, Qt::AltModifier);
+        } else if (command == "Alt+R") {
+            for (int presses = 0; status(&win) != message; ++presses) {
+                QVERIFY2(presses < 20, "replace one does not end");
+                QTest::keyClick(&win, Qt::Key_R, Qt::AltModifier);
+            }
+        } else {
+            Prompt::setDialogResponder([keyword, replacement](QDialog* dialog) {
+                dialog->findChild<QComboBox*>("cb_name")->setEditText("view");
+                dialog->findChild<QLineEdit*>("le_before")->setText(keyword);
+                dialog->findChild<QLineEdit*>("le_after")->setText(replacement);
+                return int(QDialog::Accepted);
+            });
+            trigger(&win, command);
+            Prompt::setDialogResponder(nullptr);
+            QFile::remove(appDir.path() + "pattern.ini");
+        }
+        QCOMPARE(ExtractionView::lines(e, true), shown);
+        QCOMPARE(ExtractionView::lines(e, false), ExtractionView::hidden());
+        QCOMPARE(status(&win), message);
     }
 
     void insertKeywordCommand()

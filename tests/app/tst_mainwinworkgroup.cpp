@@ -1,6 +1,7 @@
 // The window's workgroup, snippet and external-program commands, and the
 // tools menu's reshaping, automatic-reshaping and clipboard-stack commands.
 
+#include "common/filechooser.h"
 #include "common/mainwinfixture.h"
 #include "common/nobody.h"
 #include "app/externaltool.h"
@@ -11,30 +12,11 @@
 #include "core/editor/processbuffers.h"
 
 #include <QAction>
-#include <QFileSystemModel>
-#include <QTreeView>
-
 #include <QSettings>
 #include <QStatusBar>
 
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace {
-
-// Answers the file chooser with path, as a click on it and OK would.
-void chooseInFileDialog(const QString& path)
-{
-    Prompt::setDialogResponder([path](QDialog* dialog) {
-        auto* view = dialog->findChild<QTreeView*>("fileView");
-        auto* model = qobject_cast<QFileSystemModel*>(view->model());
-        view->setCurrentIndex(model->index(path));
-        dialog->accept();
-        return dialog->result();
-    });
-}
-
-}  // namespace
 
 class TestMainWinWorkgroup : public QObject
 {

@@ -1,11 +1,15 @@
 #include "common/dropelsewhere.h"
 #include "common/editorfixture.h"
+#include "core/editor/processbuffers.h"
 #include "core/text/findpattern.h"
 
 #include <QDropEvent>
 #include <QInputMethodEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
+
+#include <memory>
 
 namespace {
 
@@ -57,6 +61,13 @@ enum class EditPath {
     FullWidth,
     TabsToSpaces,
     SpacesToTabs,
+    Fold,
+    BlockReshape,
+    TypingReshaped,
+    InsertKeyword,
+    SelectPaste,
+    LineCut,
+    LineCopy,
 };
 
 void sendInputMethod(TextEdit* editor, const QString& preedit, const QString& commit, int replaceLength = 0)
@@ -142,6 +153,35 @@ void run(TextEdit* editor, EditPath path, int at)
         break;
     case EditPath::SpacesToTabs:
         editor->SpcToTab();
+        break;
+    case EditPath::Fold:
+        editor->ByReturn(6, false);
+        break;
+    case EditPath::BlockReshape:
+        editor->ByReturnAuto(6, false);
+        break;
+    case EditPath::TypingReshaped: {
+        Settings* s = Settings::Instance();
+        s->autoFormat = true;
+        s->byretcolum = 6;
+        QTest::keyClicks(editor, "Q");
+        s->autoFormat = false;
+        break;
+    }
+    case EditPath::InsertKeyword:
+        editor->InsertString(QStringLiteral("W"));
+        break;
+    case EditPath::SelectPaste: {
+        ProcessBuffers::Instance()->StackBufPush(QStringLiteral("S"));
+        const std::unique_ptr<QMenu> menu(editor->BuildSelectPasteMenu());
+        menu->actions().constFirst()->trigger();
+        break;
+    }
+    case EditPath::LineCut:
+        editor->LineCopyCut(false);
+        break;
+    case EditPath::LineCopy:
+        editor->LineCopyCut(true);
         break;
     }
 }
@@ -352,7 +392,10 @@ private slots:
     // as with Delete and typed text goes in where it was; a deletion at the
     // cursor that would reach a hidden line, a cut and a paste do nothing.
     // A conversion changes the shown parts of its selection, or the shown
-    // lines of the whole text.
+    // lines of the whole text; reshaping reshapes each stretch of shown
+    // lines on its own, and its paragraph ends at a hidden line. An
+    // inserted keyword goes in as typed text, select paste pastes nothing,
+    // and a hidden line is neither line-cut nor line-copied.
     void noEditChangesAHiddenLine_data()
     {
         QTest::addColumn<QString>("text");
@@ -403,6 +446,26 @@ private slots:
             << blanks << EditPath::TabsToSpaces << 0 << 0 << "key 1\nhide\ta\nkeys    2\nhide    b\nkey3";
         QTest::newRow("SPACE to TAB on the shown lines")
             << blanks << EditPath::SpacesToTabs << 0 << 0 << "key\t1\nhide\ta\nkeys\t2\nhide    b\nkey3";
+        // Width 6: a character at the sixth column begins the next line.
+        // "key1 aa bb\nhide a b c\nkey2 cc\nkey3 dd ee\nhide f g h": starts
+        // 0, 11, 22, 30, 41.
+        const QString prose = "key1 aa bb\nhide a b c\nkey2 cc\nkey3 dd ee\nhide f g h";
+        QTest::newRow("fold the whole text: its shown lines")
+            << prose << EditPath::Fold << 0 << 0 << "key1 \naa bb\nhide a b c\nkey2 \ncc\nkey3 \ndd ee\nhide f g h";
+        QTest::newRow("fold a selection: its shown lines")
+            << prose << EditPath::Fold << 3 << 25 << "key1 \naa bb\nhide a b c\nkey2 \ncc\nkey3 dd ee\nhide f g h";
+        QTest::newRow("block reshaping: the paragraph ends at a hidden line")
+            << prose << EditPath::BlockReshape << 2 << 2 << "key1 \naa bb\nhide a b c\nkey2 cc\nkey3 dd ee\nhide f g h";
+        QTest::newRow("reshaping while typing: the paragraph ends at a hidden line")
+            << prose << EditPath::TypingReshaped << 10 << 10
+            << "key1 \naa bb\nQ\nhide a b c\nkey2 cc\nkey3 dd ee\nhide f g h";
+        QTest::newRow("a keyword inserted over a selection goes in as typed")
+            << text << EditPath::InsertKeyword << 2 << 14 << "keW\nhide a\ny2\nhide b\nkey3";
+        QTest::newRow("a keyword inserted in a hidden line goes nowhere")
+            << text << EditPath::InsertKeyword << 7 << 7 << text;
+        QTest::newRow("select paste pastes nothing") << text << EditPath::SelectPaste << 2 << 14 << text;
+        QTest::newRow("line cut of a hidden line") << text << EditPath::LineCut << 7 << 7 << text;
+        QTest::newRow("line copy of a hidden line") << text << EditPath::LineCopy << 7 << 7 << text;
     }
 
     void noEditChangesAHiddenLine()
@@ -417,6 +480,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(e.get()));
         e.settings->chk_lfformat = false;
         e.settings->tabcolm = 4;
+        e.settings->chk_blocktop = false;
         setMarkedText(e.get(), text);
         QVERIFY(e->Extraction(FindPattern("key", FindOptions{})));
         const QStringList hidden = hiddenLines(e.get());
@@ -424,6 +488,45 @@ private slots:
         run(e.get(), path, from);
         QCOMPARE(e->toPlainText(), left);
         QCOMPARE(hiddenLines(e.get()), hidden);
+    }
+
+    // Undo and redo take no step that would change a hidden line (one made
+    // before the view): the step stays in the history, for the view's end.
+    // Steps made in the view are taken.
+    void historyStepsSpareHiddenLines_data()
+    {
+        QTest::addColumn<bool>("redo");
+        QTest::newRow("undo") << false;
+        QTest::newRow("redo") << true;
+    }
+
+    void historyStepsSpareHiddenLines()
+    {
+        QFETCH(bool, redo);
+        EditorHarness e;
+        e->show();
+        QVERIFY(QTest::qWaitForWindowExposed(e.get()));
+        setMarkedText(e.get(), "key1\n|hide a\nkey2\nhide b\nkey3");
+        QTest::keyClicks(e.get(), "Z");
+        if (redo)
+            QTest::keyClick(e.get(), Qt::Key_Z, Qt::ControlModifier);
+        const QString before = e->toPlainText();
+        QVERIFY(e->Extraction(FindPattern("key", FindOptions{})));
+        if (!redo) {
+            // "key2" starts at 13.
+            select(e.get(), 13, 13);
+            QTest::keyClicks(e.get(), "Y");
+            QTest::keyClick(e.get(), Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(e->toPlainText(), before);
+        }
+        const QStringList hidden = hiddenLines(e.get());
+        QTest::keyClick(e.get(), redo ? Qt::Key_Y : Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(e->toPlainText(), before);
+        QCOMPARE(hiddenLines(e.get()), hidden);
+        QCOMPARE(e.window.messages, QStringList{"隠れている行が変わるため、該当行抽出中は実行できません|5000"});
+        e->UnExtraction();
+        QTest::keyClick(e.get(), redo ? Qt::Key_Y : Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(e->toPlainText(), QString(redo ? "key1\nZhide a\nkey2\nhide b\nkey3" : "key1\nhide a\nkey2\nhide b\nkey3"));
     }
 
     // A drag of the selection carries what Ctrl+C carries: the visible
