@@ -130,7 +130,8 @@ private slots:
 
         s = oneTab();
         s.extraction = true;
-        QTest::newRow("extraction view") << s << split("unextractionAct findnextAct") << split("extractionAct boxselAct");
+        QTest::newRow("extraction view")
+            << s << split("unextractionAct findnextAct") << split("extractionAct boxselAct");
 
         s = oneTab();
         s.userScripts = 20;

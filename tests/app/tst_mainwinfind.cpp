@@ -16,6 +16,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <memory>
+
 class TestMainWinFind : public QObject
 {
     Q_OBJECT
@@ -34,6 +36,19 @@ private:
         win->EnableActions(true);
         win->GetKeywordWidget(3)->setText(keyword);
         win->GetKeywordWidget(4)->setText(replacement);
+    }
+
+    // A window that read the shipped key file (Alt+R replaces one, Alt+A
+    // all, F11 shows the extraction view); the windows after it read none.
+    std::unique_ptr<MainWin> windowWithShippedKeys()
+    {
+        const QString keys = appDir.path() + "tavrin.key";
+        QFile::remove(keys);
+        if (!QFile::copy(QStringLiteral(TAVRIN_SHIPPED_APPDIR "/tavrin.key"), keys))
+            return nullptr;
+        auto win = std::make_unique<MainWin>();
+        QFile::remove(keys);
+        return win;
     }
 
 private slots:
@@ -178,12 +193,9 @@ private slots:
         QFETCH(QString, replacement);
         QFETCH(QString, text);
         QFETCH(QString, result);
-        // The shipped keys: Alt+R is the replace-one key.
-        const QString keys = appDir.path() + "tavrin.key";
-        QFile::remove(keys);
-        QVERIFY(QFile::copy(QStringLiteral(TAVRIN_SHIPPED_APPDIR "/tavrin.key"), keys));
-        MainWin win;
-        QFile::remove(keys);
+        const std::unique_ptr<MainWin> window = windowWithShippedKeys();
+        QVERIFY(window);
+        MainWin& win = *window;
         QCOMPARE(win.Action("replaceOneAct")->shortcut(), QKeySequence("Alt+R"));
         TextEdit* e = tabWith(&win, "|");
         e->setPlainText(text);
@@ -207,11 +219,9 @@ private slots:
     // target of its own.
     void aTargetBelongsToItsTab()
     {
-        const QString keys = appDir.path() + "tavrin.key";
-        QFile::remove(keys);
-        QVERIFY(QFile::copy(QStringLiteral(TAVRIN_SHIPPED_APPDIR "/tavrin.key"), keys));
-        MainWin win;
-        QFile::remove(keys);
+        const std::unique_ptr<MainWin> window = windowWithShippedKeys();
+        QVERIFY(window);
+        MainWin& win = *window;
         TextEdit* first = tabWith(&win, "|ab");
         TextEdit* second = tabWith(&win, "|cd");
         win.SetKey3Regexp(true);
@@ -549,12 +559,9 @@ private slots:
         QFETCH(QString, command);
         QFETCH(QStringList, shown);
         QFETCH(QString, message);
-        // The shipped keys: F11 shows the view, Alt+A and Alt+R replace.
-        const QString keys = appDir.path() + "tavrin.key";
-        QFile::remove(keys);
-        QVERIFY(QFile::copy(QStringLiteral(TAVRIN_SHIPPED_APPDIR "/tavrin.key"), keys));
-        MainWin win;
-        QFile::remove(keys);
+        const std::unique_ptr<MainWin> window = windowWithShippedKeys();
+        QVERIFY(window);
+        MainWin& win = *window;
         TextEdit* e = tabWith(&win, "|" + ExtractionView::text());
         win.show();
         QVERIFY(QTest::qWaitForWindowActive(&win));

@@ -526,7 +526,8 @@ private slots:
         QCOMPARE(e.window.messages, QStringList{"隠れている行が変わるため、該当行抽出中は実行できません|5000"});
         e->UnExtraction();
         QTest::keyClick(e.get(), redo ? Qt::Key_Y : Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(e->toPlainText(), QString(redo ? "key1\nZhide a\nkey2\nhide b\nkey3" : "key1\nhide a\nkey2\nhide b\nkey3"));
+        const QString after = redo ? "key1\nZhide a\nkey2\nhide b\nkey3" : "key1\nhide a\nkey2\nhide b\nkey3";
+        QCOMPARE(e->toPlainText(), after);
     }
 
     // A drag of the selection carries what Ctrl+C carries: the visible
