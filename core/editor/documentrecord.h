@@ -1,9 +1,9 @@
 #pragma once
 
 // The record of one document: its file, format, attributes and times,
-// read-only state and edit lock, language, and the extraction view. It lives on the document's
-// QTextDocument, so every view of the document (the two editors of a split
-// tab) reads and writes one record.
+// read-only state and edit lock, language, and the extraction view. It
+// lives on the document's QTextDocument, so every view of the document (the
+// two editors of a split tab) reads and writes one record.
 
 #include "core/text/filestamp.h"
 #include "core/text/linebreaktally.h"

@@ -246,9 +246,9 @@ public:
     // width; ByReturnAuto reflows the selected lines or the paragraph at the
     // cursor; Reflow is their engine over a range of blocks (0-based), in
     // the extraction view over each stretch of its shown lines on its own.
-    // Each command is one undo step, keeps the cursor on its text and stops early, keeping what
-    // is done, on RequestCancel. AlignLineEnd aligns the line ends of the
-    // selection in column mode.
+    // Each command is one undo step, keeps the cursor on its text and stops
+    // early, keeping what is done, on RequestCancel. AlignLineEnd aligns the
+    // line ends of the selection in column mode.
     void ByReturn(int width, bool rules);
     void ByReturnAuto(int width, bool rules);
     void Reflow(int width, bool rules, int lastBlock, int firstBlock, bool autoFirst);
@@ -275,9 +275,9 @@ public:
         QString text;
     };
     // What a command that rewrites from..to (a conversion, a reshaping) may
-    // change: the range itself, and in the extraction view its runs of
-    // shown lines, which leave every hidden line and the line breaks around
-    // it out.
+    // change: the range itself, and in the extraction view its stretches
+    // of shown lines, which leave every hidden line and the line breaks
+    // around it out.
     QVector<ShownPart> ShownParts(int from, int to) const;
     // Puts texts (one a part) in place of the parts, as one undo step that
     // holds only what differs; false, changing nothing, when a line would
