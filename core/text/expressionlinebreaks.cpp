@@ -1,6 +1,9 @@
 #include "core/text/expressionlinebreaks.h"
 
+#include "core/text/expressionshape.h"
+
 #include <QVector>
+#include <QStringList>
 
 namespace {
 
@@ -145,10 +148,11 @@ int posixClassEnd(const QString& pattern, int i)
 
 // An option setting opening at the "(" at i ("(?x)", "(?-x:", "(?^)"):
 // the index of its ")" or ":", and the extended mode after it; -1 when the
-// "(" opens anything else.
+// "(" opens anything else. ungreedy: it turns quantifiers lazy ("(?U)").
 struct OptionSetting {
     int end = -1;
     bool extended = false;
+    bool ungreedy = false;
 };
 
 OptionSetting readOptionSetting(const QString& pattern, int i, bool extended)
@@ -157,6 +161,7 @@ OptionSetting readOptionSetting(const QString& pattern, int i, bool extended)
     if (pattern.midRef(i, 2) != QLatin1String("(?"))
         return setting;
     bool on = true;
+    bool ungreedy = false;
     int j = i + 2;
     for (; j < pattern.size(); ++j) {
         const QChar c = pattern.at(j);
@@ -166,12 +171,15 @@ OptionSetting readOptionSetting(const QString& pattern, int i, bool extended)
             extended = false;
         else if (c == QLatin1Char('x'))
             extended = on;
-        else if (!(c.unicode() < 128 && c.isLetter()))
+        else if (c == QLatin1Char('U'))
+            ungreedy = ungreedy || on;
+        else if (!QStringLiteral("iJmnsx").contains(c))
             break;
     }
     if (j < pattern.size() && (pattern.at(j) == QLatin1Char(')') || pattern.at(j) == QLatin1Char(':'))) {
         setting.end = j;
         setting.extended = extended;
+        setting.ungreedy = ungreedy;
     }
     return setting;
 }
@@ -184,22 +192,6 @@ QStringRef assertionVerb(const QString& pattern, int i)
         return QStringRef();
     const int colon = pattern.indexOf(QLatin1Char(':'), i + 2);
     return pattern.midRef(i + 2, colon < 0 ? 0 : colon - i - 2);
-}
-
-// A backtracking verb with a name opening at the "(" at i ("(*MARK:a)",
-// "(*:a)", "(*SKIP:a)"): the index of the ")" that ends it, as everything
-// up to it is the name, which stands for itself; -1 when the "(" opens
-// anything else (the names of assertions are in lower case).
-int verbNameEnd(const QString& pattern, int i)
-{
-    if (pattern.midRef(i, 2) != QLatin1String("(*"))
-        return -1;
-    int j = i + 2;
-    while (j < pattern.size() && pattern.at(j) >= QLatin1Char('A') && pattern.at(j) <= QLatin1Char('Z'))
-        ++j;
-    if (j >= pattern.size() || pattern.at(j) != QLatin1Char(':'))
-        return -1;
-    return pattern.indexOf(QLatin1Char(')'), j);
 }
 
 // A lookbehind opening at the "(" at i: "(?<=", "(?<!" or a verb of one
@@ -223,6 +215,151 @@ bool isLookahead(const QString& pattern, int i)
     return verb.endsWith(QLatin1String("la")) || verb.endsWith(QLatin1String("lookahead"));
 }
 
+bool isUpperCaseName(QChar c)
+{
+    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || c == QLatin1Char('_') || c == QLatin1Char('=')
+        || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+}
+
+// What a "(" opens, as the engine reads it: a group of some kind, or
+// something that its ")" ends at once (a verb, a call of a group, a
+// backreference, a callout). Option settings and comments are read apart.
+struct Opening {
+    enum What { Group, Verb, Setting, Call, Reference, Callout };
+    What what = Group;
+    ExpressionShape::Group kind = ExpressionShape::Group::Capturing;
+    // The index of its last character: of the ")" where the "(" opens no
+    // group.
+    int end = -1;
+};
+
+// The end of a callout's text ("(?C"...")"), its ")".
+int calloutEnd(const QString& pattern, int from)
+{
+    const QString openers = QStringLiteral("`'\"^%#${");
+    if (from < pattern.size() && openers.contains(pattern.at(from))) {
+        const QChar closer = pattern.at(from) == QLatin1Char('{') ? QLatin1Char('}') : pattern.at(from);
+        int j = from + 1;
+        // A doubled closer stands for itself.
+        for (; j < pattern.size(); ++j) {
+            if (pattern.at(j) != closer)
+                continue;
+            if (j + 1 < pattern.size() && pattern.at(j + 1) == closer)
+                ++j;
+            else
+                break;
+        }
+        from = j;
+    }
+    const int close = pattern.indexOf(QLatin1Char(')'), from);
+    return close < 0 ? pattern.size() - 1 : close;
+}
+
+Opening readOpening(const QString& pattern, int i)
+{
+    using Kind = ExpressionShape::Group;
+    Opening o;
+    const int n = pattern.size();
+    const auto closing = [&](int from, Opening::What what) {
+        const int close = pattern.indexOf(QLatin1Char(')'), from);
+        o.what = what;
+        o.end = close < 0 ? n - 1 : close;
+        return o;
+    };
+    const auto group = [&](Kind kind, int end) {
+        o.kind = kind;
+        o.end = qMin(end, n - 1);
+        return o;
+    };
+    const QChar next = i + 1 < n ? pattern.at(i + 1) : QChar();
+    const QChar third = i + 2 < n ? pattern.at(i + 2) : QChar();
+    if (next == QLatin1Char('*')) {
+        // "(*VERB)", "(*MARK:name)", "(*:name)", a setting at the start
+        // ("(*UCP)"); the lower-case names open groups ("(*atomic:").
+        int j = i + 2;
+        while (j < n && isUpperCaseName(pattern.at(j)))
+            ++j;
+        if (j < n && (pattern.at(j) == QLatin1Char(')') || pattern.at(j) == QLatin1Char(':'))) {
+            static const QStringList verbs = {QStringLiteral("ACCEPT"), QStringLiteral("COMMIT"),
+                QStringLiteral("PRUNE"), QStringLiteral("SKIP"), QStringLiteral("THEN"), QStringLiteral("MARK"),
+                QString()};
+            const QString name = pattern.mid(i + 2, j - i - 2);
+            return closing(j, verbs.contains(name) ? Opening::Verb : Opening::Setting);
+        }
+        const QStringRef verb = assertionVerb(pattern, i);
+        if (verb == QLatin1String("atomic") || verb == QLatin1String("asr") || verb == QLatin1String("atomic_script_run"))
+            return group(Kind::Atomic, i + 2 + verb.size());
+        if (isLookahead(pattern, i) || isLookbehind(pattern, i))
+            return group(Kind::Assertion, i + 2 + verb.size());
+        return group(Kind::Other, i + 2 + verb.size());
+    }
+    if (next != QLatin1Char('?'))
+        return group(Kind::Capturing, i);
+    switch (third.unicode()) {
+    case ':':
+    case '|':
+        return group(Kind::Other, i + 2);
+    case '>':
+        return group(Kind::Atomic, i + 2);
+    case '=':
+    case '!':
+    case '*':
+        return group(Kind::Assertion, i + 2);
+    case '<': {
+        const QChar fourth = i + 3 < n ? pattern.at(i + 3) : QChar();
+        if (fourth == QLatin1Char('=') || fourth == QLatin1Char('!') || fourth == QLatin1Char('*'))
+            return group(Kind::Assertion, i + 3);
+        return group(Kind::Capturing, pattern.indexOf(QLatin1Char('>'), i + 3));
+    }
+    case '\'':
+        return group(Kind::Capturing, pattern.indexOf(QLatin1Char('\''), i + 3));
+    case 'P':
+        if (pattern.midRef(i + 3, 1) == QLatin1String("<"))
+            return group(Kind::Capturing, pattern.indexOf(QLatin1Char('>'), i + 4));
+        return closing(i + 3, pattern.midRef(i + 3, 1) == QLatin1String("=") ? Opening::Reference : Opening::Call);
+    case 'C':
+        o.what = Opening::Callout;
+        o.end = calloutEnd(pattern, i + 3);
+        return o;
+    case '(':
+        // A condition: an assertion, which is read as a group of its own,
+        // or a reference up to its ")".
+        if (i + 3 < n && (pattern.at(i + 3) == QLatin1Char('?') || pattern.at(i + 3) == QLatin1Char('*')))
+            return group(Kind::Other, i + 1);
+        return group(Kind::Other, pattern.indexOf(QLatin1Char(')'), i + 3));
+    default:
+        // "(?R)", "(?1)", "(?+1)", "(?-1)", "(?&name)": a call.
+        return closing(i + 2, Opening::Call);
+    }
+}
+
+// A quantifier's repeat counts at i ("{2}", "{0,3}", "{1,}"): the index of
+// its "}" and whether it repeats nothing; -1 where the "{" stands for itself.
+struct Counted {
+    int end = -1;
+    bool none = false;
+};
+
+Counted readCounted(const QString& pattern, int i)
+{
+    Counted counted;
+    const int min = digitsEnd(pattern, i + 1, 10, 8);
+    if (min == i + 1 || min >= pattern.size())
+        return counted;
+    int end = min;
+    int maxFrom = -1;
+    if (pattern.at(end) == QLatin1Char(',')) {
+        maxFrom = end + 1;
+        end = digitsEnd(pattern, maxFrom, 10, 8);
+    }
+    if (end >= pattern.size() || pattern.at(end) != QLatin1Char('}'))
+        return counted;
+    counted.end = end;
+    const bool noneAtLeast = numberIn(pattern, i + 1, min, 10) == 0;
+    counted.none = noneAtLeast && (maxFrom < 0 || (end > maxFrom && numberIn(pattern, maxFrom, end, 10) == 0));
+    return counted;
+}
+
 }  // namespace
 
 ExpressionLineBreaks readLineBreaks(const QString& pattern)
@@ -232,6 +369,15 @@ ExpressionLineBreaks readLineBreaks(const QString& pattern)
     QString& acrossLines = out.acrossLines;
     inLines.reserve(pattern.size());
     acrossLines.reserve(pattern.size());
+    // The shapes of the two forms, which differ in their line breaks only.
+    ExpressionShape inLinesShape;
+    ExpressionShape acrossLinesShape;
+    const auto shapes = [&](const auto& step) {
+        step(inLinesShape);
+        step(acrossLinesShape);
+    };
+    const auto item = [&] { shapes([](ExpressionShape& shape) { shape.item(true); }); };
+    const auto assertion = [&] { shapes([](ExpressionShape& shape) { shape.assertion(); }); };
     const auto copy = [&](int from, int length) {
         inLines += pattern.midRef(from, length);
         acrossLines += pattern.midRef(from, length);
@@ -240,11 +386,15 @@ ExpressionLineBreaks readLineBreaks(const QString& pattern)
         inLines += LineEnd;
         acrossLines += asTyped;
         out.held = true;
+        // The line end takes no character.
+        inLinesShape.item(false);
+        acrossLinesShape.item(true);
     };
     const int n = pattern.size();
     bool inClass = false;
     bool quoted = false;
     bool extended = false;
+    bool ungreedy = false;
     // The extended mode outside each group that is open.
     QVector<bool> outside;
     for (int i = 0; i < n; ++i) {
@@ -255,7 +405,11 @@ ExpressionLineBreaks readLineBreaks(const QString& pattern)
             if (c == QLatin1Char('\\') && next == QLatin1Char('E')) {
                 quoted = false;
                 copy(i++, 2);
-            } else if (isLineBreak(c)) {
+                continue;
+            }
+            if (!inClass)
+                item();
+            if (isLineBreak(c)) {
                 inLines += c;
                 acrossLines += LineFeed;
                 out.held = out.held || !inClass;
@@ -278,8 +432,13 @@ ExpressionLineBreaks readLineBreaks(const QString& pattern)
                 // line feed that ends it, as the engine's own "\Z" is.
                 inLines += pattern.midRef(i, 2);
                 acrossLines += QLatin1String("\\z");
+                assertion();
             } else {
                 copy(i, e.length);
+                if (!inClass && QStringLiteral("bBAzGK").contains(next))
+                    assertion();
+                else if (!inClass && next != QLatin1Char('E'))
+                    item();
             }
             i += e.length - 1;
             continue;
@@ -293,9 +452,8 @@ ExpressionLineBreaks readLineBreaks(const QString& pattern)
                 inLines += LineFeed;
                 acrossLines += LineFeed;
             } else {
-                inLines += LineEnd;
+                lineBreak(QStringRef());
                 acrossLines += QLatin1String("\\n");
-                out.held = true;
             }
             continue;
         }
@@ -314,6 +472,7 @@ ExpressionLineBreaks readLineBreaks(const QString& pattern)
             // A "]" first in the class, after a "^" or not, is one of its
             // characters.
             inClass = true;
+            item();
             int end = i + 1;
             if (end < n && pattern.at(end) == QLatin1Char('^'))
                 ++end;
@@ -340,39 +499,83 @@ ExpressionLineBreaks readLineBreaks(const QString& pattern)
                 i = last;
                 continue;
             }
-            const int nameEnd = verbNameEnd(pattern, i);
-            if (nameEnd >= 0) {
-                copy(i, nameEnd + 1 - i);
-                i = nameEnd;
-                continue;
-            }
             out.looksBack = out.looksBack || isLookbehind(pattern, i);
             out.looksAhead = out.looksAhead || isLookahead(pattern, i);
             // An option setting holds for the rest of its group, or of the
             // group it opens.
             const OptionSetting setting = readOptionSetting(pattern, i, extended);
-            const bool opensGroup = setting.end < 0 || pattern.at(setting.end) == QLatin1Char(':');
-            if (opensGroup)
-                outside.append(extended);
             if (setting.end >= 0) {
+                ungreedy = ungreedy || setting.ungreedy;
+                const bool opensGroup = pattern.at(setting.end) == QLatin1Char(':');
+                if (opensGroup) {
+                    outside.append(extended);
+                    shapes([](ExpressionShape& shape) { shape.open(ExpressionShape::Group::Other); });
+                }
                 extended = setting.extended;
                 copy(i, setting.end + 1 - i);
                 i = setting.end;
-            } else {
-                copy(i, 1);
+                continue;
             }
+            // The opening is copied as it stands: a name, a condition, a
+            // verb's name or a callout's text stands for itself.
+            const Opening opening = readOpening(pattern, i);
+            switch (opening.what) {
+            case Opening::Group:
+                outside.append(extended);
+                shapes([&](ExpressionShape& shape) { shape.open(opening.kind); });
+                break;
+            case Opening::Verb:
+            case Opening::Call:
+                shapes([](ExpressionShape& shape) { shape.verb(); });
+                break;
+            case Opening::Reference:
+                item();
+                break;
+            case Opening::Setting:
+            case Opening::Callout:
+                break;
+            }
+            copy(i, opening.end + 1 - i);
+            i = opening.end;
             continue;
         }
-        if (c == QLatin1Char(')') && !outside.isEmpty())
-            extended = outside.takeLast();
+        if (c == QLatin1Char(')')) {
+            if (!outside.isEmpty())
+                extended = outside.takeLast();
+            shapes([](ExpressionShape& shape) { shape.close(); });
+            copy(i, 1);
+            continue;
+        }
         if (c == QLatin1Char('^')) {
             // Not preceded by a character of a line: a line start, also
             // after the line feed that ends the text.
             inLines += c;
             acrossLines += QLatin1String("(?<![^\\n])");
+            assertion();
             continue;
         }
+        const bool quantifier = c == QLatin1Char('*') || c == QLatin1Char('+') || c == QLatin1Char('?');
+        const Counted counted = c == QLatin1Char('{') ? readCounted(pattern, i) : Counted();
+        if ((quantifier || counted.end >= 0) && inLinesShape.quantifiable()) {
+            int end = counted.end >= 0 ? counted.end : i;
+            const QChar mode = end + 1 < n ? pattern.at(end + 1) : QChar();
+            const bool possessive = mode == QLatin1Char('+');
+            const bool lazy = mode == QLatin1Char('?') || (ungreedy && !possessive);
+            if (possessive || mode == QLatin1Char('?'))
+                ++end;
+            shapes([&](ExpressionShape& shape) { shape.quantifier(counted.none, lazy, possessive); });
+            copy(i, end + 1 - i);
+            i = end;
+            continue;
+        }
+        if (c == QLatin1Char('|'))
+            shapes([](ExpressionShape& shape) { shape.alternative(); });
+        else if (c == QLatin1Char('$'))
+            assertion();
+        else if (!(extended && c.isSpace()))
+            item();
         copy(i, 1);
     }
+    out.interpreted = inLinesShape.finish() || acrossLinesShape.finish();
     return out;
 }

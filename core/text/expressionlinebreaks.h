@@ -1,7 +1,8 @@
 #pragma once
 
 // How the find core (FindPattern, its only user) reads the line breaks of a
-// regular expression. A document is matched two ways: single lines (the
+// regular expression, and in the same walk what the matching engine must
+// know of it (lookarounds, shapes its compiled code gets wrong). A document is matched two ways: single lines (the
 // highlight, the extraction view, grep and the line filters), where no line
 // holds a line break, and the whole text with its lines joined by line
 // feeds (the find and replace commands, for an expression that names a line
@@ -33,6 +34,10 @@ struct ExpressionLineBreaks {
     bool looksBack = false;
     // The expression has a lookahead ("(?=", "(?!", a verb of one).
     bool looksAhead = false;
+    // One of the two forms has a shape that the engine's compiled matching
+    // gets wrong (ExpressionShape says which): it is matched by the
+    // engine's interpreter.
+    bool interpreted = false;
 };
 
 ExpressionLineBreaks readLineBreaks(const QString& pattern);

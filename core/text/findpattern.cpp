@@ -97,10 +97,17 @@ QString wordBounded(const QString& pattern, bool wholeWord)
 
 // The engine's start-up optimisation skips matches of some expressions that
 // hold a lookahead ("(?=b)x?b" finds one "b" of "bb"); it is left off for
-// those only, as it speeds up all others.
-QString startedAsWritten(const QString& pattern, bool looksAhead)
+// those only, as it speeds up all others. The shapes that the engine's
+// compiled code matches wrongly are matched by its interpreter; all others
+// keep the compiled code, which grep's speed rests on.
+QString startedAsWritten(const QString& pattern, const ExpressionLineBreaks& read)
 {
-    return looksAhead ? QLatin1String("(*NO_START_OPT)") + pattern : pattern;
+    QString started;
+    if (read.interpreted)
+        started += QLatin1String("(*NO_JIT)");
+    if (read.looksAhead)
+        started += QLatin1String("(*NO_START_OPT)");
+    return started + pattern;
 }
 
 }  // namespace
@@ -132,10 +139,10 @@ FindPattern::FindPattern(const QString& keyword, const FindOptions& options)
         shown.replace(LineBreak, QLatin1String("\\n")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
         m_searched = options.wholeWord ? b + shown + b : shown;
         m_expression = QRegularExpression(
-            startedAsWritten(wordBounded(read.inLines, options.wholeWord), read.looksAhead), po);
+            startedAsWritten(wordBounded(read.inLines, options.wholeWord), read), po);
         if (read.held) {
             m_acrossLines = QRegularExpression(
-                startedAsWritten(wordBounded(read.acrossLines, options.wholeWord), read.looksAhead),
+                startedAsWritten(wordBounded(read.acrossLines, options.wholeWord), read),
                 po | QRegularExpression::MultilineOption);
             m_looksBack = read.looksBack;
         }

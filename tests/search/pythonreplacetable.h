@@ -88,6 +88,15 @@ inline QVector<PythonReplaceRow> pythonReplaceRows()
         {"letter looked behind from its end", "a(?<!aa.)", "#", "aaa", 2, "##a", "0-1", "1-2"},
         {"word characters looked behind, two back", "(?<!a.)\\w", "#", "aaa", 2, "##a", "0-1", "1-2"},
         {"letter looked behind, replaced by the one it looks for", "(?<!b.)[ab]", "b", "aaa", 3, "bbb", "0-1", "2-3"},
+        // Shapes that the matching engine's compiled code gets wrong.
+        {"lazy quantifier in an atomic group", "(?>x+?)b", "#", "xxb\n", 1, "x#\n", "1-3", "1-3"},
+        {"lazy quantifier of any character in an atomic group", "(?>.+?),", "#", ",x,", 1, ",#", "1-3", "1-3"},
+        {"lazy alternative in an atomic group", "(?>a+?|b)c", "#", "aac bc", 2, "a# #", "1-3", "4-6"},
+        {"possessive group, capture of a failed attempt", "(,)*+x|b", "<\\1>", ",b", 1, ",<>", "1-2", "1-2"},
+        {"possessive group of a letter, capture of a failed attempt", "(x)*+y|b", "<\\1>", "xb", 1, "x<>", "1-2", "1-2"},
+        {"empty alternative before a run", "(?:.|)a*x", "#", "x ax", 2, "##", "0-1", "1-4"},
+        {"atomic group with an empty alternative", "(?>.+|).", "#", "ax", 0, "ax", "", ""},
+        {"empty alternative before a run and a line break", "(?:.|)a*x\\n", "#", "x\nax\n", 2, "##", "0-2", "2-5"},
         // Empty matches: after one, no empty one at the same place but a
         // longer one there; the very end of the text is searched too.
         {"empty or a line break, lazy", "\\n??", "X", "a\nb", 5, "XaXXXbX", "0-0", "3-3"},

@@ -62,6 +62,10 @@ private slots:
     void lineEndsAsAnchors();
     void lineBreaksInExpressions_data();
     void lineBreaksInExpressions();
+    void interpretedWhereTheCompiledCodeErrs_data();
+    void interpretedWhereTheCompiledCodeErrs();
+    void verbsAndCallsInALine_data();
+    void verbsAndCallsInALine();
     void lineBreaksAcrossLines_data();
     void lineBreaksAcrossLines();
     void findNextAcrossLinesTakesTheReplacesMatch_data();
@@ -520,6 +524,89 @@ void TestFindPattern::lineBreaksInExpressions()
         for (FindMatch m = scan.next(0); m.isValid(); m = scan.after(m))
             found << QString("%1:%2-%3").arg(i).arg(m.start).arg(m.end);
     }
+    QCOMPARE(found, matches);
+}
+
+// The shapes of expression that the matching engine's compiled code gets
+// wrong are matched by its interpreter; every other expression keeps the
+// compiled code, which grep's speed rests on.
+void TestFindPattern::interpretedWhereTheCompiledCodeErrs_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<bool>("interpreted");
+    QTest::newRow("lazy quantifier in an atomic group") << "(?>x+?)b" << true;
+    QTest::newRow("lazy quantifier deep in an atomic group") << "(?>a(?:b|c+?))d" << true;
+    QTest::newRow("lazy quantifier in an atomic verb group") << "(*atomic:x+?)b" << true;
+    QTest::newRow("lazy counted repeat in an atomic group") << "(?>x{1,3}?)b" << true;
+    QTest::newRow("ungreedy option in an atomic group") << "(?U)(?>x+)b" << true;
+    QTest::newRow("lazy quantifier in a possessive group") << "(?:x+?)++b" << true;
+    QTest::newRow("possessive group of a capture") << "(,)*+x|b" << true;
+    QTest::newRow("possessive group around a capture") << "(?:a(b))++c" << true;
+    QTest::newRow("possessive counted repeat of a named capture") << "(?<n>a){1,3}+" << true;
+    QTest::newRow("empty alternative") << "(?:.|)a*x" << true;
+    QTest::newRow("empty alternative of the whole expression") << "a|" << true;
+    QTest::newRow("alternative of an assertion") << "(?:.|\\b)a*x" << true;
+    QTest::newRow("alternative of a lookahead") << "(?:.|(?=y))a*x" << true;
+    QTest::newRow("alternative repeated no times") << "(?:.|b{0})a*x" << true;
+    QTest::newRow("alternative of a line end, in single lines") << "(?:.|\\n)a*x" << true;
+    QTest::newRow("alternative of an empty group") << "(?:.|(?:))a*x" << true;
+    QTest::newRow("backtracking verb") << "a*(*PRUNE)n|b" << true;
+    QTest::newRow("verb with a name") << "a(*SKIP:x)b" << true;
+    QTest::newRow("call of a group") << "(a++)b|(?1)" << true;
+    QTest::newRow("call of the whole expression") << "a(?R)?b" << true;
+    QTest::newRow("call of a named group") << "(?<n>a)(?&n)" << true;
+    QTest::newRow("backreference by name") << "(?P<n>a)(?P=n)" << false;
+    QTest::newRow("plain alternatives") << "foo|bar" << false;
+    QTest::newRow("lazy quantifier after an atomic group") << "(?>ab)x+?" << false;
+    QTest::newRow("possessive group without a capture") << "(?:ab)++" << false;
+    QTest::newRow("possessive quantifier on a letter") << "x*+y" << false;
+    QTest::newRow("capture in an atomic group") << "(?>(a)+)b" << false;
+    QTest::newRow("alternative that may be empty") << "(?:a?|b)c" << false;
+    QTest::newRow("capture repeated lazily") << "(a)+?b" << false;
+    QTest::newRow("class holding group syntax") << "[(?>]x+?" << false;
+    QTest::newRow("escaped parenthesis") << "\\(?>x+?\\)" << false;
+    QTest::newRow("comment holding group syntax") << "(?#(?>)x+?" << false;
+    QTest::newRow("quoted group syntax") << "\\Q(?>\\Ex+?" << false;
+    QTest::newRow("bar in a class") << "[|]a" << false;
+    QTest::newRow("lazy line break") << "a\\n??" << false;
+    QTest::newRow("setting at the start") << "(*UCP)a|b" << false;
+}
+
+void TestFindPattern::interpretedWhereTheCompiledCodeErrs()
+{
+    QFETCH(QString, expression);
+    QFETCH(bool, interpreted);
+    QVERIFY(FindPattern(expression, FindOptions{false, false, true}).isValid());
+    QCOMPARE(readLineBreaks(expression).interpreted, interpreted);
+}
+
+// A backtracking verb takes effect as the engine documents it, which its
+// compiled code does not: a backtrack onto "(*PRUNE)" or "(*SKIP)" ends the
+// attempt at that place, the other alternatives untried. A call of a group
+// matches what the group would.
+void TestFindPattern::verbsAndCallsInALine_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("matches");
+    QTest::newRow("prune, or nothing") << "a*(*PRUNE)n|" << "a" << QStringList();
+    QTest::newRow("prune in a group, or nothing") << "(,*(*PRUNE)),|" << "," << QStringList();
+    QTest::newRow("skip, or nothing") << "b*(*SKIP)\u3042|" << "xb" << QStringList();
+    QTest::newRow("prune, or a letter") << "a*(*PRUNE)n|x" << "ax an" << QStringList{"3-5"};
+    QTest::newRow("call of a group with a possessive quantifier") << "(a++)b|(?1)" << "aa ab" << QStringList{"0-2", "3-5"};
+}
+
+void TestFindPattern::verbsAndCallsInALine()
+{
+    QFETCH(QString, expression);
+    QFETCH(QString, line);
+    QFETCH(QStringList, matches);
+    const FindPattern pattern(expression, FindOptions{false, false, true});
+    QVERIFY(pattern.isValid());
+    QStringList found;
+    FindPattern::Scan scan = pattern.scan(line);
+    for (FindMatch m = scan.next(0); m.isValid(); m = scan.after(m))
+        found << QString("%1-%2").arg(m.start).arg(m.end);
     QCOMPARE(found, matches);
 }
 

@@ -117,6 +117,11 @@ void TestGrepMatcher::hits_data()
     QTest::newRow("regexp matching the empty string skips empty lines")
         << "a\n\nb" << "x*" << false << false << true
         << QStringList{"      1:    1:a", "      3:    1:b"};
+    // Shapes that the matching engine's compiled code misses.
+    QTest::newRow("regexp, lazy quantifier in an atomic group")
+        << "xxb\nab\n" << "(?>x+?)b" << false << false << true << QStringList{"      1:    2:xxb"};
+    QTest::newRow("regexp, empty alternative before a run")
+        << "x\ny\n" << "(?:.|)a*x" << false << false << true << QStringList{"      1:    1:x"};
     QTest::newRow("invalid regexp finds nothing")
         << "a(b\n" << "a(" << false << false << true << QStringList{};
     QTest::newRow("a line is listed once")
