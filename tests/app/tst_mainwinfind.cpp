@@ -545,8 +545,17 @@ private slots:
         QTest::newRow("replace all, a line break between shown lines only")
             << "(\\w)\\n" << true << "$1+" << "Alt+A" << QStringList{"keyword c+keyword d", "keyword f"}
             << "1個置換しました";
+        // A keyword that spans lines, and lines made longer above the
+        // hidden "g": where it stood in the text as it was, the document now
+        // has a shown line.
+        QTest::newRow("replace all, lines made longer above a hidden match")
+            << "d|g|z\\n" << true << "XXXX" << "Alt+A"
+            << QStringList{"keyworXXXX c", "keyworXXXX XXXX", "keyworXXXX f"} << "4個置換しました";
         QTest::newRow("replace one until nothing is found")
             << "o" << false << "0" << "Alt+R" << replaced << "見つかりませんでした";
+        QTest::newRow("replace one passing two matches in one hidden line")
+            << "e" << false << "3" << "Alt+R" << QStringList{"k3yword c", "k3yword d", "k3yword f"}
+            << "見つかりませんでした";
         QTest::newRow("regular-expression replace tool")
             << "o" << true << "0" << "regexpselectAct" << replaced << "3 置換しました";
     }

@@ -402,6 +402,10 @@ private slots:
         QCOMPARE(w.LeftEditor()->textCursor().block().text(), QString("x"));
         w.JumpToStart(2, true);
         QCOMPARE(w.LeftEditor()->textCursor().block().text(), QString("h2"));
+        // The margin numbers the compared lines only: "h4", just above the
+        // start line, gets no number.
+        QCOMPARE(w.LeftEditor()->ShownLineNumber(3), 0);
+        QCOMPARE(w.LeftEditor()->ShownLineNumber(4), 5);
         // Saving the right side leaves its padding out.
         QCOMPARE(w.RightEditor()->FileLines(), (QStringList{"g1", "x", "z"}));
     }
@@ -871,6 +875,39 @@ private slots:
             w.Form()->chk_whitespace->click();
         QCOMPARE(w.LeftStartLine(), cursor);
         QCOMPARE(w.LeftEditor()->textCursor().blockNumber(), block);
+    }
+
+    void recompareStartsAtTheCursorsLines_data()
+    {
+        QTest::addColumn<QByteArray>("left");
+        QTest::addColumn<QByteArray>("right");
+        QTest::addColumn<int>("row");  // the row both cursors are on
+        QTest::addColumn<int>("leftStart");
+        QTest::addColumn<int>("rightStart");
+        QTest::newRow("a padding row, a line above it")
+            << QByteArray("a\nb\nd") << QByteArray("a\nb\nc\nd") << 2 << 1 << 2;
+        QTest::newRow("a padding row under the first line")
+            << QByteArray("a\nc\nd") << QByteArray("a\nb\nc\nd") << 1 << 1 << 1;
+        QTest::newRow("a padding row under the first line, the last line below it")
+            << QByteArray("a\nc") << QByteArray("a\nb\nc") << 1 << 1 << 1;
+    }
+
+    // Update compares again from the lines of the cursors' rows: a padding
+    // row stands for the line above it, and under the first line for the
+    // line below it.
+    void recompareStartsAtTheCursorsLines()
+    {
+        QFETCH(QByteArray, left);
+        QFETCH(QByteArray, right);
+        QFETCH(int, row);
+        CompareWidget w(file("l.txt", left), file("r.txt", right), true);
+        w.RunCompare(0, 0);
+        w.SetScrollLink(false);
+        putCursor(w.LeftEditor(), row);
+        putCursor(w.RightEditor(), row);
+        w.Form()->btnUpdate->click();
+        QTEST(w.LeftStartLine(), "leftStart");
+        QTEST(w.RightStartLine(), "rightStart");
     }
 
     void externalCompareButtonNamesNoWindowsProgram()

@@ -478,23 +478,30 @@ private slots:
 
     void aTargetIsReplacedWhileTheKeywordNowTypedMatchesIt_data()
     {
+        QTest::addColumn<int>("presses");  // of replace one with "fo+"
+        QTest::addColumn<QString>("held");  // the text after them
         QTest::addColumn<QString>("keyword");
         QTest::addColumn<QString>("after");
-        QTest::newRow("matches the target") << "foo" << "X [foo] bar";
-        QTest::newRow("matches elsewhere only") << "bar" << "foo foo [bar]";
+        QTest::newRow("matches the target") << 1 << "[foo] foo bar" << "foo" << "X [foo] bar";
+        QTest::newRow("matches elsewhere only") << 1 << "[foo] foo bar" << "bar" << "foo foo [bar]";
+        QTest::newRow("after the run's last press") << 3 << "X X| bar" << "bar" << "X X [bar]";
     }
 
     // The keyword is changed after a press selected the target: the target
     // is replaced when the new keyword matches it exactly, and searched
-    // for anew otherwise.
+    // for anew otherwise. After the press that found no more, the end of
+    // that run holds no longer either: the new keyword is searched for.
     void aTargetIsReplacedWhileTheKeywordNowTypedMatchesIt()
     {
+        QFETCH(int, presses);
+        QFETCH(QString, held);
         QFETCH(QString, keyword);
         QFETCH(QString, after);
         Bars bars;
         bars.expressionReplacing("|foo foo bar", "fo+", "X");
-        bars.controller.ReplaceOne();
-        QCOMPARE(markedText(bars.editor.get()), QString("[foo] foo bar"));
+        for (int press = 0; press < presses; ++press)
+            bars.controller.ReplaceOne();
+        QCOMPARE(markedText(bars.editor.get()), held);
         bars.controller.GetKeywordWidget(3)->setText(keyword);
         bars.controller.ReplaceOne();
         QCOMPARE(markedText(bars.editor.get()), after);

@@ -89,16 +89,35 @@ private slots:
         QVERIFY(!e->IsModified());
     }
 
-    // Nothing to convert leaves the document unmodified.
+    void nothingToConvertIsNoEdit_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("reshapeColumn");  // of automatic reshaping; 0 for off
+        QTest::addColumn<QString>("after");
+        QTest::newRow("a word") << "|ABC" << 0 << "|ABC";
+        // Any change of the text would reshape the line.
+        const QString digits = QString("0123456789").repeated(3);
+        QTest::newRow("a line past the column of automatic reshaping") << "[" + digits + "]" << 20 << digits + "|";
+    }
+
+    // Nothing to convert leaves the document as it was: unmodified, and
+    // not reshaped while automatic reshaping is on.
     void nothingToConvertIsNoEdit()
     {
+        QFETCH(QString, before);
+        QFETCH(int, reshapeColumn);
+        QFETCH(QString, after);
         EditorHarness e;
-        setMarkedText(e.get(), "|ABC");
+        setMarkedText(e.get(), before);
+        // Automatic reshaping comes on over a text already there, as over
+        // a file opened.
+        e.settings->autoFormat = reshapeColumn > 0;
+        e.settings->byretcolum = reshapeColumn;
         e->document()->setModified(false);
         e->CvtUpper();
         QVERIFY(!e->IsModified());
         QVERIFY(!e->document()->isUndoAvailable());
-        QCOMPARE(markedText(e.get()), QString("|ABC"));
+        QCOMPARE(markedText(e.get()), after);
     }
 
     // A read-only or edit-locked document is not converted, although the

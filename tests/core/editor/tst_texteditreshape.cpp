@@ -1,4 +1,5 @@
 #include "common/editorfixture.h"
+#include "core/text/findpattern.h"
 
 #include <QSignalSpy>
 
@@ -20,31 +21,52 @@ private:
         s->chk_alphaspc = false;
     }
 
+    // The marked text, shown in the extraction view of keyword when there
+    // is one, with its cursor or selection; whether the view came.
+    static bool setShownText(TextEdit* e, const QString& marked, const QString& keyword)
+    {
+        setMarkedText(e, marked);
+        if (keyword.isEmpty())
+            return true;
+        const QTextCursor cursor = e->textCursor();
+        if (!e->Extraction(FindPattern(keyword, FindOptions{})))
+            return false;
+        e->setTextCursor(cursor);
+        return true;
+    }
+
 private slots:
     void byReturn_data()
     {
         QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("extracted");  // the keyword of the extraction view, if any
         QTest::addColumn<int>("width");
         QTest::addColumn<bool>("rules");
         QTest::addColumn<QString>("expected");
         QTest::newRow("whole document, cursor before the break")
-            << "abc|defghijklmno\nxyz" << 10 << false << "abc|defghi\njklmno\nxyz";
+            << "abc|defghijklmno\nxyz" << "" << 10 << false << "abc|defghi\njklmno\nxyz";
         QTest::newRow("whole document, cursor behind the break")
-            << "abcdefghijk|lmno\nxyz" << 10 << false << "abcdefghi\njk|lmno\nxyz";
+            << "abcdefghijk|lmno\nxyz" << "" << 10 << false << "abcdefghi\njk|lmno\nxyz";
         QTest::newRow("cursor on a later line moves along")
-            << "abcdefghijklmno\nx|yz" << 10 << false << "abcdefghi\njklmno\nx|yz";
+            << "abcdefghijklmno\nx|yz" << "" << 10 << false << "abcdefghi\njklmno\nx|yz";
         QTest::newRow("selected lines only")
-            << "abcdefghijklmno\n[abcdefghijkl]\nabcdefghijklmno" << 10 << false
+            << "abcdefghijklmno\n[abcdefghijkl]\nabcdefghijklmno" << "" << 10 << false
             << "abcdefghijklmno\n[abcdefghi\njkl]\nabcdefghijklmno";
         QTest::newRow("a merge stays inside the selection")
-            << "[あいうえおかき]\nくけこ" << 10 << true << "[あいうえお\nかき]\nくけこ";
+            << "[あいうえおかき]\nくけこ" << "" << 10 << true << "[あいうえお\nかき]\nくけこ";
         QTest::newRow("without a selection the merge takes the next line")
-            << "|あいうえおかき\nくけこ" << 10 << true << "|あいうえお\nかきくけこ";
+            << "|あいうえおかき\nくけこ" << "" << 10 << true << "|あいうえお\nかきくけこ";
+        QTest::newRow("extraction view: a selection's end in a later stretch moves with the stretch above")
+            << "[key aaaaaaaaaaaaaaaa\nhide\nkey b]" << "key" << 10 << false
+            << "[key aaaaa\naaaaaaaaa\naa\nhide\nkey b]";
+        QTest::newRow("extraction view: a selection's end in a hidden line moves with the stretch above")
+            << "[key aaaaaaaaaaaaaaaa\nhide]" << "key" << 10 << false << "[key aaaaa\naaaaaaaaa\naa\nhide]";
     }
 
     void byReturn()
     {
         QFETCH(QString, text);
+        QFETCH(QString, extracted);
         QFETCH(int, width);
         QFETCH(bool, rules);
         QFETCH(QString, expected);
@@ -52,7 +74,7 @@ private slots:
             plain(s);
             s->grp_linemerge = true;
         });
-        setMarkedText(e.get(), text);
+        QVERIFY(setShownText(e.get(), text, extracted));
         e->ByReturn(width, rules);
         QCOMPARE(markedText(e.get()), expected);
     }
@@ -122,26 +144,31 @@ private slots:
     void byReturnAuto_data()
     {
         QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("extracted");  // the keyword of the extraction view, if any
         QTest::addColumn<QString>("expected");
         QTest::newRow("the paragraph ends at a line indented less")
-            << "  あいうえおか|\n  きく\nけこさしすせそたちつ" << "  あいうえ\nおか|きく\nけこさしすせそたちつ";
+            << "  あいうえおか|\n  きく\nけこさしすせそたちつ" << "" << "  あいうえ\nおか|きく\nけこさしすせそたちつ";
         QTest::newRow("the paragraph ends at an empty line")
-            << "あいうえおか|\n\nきくけこさしすせそたち" << "あいうえお\nか|\n\nきくけこさしすせそたち";
+            << "あいうえおか|\n\nきくけこさしすせそたち" << "" << "あいうえお\nか|\n\nきくけこさしすせそたち";
         QTest::newRow("a short line takes up the next")
-            << "あい|\nうえおかきくけ" << "あい|うえお\nかきくけ";
+            << "あい|\nうえおかきくけ" << "" << "あい|うえお\nかきくけ";
         QTest::newRow("with a selection its lines")
-            << "[あい\nうえ]\nおかきくけこさ" << "[あいうえ]\nおかきくけこさ";
+            << "[あい\nうえ]\nおかきくけこさ" << "" << "[あいうえ]\nおかきくけこさ";
+        // Only the first line of the selection begins the paragraph.
+        QTest::newRow("extraction view: a short line after a hidden one takes up nothing")
+            << "[key a\nhide\nkey b\nkey c]" << "key" << "[key a\nhide\nkey b\nkey c]";
     }
 
     void byReturnAuto()
     {
         QFETCH(QString, text);
+        QFETCH(QString, extracted);
         QFETCH(QString, expected);
         EditorHarness e([](Settings* s) {
             plain(s);
             s->grp_linemerge = true;
         });
-        setMarkedText(e.get(), text);
+        QVERIFY(setShownText(e.get(), text, extracted));
         e->ByReturnAuto(10, true);
         QCOMPARE(markedText(e.get()), expected);
     }
