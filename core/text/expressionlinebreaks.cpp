@@ -435,7 +435,10 @@ ExpressionLineBreaks readLineBreaks(const QString& pattern)
                 assertion();
             } else {
                 copy(i, e.length);
-                if (!inClass && QStringLiteral("bBAzGK").contains(next))
+                const QChar after = i + 2 < n ? pattern.at(i + 2) : QChar();
+                if (!inClass && next == QLatin1Char('g') && (after == QLatin1Char('<') || after == QLatin1Char('\'')))
+                    shapes([](ExpressionShape& shape) { shape.verbOrCall(); });
+                else if (!inClass && QStringLiteral("bBAzGK").contains(next))
                     assertion();
                 else if (!inClass && next != QLatin1Char('E'))
                     item();
@@ -526,7 +529,7 @@ ExpressionLineBreaks readLineBreaks(const QString& pattern)
                 break;
             case Opening::Verb:
             case Opening::Call:
-                shapes([](ExpressionShape& shape) { shape.verb(); });
+                shapes([](ExpressionShape& shape) { shape.verbOrCall(); });
                 break;
             case Opening::Reference:
                 item();

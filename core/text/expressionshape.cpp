@@ -86,7 +86,7 @@ void ExpressionShape::close()
     m_pending.holdsLazy = group.holdsLazy;
 }
 
-void ExpressionShape::verb()
+void ExpressionShape::verbOrCall()
 {
     settle();
     m_faulty = true;

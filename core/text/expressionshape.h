@@ -14,9 +14,9 @@
 //   finds nothing in "x", "(?>.+|)." finds "x" in "ax");
 // - a backtracking control verb ("(*PRUNE)", "(*SKIP)", "(*ACCEPT)"...),
 //   whose effect differs from the interpreter's;
-// - a call of a group ("(?1)", "(?R)", "(?&name)"): a call of a group with
-//   a possessive quantifier is missed ("(a++)b|(?1)" finds nothing in
-//   "aa").
+// - a call of a group ("(?1)", "(?R)", "(?&name)", "\g<1>"): a call of a
+//   group with a possessive quantifier is missed ("(a++)b|(?1)" finds
+//   nothing in "aa").
 // The reader of an expression walks it once and tells an ExpressionShape
 // what it meets, in order; the opening syntax of groups, escapes, classes
 // and comments are the reader's business.
@@ -49,7 +49,7 @@ public:
     void close();
     // A backtracking control verb, or a call of a group: the expression is
     // interpreted whatever else it holds.
-    void verb();
+    void verbOrCall();
 
     // After the whole expression: whether it is to be matched by the
     // interpreter.

@@ -555,6 +555,8 @@ void TestFindPattern::interpretedWhereTheCompiledCodeErrs_data()
     QTest::newRow("call of a group") << "(a++)b|(?1)" << true;
     QTest::newRow("call of the whole expression") << "a(?R)?b" << true;
     QTest::newRow("call of a named group") << "(?<n>a)(?&n)" << true;
+    QTest::newRow("call of a group by an escape") << "(a++)b|\\g<1>" << true;
+    QTest::newRow("backreference by an escape") << "(a)\\g{1}" << false;
     QTest::newRow("backreference by name") << "(?P<n>a)(?P=n)" << false;
     QTest::newRow("plain alternatives") << "foo|bar" << false;
     QTest::newRow("lazy quantifier after an atomic group") << "(?>ab)x+?" << false;
