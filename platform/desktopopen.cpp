@@ -42,7 +42,8 @@ Opener openerFor(const QUrl& url)
     return {QStringLiteral("このアドレス"), QStringLiteral("開く"), QString()};
 }
 
-// The file as a path, a mail by its address, anything else as an address.
+// The file as a path, a mail by its address (none when it has none),
+// anything else as an address.
 QString targetText(const QUrl& url)
 {
     if (url.isLocalFile())
@@ -61,7 +62,9 @@ QString missingOpenerText(const DesktopOpenRequest& request)
     text += opener.object + QStringLiteral("を") + opener.verb + QStringLiteral("プログラム");
     if (!opener.program.isEmpty())
         text += QStringLiteral("（%1）").arg(opener.program);
-    return text + QStringLiteral("が見つかりません。\n") + targetText(request.url);
+    text += QStringLiteral("が見つかりません。");
+    const QString target = targetText(request.url);
+    return target.isEmpty() ? text : text + QLatin1Char('\n') + target;
 }
 
 }  // namespace

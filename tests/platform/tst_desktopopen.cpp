@@ -51,6 +51,9 @@ private slots:
             << "mailto:maintainer@example.org?subject=x&body=y" << "バグ報告のメール"
             << "バグ報告のメールを開けませんでした。\nメールを書くプログラム（メールソフト）が見つかりません。\n"
                "maintainer@example.org";
+        QTest::newRow("mail without an address")
+            << "mailto:?subject=x" << "バグ報告のメール"
+            << "バグ報告のメールを開けませんでした。\nメールを書くプログラム（メールソフト）が見つかりません。";
         QTest::newRow("folder") << "@/folder" << "ファイル"
                                 << "ファイルを開けませんでした。\nフォルダを開くプログラム（ファイルマネージャ）が見つかりません。\n@/folder";
         QTest::newRow("another file") << "@/notes.odt" << "ファイル"
