@@ -91,7 +91,8 @@ void TextEdit::OpenAddressAt(const QPoint& viewportPos)
                QMessageBox::No)
             != QMessageBox::Yes)
         return;
-    OpenNotice::show(this, QStringLiteral("tavrin"), Platform::openWithDesktop({address.url, QStringLiteral("アドレス")}));
+    OpenNotice::show(
+        this, QStringLiteral("tavrin"), Platform::openWithDesktop({address.url, QStringLiteral("アドレス")}));
 }
 
 void TextEdit::wheelEvent(QWheelEvent* event)

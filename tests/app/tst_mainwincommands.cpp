@@ -400,18 +400,15 @@ private slots:
         MainWin win;
         PromptRecorder prompts;
         DesktopOpenerStub opener(opens);
-        if (!opens)
-            QTest::ignoreMessage(QtWarningMsg, qPrintable(QString(told).replace('\n', ' ')));
+        expectOpenFailureLog(told);
         win.Action(action)->trigger();
         QCOMPARE(opener.urls.size(), 1);
         // The mail's subject and body are the help menu test's.
         QCOMPARE(opener.urls.first().adjusted(QUrl::RemoveQuery), QUrl(opened));
         QCOMPARE(prompts.messages.size(), opens ? 0 : 1);
-        if (!opens) {
-            QCOMPARE(prompts.messages.first().kind, Prompt::Warning);
+        QCOMPARE(warningsOf(prompts.messages), toldOnce(told));
+        if (!opens)
             QCOMPARE(prompts.messages.first().title, QStringLiteral("ヘルプ"));
-            QCOMPARE(prompts.messages.first().text, told);
-        }
     }
 };
 

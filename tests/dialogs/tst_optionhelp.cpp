@@ -161,10 +161,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
 
         const QString page = appDir.path() + HelpFolder + QStringLiteral("tavrin_option3.html");
-        const QString told = QStringLiteral("ヘルプを開けませんでした。\nHTML ファイルを開くプログラム（ブラウザ）が見つかりません。\n")
-            + page;
-        if (!browser)
-            QTest::ignoreMessage(QtWarningMsg, qPrintable(QString(told).replace('\n', ' ')));
+        const QString told = browser
+            ? QString()
+            : QStringLiteral("ヘルプを開けませんでした。\nHTML ファイルを開くプログラム（ブラウザ）が見つかりません。\n") + page;
+        expectOpenFailureLog(told);
         if (byKey)
             QTest::keyClick(&dialog, Qt::Key_F1);
         else
@@ -173,10 +173,7 @@ private slots:
         QCOMPARE(opener.urls.first(), QUrl::fromLocalFile(page));
         QVERIFY(recorder.urls.isEmpty());
         QCOMPARE(prompts->messages.size(), browser ? 0 : 1);
-        if (!browser) {
-            QCOMPARE(prompts->messages.first().kind, Prompt::Warning);
-            QCOMPARE(prompts->messages.first().text, told);
-        }
+        QCOMPARE(warningsOf(prompts->messages), toldOnce(told));
     }
 
     void manualLinksEveryPageHelp()

@@ -435,16 +435,12 @@ void TestGrepEditor::externalEditorFailureIsTold()
     DesktopOpenerStub opener(opens);
     GrepEditor view(true);
     view.SetHit(dir.path() + "hit.txt", 1, 1);
-    if (!told.isEmpty())
-        QTest::ignoreMessage(QtWarningMsg, qPrintable(QString(told).replace('\n', ' ')));
+    expectOpenFailureLog(told);
     view.OpenHitExternally();
     const bool document = editor.endsWith(".txt");
     QCOMPARE(opener.urls, document ? QList<QUrl>{QUrl::fromLocalFile(editor)} : QList<QUrl>());
     QCOMPARE(prompts.messages.size(), told.isEmpty() ? 0 : 1);
-    if (!told.isEmpty()) {
-        QCOMPARE(prompts.messages.first().kind, Prompt::Warning);
-        QCOMPARE(prompts.messages.first().text, told);
-    }
+    QCOMPARE(warningsOf(prompts.messages), toldOnce(told));
 }
 
 QTEST_MAIN(TestGrepEditor)

@@ -259,15 +259,11 @@ private slots:
         PromptRecorder prompts;
         setMarkedText(e.get(), "[hello world]");
         QScopedPointer<QMenu> built(e->BuildContextMenu());
-        if (!browser)
-            QTest::ignoreMessage(QtWarningMsg, qPrintable(QString(told).replace('\n', ' ')));
+        expectOpenFailureLog(told);
         entry(built.data(), "(&G)")->trigger();
         QCOMPARE(opener.urls, QList<QUrl>{QUrl("https://www.google.com/search?q=hello+world&ie=utf-8&oe=utf-8")});
         QCOMPARE(prompts.messages.size(), browser ? 0 : 1);
-        if (!browser) {
-            QCOMPARE(prompts.messages.first().kind, Prompt::Warning);
-            QCOMPARE(prompts.messages.first().text, told);
-        }
+        QCOMPARE(warningsOf(prompts.messages), toldOnce(told));
     }
 
     void unusableSearchAddressIsReported()

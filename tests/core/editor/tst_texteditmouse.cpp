@@ -393,17 +393,11 @@ private slots:
         prompts.answers << QMessageBox::Yes;
         e->setPlainText(text);
         const bool asked = !opened.startsWith("http");
-        if (!opens)
-            QTest::ignoreMessage(QtWarningMsg, qPrintable(QString(told).replace('\n', ' ')));
+        expectOpenFailureLog(told);
         QTest::mouseDClick(e->viewport(), Qt::LeftButton, Qt::ControlModifier, e.pointAt(6));
         QCOMPARE(opener.urls, QList<QUrl>{QUrl(opened)});
-        QStringList shown;
-        for (const Prompt::Message& message : prompts.messages) {
-            if (message.kind == Prompt::Warning)
-                shown << message.text;
-        }
         QCOMPARE(prompts.messages.size(), (asked ? 1 : 0) + (opens ? 0 : 1));
-        QCOMPARE(shown, opens ? QStringList() : QStringList{told});
+        QCOMPARE(warningsOf(prompts.messages), toldOnce(told));
     }
 
     void ctrlDoubleClickInColumnModeDoesNothing()

@@ -219,17 +219,14 @@ private slots:
         opened.replace("APP/", app);
         told.replace("APP/", app);
         DesktopOpenerStub opener(opens);
-        if (!opens)
-            QTest::ignoreMessage(QtWarningMsg, qPrintable(QString(told).replace('\n', ' ')));
+        expectOpenFailureLog(told);
         const HelpLink::Result result = HelpLink::open(href);
         QVERIFY(result.allowed());
         QCOMPARE(opener.urls, QList<QUrl>{QUrl(opened)});
         QCOMPARE(prompts.messages.size(), opens ? 0 : 1);
-        if (!opens) {
-            QCOMPARE(prompts.messages.first().kind, Prompt::Warning);
+        QCOMPARE(warningsOf(prompts.messages), toldOnce(told));
+        if (!opens)
             QCOMPARE(prompts.messages.first().title, QStringLiteral("ヘルプ"));
-            QCOMPARE(prompts.messages.first().text, told);
-        }
     }
 
     void pressOffTheLinkOpensNothing()

@@ -4,6 +4,7 @@
 
 #include "core/widgets/opennotice.h"
 
+#include "common/desktopopener.h"
 #include "common/testenv.h"
 
 #include <QtTest>
@@ -38,15 +39,12 @@ private slots:
         LaunchResult result;
         result.status = LaunchResult::Status(status);
         result.message = message;
-        if (told)
-            QTest::ignoreMessage(QtWarningMsg, qPrintable(QString(message).replace('\n', ' ')));
+        expectOpenFailureLog(told ? message : QString());
         OpenNotice::show(nullptr, "ヘルプ", result);
         QCOMPARE(prompts.messages.size(), told ? 1 : 0);
-        if (told) {
-            QCOMPARE(prompts.messages.first().kind, Prompt::Warning);
+        QCOMPARE(warningsOf(prompts.messages), toldOnce(told ? message : QString()));
+        if (told)
             QCOMPARE(prompts.messages.first().title, QString("ヘルプ"));
-            QCOMPARE(prompts.messages.first().text, message);
-        }
     }
 };
 
