@@ -7,15 +7,15 @@
 #include "app/actionbuilder.h"
 #include "app/helplinks.h"
 #include "core/settings/settings.h"
+#include "core/widgets/opennotice.h"
 #include "core/widgets/prompt.h"
 #include "core/editor/textedit.h"
 #include "ui_mainwin.h"
 #include "scripting/custommenu.h"
-#include "platform/debuglog.h"
+#include "platform/desktopopen.h"
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -133,22 +133,14 @@ void MainWin::Help()
         Prompt::warning(this, HelpTitle, QStringLiteral("操作説明のファイルがありません。\n%1").arg(path));
         return;
     }
-    if (!QDesktopServices::openUrl(url)) {
-        qCWarning(tavrinLog) << "MainWin::Help: cannot open" << url;
-        Prompt::warning(this, HelpTitle,
-            QStringLiteral("操作説明を開けませんでした。\nHTML ファイルを開くプログラム（ブラウザ）が見つかりません。\n%1")
-                .arg(path));
-    }
+    OpenNotice::show(this, HelpTitle, Platform::openWithDesktop({url, QStringLiteral("操作説明")}));
 }
 
 void MainWin::SendKorrimMail()
 {
     const QUrl url = reportMailUrl(Settings::Instance()->help_maintainermail, tr("tavrin64"),
         QCoreApplication::applicationVersion());
-    if (!QDesktopServices::openUrl(url)) {
-        qCWarning(tavrinLog) << "MainWin::SendKorrimMail: cannot open the mail program";
-        Prompt::warning(this, HelpTitle, QStringLiteral("メールのプログラムを開けませんでした。"));
-    }
+    OpenNotice::show(this, HelpTitle, Platform::openWithDesktop({url, QStringLiteral("バグ報告のメール")}));
 }
 
 // The version entry shows nothing.

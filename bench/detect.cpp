@@ -1,13 +1,16 @@
 // tavrin-bench detect FILE...: the code and line break the editor would
-// detect for each file.
+// detect for each file. A file that cannot be read is named on standard
+// error, and the command ends with 1.
 
 #include "bench/benchcommand.h"
 #include "core/text/codesetdetection.h"
+#include "core/text/regularfile.h"
 #include "core/text/textformat.h"
 #include "core/settings/loadsettings.h"
 #include "core/settings/settings.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTextStream>
 
 namespace {
@@ -24,7 +27,17 @@ int runDetect(const QStringList& files)
     const DetectionSettings detection = LoadSettings::detection(*Settings::Instance());
     QElapsedTimer timer;
     timer.start();
+    int status = 0;
     for (const QString& file : files) {
+        // Detection takes a file it cannot read for a new one; opening it
+        // is what tells, as it does when the editor opens it.
+        QFile readable;
+        if (RegularFile::open(readable, file) != RegularFile::OpenResult::Opened) {
+            QTextStream(stderr) << "cannot read " << file << '\n';
+            status = 1;
+            continue;
+        }
+        readable.close();
         const DetectionResult detected = CodesetDetection::DetectFile(file, detection);
         TextFormat format = detected.format;
         // As on loading: a binary-looking file gets the new-file code and CRLF.
@@ -34,7 +47,7 @@ int runDetect(const QStringList& files)
     }
     out.flush();
     QTextStream(stderr) << "ms: " << timer.elapsed() << '\n';
-    return 0;
+    return status;
 }
 
 const BenchCommand cmd("detect", "FILE...", runDetect);

@@ -6,14 +6,15 @@
 #include "core/settings/inifile.h"
 #include "core/settings/settings.h"
 #include "core/widgets/iniwritenotice.h"
+#include "core/widgets/opennotice.h"
 #include "core/widgets/prompt.h"
 #include "dialogs/fontlist.h"
+#include "platform/desktopopen.h"
 #include "platform/programfolder.h"
 #include "ui_optiondialog.h"
 #include "platform/debuglog.h"
 
 #include <QDebug>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -162,7 +163,8 @@ void optionDialog::OpenHelp(int page)
         Prompt::warning(this, QStringLiteral("tavrin"), QStringLiteral("ヘルプファイルが見つかりません。\n%1").arg(path));
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    OpenNotice::show(
+        this, QStringLiteral("tavrin"), Platform::openWithDesktop({QUrl::fromLocalFile(path), QStringLiteral("ヘルプ")}));
 }
 
 void optionDialog::on_btnHelp_1_clicked() { OpenHelp(1); }

@@ -1,8 +1,8 @@
 #include "platform/shellexecute.h"
 
 #include "platform/debuglog.h"
+#include "platform/desktopopen.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -123,10 +123,9 @@ LaunchResult shellExecuteOpen(const QString& program, const QString& parameters,
             parameters);
     case LaunchKind::Document: {
         const QUrl url = target.path.startsWith('/') ? QUrl::fromLocalFile(target.path) : QUrl(target.path);
-        if (!QDesktopServices::openUrl(url)) {
-            return failure(LaunchResult::StartFailed, 31, QString("ファイルを開けません。\n%1").arg(program),
-                program, parameters);
-        }
+        const LaunchResult opened = openWithDesktop({url, QString()});
+        if (opened.failed())
+            return failure(opened.status, 31, opened.message, program, parameters);
         break;
     }
     case LaunchKind::Program:

@@ -57,7 +57,7 @@ struct LaunchResult {
 };
 
 // Opens program: a document, folder or URL with the desktop's default
-// application (the parameters are not used), a program with the arguments
+// application (openWithDesktop; the parameters are not used), a program with the arguments
 // of parameters (buildArguments with values), detached, in workFolder
 // (empty: the current folder). A failure is written as debug lines of the
 // program's logging category (off unless turned on) as "ShellExecute

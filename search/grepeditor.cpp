@@ -4,6 +4,7 @@
 #include "core/editor/markglyph.h"
 #include "core/settings/settings.h"
 #include "core/text/displaycolumn.h"
+#include "core/widgets/opennotice.h"
 #include "core/syntax/highlighter.h"
 #include "platform/shellexecute.h"
 
@@ -117,8 +118,9 @@ void GrepEditor::OpenHitExternally()
         {QStringLiteral("%c"), QString::number(column)},
     };
     const QString folder = QFileInfo(program).path();
-    Platform::shellExecuteOpen(program, s->editor_editor_para,
-        program.contains(QLatin1Char('/')) ? folder : QString(), values);
+    OpenNotice::show(this, QStringLiteral("tavrin"),
+        Platform::shellExecuteOpen(
+            program, s->editor_editor_para, program.contains(QLatin1Char('/')) ? folder : QString(), values));
 }
 
 void GrepEditor::ClearResults()

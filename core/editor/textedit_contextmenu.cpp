@@ -5,9 +5,10 @@
 #include "core/editor/editormenu.h"
 #include "core/settings/settings.h"
 #include "core/editor/websearch.h"
+#include "core/widgets/opennotice.h"
+#include "platform/desktopopen.h"
 
 #include <QContextMenuEvent>
-#include <QDesktopServices>
 #include <QIcon>
 #include <QMenu>
 
@@ -71,5 +72,5 @@ void TextEdit::searchGoogle()
         ShowWindowMessage(QStringLiteral("検索アドレスの設定 \"websearch\" が正しくありません"), 5000);
         return;
     }
-    QDesktopServices::openUrl(url);
+    OpenNotice::show(this, QStringLiteral("tavrin"), Platform::openWithDesktop({url, QStringLiteral("検索ページ")}));
 }

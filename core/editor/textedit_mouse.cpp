@@ -10,11 +10,12 @@
 #include "core/editor/insertlimit.h"
 #include "core/editor/preeditbox.h"
 #include "core/editor/textchange.h"
+#include "core/widgets/opennotice.h"
 #include "core/widgets/prompt.h"
 #include "core/editor/colsmode.h"
+#include "platform/desktopopen.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QInputMethodEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -90,7 +91,8 @@ void TextEdit::OpenAddressAt(const QPoint& viewportPos)
                QMessageBox::No)
             != QMessageBox::Yes)
         return;
-    QDesktopServices::openUrl(address.url);
+    OpenNotice::show(
+        this, QStringLiteral("tavrin"), Platform::openWithDesktop({address.url, QStringLiteral("アドレス")}));
 }
 
 void TextEdit::wheelEvent(QWheelEvent* event)

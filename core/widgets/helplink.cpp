@@ -1,11 +1,12 @@
 #include "core/widgets/helplink.h"
 
 #include "core/settings/settings.h"
+#include "core/widgets/opennotice.h"
 #include "core/widgets/prompt.h"
+#include "platform/desktopopen.h"
 #include "platform/programfolder.h"
 #include "platform/debuglog.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 
@@ -73,14 +74,13 @@ HelpLink::Result HelpLink::resolve(const QString& target, const QString& program
 HelpLink::Result HelpLink::open(const QString& target, QWidget* parent)
 {
     const Result result = resolve(target, runningProgramFolder());
-    QString failure;
-    if (!result.allowed())
-        failure = refusalText(result.verdict);
-    else if (!QDesktopServices::openUrl(result.url))
-        failure = QStringLiteral("ヘルプのリンクを開けませんでした:");
-    if (!failure.isEmpty()) {
+    const QString title = QStringLiteral("ヘルプ");
+    if (result.allowed()) {
+        OpenNotice::show(parent, title, Platform::openWithDesktop({result.url, QStringLiteral("ヘルプのリンク")}));
+    } else {
+        const QString failure = refusalText(result.verdict);
         qCWarning(tavrinLog).noquote() << failure << target;
-        Prompt::warning(parent, QStringLiteral("ヘルプ"), failure + QLatin1Char('\n') + target);
+        Prompt::warning(parent, title, failure + QLatin1Char('\n') + target);
     }
     return result;
 }

@@ -3,6 +3,7 @@
 // user-script actions, action enabling by the window's state, the popups at
 // the text cursor and the help menu.
 
+#include "common/desktopopener.h"
 #include "common/mainwinfixture.h"
 #include "app/actiontable.h"
 #include "app/resources.h"
@@ -365,6 +366,49 @@ private slots:
         const QUrlQuery query(mail);
         QCOMPARE(query.queryItemValue("subject", QUrl::FullyDecoded), QStringLiteral("tavrin64のバグ報告or要望事項"));
         QVERIFY(query.queryItemValue("body", QUrl::FullyDecoded).startsWith(QStringLiteral("tavrin64 ver 8.0 を使っています。")));
+    }
+
+    // A manual or mail that no program opens is told, naming the program.
+    void helpCommandsWithoutAProgram_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<QString>("opened");  // "APP/" stands for the program folder
+        QTest::addColumn<QString>("told");
+        QTest::newRow("manual, no browser")
+            << "helpManual" << false << "file://APP/doc/tavrin/index.html"
+            << "操作説明を開けませんでした。\nHTML ファイルを開くプログラム（ブラウザ）が見つかりません。\n"
+               "APP/doc/tavrin/index.html";
+        QTest::newRow("mail, no mail program")
+            << "helpMail" << false << "mailto:maintainer@example.org"
+            << "バグ報告のメールを開けませんでした。\nメールを書くプログラム（メールソフト）が見つかりません。\n"
+               "maintainer@example.org";
+        QTest::newRow("manual, a browser opens it")
+            << "helpManual" << true << "file://APP/doc/tavrin/index.html" << "";
+        QTest::newRow("mail, a mail program opens it") << "helpMail" << true << "mailto:maintainer@example.org" << "";
+    }
+    void helpCommandsWithoutAProgram()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, opens);
+        QFETCH(QString, opened);
+        QFETCH(QString, told);
+        opened.replace("APP/", appDir.path());
+        told.replace("APP/", appDir.path());
+        Settings::Instance()->help_maintainermail = QStringLiteral("maintainer@example.org");
+        appDir.write("doc/tavrin/index.html", "<html></html>\n");
+        MainWin win;
+        PromptRecorder prompts;
+        DesktopOpenerStub opener(opens);
+        expectOpenFailureLog(told);
+        win.Action(action)->trigger();
+        QCOMPARE(opener.urls.size(), 1);
+        // The mail's subject and body are the help menu test's.
+        QCOMPARE(opener.urls.first().adjusted(QUrl::RemoveQuery), QUrl(opened));
+        QCOMPARE(prompts.messages.size(), opens ? 0 : 1);
+        QCOMPARE(warningsOf(prompts.messages), toldOnce(told));
+        if (!opens)
+            QCOMPARE(prompts.messages.first().title, QStringLiteral("ヘルプ"));
     }
 };
 

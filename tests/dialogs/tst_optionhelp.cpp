@@ -4,6 +4,7 @@
 
 #include "dialogs/optiondialog.h"
 
+#include "common/desktopopener.h"
 #include "common/testenv.h"
 #include "core/settings/settings.h"
 
@@ -134,6 +135,45 @@ private slots:
                 missing << control->objectName() + QStringLiteral(": ") + text;
         }
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
+    }
+
+    // A help page that no browser opens is told, by the button and by F1.
+    void helpWithoutABrowserIsTold_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::addColumn<bool>("browser");
+        QTest::newRow("button, no browser") << false << false;
+        QTest::newRow("F1, no browser") << true << false;
+        QTest::newRow("button, a browser opens it") << false << true;
+    }
+    void helpWithoutABrowserIsTold()
+    {
+        QFETCH(bool, byKey);
+        QFETCH(bool, browser);
+        DesktopOpenerStub opener(browser);
+        QList<CmdKeyRecord> records;
+        optionDialog dialog(&records);
+        auto* tabs = dialog.findChild<QTabWidget*>(QStringLiteral("tabWidget"));
+        QVERIFY(tabs);
+        tabs->setCurrentIndex(2);
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+
+        const QString page = appDir.path() + HelpFolder + QStringLiteral("tavrin_option3.html");
+        const QString told = browser
+            ? QString()
+            : QStringLiteral("ヘルプを開けませんでした。\nHTML ファイルを開くプログラム（ブラウザ）が見つかりません。\n") + page;
+        expectOpenFailureLog(told);
+        if (byKey)
+            QTest::keyClick(&dialog, Qt::Key_F1);
+        else
+            dialog.findChild<QAbstractButton*>(QStringLiteral("btnHelp_3"))->click();
+        QTRY_COMPARE(opener.urls.size(), 1);
+        QCOMPARE(opener.urls.first(), QUrl::fromLocalFile(page));
+        QVERIFY(recorder.urls.isEmpty());
+        QCOMPARE(prompts->messages.size(), browser ? 0 : 1);
+        QCOMPARE(warningsOf(prompts->messages), toldOnce(told));
     }
 
     void manualLinksEveryPageHelp()

@@ -1,4 +1,5 @@
 #include "platform/shellexecute.h"
+#include "common/desktopopener.h"
 #include "common/testenv.h"
 
 #include <QDir>
@@ -179,15 +180,32 @@ private slots:
         QVERIFY(!result.failed());
     }
 
+    void documentIsHandedToTheDesktop()
+    {
+        TestAppDir dir;
+        dir.write("notes.txt", "a document\n");
+        DesktopOpenerStub program(true);
+        const LaunchResult result = Platform::shellExecuteOpen(dir.path() + "notes.txt", "-a b", QString());
+        QCOMPARE(result.status, LaunchResult::Started);
+        QCOMPARE(program.urls, QList<QUrl>{QUrl::fromLocalFile(dir.path() + "notes.txt")});
+    }
+
     void failuresAreLoggedAndReported_data()
     {
         QTest::addColumn<QString>("program");
         QTest::addColumn<QString>("workFolder");
         QTest::addColumn<int>("status");
         QTest::addColumn<int>("code");
-        QTest::newRow("missing program") << "@/nothing.sh" << "" << int(LaunchResult::NotFound) << 2;
-        QTest::newRow("missing bare name") << "no-such-program-tavrin" << "" << int(LaunchResult::NotFound) << 2;
-        QTest::newRow("missing work folder") << "@/tool.sh" << "@/gone" << int(LaunchResult::FolderNotFound) << 3;
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing program") << "@/nothing.sh" << "" << int(LaunchResult::NotFound) << 2
+                                         << "プログラムが見つかりません。\n@/nothing.sh";
+        QTest::newRow("missing bare name") << "no-such-program-tavrin" << "" << int(LaunchResult::NotFound) << 2
+                                           << "プログラムが見つかりません。\nno-such-program-tavrin";
+        QTest::newRow("missing work folder") << "@/tool.sh" << "@/gone" << int(LaunchResult::FolderNotFound) << 3
+                                             << "作業フォルダが見つかりません。\n@/gone";
+        QTest::newRow("document no program opens")
+            << "@/notes.txt" << "" << int(LaunchResult::StartFailed) << 31
+            << "このファイルを開くプログラムが見つかりません。\n@/notes.txt";
     }
 
     void failuresAreLoggedAndReported()
@@ -196,11 +214,15 @@ private slots:
         QFETCH(QString, workFolder);
         QFETCH(int, status);
         QFETCH(int, code);
+        QFETCH(QString, message);
         TestAppDir dir;
         writeScript(dir, "tool.sh");
+        dir.write("notes.txt", "a document\n");
+        DesktopOpenerStub nothing(false);
         const QString folder = QDir::cleanPath(dir.path());
         program.replace("@", folder);
         workFolder.replace("@", folder);
+        message.replace("@", folder);
 
         LaunchResult result;
         const auto launch = [&] { result = Platform::shellExecuteOpen(program, "-a b", workFolder); };
@@ -208,7 +230,7 @@ private slots:
         QCOMPARE(messagesOf(launch), QStringList());
         QCOMPARE(int(result.status), status);
         QVERIFY(result.failed());
-        QVERIFY(!result.message.isEmpty());
+        QCOMPARE(result.message, message);
         // The debug lines a user turns on name the failure.
         QLoggingCategory::setFilterRules(QStringLiteral("tavrin.debug=true"));
         const QStringList expected{"tavrin ShellExecute error1 = " + QString::number(code), "tavrin " + program,

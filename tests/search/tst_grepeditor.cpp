@@ -1,6 +1,7 @@
 #include "search/grepeditor.h"
 
 #include "common/cellrows.h"
+#include "common/desktopopener.h"
 #include "common/dropat.h"
 #include "common/dropelsewhere.h"
 #include "common/highlightreadback.h"
@@ -37,6 +38,8 @@ private slots:
     void everyInputEditsTheResults();
     void keysMoveTheCursorFromLineToLine();
     void aDragOutCopies();
+    void externalEditorFailureIsTold_data();
+    void externalEditorFailureIsTold();
 };
 
 namespace {
@@ -399,6 +402,45 @@ void TestGrepEditor::aDragOutCopies()
     QCOMPARE(target.texts, QStringList{"red "});
     QCOMPARE(view.toPlainText(), kResults);
     QCOMPARE(view.textCursor().selectedText(), QStringLiteral("red "));
+}
+
+// The external editor set in the options that cannot open the hit is
+// told: a document that no program opens, or a missing program.
+void TestGrepEditor::externalEditorFailureIsTold_data()
+{
+    QTest::addColumn<QString>("editor");  // "@" stands for the test's folder
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("document, no program opens it")
+        << "@/notes.txt" << false << "このファイルを開くプログラムが見つかりません。\n@/notes.txt";
+    QTest::newRow("missing program") << "@/none.sh" << false << "プログラムが見つかりません。\n@/none.sh";
+    QTest::newRow("document, a program opens it") << "@/notes.txt" << true << "";
+}
+
+void TestGrepEditor::externalEditorFailureIsTold()
+{
+    QFETCH(QString, editor);
+    QFETCH(bool, opens);
+    QFETCH(QString, told);
+    TestAppDir dir;
+    dir.write("notes.txt", "the external editor\n");
+    dir.write("hit.txt", "red\n");
+    Settings::Instance()->Load();
+    const QString folder = QDir::cleanPath(dir.path());
+    editor.replace('@', folder);
+    told.replace('@', folder);
+    Settings::Instance()->editor_editor = editor;
+    Settings::Instance()->editor_editor_para = QStringLiteral("%f");
+    PromptRecorder prompts;
+    DesktopOpenerStub opener(opens);
+    GrepEditor view(true);
+    view.SetHit(dir.path() + "hit.txt", 1, 1);
+    expectOpenFailureLog(told);
+    view.OpenHitExternally();
+    const bool document = editor.endsWith(".txt");
+    QCOMPARE(opener.urls, document ? QList<QUrl>{QUrl::fromLocalFile(editor)} : QList<QUrl>());
+    QCOMPARE(prompts.messages.size(), told.isEmpty() ? 0 : 1);
+    QCOMPARE(warningsOf(prompts.messages), toldOnce(told));
 }
 
 QTEST_MAIN(TestGrepEditor)

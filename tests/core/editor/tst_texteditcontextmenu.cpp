@@ -1,3 +1,4 @@
+#include "common/desktopopener.h"
 #include "common/editorfixture.h"
 
 #include <QDesktopServices>
@@ -236,6 +237,33 @@ private slots:
         QScopedPointer<QMenu> built(e->BuildContextMenu());
         entry(built.data(), "(&G)")->trigger();
         QCOMPARE(recorder.urls, opened);
+    }
+
+    // A search that no browser opens is told, naming the browser.
+    void webSearchWithoutABrowser_data()
+    {
+        QTest::addColumn<bool>("browser");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("no browser")
+            << false
+            << "検索ページを開けませんでした。\nWeb ページを開くプログラム（ブラウザ）が見つかりません。\n"
+               "https://www.google.com/search?q=hello+world&ie=utf-8&oe=utf-8";
+        QTest::newRow("a browser opens it") << true << "";
+    }
+    void webSearchWithoutABrowser()
+    {
+        QFETCH(bool, browser);
+        QFETCH(QString, told);
+        EditorHarness e;
+        DesktopOpenerStub opener(browser);
+        PromptRecorder prompts;
+        setMarkedText(e.get(), "[hello world]");
+        QScopedPointer<QMenu> built(e->BuildContextMenu());
+        expectOpenFailureLog(told);
+        entry(built.data(), "(&G)")->trigger();
+        QCOMPARE(opener.urls, QList<QUrl>{QUrl("https://www.google.com/search?q=hello+world&ie=utf-8&oe=utf-8")});
+        QCOMPARE(prompts.messages.size(), browser ? 0 : 1);
+        QCOMPARE(warningsOf(prompts.messages), toldOnce(told));
     }
 
     void unusableSearchAddressIsReported()

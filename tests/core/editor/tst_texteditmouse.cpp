@@ -1,3 +1,4 @@
+#include "common/desktopopener.h"
 #include "common/dropelsewhere.h"
 #include "common/editorfixture.h"
 
@@ -361,6 +362,42 @@ private slots:
         }
         QCOMPARE(recorder.urls, opened);
         QCOMPARE(e->textCursor().selectedText(), selected);
+    }
+
+    // An address that no program opens is told, naming the program.
+    void ctrlDoubleClickWithoutAProgram_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("web address, no browser")
+            << "see http://example.com/a?x=1 now" << false << "http://example.com/a?x=1"
+            << "アドレスを開けませんでした。\nWeb ページを開くプログラム（ブラウザ）が見つかりません。\n"
+               "http://example.com/a?x=1";
+        QTest::newRow("network path, accepted, nothing opens it")
+            << "see \\\\host\\share\\f.txt now" << false << "smb://host/share/f.txt"
+            << "アドレスを開けませんでした。\nこのアドレスを開くプログラムが見つかりません。\nsmb://host/share/f.txt";
+        QTest::newRow("web address, a browser opens it")
+            << "see http://example.com/a?x=1 now" << true << "http://example.com/a?x=1" << "";
+    }
+    void ctrlDoubleClickWithoutAProgram()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, opens);
+        QFETCH(QString, opened);
+        QFETCH(QString, told);
+        Editor e;
+        DesktopOpenerStub opener(opens);
+        PromptRecorder prompts;
+        prompts.answers << QMessageBox::Yes;
+        e->setPlainText(text);
+        const bool asked = !opened.startsWith("http");
+        expectOpenFailureLog(told);
+        QTest::mouseDClick(e->viewport(), Qt::LeftButton, Qt::ControlModifier, e.pointAt(6));
+        QCOMPARE(opener.urls, QList<QUrl>{QUrl(opened)});
+        QCOMPARE(prompts.messages.size(), (asked ? 1 : 0) + (opens ? 0 : 1));
+        QCOMPARE(warningsOf(prompts.messages), toldOnce(told));
     }
 
     void ctrlDoubleClickInColumnModeDoesNothing()

@@ -1,6 +1,7 @@
 #include "core/widgets/assisttextedit.h"
 #include "core/widgets/helplink.h"
 #include "core/settings/settings.h"
+#include "common/desktopopener.h"
 #include "common/testenv.h"
 
 #include <QDesktopServices>
@@ -183,6 +184,49 @@ private slots:
         }
         // No selection is made by the press: the text stays as it was.
         QVERIFY(!edit.textCursor().hasSelection());
+    }
+
+    // An allowed link that no program opens is told, naming the program.
+    void linkNoProgramOpensIsTold_data()
+    {
+        QTest::addColumn<QString>("href");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<QString>("opened");  // "APP/" stands for the program folder
+        QTest::addColumn<QString>("told");
+        QTest::newRow("help document, no browser")
+            << "help/guide.html#mask" << false << "file://APP/help/guide.html#mask"
+            << "ヘルプのリンクを開けませんでした。\nHTML ファイルを開くプログラム（ブラウザ）が見つかりません。\n"
+               "APP/help/guide.html";
+        QTest::newRow("web page, no browser")
+            << "https://example.org/a" << false << "https://example.org/a"
+            << "ヘルプのリンクを開けませんでした。\nWeb ページを開くプログラム（ブラウザ）が見つかりません。\n"
+               "https://example.org/a";
+        QTest::newRow("help document, a browser opens it")
+            << "help/guide.html" << true << "file://APP/help/guide.html" << "";
+    }
+    void linkNoProgramOpensIsTold()
+    {
+        QFETCH(QString, href);
+        QFETCH(bool, opens);
+        QFETCH(QString, opened);
+        QFETCH(QString, told);
+        PromptRecorder prompts;
+        TestAppDir dir;
+        makeFolders(dir);
+        qputenv("TAVRIN_APPDIR", (dir.path() + "app").toUtf8());
+        Settings::Instance()->Load();
+        const QString app = QFileInfo(dir.path() + "app").canonicalFilePath() + '/';
+        opened.replace("APP/", app);
+        told.replace("APP/", app);
+        DesktopOpenerStub opener(opens);
+        expectOpenFailureLog(told);
+        const HelpLink::Result result = HelpLink::open(href);
+        QVERIFY(result.allowed());
+        QCOMPARE(opener.urls, QList<QUrl>{QUrl(opened)});
+        QCOMPARE(prompts.messages.size(), opens ? 0 : 1);
+        QCOMPARE(warningsOf(prompts.messages), toldOnce(told));
+        if (!opens)
+            QCOMPARE(prompts.messages.first().title, QStringLiteral("ヘルプ"));
     }
 
     void pressOffTheLinkOpensNothing()
