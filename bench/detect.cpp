@@ -25,19 +25,23 @@ int runDetect(const QStringList& files)
     QTextStream out(stdout);
     out.setCodec("UTF-8");
     const DetectionSettings detection = LoadSettings::detection(*Settings::Instance());
-    QElapsedTimer timer;
-    timer.start();
+    // Detection takes a file it cannot read for a new one; opening it is
+    // what tells, as it does when the editor opens it. The files are
+    // checked before the timing, which is of detection alone.
     int status = 0;
+    QStringList readable;
     for (const QString& file : files) {
-        // Detection takes a file it cannot read for a new one; opening it
-        // is what tells, as it does when the editor opens it.
-        QFile readable;
-        if (RegularFile::open(readable, file) != RegularFile::OpenResult::Opened) {
+        QFile opened;
+        if (RegularFile::open(opened, file) == RegularFile::OpenResult::Opened) {
+            readable << file;
+        } else {
             QTextStream(stderr) << "cannot read " << file << '\n';
             status = 1;
-            continue;
         }
-        readable.close();
+    }
+    QElapsedTimer timer;
+    timer.start();
+    for (const QString& file : readable) {
         const DetectionResult detected = CodesetDetection::DetectFile(file, detection);
         TextFormat format = detected.format;
         // As on loading: a binary-looking file gets the new-file code and CRLF.

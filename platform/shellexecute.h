@@ -57,13 +57,13 @@ struct LaunchResult {
 };
 
 // Opens program: a document, folder or URL with the desktop's default
-// application (openWithDesktop; the parameters are not used), a program with the arguments
-// of parameters (buildArguments with values), detached, in workFolder
-// (empty: the current folder). A failure is written as debug lines of the
-// program's logging category (off unless turned on) as "ShellExecute
-// error1 = " with a code (2 not found, 3 working folder not found, 31 start
-// failed), the program and the parameters; the caller decides whether to
-// show the message.
+// application (openWithDesktop; the parameters are not used), a program
+// with the arguments of parameters (buildArguments with values), detached,
+// in workFolder (empty: the current folder). A failure is written as debug
+// lines of the program's logging category (off unless turned on) as
+// "ShellExecute error1 = " with a code (2 not found, 3 working folder not
+// found, 31 start failed), the program and the parameters; the caller
+// decides whether to show the message.
 LaunchResult shellExecuteOpen(const QString& program, const QString& parameters, const QString& workFolder,
     const Placeholders& values = {});
 

@@ -97,6 +97,9 @@ inline QVector<PythonReplaceRow> pythonReplaceRows()
         {"empty alternative before a run", "(?:.|)a*x", "#", "x ax", 2, "##", "0-1", "1-4"},
         {"atomic group with an empty alternative", "(?>.+|).", "#", "ax", 0, "ax", "", ""},
         {"empty alternative before a run and a line break", "(?:.|)a*x\\n", "#", "x\nax\n", 2, "##", "0-2", "2-5"},
+        {"empty alternative before a line end, empty lines", "(?:a|)$", "#", "a\n\nb\n", 5, "##\n#\nb#\n#", "0-1", "5-5"},
+        {"empty alternative before a line break, empty lines", "(?:a|)\\n", "#", "a\n\nb\n", 3, "##b#", "0-2", "4-5"},
+        {"lazy line breaks in an atomic group, empty lines", "(?>\\n*?)$", "#", "a\n\n\nb", 4, "a#\n#\n#\nb#", "1-1", "5-5"},
         // Empty matches: after one, no empty one at the same place but a
         // longer one there; the very end of the text is searched too.
         {"empty or a line break, lazy", "\\n??", "X", "a\nb", 5, "XaXXXbX", "0-0", "3-3"},
