@@ -57,11 +57,30 @@ int digitsEnd(const QString& pattern, int from, int base, int max)
 }
 
 // An escape of the expression, as the expression engine reads it: its
-// length from the backslash on, and whether it stands for the line feed.
+// length from the backslash on, whether it stands for the line feed, and
+// what it is to the shape of the expression.
 struct Escape {
+    enum What {
+        Character,  // a character or a class of them ("\x41", "\d", "\p{L}", "\.")
+        Assertion,  // "\b", "\B", "\A", "\z", "\Z"
+        Reference,  // a backreference ("\1", "\g{-1}", "\k<name>")
+        Quote,      // "\Q"
+        QuoteEnd,   // "\E" outside quoted text: nothing
+        Other,      // anything else ("\K", "\G", "\R", a call "\g<1>", an unknown letter)
+    };
     int length = 2;
     bool lineFeed = false;
+    What what = Character;
 };
+
+// The index of the first closer at or after from, or of the last character
+// when there is none: an unterminated escape takes the rest, which the
+// engine refuses.
+int closedBy(const QString& pattern, int from, QChar closer)
+{
+    const int close = pattern.indexOf(closer, from);
+    return close < 0 ? pattern.size() - 1 : close;
+}
 
 Escape readEscape(const QString& pattern, int at)
 {
@@ -69,12 +88,14 @@ Escape readEscape(const QString& pattern, int at)
     const int n = pattern.size();
     if (at + 1 >= n) {
         e.length = 1;
+        e.what = Escape::Other;
         return e;
     }
     const int from = at + 2;
+    const QChar after = from < n ? pattern.at(from) : QChar();
     // "{digits}" from from: sets the escape's length and returns the value.
     const auto braced = [&](int digitsFrom, int base) -> long {
-        if (from >= n || pattern.at(from) != QLatin1Char('{'))
+        if (after != QLatin1Char('{'))
             return -1;
         const int close = pattern.indexOf(QLatin1Char('}'), digitsFrom);
         if (close < 0)
@@ -82,8 +103,19 @@ Escape readEscape(const QString& pattern, int at)
         e.length = close + 1 - at;
         return numberIn(pattern, digitsFrom, close, base);
     };
+    // A name or number up to its closer ("{...}", "<...>", "'...'").
+    const auto named = [&](const QString& openers) {
+        if (after.isNull() || !openers.contains(after))
+            return false;
+        const QChar closer = after == QLatin1Char('{') ? QLatin1Char('}')
+            : after == QLatin1Char('<')                ? QLatin1Char('>')
+                                                       : after;
+        e.length = closedBy(pattern, from + 1, closer) + 1 - at;
+        return true;
+    };
     long value = -1;
-    switch (pattern.at(at + 1).unicode()) {
+    const QChar letter = pattern.at(at + 1);
+    switch (letter.unicode()) {
     case 'n':
         value = '\n';
         break;
@@ -109,14 +141,56 @@ Escape readEscape(const QString& pattern, int at)
         // "\c" takes the character after it as its own ("\c[", "\cJ").
         if (from < n) {
             e.length = 3;
-            value = pattern.at(from).toUpper() == QLatin1Char('J') ? '\n' : -1;
+            value = after.toUpper() == QLatin1Char('J') ? '\n' : -1;
         }
         break;
     case 'N':
         if (pattern.midRef(from, 3) == QLatin1String("{U+"))
             value = braced(from + 3, 16);
         break;
+    case 'p':
+    case 'P':
+        if (!named(QStringLiteral("{")) && from < n)
+            e.length = 3;
+        break;
+    case 'a': case 'e': case 'f': case 'r': case 't':
+    case 'd': case 'D': case 'w': case 'W': case 's': case 'S': case 'h': case 'H': case 'v': case 'V':
+        break;
+    case 'b': case 'B': case 'A': case 'z': case 'Z':
+        e.what = Escape::Assertion;
+        break;
+    case 'Q':
+        e.what = Escape::Quote;
+        break;
+    case 'E':
+        e.what = Escape::QuoteEnd;
+        break;
+    case 'k':
+        e.what = named(QStringLiteral("{<'")) ? Escape::Reference : Escape::Other;
+        break;
+    case 'g':
+        // "\g<1>" and "\g'name'" call a group; "\g1", "\g-1" and
+        // "\g{name}" refer back to one.
+        if (after == QLatin1Char('<') || after == QLatin1Char('\''))
+            e.what = Escape::Other;
+        else if (named(QStringLiteral("{")))
+            e.what = Escape::Reference;
+        else {
+            const int sign = after == QLatin1Char('-') || after == QLatin1Char('+') ? 1 : 0;
+            const int end = digitsEnd(pattern, from + sign, 10, 8);
+            e.length = end - at;
+            e.what = end > from + sign ? Escape::Reference : Escape::Other;
+        }
+        break;
     default:
+        if (letter >= QLatin1Char('1') && letter <= QLatin1Char('9')) {
+            // A backreference, or an octal character where there are not
+            // so many groups: either is read as a reference.
+            e.length = digitsEnd(pattern, at + 1, 10, 8) - at;
+            e.what = Escape::Reference;
+        } else if (letter.isLetterOrNumber() && letter.unicode() < 0x80) {
+            e.what = Escape::Other;
+        }
         break;
     }
     e.lineFeed = value == '\n';
@@ -148,11 +222,10 @@ int posixClassEnd(const QString& pattern, int i)
 
 // An option setting opening at the "(" at i ("(?x)", "(?-x:", "(?^)"):
 // the index of its ")" or ":", and the extended mode after it; -1 when the
-// "(" opens anything else. ungreedy: it turns quantifiers lazy ("(?U)").
+// "(" opens anything else.
 struct OptionSetting {
     int end = -1;
     bool extended = false;
-    bool ungreedy = false;
 };
 
 OptionSetting readOptionSetting(const QString& pattern, int i, bool extended)
@@ -161,7 +234,6 @@ OptionSetting readOptionSetting(const QString& pattern, int i, bool extended)
     if (pattern.midRef(i, 2) != QLatin1String("(?"))
         return setting;
     bool on = true;
-    bool ungreedy = false;
     int j = i + 2;
     for (; j < pattern.size(); ++j) {
         const QChar c = pattern.at(j);
@@ -171,15 +243,12 @@ OptionSetting readOptionSetting(const QString& pattern, int i, bool extended)
             extended = false;
         else if (c == QLatin1Char('x'))
             extended = on;
-        else if (c == QLatin1Char('U'))
-            ungreedy = ungreedy || on;
-        else if (!QStringLiteral("iJmnsx").contains(c))
+        else if (!QStringLiteral("iJmnsU").contains(c))
             break;
     }
     if (j < pattern.size() && (pattern.at(j) == QLatin1Char(')') || pattern.at(j) == QLatin1Char(':'))) {
         setting.end = j;
         setting.extended = extended;
-        setting.ungreedy = ungreedy;
     }
     return setting;
 }
@@ -221,15 +290,20 @@ bool isUpperCaseName(QChar c)
         || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
 }
 
-// What a "(" opens, as the engine reads it: a group of some kind, or
-// something that its ")" ends at once (a verb, a call of a group, a
-// backreference, a callout). Option settings and comments are read apart.
+// What a "(" opens, as the engine reads it: a group, a backreference
+// ("(?P=name)"), or something outside the compiled code's core that its
+// ")" ends at once (a verb, a call of a group, a callout, a setting at the
+// start). Option settings and comments are read apart.
 struct Opening {
-    enum What { Group, Verb, Setting, Call, Reference, Callout };
+    enum What { Group, Reference, Ended };
     What what = Group;
+    // A group of the core, and which; another group (atomic, a branch reset,
+    // a conditional, a verb's group) is read as non-capturing.
+    bool core = true;
     ExpressionShape::Group kind = ExpressionShape::Group::Capturing;
     // The index of its last character: of the ")" where the "(" opens no
-    // group.
+    // group. Never before the "(": an opening cut short takes the rest of
+    // the expression, which the engine refuses.
     int end = -1;
 };
 
@@ -251,8 +325,7 @@ int calloutEnd(const QString& pattern, int from)
         }
         from = j;
     }
-    const int close = pattern.indexOf(QLatin1Char(')'), from);
-    return close < 0 ? pattern.size() - 1 : close;
+    return closedBy(pattern, from, QLatin1Char(')'));
 }
 
 Opening readOpening(const QString& pattern, int i)
@@ -260,84 +333,89 @@ Opening readOpening(const QString& pattern, int i)
     using Kind = ExpressionShape::Group;
     Opening o;
     const int n = pattern.size();
-    const auto closing = [&](int from, Opening::What what) {
-        const int close = pattern.indexOf(QLatin1Char(')'), from);
+    const auto ended = [&](int from, Opening::What what) {
         o.what = what;
-        o.end = close < 0 ? n - 1 : close;
+        o.core = false;
+        o.end = closedBy(pattern, from, QLatin1Char(')'));
         return o;
     };
     const auto group = [&](Kind kind, int end) {
         o.kind = kind;
-        o.end = qMin(end, n - 1);
+        o.end = end < i ? n - 1 : qMin(end, n - 1);
         return o;
     };
+    const auto otherGroup = [&](int end) {
+        o.core = false;
+        return group(Kind::NonCapturing, end);
+    };
+    // A name up to its closer: a group whose name is not closed takes the
+    // rest of the expression.
+    const auto named = [&](int from, QChar closer) { return group(Kind::Capturing, closedBy(pattern, from, closer)); };
     const QChar next = i + 1 < n ? pattern.at(i + 1) : QChar();
     const QChar third = i + 2 < n ? pattern.at(i + 2) : QChar();
+    const QChar fourth = i + 3 < n ? pattern.at(i + 3) : QChar();
     if (next == QLatin1Char('*')) {
         // "(*VERB)", "(*MARK:name)", "(*:name)", a setting at the start
         // ("(*UCP)"); the lower-case names open groups ("(*atomic:").
         int j = i + 2;
         while (j < n && isUpperCaseName(pattern.at(j)))
             ++j;
-        if (j < n && (pattern.at(j) == QLatin1Char(')') || pattern.at(j) == QLatin1Char(':'))) {
-            static const QStringList verbs = {QStringLiteral("ACCEPT"), QStringLiteral("COMMIT"),
-                QStringLiteral("PRUNE"), QStringLiteral("SKIP"), QStringLiteral("THEN"), QStringLiteral("MARK"),
-                QString()};
-            const QString name = pattern.mid(i + 2, j - i - 2);
-            return closing(j, verbs.contains(name) ? Opening::Verb : Opening::Setting);
-        }
-        const QStringRef verb = assertionVerb(pattern, i);
-        if (verb == QLatin1String("atomic") || verb == QLatin1String("asr") || verb == QLatin1String("atomic_script_run"))
-            return group(Kind::Atomic, i + 2 + verb.size());
-        if (isLookahead(pattern, i) || isLookbehind(pattern, i))
-            return group(Kind::Assertion, i + 2 + verb.size());
-        return group(Kind::Other, i + 2 + verb.size());
+        if (j < n && (pattern.at(j) == QLatin1Char(')') || pattern.at(j) == QLatin1Char(':')))
+            return ended(j, Opening::Ended);
+        return otherGroup(i + 2 + assertionVerb(pattern, i).size());
     }
     if (next != QLatin1Char('?'))
         return group(Kind::Capturing, i);
     switch (third.unicode()) {
     case ':':
-    case '|':
-        return group(Kind::Other, i + 2);
-    case '>':
-        return group(Kind::Atomic, i + 2);
+        return group(Kind::NonCapturing, i + 2);
     case '=':
     case '!':
-    case '*':
-        return group(Kind::Assertion, i + 2);
-    case '<': {
-        const QChar fourth = i + 3 < n ? pattern.at(i + 3) : QChar();
-        if (fourth == QLatin1Char('=') || fourth == QLatin1Char('!') || fourth == QLatin1Char('*'))
-            return group(Kind::Assertion, i + 3);
-        return group(Kind::Capturing, pattern.indexOf(QLatin1Char('>'), i + 3));
-    }
+        return group(Kind::Lookaround, i + 2);
+    case '<':
+        if (fourth == QLatin1Char('=') || fourth == QLatin1Char('!'))
+            return group(Kind::Lookaround, i + 3);
+        if (fourth == QLatin1Char('*'))
+            return otherGroup(i + 3);
+        return named(i + 3, QLatin1Char('>'));
     case '\'':
-        return group(Kind::Capturing, pattern.indexOf(QLatin1Char('\''), i + 3));
+        return named(i + 3, QLatin1Char('\''));
     case 'P':
-        if (pattern.midRef(i + 3, 1) == QLatin1String("<"))
-            return group(Kind::Capturing, pattern.indexOf(QLatin1Char('>'), i + 4));
-        return closing(i + 3, pattern.midRef(i + 3, 1) == QLatin1String("=") ? Opening::Reference : Opening::Call);
+        if (fourth == QLatin1Char('<'))
+            return named(i + 4, QLatin1Char('>'));
+        if (fourth == QLatin1Char('=')) {
+            ended(i + 3, Opening::Reference);
+            o.core = true;
+            return o;
+        }
+        return ended(i + 3, Opening::Ended);
     case 'C':
-        o.what = Opening::Callout;
+        o.what = Opening::Ended;
+        o.core = false;
         o.end = calloutEnd(pattern, i + 3);
         return o;
     case '(':
         // A condition: an assertion, which is read as a group of its own,
         // or a reference up to its ")".
-        if (i + 3 < n && (pattern.at(i + 3) == QLatin1Char('?') || pattern.at(i + 3) == QLatin1Char('*')))
-            return group(Kind::Other, i + 1);
-        return group(Kind::Other, pattern.indexOf(QLatin1Char(')'), i + 3));
+        if (fourth == QLatin1Char('?') || fourth == QLatin1Char('*'))
+            return otherGroup(i + 1);
+        return otherGroup(closedBy(pattern, i + 3, QLatin1Char(')')));
+    case '>':
+    case '|':
+    case '*':
+        return otherGroup(i + 2);
     default:
         // "(?R)", "(?1)", "(?+1)", "(?-1)", "(?&name)": a call.
-        return closing(i + 2, Opening::Call);
+        return ended(i + 2, Opening::Ended);
     }
 }
 
 // A quantifier's repeat counts at i ("{2}", "{0,3}", "{1,}"): the index of
-// its "}" and whether it repeats nothing; -1 where the "{" stands for itself.
+// its "}" and whether it may repeat none; -1 where the "{" stands for
+// itself.
 struct Counted {
     int end = -1;
-    bool none = false;
+    bool mayTakeNone = false;
 };
 
 Counted readCounted(const QString& pattern, int i)
@@ -355,8 +433,7 @@ Counted readCounted(const QString& pattern, int i)
     if (end >= pattern.size() || pattern.at(end) != QLatin1Char('}'))
         return counted;
     counted.end = end;
-    const bool noneAtLeast = numberIn(pattern, i + 1, min, 10) == 0;
-    counted.none = noneAtLeast && (maxFrom < 0 || (end > maxFrom && numberIn(pattern, maxFrom, end, 10) == 0));
+    counted.mayTakeNone = numberIn(pattern, i + 1, min, 10) == 0;
     return counted;
 }
 
@@ -376,8 +453,9 @@ ExpressionLineBreaks readLineBreaks(const QString& pattern)
         step(inLinesShape);
         step(acrossLinesShape);
     };
-    const auto item = [&] { shapes([](ExpressionShape& shape) { shape.item(true); }); };
+    const auto character = [&] { shapes([](ExpressionShape& shape) { shape.character(); }); };
     const auto assertion = [&] { shapes([](ExpressionShape& shape) { shape.assertion(); }); };
+    const auto outsideCore = [&] { shapes([](ExpressionShape& shape) { shape.outsideCore(); }); };
     const auto copy = [&](int from, int length) {
         inLines += pattern.midRef(from, length);
         acrossLines += pattern.midRef(from, length);
@@ -386,18 +464,21 @@ ExpressionLineBreaks readLineBreaks(const QString& pattern)
         inLines += LineEnd;
         acrossLines += asTyped;
         out.held = true;
-        // The line end takes no character.
-        inLinesShape.item(false);
-        acrossLinesShape.item(true);
+        inLinesShape.emptyItem();
+        acrossLinesShape.character();
     };
     const int n = pattern.size();
     bool inClass = false;
     bool quoted = false;
     bool extended = false;
-    bool ungreedy = false;
     // The extended mode outside each group that is open.
     QVector<bool> outside;
-    for (int i = 0; i < n; ++i) {
+    // Each step reads from i on and leaves i at the last character it read;
+    // the walk goes on after the furthest of that and the step's start, so
+    // that no reading, whatever the expression holds, can take it back or
+    // hold it in place.
+    for (int i = 0, at = 0; i < n; i = qMax(i, at) + 1) {
+        at = i;
         const QChar c = pattern.at(i);
         const QChar next = i + 1 < n ? pattern.at(i + 1) : QChar();
         if (quoted) {
@@ -408,7 +489,7 @@ ExpressionLineBreaks readLineBreaks(const QString& pattern)
                 continue;
             }
             if (!inClass)
-                item();
+                character();
             if (isLineBreak(c)) {
                 inLines += c;
                 acrossLines += LineFeed;
@@ -419,12 +500,12 @@ ExpressionLineBreaks readLineBreaks(const QString& pattern)
             continue;
         }
         if (c == QLatin1Char('\\')) {
-            if (next == QLatin1Char('Q')) {
+            const Escape e = readEscape(pattern, i);
+            if (e.what == Escape::Quote) {
                 quoted = true;
                 copy(i++, 2);
                 continue;
             }
-            const Escape e = readEscape(pattern, i);
             if (e.lineFeed && !inClass) {
                 lineBreak(pattern.midRef(i, e.length));
             } else if (next == QLatin1Char('Z') && !inClass) {
@@ -435,13 +516,25 @@ ExpressionLineBreaks readLineBreaks(const QString& pattern)
                 assertion();
             } else {
                 copy(i, e.length);
-                const QChar after = i + 2 < n ? pattern.at(i + 2) : QChar();
-                if (!inClass && next == QLatin1Char('g') && (after == QLatin1Char('<') || after == QLatin1Char('\'')))
-                    shapes([](ExpressionShape& shape) { shape.verbOrCall(); });
-                else if (!inClass && QStringLiteral("bBAzGK").contains(next))
-                    assertion();
-                else if (!inClass && next != QLatin1Char('E'))
-                    item();
+                if (!inClass) {
+                    switch (e.what) {
+                    case Escape::Character:
+                        character();
+                        break;
+                    case Escape::Assertion:
+                        assertion();
+                        break;
+                    case Escape::Reference:
+                        shapes([](ExpressionShape& shape) { shape.reference(); });
+                        break;
+                    case Escape::QuoteEnd:
+                        break;
+                    case Escape::Quote:
+                    case Escape::Other:
+                        outsideCore();
+                        break;
+                    }
+                }
             }
             i += e.length - 1;
             continue;
@@ -475,7 +568,7 @@ ExpressionLineBreaks readLineBreaks(const QString& pattern)
             // A "]" first in the class, after a "^" or not, is one of its
             // characters.
             inClass = true;
-            item();
+            character();
             int end = i + 1;
             if (end < n && pattern.at(end) == QLatin1Char('^'))
                 ++end;
@@ -496,8 +589,7 @@ ExpressionLineBreaks readLineBreaks(const QString& pattern)
         }
         if (c == QLatin1Char('(')) {
             if (pattern.midRef(i, 3) == QLatin1String("(?#")) {
-                const int close = pattern.indexOf(QLatin1Char(')'), i + 3);
-                const int last = close < 0 ? n - 1 : close;
+                const int last = closedBy(pattern, i + 3, QLatin1Char(')'));
                 copy(i, last + 1 - i);
                 i = last;
                 continue;
@@ -508,11 +600,9 @@ ExpressionLineBreaks readLineBreaks(const QString& pattern)
             // group it opens.
             const OptionSetting setting = readOptionSetting(pattern, i, extended);
             if (setting.end >= 0) {
-                ungreedy = ungreedy || setting.ungreedy;
-                const bool opensGroup = pattern.at(setting.end) == QLatin1Char(':');
-                if (opensGroup) {
+                if (pattern.at(setting.end) == QLatin1Char(':')) {
                     outside.append(extended);
-                    shapes([](ExpressionShape& shape) { shape.open(ExpressionShape::Group::Other); });
+                    shapes([](ExpressionShape& shape) { shape.open(ExpressionShape::Group::NonCapturing); });
                 }
                 extended = setting.extended;
                 copy(i, setting.end + 1 - i);
@@ -522,20 +612,17 @@ ExpressionLineBreaks readLineBreaks(const QString& pattern)
             // The opening is copied as it stands: a name, a condition, a
             // verb's name or a callout's text stands for itself.
             const Opening opening = readOpening(pattern, i);
+            if (!opening.core)
+                outsideCore();
             switch (opening.what) {
             case Opening::Group:
                 outside.append(extended);
                 shapes([&](ExpressionShape& shape) { shape.open(opening.kind); });
                 break;
-            case Opening::Verb:
-            case Opening::Call:
-                shapes([](ExpressionShape& shape) { shape.verbOrCall(); });
-                break;
             case Opening::Reference:
-                item();
+                shapes([](ExpressionShape& shape) { shape.reference(); });
                 break;
-            case Opening::Setting:
-            case Opening::Callout:
+            case Opening::Ended:
                 break;
             }
             copy(i, opening.end + 1 - i);
@@ -561,12 +648,12 @@ ExpressionLineBreaks readLineBreaks(const QString& pattern)
         const Counted counted = c == QLatin1Char('{') ? readCounted(pattern, i) : Counted();
         if ((quantifier || counted.end >= 0) && inLinesShape.quantifiable()) {
             int end = counted.end >= 0 ? counted.end : i;
+            const bool mayTakeNone = counted.end >= 0 ? counted.mayTakeNone : c != QLatin1Char('+');
             const QChar mode = end + 1 < n ? pattern.at(end + 1) : QChar();
             const bool possessive = mode == QLatin1Char('+');
-            const bool lazy = mode == QLatin1Char('?') || (ungreedy && !possessive);
             if (possessive || mode == QLatin1Char('?'))
                 ++end;
-            shapes([&](ExpressionShape& shape) { shape.quantifier(counted.none, lazy, possessive); });
+            shapes([&](ExpressionShape& shape) { shape.quantifier(mayTakeNone, possessive); });
             copy(i, end + 1 - i);
             i = end;
             continue;
@@ -576,9 +663,19 @@ ExpressionLineBreaks readLineBreaks(const QString& pattern)
         else if (c == QLatin1Char('$'))
             assertion();
         else if (!(extended && c.isSpace()))
-            item();
+            character();
         copy(i, 1);
     }
     out.interpreted = inLinesShape.finish() || acrossLinesShape.finish();
     return out;
+}
+
+QString ExpressionLineBreaks::started(const QString& form) const
+{
+    QString start;
+    if (interpreted)
+        start += QLatin1String("(*NO_JIT)");
+    if (looksAhead)
+        start += QLatin1String("(*NO_START_OPT)");
+    return start + form;
 }

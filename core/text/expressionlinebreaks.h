@@ -2,7 +2,8 @@
 
 // How the find core (FindPattern, its only user) reads the line breaks of a
 // regular expression, and in the same walk what the matching engine must
-// know of it (lookarounds, shapes its compiled code gets wrong). A document is matched two ways: single lines (the
+// know of it (lookarounds, whether its compiled code may match it). A
+// document is matched two ways: single lines (the
 // highlight, the extraction view, grep and the line filters), where no line
 // holds a line break, and the whole text with its lines joined by line
 // feeds (the find and replace commands, for an expression that names a line
@@ -34,10 +35,17 @@ struct ExpressionLineBreaks {
     bool looksBack = false;
     // The expression has a lookahead ("(?=", "(?!", a verb of one).
     bool looksAhead = false;
-    // One of the two forms has a shape that the engine's compiled matching
-    // gets wrong (ExpressionShape says which): it is matched by the
-    // engine's interpreter.
+    // One of the two forms is not made entirely of the core that the
+    // engine's compiled matching gets right (ExpressionShape says which): it
+    // is matched by the engine's interpreter.
     bool interpreted = false;
+
+    // A form of the expression (inLines or acrossLines, wrapped as the
+    // caller needs) with what the engine must know before it: the
+    // interpreter where it is to match, and no start-up optimisation for an
+    // expression that looks ahead, as that optimisation skips matches of
+    // some of them ("(?=b)x?b" finds one "b" of "bb").
+    QString started(const QString& form) const;
 };
 
 ExpressionLineBreaks readLineBreaks(const QString& pattern);

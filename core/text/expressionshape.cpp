@@ -2,16 +2,29 @@
 
 void ExpressionShape::settle()
 {
-    if (m_pending.valid && m_pending.takesCharacters)
+    if (m_pending.valid && m_pending.takesCharacter)
         m_open.last().alternativeTakes = true;
     m_pending = Item();
 }
 
-void ExpressionShape::item(bool takesCharacters)
+void ExpressionShape::character()
 {
     settle();
     m_pending.valid = true;
-    m_pending.takesCharacters = takesCharacters;
+    m_pending.takesCharacter = true;
+    m_pending.single = true;
+}
+
+void ExpressionShape::reference()
+{
+    settle();
+    m_pending.valid = true;
+}
+
+void ExpressionShape::emptyItem()
+{
+    settle();
+    m_pending.valid = true;
 }
 
 void ExpressionShape::assertion()
@@ -19,27 +32,14 @@ void ExpressionShape::assertion()
     settle();
 }
 
-bool ExpressionShape::insideAtomic() const
-{
-    for (const Open& group : m_open) {
-        if (group.kind == Group::Atomic)
-            return true;
-    }
-    return false;
-}
-
-void ExpressionShape::quantifier(bool takesNone, bool lazy, bool possessive)
+void ExpressionShape::quantifier(bool mayTakeNone, bool possessive)
 {
     if (!m_pending.valid)
         return;
-    if (lazy) {
-        m_open.last().holdsLazy = true;
-        m_faulty = m_faulty || insideAtomic();
-    }
-    if (possessive && m_pending.group)
-        m_faulty = m_faulty || m_pending.holdsCapture || m_pending.holdsLazy;
-    if (takesNone)
-        m_pending.takesCharacters = false;
+    if (possessive && !m_pending.single)
+        m_outside = true;
+    if (mayTakeNone)
+        m_pending.takesCharacter = false;
     settle();
 }
 
@@ -55,8 +55,7 @@ void ExpressionShape::endAlternative()
 {
     settle();
     Open& group = m_open.last();
-    group.emptyAlternative = group.emptyAlternative || !group.alternativeTakes;
-    group.anyTakes = group.anyTakes || group.alternativeTakes;
+    group.everyAlternativeTakes = group.everyAlternativeTakes && group.alternativeTakes;
     group.alternativeTakes = false;
 }
 
@@ -75,21 +74,17 @@ void ExpressionShape::close()
     }
     endAlternative();
     const Open group = m_open.takeLast();
-    m_faulty = m_faulty || (group.alternatives && group.emptyAlternative);
-    Open& outer = m_open.last();
-    outer.holdsCapture = outer.holdsCapture || group.holdsCapture || group.kind == Group::Capturing;
-    outer.holdsLazy = outer.holdsLazy || group.holdsLazy;
+    if (group.alternatives && !group.everyAlternativeTakes)
+        m_outside = true;
     m_pending.valid = true;
-    m_pending.group = true;
-    m_pending.takesCharacters = group.kind != Group::Assertion && group.anyTakes;
-    m_pending.holdsCapture = group.holdsCapture || group.kind == Group::Capturing;
-    m_pending.holdsLazy = group.holdsLazy;
+    m_pending.takesCharacter = group.kind != Group::Lookaround && group.everyAlternativeTakes;
+    m_pending.single = false;
 }
 
-void ExpressionShape::verbOrCall()
+void ExpressionShape::outsideCore()
 {
     settle();
-    m_faulty = true;
+    m_outside = true;
 }
 
 bool ExpressionShape::finish()
@@ -99,5 +94,5 @@ bool ExpressionShape::finish()
         close();
     endAlternative();
     const Open& whole = m_open.first();
-    return m_faulty || (whole.alternatives && whole.emptyAlternative);
+    return m_outside || (whole.alternatives && !whole.everyAlternativeTakes);
 }

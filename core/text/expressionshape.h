@@ -1,22 +1,22 @@
 #pragma once
 
-// The structure of a regular expression as far as the matching engine's
-// compiled (JIT) code depends on it. The engine that the system ships
-// (PCRE2 10.42) matches some shapes of expression wrongly when compiled,
-// which its interpreter matches right:
-// - a lazy quantifier inside an atomic group, or in a group with a
-//   possessive quantifier: matches are missed ("(?>x+?)b" finds nothing
-//   in "xxb");
-// - a possessive quantifier on a group that holds a capturing group: a
-//   capture of a failed attempt is kept ("(,)*+x|b" gives group 1 ","
-//   where it took no part);
-// - an alternative that takes no character, beside others ("(?:.|)a*x"
-//   finds nothing in "x", "(?>.+|)." finds "x" in "ax");
-// - a backtracking control verb ("(*PRUNE)", "(*SKIP)", "(*ACCEPT)"...),
-//   whose effect differs from the interpreter's;
-// - a call of a group ("(?1)", "(?R)", "(?&name)", "\g<1>"): a call of a
-//   group with a possessive quantifier is missed ("(a++)b|(?1)" finds
-//   nothing in "aa").
+// Whether a regular expression lies inside the core that the matching
+// engine's compiled (JIT) code matches right. The engine that the system
+// ships (PCRE2 10.42) matches some expressions wrongly when compiled, which
+// its interpreter matches right: "(?>x+?)b" finds nothing in "xxb",
+// "(?>[0-9]+|[0-9a-f]+)h" finds "ah" in "12ah" where the match is "12ah",
+// "(,)*+x|b" keeps a capture of a failed attempt, "(?:.|)a*x" finds nothing
+// in "x". A list of such shapes is never complete, so the compiled code is
+// kept only for an expression made entirely of the core that users type
+// every day and that comparisons with the interpreter show it matches right:
+// characters, character escapes and classes, ".", anchors and word
+// boundaries, capturing, named and non-capturing groups, alternatives that
+// each take a character, greedy and lazy quantifiers, possessive quantifiers
+// on a single character or class, backreferences, lookaheads and
+// lookbehinds, option settings. Everything else (atomic groups, possessive
+// groups, verbs, calls, conditionals, "\K", callouts, alternatives that may
+// take nothing, and whatever the reader does not recognise) is matched by
+// the interpreter: a misreading costs speed, never a wrong match.
 // The reader of an expression walks it once and tells an ExpressionShape
 // what it meets, in order; the opening syntax of groups, escapes, classes
 // and comments are the reader's business.
@@ -27,29 +27,30 @@ class ExpressionShape
 {
 public:
     enum class Group {
-        Capturing,
-        Atomic,      // "(?>", "(*atomic:", an atomic script run
-        Assertion,   // a lookahead or lookbehind: takes no character
-        Other,       // "(?:", "(?|", a conditional, an option group
+        Capturing,     // "(", "(?<name>", "(?'name'", "(?P<name>"
+        NonCapturing,  // "(?:", an option group "(?i:"
+        Lookaround,    // "(?=", "(?!", "(?<=", "(?<!": takes no character
     };
 
-    // Something a quantifier may follow: a character, a class, a
-    // backreference or a call (takesCharacters), or an empty item.
-    void item(bool takesCharacters);
-    // An assertion that takes no quantifier ("^", "\b").
+    // One character: a literal, a class, "." or an escape of one.
+    void character();
+    // A backreference, which may take no character.
+    void reference();
+    // Something that takes no character but may be quantified: the line end
+    // that stands for a line break in single lines, "(?:$)".
+    void emptyItem();
+    // An anchor or word boundary ("^", "\b").
     void assertion();
-    // A quantifier after the last item: takesNone for "{0}", lazy for a
-    // quantifier that prefers fewer repeats, possessive for one that gives
-    // none back.
-    void quantifier(bool takesNone, bool lazy, bool possessive);
+    // A quantifier after the last item: mayTakeNone for a least count of
+    // none ("*", "?", "{0,2}"), possessive for one that gives no repeat back.
+    void quantifier(bool mayTakeNone, bool possessive);
     // Whether a "*", "+", "?" or "{" here quantifies the item before it.
     bool quantifiable() const { return m_pending.valid; }
     void open(Group kind);
     void alternative();
     void close();
-    // A backtracking control verb, or a call of a group: the expression is
-    // interpreted whatever else it holds.
-    void verbOrCall();
+    // Anything outside the core.
+    void outsideCore();
 
     // After the whole expression: whether it is to be matched by the
     // interpreter.
@@ -58,26 +59,20 @@ public:
 private:
     struct Item {
         bool valid = false;
-        bool takesCharacters = false;
-        bool group = false;
-        bool holdsCapture = false;
-        bool holdsLazy = false;
+        bool takesCharacter = false;  // at least one, each time it matches
+        bool single = false;          // one character or class
     };
     struct Open {
-        Group kind = Group::Other;
-        bool holdsCapture = false;
-        bool holdsLazy = false;
+        Group kind = Group::NonCapturing;
         bool alternatives = false;
-        bool emptyAlternative = false;
-        bool alternativeTakes = false;  // the alternative being read
-        bool anyTakes = false;          // one of those read so far
+        bool everyAlternativeTakes = true;  // of those read so far
+        bool alternativeTakes = false;      // the alternative being read
     };
     // The last item is done with: no quantifier follows it.
     void settle();
     void endAlternative();
-    bool insideAtomic() const;
 
     QVector<Open> m_open{Open()};  // the expression itself at the bottom
     Item m_pending;
-    bool m_faulty = false;
+    bool m_outside = false;
 };

@@ -95,21 +95,6 @@ QString wordBounded(const QString& pattern, bool wholeWord)
     return wholeWord ? QLatin1String("\\b(?:") + pattern + QLatin1String(")\\b") : pattern;
 }
 
-// The engine's start-up optimisation skips matches of some expressions that
-// hold a lookahead ("(?=b)x?b" finds one "b" of "bb"); it is left off for
-// those only, as it speeds up all others. The shapes that the engine's
-// compiled code matches wrongly are matched by its interpreter; all others
-// keep the compiled code, which grep's speed rests on.
-QString startedAsWritten(const QString& pattern, const ExpressionLineBreaks& read)
-{
-    QString started;
-    if (read.interpreted)
-        started += QLatin1String("(*NO_JIT)");
-    if (read.looksAhead)
-        started += QLatin1String("(*NO_START_OPT)");
-    return started + pattern;
-}
-
 }  // namespace
 
 FindMatch FindMatch::shiftedBy(int shift) const
@@ -139,10 +124,10 @@ FindPattern::FindPattern(const QString& keyword, const FindOptions& options)
         shown.replace(LineBreak, QLatin1String("\\n")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
         m_searched = options.wholeWord ? b + shown + b : shown;
         m_expression = QRegularExpression(
-            startedAsWritten(wordBounded(read.inLines, options.wholeWord), read), po);
+            read.started(wordBounded(read.inLines, options.wholeWord)), po);
         if (read.held) {
             m_acrossLines = QRegularExpression(
-                startedAsWritten(wordBounded(read.acrossLines, options.wholeWord), read),
+                read.started(wordBounded(read.acrossLines, options.wholeWord)),
                 po | QRegularExpression::MultilineOption);
             m_looksBack = read.looksBack;
         }
@@ -183,16 +168,6 @@ FindPattern::FindPattern(const QString& keyword, const FindOptions& options)
         m_invalidReason = invalidExpression(keyword, *refused);
 }
 
-const QRegularExpression& FindPattern::lineExpression(AtStart atStart) const
-{
-    return atStart == AtStart::NotEmpty ? m_notEmptyInLines : m_expression;
-}
-
-const QRegularExpression& FindPattern::textExpression(AtStart atStart) const
-{
-    return atStart == AtStart::NotEmpty ? m_notEmptyAcrossLines : m_acrossLines;
-}
-
 FindMatch FindPattern::matchInLine(const QString& line, int from) const
 {
     return matchLineFrom(line, from, AtStart::AnyMatch);
@@ -205,12 +180,26 @@ FindMatch FindPattern::matchInLineAfter(const QString& line, const FindMatch& pr
 
 FindMatch FindPattern::matchLineFrom(const QString& line, int from, AtStart atStart) const
 {
-    FindMatch found;
     if (!m_valid || !matchesInLines() || from > line.size())
-        return found;
-    const int start = searchStart(line, qMax(0, from));
-    return toFindMatch(
-        lineExpression(atStart).match(matchable(line), start, QRegularExpression::NormalMatch, Checked), start, line);
+        return FindMatch();
+    return matchInLines(matchable(line), line, from, atStart);
+}
+
+FindMatch FindPattern::matchInLines(const QString& subject, const QString& text, int from, AtStart atStart) const
+{
+    int start = searchStart(text, qMax(0, from));
+    if (atStart == AtStart::NotEmpty) {
+        // A longer match where the empty one was, else the first match
+        // after it, as the engine's own walk over matches takes them: a verb
+        // that fails the whole search ("(*COMMIT)") fails it at that place
+        // only, as over the whole text.
+        const QRegularExpressionMatch longer = m_notEmptyInLines.match(
+            subject, start, QRegularExpression::NormalMatch, Checked | QRegularExpression::AnchoredMatchOption);
+        if (longer.hasMatch() || !longer.isValid() || start >= text.size())
+            return toFindMatch(longer, start, text);
+        start = searchStart(text, start + 1);
+    }
+    return toFindMatch(m_expression.match(subject, start, QRegularExpression::NormalMatch, Checked), start, text);
 }
 
 FindMatch FindPattern::toFindMatch(const QRegularExpressionMatch& m, int from, const QString& text) const
@@ -253,22 +242,16 @@ FindMatch FindPattern::Scan::next(int from)
 {
     if (!m_pattern.m_valid || !m_pattern.matchesInLines() || from > m_text.size())
         return FindMatch();
-    const int start = searchStart(m_text, qMax(0, from));
-    const QRegularExpressionMatch m
-        = m_pattern.m_expression.match(m_subject, start, QRegularExpression::NormalMatch, Checked);
-    return m_pattern.toFindMatch(m, start, m_text);
+    return m_pattern.matchInLines(m_subject, m_text, from, AtStart::AnyMatch);
 }
 
 FindMatch FindPattern::Scan::after(const FindMatch& previous)
 {
     if (!previous.isEmpty())
         return next(previous.end);
-    if (!m_pattern.m_valid || !m_pattern.matchesInLines() || previous.end >= m_text.size())
+    if (!m_pattern.m_valid || !m_pattern.matchesInLines() || previous.end > m_text.size())
         return FindMatch();
-    const int start = searchStart(m_text, previous.end);
-    const QRegularExpressionMatch m
-        = m_pattern.m_notEmptyInLines.match(m_subject, start, QRegularExpression::NormalMatch, Checked);
-    return m_pattern.toFindMatch(m, start, m_text);
+    return m_pattern.matchInLines(m_subject, m_text, previous.end, AtStart::NotEmpty);
 }
 
 QString FindPattern::documentText(const QTextDocument* document)
@@ -408,6 +391,10 @@ FindMatch FindPattern::findAfter(const QTextDocument* document, const FindMatch&
 {
     if (!previous.isValid())
         return FindMatch();
+    // After an empty match over the whole text: its walk's rule, in the
+    // text that walk takes.
+    if (previous.isEmpty() && spansLines() && document)
+        return findAfterInText(documentText(document), previous);
     return findFrom(document, previous.end, previous.isEmpty() ? AtStart::NotEmpty : AtStart::AnyMatch);
 }
 
@@ -440,8 +427,9 @@ FindMatch FindPattern::findFrom(const QTextDocument* document, int from, AtStart
     if (!m_valid || !document)
         return FindMatch();
     from = qMax(0, from);
+    // A search after an empty match over the whole text is findAfter's.
     if (spansLines())
-        return findAcrossLines(document, from, atStart);
+        return findAcrossLines(document, from);
     QTextBlock block = document->findBlock(from);
     if (!block.isValid())
         return FindMatch();
@@ -463,7 +451,7 @@ FindMatch FindPattern::findFrom(const QTextDocument* document, int from, AtStart
 // window's end): a find costs the text up to its match, not the whole
 // document. An expression that looks back further is matched in the whole
 // text.
-FindMatch FindPattern::findAcrossLines(const QTextDocument* document, int from, AtStart atStart) const
+FindMatch FindPattern::findAcrossLines(const QTextDocument* document, int from) const
 {
     if (m_looksBack) {
         const QString text = documentText(document);
@@ -471,7 +459,7 @@ FindMatch FindPattern::findAcrossLines(const QTextDocument* document, int from, 
             return FindMatch();
         const int start = searchStart(text, from);
         const QString subject = matchable(text);
-        const QRegularExpression& expression = textExpression(atStart);
+        const QRegularExpression& expression = m_acrossLines;
         const QRegularExpressionMatch m = expression.match(subject, start, QRegularExpression::NormalMatch, Checked);
         return m.isValid() ? toFindMatch(m, start, text) : gaveUpOverLines(expression, subject, start, subject.size());
     }
@@ -491,19 +479,18 @@ FindMatch FindPattern::findAcrossLines(const QTextDocument* document, int from, 
         const bool toTheEnd = !after.isValid();
         const int start = searchStart(window, from - first.position());
         const QString subject = matchable(window);
-        const QRegularExpression& expression = textExpression(atStart);
+        const QRegularExpression& expression = m_acrossLines;
         const QRegularExpressionMatch m = expression.match(subject, start,
             toTheEnd ? QRegularExpression::NormalMatch : QRegularExpression::PartialPreferFirstMatch, Checked);
         if (m.hasPartialMatch())
             continue;
         if (!m.isValid())
             return gaveUpOverLines(expression, subject, start, subject.size()).shiftedBy(first.position());
-        if (m.hasMatch() || toTheEnd || !m.isValid())
+        if (m.hasMatch() || toTheEnd)
             return toFindMatch(m, start, window).shiftedBy(first.position());
         // No match begins in the window: on after it, with its last line.
         from = after.position();
         first = after.previous();
-        atStart = AtStart::AnyMatch;
     }
 }
 

@@ -170,19 +170,17 @@ private:
     // What a search may take at its start: after an empty match there, no
     // empty one.
     enum class AtStart { AnyMatch, NotEmpty };
-    // The expression for single lines or for the whole text, with the rule
-    // at the start.
-    const QRegularExpression& lineExpression(AtStart atStart) const;
-    const QRegularExpression& textExpression(AtStart atStart) const;
     // A match of a search from from in text (its groups taken from it).
     FindMatch toFindMatch(const QRegularExpressionMatch& m, int from, const QString& text) const;
     // A search over lines, from from in subject up to end, that the engine
     // gave up: placed at the start of the line where it gave up.
     static FindMatch gaveUpOverLines(const QRegularExpression& expression, const QString& subject, int from, int end);
     FindMatch matchLineFrom(const QString& line, int from, AtStart atStart) const;
+    // The same in subject, text as the engine matches it (matchable).
+    FindMatch matchInLines(const QString& subject, const QString& text, int from, AtStart atStart) const;
     FindMatch lastInBlock(const QTextBlock& block, int limit) const;
     FindMatch findFrom(const QTextDocument* document, int from, AtStart atStart) const;
-    FindMatch findAcrossLines(const QTextDocument* document, int from, AtStart atStart) const;
+    FindMatch findAcrossLines(const QTextDocument* document, int from) const;
     // A plain keyword that spans lines has no expression for single lines.
     bool matchesInLines() const { return m_expression.isValid() && !m_expression.pattern().isEmpty(); }
 

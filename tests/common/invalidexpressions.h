@@ -27,6 +27,9 @@ inline QVector<Row> rows()
             "正規表現が正しくありません（1文字目: lookbehind assertion is not fixed length）"},
         {"range out of order", "[z-a]", "正規表現が正しくありません（4文字目: range out of order in character class）"},
         {"backslash at the end", "\\", "正規表現が正しくありません（2文字目: \\ at end of pattern）"},
+        {"group name not closed", "x(?<n",
+            "正規表現が正しくありません（6文字目: syntax error in subpattern name (missing terminator?)）"},
+        {"condition not closed", "(?(1", "正規表現が正しくありません（5文字目: missing closing parenthesis for condition）"},
         {"refused in single lines", "(?<=(?:\\n|,))x",
             "正規表現が正しくありません（lookbehind assertion is not fixed length）"},
     };

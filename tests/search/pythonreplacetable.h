@@ -99,6 +99,13 @@ inline QVector<PythonReplaceRow> pythonReplaceRows()
         {"empty alternative before a run and a line break", "(?:.|)a*x\\n", "#", "x\nax\n", 2, "##", "0-2", "2-5"},
         {"empty alternative before a line end, empty lines", "(?:a|)$", "#", "a\n\nb\n", 5, "##\n#\nb#\n#", "0-1", "5-5"},
         {"empty alternative before a line break, empty lines", "(?:a|)\\n", "#", "a\n\nb\n", 3, "##b#", "0-2", "4-5"},
+        {"atomic group of alternatives after a failed attempt", "(?>[0-9]+|[0-9a-f]+)h", "#", "12ah\n", 1, "12#\n", "2-4", "2-4"},
+        {"atomic group of a run or an optional letter", "(?>x+|a?)x", "#", "xx", 0, "xx", "", ""},
+        {"atomic group of digits or blanks", "(?>\\d+|\\s*)\\d", "#", "12 3", 1, "12#", "2-4", "2-4"},
+        {"lazy class in an atomic group", "(?>[x]+?)b", "#", "xxb\n", 1, "x#\n", "1-3", "1-3"},
+        {"possessive count of a group of a lazy run", "(?:(?:x+?)){1,2}+b", "#", "xxxb", 1, "x#", "1-4", "1-4"},
+        {"alternative of the text's start before a run", "(?:.|\\A)a*x", "#", "x", 1, "#", "0-1", "0-1"},
+        {"alternative repeated no times before a run", "(?:.|b{0,0})a*x", "#", "x", 1, "#", "0-1", "0-1"},
         {"lazy line breaks in an atomic group, empty lines", "(?>\\n*?)$", "#", "a\n\n\nb", 4, "a#\n#\n#\nb#", "1-1", "5-5"},
         // Empty matches: after one, no empty one at the same place but a
         // longer one there; the very end of the text is searched too.

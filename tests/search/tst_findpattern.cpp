@@ -52,6 +52,8 @@ private slots:
     void regexpLineEnd();
     void invalidExpressionFindsNothing_data();
     void invalidExpressionFindsNothing();
+    void anOpeningCutShortIsReadOnce_data();
+    void anOpeningCutShortIsReadOnce();
     void expand_data();
     void expand();
     void groupsThatTookNoPartAreEmpty();
@@ -62,10 +64,14 @@ private slots:
     void lineEndsAsAnchors();
     void lineBreaksInExpressions_data();
     void lineBreaksInExpressions();
-    void interpretedWhereTheCompiledCodeErrs_data();
-    void interpretedWhereTheCompiledCodeErrs();
+    void compiledOnlyInsideTheCore_data();
+    void compiledOnlyInsideTheCore();
     void verbsAndCallsInALine_data();
     void verbsAndCallsInALine();
+    void replacesOfSpellingsOutsideTheCore_data();
+    void replacesOfSpellingsOutsideTheCore();
+    void afterAnEmptyMatchLinesWalkAsTheWholeText_data();
+    void afterAnEmptyMatchLinesWalkAsTheWholeText();
     void lineBreaksAcrossLines_data();
     void lineBreaksAcrossLines();
     void findNextAcrossLinesTakesTheReplacesMatch_data();
@@ -306,6 +312,62 @@ void TestFindPattern::invalidExpressionFindsNothing()
     QVERIFY(!pattern.matchesInText(text, 0).next().isValid());
 }
 
+// Every opening and escape that the reader knows, cut short: the reader
+// reads each character once, in order, and the engine's refusal is told as
+// for any invalid expression. A reading that stepped back would hang here.
+void TestFindPattern::anOpeningCutShortIsReadOnce_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("name not closed") << "(?<a" << false;
+    QTest::newRow("name opening alone") << "(?<" << false;
+    QTest::newRow("name closed by a parenthesis") << "(?<a)" << false;
+    QTest::newRow("quoted name") << "(?'a" << false;
+    QTest::newRow("Python's name") << "(?P<a" << false;
+    QTest::newRow("name after a letter") << "x(?<n" << false;
+    QTest::newRow("condition") << "(?(1" << false;
+    QTest::newRow("condition of an assertion") << "(?(?=a" << false;
+    QTest::newRow("lookbehind") << "(?<=a" << false;
+    QTest::newRow("Python's reference") << "(?P=a" << false;
+    QTest::newRow("Python's call") << "(?P>a" << false;
+    QTest::newRow("call") << "(?&a" << false;
+    QTest::newRow("callout") << "(?C1" << false;
+    QTest::newRow("callout text") << "(?C\"x" << false;
+    QTest::newRow("comment") << "(?#a" << false;
+    QTest::newRow("option setting") << "(?i" << false;
+    QTest::newRow("group opening alone") << "(?" << false;
+    QTest::newRow("parenthesis alone") << "a(" << false;
+    QTest::newRow("verb") << "(*PRUNE" << false;
+    QTest::newRow("verb with a name") << "(*MARK:a" << false;
+    QTest::newRow("verb group") << "(*atomic:a" << false;
+    QTest::newRow("verb opening alone") << "(*" << false;
+    QTest::newRow("backreference by name") << "\\k<a" << false;
+    QTest::newRow("backreference in braces") << "(a)\\g{1" << false;
+    QTest::newRow("call by an escape") << "\\g<a" << false;
+    QTest::newRow("property") << "\\p{L" << false;
+    QTest::newRow("character code") << "\\x{41" << false;
+    QTest::newRow("octal code") << "\\o{101" << false;
+    QTest::newRow("code point") << "\\N{U+41" << false;
+    QTest::newRow("control character") << "\\c" << false;
+    QTest::newRow("class") << "[a" << false;
+    QTest::newRow("named class") << "[[:alpha:" << false;
+    QTest::newRow("quoted to the end") << "\\Qa(?<" << true;
+    QTest::newRow("count, a brace as typed") << "a{2," << true;
+}
+
+void TestFindPattern::anOpeningCutShortIsReadOnce()
+{
+    QFETCH(QString, expression);
+    QFETCH(bool, valid);
+    QCOMPARE(readLineBreaks(expression).inLines, expression);
+    const FindPattern pattern(expression, FindOptions{false, false, true});
+    QCOMPARE(pattern.isValid(), valid);
+    if (!valid) {
+        QVERIFY2(pattern.invalidReason().contains(QRegularExpression(expression).errorString()),
+            qPrintable(pattern.invalidReason()));
+    }
+}
+
 void TestFindPattern::expand_data()
 {
     QTest::addColumn<QString>("replacement");
@@ -527,54 +589,67 @@ void TestFindPattern::lineBreaksInExpressions()
     QCOMPARE(found, matches);
 }
 
-// The shapes of expression that the matching engine's compiled code gets
-// wrong are matched by its interpreter; every other expression keeps the
-// compiled code, which grep's speed rests on.
-void TestFindPattern::interpretedWhereTheCompiledCodeErrs_data()
+// The matching engine's compiled code is kept for an expression made
+// entirely of the core that it matches right; every other expression is
+// matched by the interpreter.
+void TestFindPattern::compiledOnlyInsideTheCore_data()
 {
     QTest::addColumn<QString>("expression");
     QTest::addColumn<bool>("interpreted");
-    QTest::newRow("lazy quantifier in an atomic group") << "(?>x+?)b" << true;
-    QTest::newRow("lazy quantifier deep in an atomic group") << "(?>a(?:b|c+?))d" << true;
-    QTest::newRow("lazy quantifier in an atomic verb group") << "(*atomic:x+?)b" << true;
-    QTest::newRow("lazy counted repeat in an atomic group") << "(?>x{1,3}?)b" << true;
-    QTest::newRow("ungreedy option in an atomic group") << "(?U)(?>x+)b" << true;
-    QTest::newRow("lazy quantifier in a possessive group") << "(?:x+?)++b" << true;
-    QTest::newRow("possessive group of a capture") << "(,)*+x|b" << true;
-    QTest::newRow("possessive group around a capture") << "(?:a(b))++c" << true;
-    QTest::newRow("possessive counted repeat of a named capture") << "(?<n>a){1,3}+" << true;
+    QTest::newRow("plain alternatives") << "foo|bar" << false;
+    QTest::newRow("groups, classes and escapes") << "^(\\w+)\\s*=\\s*[\"']?(.*?)$" << false;
+    QTest::newRow("named groups and their references") << "(?<n>a)(?'m'b)(?P<o>c)\\k<n>\\k'm'\\k{o}(?P=n)" << false;
+    QTest::newRow("numbered references") << "(a)(b)\\1\\g2\\g{-1}\\g{1}" << false;
+    QTest::newRow("alternatives in a repeated group") << "(?:ab|c)+?d" << false;
+    QTest::newRow("optional letter in an alternative") << "colou?r|color" << false;
+    QTest::newRow("possessive letter") << "x*+y" << false;
+    QTest::newRow("possessive class") << "[ab]++c" << false;
+    QTest::newRow("possessive escapes of classes") << "\\d{1,3}+\\pL?+" << false;
+    QTest::newRow("possessive property in braces") << "\\p{Han}++" << false;
+    QTest::newRow("lookahead and lookbehind") << "(?<=a|bc)x(?=y)(?!z)(?<!w)" << false;
+    QTest::newRow("option settings") << "(?i)a(?-i:b)(?s).(?U)x+" << false;
+    QTest::newRow("anchors and boundaries") << "\\A\\bx\\B.\\z|^y$|z\\Z" << false;
+    QTest::newRow("quoted text") << "\\Q(?>\\E+?" << false;
+    QTest::newRow("group syntax in a class") << "[(?>|]x+?" << false;
+    QTest::newRow("group syntax in a comment") << "(?#(?>|)x+?" << false;
+    QTest::newRow("lazy line break") << "a\\n??" << false;
+    QTest::newRow("line break in a repeated group") << "(?:a\\n)+b" << false;
+    QTest::newRow("atomic group") << "(?>ab)x" << true;
+    QTest::newRow("atomic group of alternatives") << "(?>[0-9]+|[0-9a-f]+)h" << true;
+    QTest::newRow("atomic verb group") << "(*atomic:x+?)b" << true;
+    QTest::newRow("atomic group of a quoted letter") << "(?>\\Qx\\E+?)b" << true;
+    QTest::newRow("possessive group") << "(?:ab)++" << true;
+    QTest::newRow("possessive group of a quoted name") << "(?'n',)*+x|b" << true;
+    QTest::newRow("possessive count of a group") << "(?:(?:x+?)){1,2}+b" << true;
+    QTest::newRow("possessive backreference") << "(a)\\1++" << true;
+    QTest::newRow("possessive line break") << "a\\n*+" << true;
     QTest::newRow("empty alternative") << "(?:.|)a*x" << true;
     QTest::newRow("empty alternative of the whole expression") << "a|" << true;
-    QTest::newRow("alternative of an assertion") << "(?:.|\\b)a*x" << true;
+    QTest::newRow("alternative of an anchor") << "(?:.|\\A)a*x" << true;
     QTest::newRow("alternative of a lookahead") << "(?:.|(?=y))a*x" << true;
-    QTest::newRow("alternative repeated no times") << "(?:.|b{0})a*x" << true;
+    QTest::newRow("alternative repeated no times") << "(?:.|b{0,0})a*x" << true;
+    QTest::newRow("alternative that may take nothing") << "(?:a?|b)c" << true;
+    QTest::newRow("alternative of a backreference") << "(a)|\\1" << true;
     QTest::newRow("alternative of a line end, in single lines") << "(?:.|\\n)a*x" << true;
-    QTest::newRow("alternative of an empty group") << "(?:.|(?:))a*x" << true;
     QTest::newRow("backtracking verb") << "a*(*PRUNE)n|b" << true;
-    QTest::newRow("verb with a name") << "a(*SKIP:x)b" << true;
+    QTest::newRow("verb that fails the search") << "(*COMMIT)x" << true;
     QTest::newRow("call of a group") << "(a++)b|(?1)" << true;
     QTest::newRow("call of the whole expression") << "a(?R)?b" << true;
+    QTest::newRow("call by a quoted number") << "(a++)b|\\g'1'" << true;
+    QTest::newRow("call by Python's name") << "(?P<n>a++)b|(?P>n)" << true;
     QTest::newRow("call of a named group") << "(?<n>a)(?&n)" << true;
-    QTest::newRow("call of a group by an escape") << "(a++)b|\\g<1>" << true;
-    QTest::newRow("backreference by an escape") << "(a)\\g{1}" << false;
-    QTest::newRow("backreference by name") << "(?P<n>a)(?P=n)" << false;
-    QTest::newRow("plain alternatives") << "foo|bar" << false;
-    QTest::newRow("lazy quantifier after an atomic group") << "(?>ab)x+?" << false;
-    QTest::newRow("possessive group without a capture") << "(?:ab)++" << false;
-    QTest::newRow("possessive quantifier on a letter") << "x*+y" << false;
-    QTest::newRow("capture in an atomic group") << "(?>(a)+)b" << false;
-    QTest::newRow("alternative that may be empty") << "(?:a?|b)c" << false;
-    QTest::newRow("capture repeated lazily") << "(a)+?b" << false;
-    QTest::newRow("class holding group syntax") << "[(?>]x+?" << false;
-    QTest::newRow("escaped parenthesis") << "\\(?>x+?\\)" << false;
-    QTest::newRow("comment holding group syntax") << "(?#(?>)x+?" << false;
-    QTest::newRow("quoted group syntax") << "\\Q(?>\\Ex+?" << false;
-    QTest::newRow("bar in a class") << "[|]a" << false;
-    QTest::newRow("lazy line break") << "a\\n??" << false;
-    QTest::newRow("setting at the start") << "(*UCP)a|b" << false;
+    QTest::newRow("conditional") << "(a)?(?(1)b|c)" << true;
+    QTest::newRow("branch reset") << "(?|(a)|(b))" << true;
+    QTest::newRow("match start reset") << "a\\Kb" << true;
+    QTest::newRow("callout") << "a(?C1)b" << true;
+    QTest::newRow("setting at the start") << "(*UCP)a|b" << true;
+    QTest::newRow("line break sequence") << "a\\Rb" << true;
+    QTest::newRow("grapheme cluster") << "\\X" << true;
+    QTest::newRow("start of the search") << "\\Ga" << true;
+    QTest::newRow("non-atomic lookahead") << "(?*a)a" << true;
 }
 
-void TestFindPattern::interpretedWhereTheCompiledCodeErrs()
+void TestFindPattern::compiledOnlyInsideTheCore()
 {
     QFETCH(QString, expression);
     QFETCH(bool, interpreted);
@@ -596,6 +671,10 @@ void TestFindPattern::verbsAndCallsInALine_data()
     QTest::newRow("skip, or nothing") << "b*(*SKIP)\u3042|" << "xb" << QStringList();
     QTest::newRow("prune, or a letter") << "a*(*PRUNE)n|x" << "ax an" << QStringList{"3-5"};
     QTest::newRow("call of a group with a possessive quantifier") << "(a++)b|(?1)" << "aa ab" << QStringList{"0-2", "3-5"};
+    QTest::newRow("call by a quoted number") << "(a++)b|\\g'1'" << "aa ab" << QStringList{"0-2", "3-5"};
+    QTest::newRow("call by Python's name") << "(?P<n>a++)b|(?P>n)" << "aa ab" << QStringList{"0-2", "3-5"};
+    QTest::newRow("lazy quoted letter in an atomic group") << "(?>\\Qx\\E+?)b" << "xxb" << QStringList{"1-3"};
+    QTest::newRow("commit, or a letter") << "(*COMMIT)|x" << "ab" << QStringList{"0-0", "1-1", "2-2"};
 }
 
 void TestFindPattern::verbsAndCallsInALine()
@@ -610,6 +689,92 @@ void TestFindPattern::verbsAndCallsInALine()
     for (FindMatch m = scan.next(0); m.isValid(); m = scan.after(m))
         found << QString("%1-%2").arg(m.start).arg(m.end);
     QCOMPARE(found, matches);
+}
+
+// Spellings outside the core that Python's re cannot read, replaced as the
+// engine's interpreter matches them.
+void TestFindPattern::replacesOfSpellingsOutsideTheCore_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("possessive group of a quoted name, capture of a failed attempt")
+        << "(?'n',)*+x|b" << "<\\1>" << ",b" << ",<>";
+    QTest::newRow("lazy quoted letter in an atomic group") << "(?>\\Qx\\E+?)b" << "#" << "xxb\nb" << "x#\nb";
+    QTest::newRow("call by a quoted number") << "(a++)b|\\g'1'" << "#" << "aa ab" << "# #";
+    QTest::newRow("call by Python's name") << "(?P<n>a++)b|(?P>n)" << "#" << "aa ab" << "# #";
+}
+
+void TestFindPattern::replacesOfSpellingsOutsideTheCore()
+{
+    QFETCH(QString, expression);
+    QFETCH(QString, replacement);
+    QFETCH(QString, text);
+    QFETCH(QString, result);
+    const FindPattern pattern(expression, FindOptions{false, false, true});
+    QVERIFY(pattern.isValid());
+    QTextDocument doc;
+    doc.setDocumentLayout(new QPlainTextDocumentLayout(&doc));
+    doc.setPlainText(text);
+    ReplaceEngine::Request request;
+    request.replacement = KeywordEscape::apply(replacement);
+    ReplaceEngine::replaceAll(&doc, pattern, request);
+    QCOMPARE(doc.toPlainText(), result);
+}
+
+// After an empty match a walk takes a longer match at the same place, else
+// the first one after it, as the engine's own walk does: a verb that fails
+// the whole search ("(*COMMIT)") fails it at that place only. Single lines
+// (an expression without a line break) and the whole text (one with) walk
+// alike: find next after find next, the scan of a line and replace all.
+void TestFindPattern::afterAnEmptyMatchLinesWalkAsTheWholeText_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QStringList>("matches");
+    const QStringList everyPlace{"0-0", "1-1", "2-2", "3-3", "4-4"};
+    QTest::newRow("commit, or a letter") << "(*COMMIT)|x" << "ab\nc" << "-a-b-\n-c-" << everyPlace;
+    QTest::newRow("commit, or a line break") << "(*COMMIT)|\\n" << "ab\nc" << "-a-b-\n-c-" << everyPlace;
+}
+
+void TestFindPattern::afterAnEmptyMatchLinesWalkAsTheWholeText()
+{
+    QFETCH(QString, expression);
+    QFETCH(QString, text);
+    QFETCH(QString, result);
+    QFETCH(QStringList, matches);
+    const FindPattern pattern(expression, FindOptions{false, false, true});
+    QVERIFY(pattern.isValid());
+    const auto span = [](const FindMatch& m) { return QString("%1-%2").arg(m.start).arg(m.end); };
+
+    QTextDocument doc;
+    doc.setDocumentLayout(new QPlainTextDocumentLayout(&doc));
+    doc.setPlainText(text);
+    QStringList found;
+    for (FindMatch m = pattern.findForward(&doc, 0); m.isValid() && found.size() <= text.size();
+         m = pattern.findAfter(&doc, m))
+        found << span(m);
+    QCOMPARE(found, matches);
+
+    if (!pattern.spansLines()) {
+        QStringList scanned;
+        int lineStart = 0;
+        for (const QString& line : text.split('\n')) {
+            FindPattern::Scan scan = pattern.scan(line);
+            for (FindMatch m = scan.next(0); m.isValid(); m = scan.after(m))
+                scanned << span(m.shiftedBy(lineStart));
+            lineStart += line.size() + 1;
+        }
+        QCOMPARE(scanned, matches);
+    }
+
+    ReplaceEngine::Request request;
+    request.replacement = "-";
+    const ReplaceEngine::Result replaced = ReplaceEngine::replaceAll(&doc, pattern, request);
+    QCOMPARE(replaced.count, matches.size());
+    QCOMPARE(doc.toPlainText(), result);
 }
 
 // The rows of pythonReplaceRows.

@@ -122,6 +122,8 @@ void TestGrepMatcher::hits_data()
         << "xxb\nab\n" << "(?>x+?)b" << false << false << true << QStringList{"      1:    2:xxb"};
     QTest::newRow("regexp, empty alternative before a run")
         << "x\ny\n" << "(?:.|)a*x" << false << false << true << QStringList{"      1:    1:x"};
+    QTest::newRow("regexp, atomic group of alternatives after a failed attempt")
+        << "12ah\n" << "(?>[0-9]+|[0-9a-f]+)h" << false << false << true << QStringList{"      1:    3:12ah"};
     QTest::newRow("invalid regexp finds nothing")
         << "a(b\n" << "a(" << false << false << true << QStringList{};
     QTest::newRow("a line is listed once")
