@@ -3,6 +3,7 @@
 #include "core/editor/longlinecache.h"
 #include "core/text/linelimit.h"
 
+#include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -56,13 +57,49 @@ void apply(QTextDocument* document, Step step, QTextCursor* at = nullptr)
         document->redo(at);
 }
 
+// The documents a step is being taken in, while it is.
+QSet<const QTextDocument*>& documentsTaking()
+{
+    static QSet<const QTextDocument*> documents;
+    return documents;
+}
+
+class Taking
+{
+public:
+    explicit Taking(const QTextDocument* document)
+        : document(document), outermost(!documentsTaking().contains(document))
+    {
+        documentsTaking().insert(document);
+    }
+    ~Taking()
+    {
+        if (outermost)
+            documentsTaking().remove(document);
+    }
+    Taking(const Taking&) = delete;
+    Taking& operator=(const Taking&) = delete;
+
+private:
+    const QTextDocument* document;
+    bool outermost;
+};
+
 }  // namespace
+
+bool taking(const QTextDocument* document)
+{
+    return documentsTaking().contains(document);
+}
 
 Result take(QTextDocument* document, Step step, const std::function<bool()>& check)
 {
     Result result;
     if (!(step == Step::Undo ? document->isUndoAvailable() : document->isRedoAvailable()))
         return result;
+    // The document's views hear of the step (and of its taking back) while
+    // the block ends.
+    const Taking taking(document);
     const qint64 before = lineOverLimit(document);
     dropLaidOutLongLines(document);
     // Inside the block the text changes at once, while the layout and the

@@ -33,4 +33,10 @@ struct Result {
 // step is in the text and before anyone hears of it, says no.
 Result take(QTextDocument* document, Step step, const std::function<bool()>& check = nullptr);
 
+// Whether a step is being taken in the document: a change heard of now (the
+// views' textChanged) is the step's, which brings back a text as the
+// history recorded it, and is not an edit to react to with edits of one's
+// own (automatic reshaping), which would start a new step and lose the redo.
+bool taking(const QTextDocument* document);
+
 }  // namespace LimitedHistory

@@ -673,7 +673,10 @@ void TextEdit::SlotTextChanged()
     // lay out a line of megabytes after every change of it.
     if (updatesEnabled())
         viewport()->update(cursorRect().adjusted(-2, -2, 2, 2));
-    if (s->autoFormat && s->byretcolum > 0) {
+    // Edits are reshaped; a step of the history is not: it brings back the
+    // text as recorded (the reshaping that followed an edit is a step of its
+    // own), and any view of the document may hear of it.
+    if (s->autoFormat && s->byretcolum > 0 && !LimitedHistory::taking(document())) {
         QTextCursor cursor = textCursor();
         const int start = LineStartPosition(&cursor);
         cursor.movePosition(QTextCursor::EndOfLine);

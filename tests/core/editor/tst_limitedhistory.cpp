@@ -1,6 +1,8 @@
 #include "common/editorfixture.h"
 #include "core/editor/changedpart.h"
+#include "core/editor/limitedhistory.h"
 #include "core/editor/longlinecache.h"
+#include "core/text/linelimit.h"
 
 #include <QAbstractUndoItem>
 #include <QTextBlock>
@@ -119,6 +121,60 @@ private slots:
         QCOMPARE(e->DocumentText(), redo ? edited : text);
         show(e.get());
         QVERIFY(e->document()->firstBlock().layout()->lineCount() > 0);
+    }
+
+    // What the document's views hear of while a step is taken, the step
+    // taken back included, is the step's; of no other document, and of
+    // nothing once the step is over.
+    void changesHeardDuringAStepAreTheStepsAlone_data()
+    {
+        QTest::addColumn<bool>("redo");
+        QTest::addColumn<int>("limit");  // the line limit while the step is taken, 0 for none
+        QTest::addColumn<bool>("declined");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("status");
+        QTest::newRow("undo") << false << 0 << false << "abc" << int(LimitedHistory::Result::Done);
+        QTest::newRow("redo") << true << 0 << false << "abcdef" << int(LimitedHistory::Result::Done);
+        QTest::newRow("refused by the line limit")
+            << true << 4 << false << "abc" << int(LimitedHistory::Result::Refused);
+        QTest::newRow("declined by the check")
+            << false << 0 << true << "abcdef" << int(LimitedHistory::Result::Declined);
+    }
+    void changesHeardDuringAStepAreTheStepsAlone()
+    {
+        QFETCH(bool, redo);
+        QFETCH(int, limit);
+        QFETCH(bool, declined);
+        QFETCH(QString, expected);
+        QFETCH(int, status);
+        QTextDocument document;
+        QTextDocument other;
+        document.setPlainText("abc");
+        QTextCursor end(&document);
+        end.movePosition(QTextCursor::End);
+        end.insertText("def");
+        if (redo)
+            document.undo();
+        QList<bool> heard;
+        connect(&document, &QTextDocument::contentsChanged, this, [&] {
+            heard << (LimitedHistory::taking(&document) && !LimitedHistory::taking(&other));
+        });
+        LimitedHistory::Result result;
+        {
+            std::unique_ptr<LineLimit::Override> limited;
+            if (limit > 0)
+                limited.reset(new LineLimit::Override(limit));
+            result = LimitedHistory::take(&document, redo ? LimitedHistory::Step::Redo : LimitedHistory::Step::Undo,
+                [declined] { return !declined; });
+        }
+        QCOMPARE(int(result.status), status);
+        QCOMPARE(document.toPlainText(), expected);
+        QVERIFY(!heard.isEmpty());
+        QVERIFY(!heard.contains(false));
+        QVERIFY(!LimitedHistory::taking(&document));
+        heard.clear();
+        end.insertText("g");
+        QCOMPARE(heard, QList<bool>{false});
     }
 };
 

@@ -187,6 +187,117 @@ private slots:
         QCOMPARE(markedText(e.get()), QString("abcdefghi\njklmnopqr\ns|"));
     }
 
+    // Typing past the column reshapes the line as a step of its own: the
+    // history holds the typed "a" and then the reshaping. Its steps are taken
+    // as recorded, whichever way they are asked for.
+    void historyStepsUnderTypingReshapeAsRecorded_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("modified");
+        const QString original = "123456789012345678901234567890";
+        const QString typed = original + "a";
+        const QString reshaped = "1234567890123456789\n01234567890a";
+        // editor: the editor's Undo and Redo (the menu's 戻す and 進める,
+        // scripts' Undo and Redo); key table: Ctrl+Z and Ctrl+Y as the key
+        // table's commands; base editor: the standard keys, which the key
+        // table leaves to the base editor; column mode: the key table's keys
+        // in column mode; split view: the editor's, while another view shows
+        // the document with its cursor on the line.
+        for (const char* path : {"editor", "key table", "base editor", "column mode", "split view"}) {
+            const QByteArray p(path);
+            QTest::newRow(p + ": undo takes back the reshaping")
+                << QString(path) << QStringList{"undo"} << typed << true;
+            QTest::newRow(p + ": undo twice takes back the typing")
+                << QString(path) << QStringList{"undo", "undo"} << original << false;
+            QTest::newRow(p + ": undo and redo reshape again")
+                << QString(path) << QStringList{"undo", "redo"} << reshaped << true;
+            QTest::newRow(p + ": undo twice and redo bring back the typing")
+                << QString(path) << QStringList{"undo", "undo", "redo"} << typed << true;
+            QTest::newRow(p + ": undo twice and redo twice")
+                << QString(path) << QStringList{"undo", "undo", "redo", "redo"} << reshaped << true;
+        }
+    }
+
+    void historyStepsUnderTypingReshapeAsRecorded()
+    {
+        QFETCH(QString, path);
+        QFETCH(QStringList, steps);
+        QFETCH(QString, expected);
+        QFETCH(bool, modified);
+        EditorHarness e(plain);
+        if (path == "base editor") {
+            e.keys.table.actions.value("undoAct")->setShortcut(QKeySequence());
+            e.keys.table.actions.value("redoAct")->setShortcut(QKeySequence());
+            e->SetCmdConfig(&e.keys.table);
+        }
+        const QString original = "123456789012345678901234567890";
+        setMarkedText(e.get(), original + "|");
+        std::unique_ptr<TextEdit> other;
+        if (path == "split view") {
+            other.reset(new TextEdit(e->GetHighlighter()));
+            other->ShareDocument(e->document());
+            other->setTextCursor(QTextCursor(e->document()));
+        }
+        QVERIFY(!e->IsModified());
+        // Switched on once the text is set: setting it is a change too,
+        // which would be reshaped.
+        e.settings->autoFormat = true;
+        e.settings->byretcolum = 20;
+        QTest::keyClicks(e.get(), "a");
+        // The texts of the history, from the oldest.
+        const QStringList texts = {original, original + "a", "1234567890123456789\n01234567890a"};
+        QCOMPARE(e->toPlainText(), texts.last());
+        if (path == "column mode") {
+            e->SetColsMode(true);
+            QVERIFY(e->IsColsMode());
+        }
+        const auto take = [&e, &path](bool again) {
+            if (path == "key table" || path == "column mode") {
+                QTest::keyClick(e.get(), again ? Qt::Key_Y : Qt::Key_Z, Qt::ControlModifier);
+            } else if (path == "base editor") {
+                const QKeySequence::StandardKey standard = again ? QKeySequence::Redo : QKeySequence::Undo;
+                const QKeySequence key = QKeySequence::keyBindings(standard).value(0);
+                QVERIFY(!key.isEmpty());
+                QTest::keyClick(e.get(), Qt::Key(key[0] & ~Qt::KeyboardModifierMask),
+                    Qt::KeyboardModifiers(key[0] & Qt::KeyboardModifierMask));
+            } else if (again) {
+                e->Redo();
+            } else {
+                e->Undo();
+            }
+        };
+        int at = texts.size() - 1;
+        for (const QString& step : steps) {
+            const bool again = step == "redo";
+            take(again);
+            at += again ? 1 : -1;
+            QCOMPARE(e->toPlainText(), texts.at(at));
+            QCOMPARE(e->document()->isUndoAvailable(), at > 0);
+            QCOMPARE(e->document()->isRedoAvailable(), at < texts.size() - 1);
+        }
+        QCOMPARE(e->toPlainText(), expected);
+        QCOMPARE(e->IsModified(), modified);
+    }
+
+    void typingAfterAnUndoReshapesAgain()
+    {
+        EditorHarness e(plain);
+        setMarkedText(e.get(), "123456789012345678901234567890|");
+        e.settings->autoFormat = true;
+        e.settings->byretcolum = 20;
+        QTest::keyClicks(e.get(), "a");
+        e->Undo();
+        QCOMPARE(e->toPlainText(), QString("123456789012345678901234567890a"));
+        QTextCursor end = e->textCursor();
+        end.movePosition(QTextCursor::End);
+        e->setTextCursor(end);
+        QTest::keyClicks(e.get(), "b");
+        QCOMPARE(markedText(e.get()), QString("1234567890123456789\n01234567890ab|"));
+        QVERIFY(!e->document()->isRedoAvailable());
+    }
+
     void cancelStopsAndKeepsTheText()
     {
         EditorHarness e(plain);
