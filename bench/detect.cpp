@@ -1,6 +1,7 @@
 // tavrin-bench detect FILE...: the code and line break the editor would
 // detect for each file. A file that cannot be read is named on standard
-// error, and the command ends with 1.
+// error with the editor's message, the others are still detected, and the
+// command ends with 1.
 
 #include "bench/benchcommand.h"
 #include "core/text/codesetdetection.h"
@@ -24,6 +25,8 @@ int runDetect(const QStringList& files)
     Settings::Instance()->Load();
     QTextStream out(stdout);
     out.setCodec("UTF-8");
+    QTextStream err(stderr);
+    err.setCodec("UTF-8");
     const DetectionSettings detection = LoadSettings::detection(*Settings::Instance());
     // Detection takes a file it cannot read for a new one; opening it is
     // what tells, as it does when the editor opens it. The files are
@@ -31,11 +34,15 @@ int runDetect(const QStringList& files)
     int status = 0;
     QStringList readable;
     for (const QString& file : files) {
-        QFile opened;
-        if (RegularFile::open(opened, file) == RegularFile::OpenResult::Opened) {
+        QFile handle;
+        const RegularFile::OpenResult opened = RegularFile::open(handle, file);
+        if (opened == RegularFile::OpenResult::Opened) {
             readable << file;
         } else {
-            QTextStream(stderr) << "cannot read " << file << '\n';
+            RegularFile::ReadResult failure;
+            failure.path = file;
+            failure.status = RegularFile::statusOf(opened);
+            err << failure.message() << '\n';
             status = 1;
         }
     }
@@ -50,7 +57,7 @@ int runDetect(const QStringList& files)
         out << Codesets::name(format.codeset) << '\t' << LineBreaks::name(format.lineBreak) << '\t' << file << '\n';
     }
     out.flush();
-    QTextStream(stderr) << "ms: " << timer.elapsed() << '\n';
+    err << "ms: " << timer.elapsed() << '\n';
     return status;
 }
 

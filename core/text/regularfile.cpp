@@ -88,6 +88,8 @@ ReadResult failure(const QString& path, qint64 limit, ReadResult::Status status)
     return result;
 }
 
+}  // namespace
+
 ReadResult::Status statusOf(OpenResult opened)
 {
     switch (opened) {
@@ -102,8 +104,6 @@ ReadResult::Status statusOf(OpenResult opened)
     }
     return ReadResult::Failed;
 }
-
-}  // namespace
 
 ReadResult check(const QString& path, qint64 limit)
 {

@@ -67,6 +67,9 @@ struct ReadResult {
 // whole number of its unit.
 QString sizeText(qint64 bytes);
 
+// What an open that did not succeed says of the file, as a read would.
+ReadResult::Status statusOf(OpenResult opened);
+
 // Reads the whole regular file at path when it holds at most limit bytes.
 ReadResult read(const QString& path, qint64 limit = ProgramFileLimit);
 
