@@ -666,7 +666,8 @@ ExpressionLineBreaks readLineBreaks(const QString& pattern)
             character();
         copy(i, 1);
     }
-    out.interpreted = inLinesShape.finish() || acrossLinesShape.finish();
+    // The whole text is matched in stretches, partially.
+    out.interpreted = inLinesShape.finish(false) || acrossLinesShape.finish(out.held);
     return out;
 }
 

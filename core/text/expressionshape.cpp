@@ -19,6 +19,7 @@ void ExpressionShape::reference()
 {
     settle();
     m_pending.valid = true;
+    m_references = true;
 }
 
 void ExpressionShape::emptyItem()
@@ -87,12 +88,12 @@ void ExpressionShape::outsideCore()
     m_outside = true;
 }
 
-bool ExpressionShape::finish()
+bool ExpressionShape::finish(bool partially)
 {
     // Groups left open are the engine's error to report.
     while (m_open.size() > 1)
         close();
     endAlternative();
     const Open& whole = m_open.first();
-    return m_outside || (whole.alternatives && !whole.everyAlternativeTakes);
+    return m_outside || (whole.alternatives && !whole.everyAlternativeTakes) || (partially && m_references);
 }

@@ -53,8 +53,12 @@ public:
     void outsideCore();
 
     // After the whole expression: whether it is to be matched by the
-    // interpreter.
-    bool finish();
+    // interpreter. partially: the form is also matched as a stretch of a
+    // text that goes on, where the compiled code and the interpreter tell a
+    // partial match from none differently when a backreference names a group
+    // that is not set ("(\n\1)", "\n(\1)"): such a form with a
+    // backreference is interpreted.
+    bool finish(bool partially);
 
 private:
     struct Item {
@@ -75,4 +79,5 @@ private:
     QVector<Open> m_open{Open()};  // the expression itself at the bottom
     Item m_pending;
     bool m_outside = false;
+    bool m_references = false;
 };

@@ -600,6 +600,8 @@ void TestFindPattern::compiledOnlyInsideTheCore_data()
     QTest::newRow("groups, classes and escapes") << "^(\\w+)\\s*=\\s*[\"']?(.*?)$" << false;
     QTest::newRow("named groups and their references") << "(?<n>a)(?'m'b)(?P<o>c)\\k<n>\\k'm'\\k{o}(?P=n)" << false;
     QTest::newRow("numbered references") << "(a)(b)\\1\\g2\\g{-1}\\g{1}" << false;
+    QTest::newRow("backreference with a line break") << "(a)\\n\\1" << true;
+    QTest::newRow("backreference to its own group, with a line break") << "(\\n\\1)" << true;
     QTest::newRow("alternatives in a repeated group") << "(?:ab|c)+?d" << false;
     QTest::newRow("optional letter in an alternative") << "colou?r|color" << false;
     QTest::newRow("possessive letter") << "x*+y" << false;

@@ -100,9 +100,10 @@ struct Form {
 
 // The first difference of the two engines on the texts, empty for none.
 // The whole-text form is also matched partially, as a stretch of a text
-// that goes on: a complete match that begins in the stretch is taken, and
-// must be the interpreter's; a partial answer, or a match at the stretch's
-// end, only has a longer stretch searched.
+// that goes on: a walk over matches takes a complete match, searches a
+// longer stretch for a partial one and goes on after the stretch for none,
+// so the two engines must give the same complete match, or both a partial
+// one, or both none. A stretch is never empty.
 QString firstDifference(const Form& form, const QStringList& texts, bool partially)
 {
     const auto checked = QRegularExpression::DontCheckSubjectStringMatchOption;
@@ -128,11 +129,10 @@ QString firstDifference(const Form& form, const QStringList& texts, bool partial
                     form.compiledNotEmpty.match(text, start, QRegularExpression::NormalMatch, anchored),
                     form.interpretedNotEmpty.match(text, start, QRegularExpression::NormalMatch, anchored));
             }
-            if (d.isEmpty() && partially) {
+            if (d.isEmpty() && partially && !text.isEmpty()) {
                 const auto partial = QRegularExpression::PartialPreferFirstMatch;
-                const QRegularExpressionMatch compiled = form.compiled.match(text, start, partial, checked);
-                if (compiled.hasMatch() && compiled.capturedStart() < text.size())
-                    d = differ("partial", compiled, form.interpreted.match(text, start, partial, checked));
+                d = differ("partial", form.compiled.match(text, start, partial, checked),
+                    form.interpreted.match(text, start, partial, checked));
             }
             if (!d.isEmpty())
                 return d;
@@ -173,8 +173,12 @@ void TestCompiledCore::compiledMatchesAsInterpreted_data()
             alternatives << first + "|" + second << "(?:" + first + "|" + second + ")+?a";
     }
     QStringList references;
-    for (const QString& item : single)
-        references << "(" + item + ")\\1" << "(?<n>" + item + ")a\\k<n>";
+    // Over the whole text, with a line break, a backreference is
+    // interpreted.
+    for (const QString& item : single) {
+        if (!item.contains("\\n"))
+            references << "(" + item + ")\\1" << "(?<n>" + item + ")a\\k<n>";
+    }
     QTest::newRow("alone") << single;
     QTest::newRow("one after another") << after;
     QTest::newRow("one inside another") << inside;
