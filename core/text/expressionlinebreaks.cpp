@@ -384,9 +384,10 @@ Opening readOpening(const QString& pattern, int i)
         if (fourth == QLatin1Char('<'))
             return named(i + 4, QLatin1Char('>'));
         if (fourth == QLatin1Char('=')) {
-            ended(i + 3, Opening::Reference);
-            o.core = true;
-            return o;
+            // A backreference by name, which the core holds.
+            Opening reference = ended(i + 3, Opening::Reference);
+            reference.core = true;
+            return reference;
         }
         return ended(i + 3, Opening::Ended);
     case 'C':

@@ -30,6 +30,13 @@ QString fillerLines(int length)
     return text;
 }
 
+// The document laid out as the editor lays out its own, holding text.
+void holdAsTheEditor(QTextDocument& doc, const QString& text)
+{
+    doc.setDocumentLayout(new QPlainTextDocumentLayout(&doc));
+    doc.setPlainText(text);
+}
+
 }  // namespace
 
 class TestFindPattern : public QObject
@@ -717,8 +724,7 @@ void TestFindPattern::replacesOfSpellingsOutsideTheCore()
     const FindPattern pattern(expression, FindOptions{false, false, true});
     QVERIFY(pattern.isValid());
     QTextDocument doc;
-    doc.setDocumentLayout(new QPlainTextDocumentLayout(&doc));
-    doc.setPlainText(text);
+    holdAsTheEditor(doc, text);
     ReplaceEngine::Request request;
     request.replacement = KeywordEscape::apply(replacement);
     ReplaceEngine::replaceAll(&doc, pattern, request);
@@ -752,8 +758,7 @@ void TestFindPattern::afterAnEmptyMatchLinesWalkAsTheWholeText()
     const auto span = [](const FindMatch& m) { return QString("%1-%2").arg(m.start).arg(m.end); };
 
     QTextDocument doc;
-    doc.setDocumentLayout(new QPlainTextDocumentLayout(&doc));
-    doc.setPlainText(text);
+    holdAsTheEditor(doc, text);
     QStringList found;
     for (FindMatch m = pattern.findForward(&doc, 0); m.isValid() && found.size() <= text.size();
          m = pattern.findAfter(&doc, m))
@@ -808,8 +813,7 @@ void TestFindPattern::lineBreaksAcrossLines()
     QVERIFY(pattern.isValid());
 
     QTextDocument doc;
-    doc.setDocumentLayout(new QPlainTextDocumentLayout(&doc));
-    doc.setPlainText(text);
+    holdAsTheEditor(doc, text);
     ReplaceEngine::Request request;
     request.replacement = KeywordEscape::apply(replacement);
     // A text has no more matches than an empty one at each position and a
@@ -978,8 +982,7 @@ void TestFindPattern::textsOfManyStretches()
     QVERIFY(count > 0);
 
     QTextDocument doc;
-    doc.setDocumentLayout(new QPlainTextDocumentLayout(&doc));
-    doc.setPlainText(text);
+    holdAsTheEditor(doc, text);
     const FindPattern pattern(keyword, FindOptions{false, false, true});
     QVERIFY(pattern.spansLines());
     const FindMatch previous = pattern.findBackward(&doc, doc.characterCount());
@@ -999,8 +1002,7 @@ void TestFindPattern::aReplaceAllStoppedBetweenStretchesLeavesTheText()
 {
     const QString text = "b\n\nb\n" + fillerLines(10000) + "b\n";
     QTextDocument doc;
-    doc.setDocumentLayout(new QPlainTextDocumentLayout(&doc));
-    doc.setPlainText(text);
+    holdAsTheEditor(doc, text);
     int asked = 0;
     ReplaceEngine::Request request;
     request.replacement = "B";
