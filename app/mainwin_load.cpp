@@ -342,7 +342,7 @@ void MainWin::FillPage(TabPage* page, bool isNew, const PageContent& content, co
     // A new tab starts empty; a reload always takes the file's text, even
     // when the file has become empty.
     if (!content.document && (!isNew || !content.text.isEmpty()))
-        editor->setPlainText(content.text);
+        editor->FillText(content.text);
 
     // A reload keeps the document's bookmarks; only a newly opened file
     // takes its place from the file history.

@@ -2,11 +2,34 @@
 
 #include "core/editor/textedit.h"
 
+#include <QTextBlock>
 #include <QTextDocument>
+
+namespace {
+
+// Whether a change that the document reports changed its characters. A
+// colour pass (a highlighter attached, detached or run again) is reported
+// too, as the change of as many characters as there were; a change of
+// characters marks each block it edits with the document's revision, which
+// every change moves on.
+bool changesCharacters(const QTextDocument* document, int position, int removed, int added)
+{
+    if (removed != added)
+        return true;
+    for (QTextBlock block = document->findBlock(position); block.isValid() && block.position() <= position + added;
+         block = block.next()) {
+        if (block.revision() == document->revision())
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 DocumentRecord::DocumentRecord(QTextDocument* document)
     : QObject(document)
 {
+    Watch(document);
 }
 
 DocumentRecord* DocumentRecord::Of(QTextDocument* document)
@@ -34,4 +57,55 @@ QList<TextEdit*> DocumentRecord::Views() const
             shown << v.data();
     }
     return shown;
+}
+
+void DocumentRecord::MoveTo(QTextDocument* document)
+{
+    if (auto* old = qobject_cast<QTextDocument*>(parent()))
+        disconnect(old, &QTextDocument::contentsChange, this, nullptr);
+    setParent(document);
+    Watch(document);
+}
+
+void DocumentRecord::Watch(QTextDocument* document)
+{
+    // Attaching a view reports a changed document without a change here.
+    connect(document, &QTextDocument::contentsChange, this, [this, document](int position, int removed, int added) {
+        if (!filling && changesCharacters(document, position, removed, added))
+            ++edits;
+    });
+}
+
+DocumentRecord::Filling::Filling(DocumentRecord* record) : record(record), wasFilling(record->filling)
+{
+    record->filling = true;
+}
+
+DocumentRecord::Filling::~Filling()
+{
+    if (record)
+        record->filling = wasFilling;
+}
+
+TextEdit* DocumentRecord::EditingView() const
+{
+    const QList<TextEdit*> shown = Views();
+    if (inputView && shown.contains(inputView.data()))
+        return inputView.data();
+    for (TextEdit* view : shown) {
+        if (view->hasFocus())
+            return view;
+    }
+    return shown.value(0);
+}
+
+DocumentRecord::Input::Input(DocumentRecord* record, TextEdit* view) : record(record), outer(record->inputView)
+{
+    record->inputView = view;
+}
+
+DocumentRecord::Input::~Input()
+{
+    if (record)
+        record->inputView = outer;
 }

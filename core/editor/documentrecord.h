@@ -1,9 +1,10 @@
 #pragma once
 
 // The record of one document: its file, format, attributes and times,
-// read-only state and edit lock, language, and the extraction view. It
-// lives on the document's QTextDocument, so every view of the document (the
-// two editors of a split tab) reads and writes one record.
+// read-only state and edit lock, language, the extraction view, and which
+// of its changes are edits made in one of its views. It lives on the
+// document's QTextDocument, so every view of the document (the two editors
+// of a split tab) reads and writes one record.
 
 #include "core/text/filestamp.h"
 #include "core/text/linebreaktally.h"
@@ -60,8 +61,52 @@ public:
     void AddView(TextEdit* view);
     QList<TextEdit*> Views() const;
 
+    // The record goes with the text when a view takes a newly built
+    // document in place of this one.
+    void MoveTo(QTextDocument* document);
+
+    // Edits: the changes of the document's characters, counted, so that a
+    // view can tell an edit from a change that only colours the text or
+    // attaches a view, which the document reports as a change too. Filling
+    // the document from its file changes characters but is no edit.
+    quint64 Edits() const { return edits; }
+    class Filling
+    {
+    public:
+        explicit Filling(DocumentRecord* record);
+        ~Filling();
+        Filling(const Filling&) = delete;
+        Filling& operator=(const Filling&) = delete;
+
+    private:
+        QPointer<DocumentRecord> record;
+        bool wasFilling;
+    };
+
+    // The view an edit is made in: the view handling the user's input (a
+    // key, the input method, a drop) while it does, else the view with the
+    // keyboard focus, else the first view, the tab's main editor: the
+    // editor that the window's commands act on.
+    TextEdit* EditingView() const;
+    class Input
+    {
+    public:
+        Input(DocumentRecord* record, TextEdit* view);
+        ~Input();
+        Input(const Input&) = delete;
+        Input& operator=(const Input&) = delete;
+
+    private:
+        QPointer<DocumentRecord> record;
+        QPointer<TextEdit> outer;
+    };
+
 private:
     explicit DocumentRecord(QTextDocument* document);
+    void Watch(QTextDocument* document);
 
     QList<QPointer<TextEdit>> views;
+    quint64 edits = 0;
+    bool filling = false;
+    QPointer<TextEdit> inputView;
 };

@@ -65,6 +65,7 @@ TextEdit::TextEdit(Highlighter* shared, QWidget* parent)
     });
     connect(this, &QPlainTextEdit::updateRequest, this, &TextEdit::updateLineNumberArea);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TextEdit::SlotCursorPositionChanged);
+    connect(this, &QPlainTextEdit::selectionChanged, this, &TextEdit::SlotSelectionChanged);
     connect(this, &QPlainTextEdit::textChanged, this, &TextEdit::SlotTextChanged);
     connect(this, &QPlainTextEdit::modificationChanged, this, &TextEdit::ModifiedCheck);
     firstLineNumber = 1;
@@ -93,6 +94,7 @@ TextEdit::~TextEdit()
     disconnect(this, &QPlainTextEdit::blockCountChanged, this, &TextEdit::updateLineNumberAreaWidth);
     disconnect(this, &QPlainTextEdit::updateRequest, this, &TextEdit::updateLineNumberArea);
     disconnect(this, &QPlainTextEdit::cursorPositionChanged, this, &TextEdit::SlotCursorPositionChanged);
+    disconnect(this, &QPlainTextEdit::selectionChanged, this, &TextEdit::SlotSelectionChanged);
     disconnect(this, &QPlainTextEdit::textChanged, this, &TextEdit::SlotTextChanged);
     disconnect(this, &QPlainTextEdit::modificationChanged, this, &TextEdit::ModifiedCheck);
     if (!sharedHighlighter)
@@ -127,6 +129,8 @@ DocumentRecord* TextEdit::Record() const
 
 void TextEdit::ShareDocument(QTextDocument* document)
 {
+    // Attaching to a document edits nothing in it.
+    seenEdits = DocumentRecord::Of(document)->Edits();
     // The wrapping first, so that the document is laid out once.
     WatchLongLines(document);
     setDocument(document);
@@ -157,7 +161,7 @@ void TextEdit::AdoptDocument(QTextDocument* built)
     // This view first, so that its width lays out the wrapped lines; the
     // old document goes once no view shows it.
     old->setParent(nullptr);
-    record->setParent(built);
+    record->MoveTo(built);
     // The new document shows every line: an extraction view ends with the
     // old one.
     record->extractionView = false;
@@ -170,6 +174,12 @@ void TextEdit::AdoptDocument(QTextDocument* built)
         view->updateLineNumberAreaWidth(0);
     }
     delete old;
+}
+
+void TextEdit::FillText(const QString& text)
+{
+    const DocumentRecord::Filling filling(Record());
+    setPlainText(text);
 }
 
 bool TextEdit::IsExtractionView() const
@@ -673,10 +683,16 @@ void TextEdit::SlotTextChanged()
     // lay out a line of megabytes after every change of it.
     if (updatesEnabled())
         viewport()->update(cursorRect().adjusted(-2, -2, 2, 2));
-    // Edits are reshaped; a step of the history is not: it brings back the
-    // text as recorded (the reshaping that followed an edit is a step of its
-    // own), and any view of the document may hear of it.
-    if (s->autoFormat && s->byretcolum > 0 && !LimitedHistory::taking(document())) {
+    // An edit made in this view is reshaped at its cursor. Every view of the
+    // document hears of every change: of an edit in another view, of a
+    // colour pass or a view attached (no character changed), of the fill
+    // from the file; none of them is reshaped. Nor is a step of the history:
+    // it brings back the text as recorded (the reshaping that followed an
+    // edit is a step of its own).
+    DocumentRecord* shared = Record();
+    const bool edited = shared->Edits() != seenEdits;
+    if (edited && s->autoFormat && s->byretcolum > 0 && shared->EditingView() == this
+        && !LimitedHistory::taking(document())) {
         QTextCursor cursor = textCursor();
         const int start = LineStartPosition(&cursor);
         cursor.movePosition(QTextCursor::EndOfLine);
@@ -685,6 +701,8 @@ void TextEdit::SlotTextChanged()
         if (DisplayColumnAt(text, start - blockStart, cursor.position() - blockStart) > s->byretcolum)
             ByReturnAuto(s->byretcolum, true);
     }
+    // The reshaping's own changes included.
+    seenEdits = shared->Edits();
     inTextChanged = false;
 }
 

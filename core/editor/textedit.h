@@ -69,6 +69,9 @@ public:
     // record of the old one, which goes; it belongs to the editor from then
     // on.
     void AdoptDocument(QTextDocument* document);
+    // Fills the document with its file's text (or a text made for a new
+    // tab), which is no edit: nothing reshapes it.
+    void FillText(const QString& text);
     // The document's text with "\n" between lines (no character replaced,
     // as QPlainTextEdit::toPlainText replaces a no-break space).
     QString DocumentText() const;
@@ -300,6 +303,9 @@ public slots:
     void NotifyLayoutEdit();
     void SetScrollPosition(int value);
     void SlotCursorPositionChanged();
+    // The base editor's select all moves the cursor telling only that the
+    // selection changed: the move is reported all the same.
+    void SlotSelectionChanged();
     void slotColsAreaJump(int lineno);
 
     // ---- Clipboard ----
@@ -451,6 +457,8 @@ private:
     void ShowWindowMessage(const QString& text, int timeout);
     void ScheduleLayoutCopy();
     void UpdateCursorLineArea(int oldBlock, int newBlock);
+    // The size of the selection, when there is one, in the window's status bar.
+    void ShowSelectionSize(const QTextCursor& cursor);
     // Has the viewport lay out its text again.
     void PostViewportResize();
     // Ctrl+double-click: opens the address under the click.
@@ -520,7 +528,9 @@ private:
 
     // ---- Data: runtime state ----
     int lastCursorBlock = -1;        // block of the cursor at the last move
+    int lastCursorPosition = -1;     // the cursor's position at the last move
     bool inTextChanged = false;      // SlotTextChanged is running
+    quint64 seenEdits = 0;           // the record's count of edits when last heard
     bool revealCursorAfterChange = false;  // the view wrapped during the change
     int marginBlockCount = -1;       // the line count the margin was last fitted to
     QTimer layoutCopyTimer;          // coalesces the small view's text copies

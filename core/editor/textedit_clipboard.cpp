@@ -3,6 +3,8 @@
 
 #include "core/editor/textedit.h"
 
+#include "core/editor/documentrecord.h"
+
 #include "core/settings/keywordhistory.h"
 #include "core/editor/insertlimit.h"
 #include "core/editor/processbuffers.h"
@@ -297,7 +299,9 @@ void TextEdit::TellLineTooLong()
 void TextEdit::insertFromMimeData(const QMimeData* source)
 {
     // A drop and the middle button's paste come in here; the extraction
-    // view takes neither, as it takes no paste.
+    // view takes neither, as it takes no paste. A drop is an edit in this
+    // view though another may have the focus.
+    const DocumentRecord::Input input(Record(), this);
     if (IsExtractionView())
         return;
     if (source && source->hasText() && !AcceptsInsert(textCursor(), source->text()))

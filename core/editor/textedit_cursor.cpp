@@ -243,15 +243,31 @@ void TextEdit::SlotCursorPositionChanged()
     const int inBlock = cursor.positionInBlock();
     cursorLine = block.blockNumber() + 1;
     cursorColumn = DisplayColumn::At(text, 0, inBlock, tabWidth());
+    lastCursorPosition = cursor.position();
     emit CursorInfo(cursorLine, cursorColumn, inBlock < text.size() ? text.at(inBlock) : QChar());
-    if (cursor.hasSelection()) {
-        // Selections hold one character per position, a line break included.
-        ShowWindowMessage(
-            QStringLiteral("選択範囲= %1 文字").arg(cursor.selectionEnd() - cursor.selectionStart(), 3), 0);
-    }
+    ShowSelectionSize(cursor);
     UpdateCursorLineArea(lastCursorBlock, block.blockNumber());
     lastCursorBlock = block.blockNumber();
     ScheduleLayoutCopy();
+}
+
+void TextEdit::SlotSelectionChanged()
+{
+    // A move reports its cursor first and its selection after it.
+    const QTextCursor cursor = textCursor();
+    if (cursor.position() != lastCursorPosition)
+        SlotCursorPositionChanged();
+    else if (updatesEnabled() && !colsModeOn)
+        ShowSelectionSize(cursor);
+}
+
+void TextEdit::ShowSelectionSize(const QTextCursor& cursor)
+{
+    // Selections hold one character per position, a line break included.
+    if (cursor.hasSelection()) {
+        ShowWindowMessage(
+            QStringLiteral("選択範囲= %1 文字").arg(cursor.selectionEnd() - cursor.selectionStart(), 3), 0);
+    }
 }
 
 void TextEdit::UpdateCursorLineArea(int oldBlock, int newBlock)

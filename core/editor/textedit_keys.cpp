@@ -5,6 +5,8 @@
 
 #include "core/editor/textedit.h"
 
+#include "core/editor/documentrecord.h"
+
 #include "core/settings/cmdconfig.h"
 #include "core/text/displaycolumn.h"
 #include "core/editor/editorwindow.h"
@@ -55,6 +57,7 @@ bool isBracketJumpKey(const QKeyEvent* event)
 
 void TextEdit::keyPressEvent(QKeyEvent* event)
 {
+    const DocumentRecord::Input input(Record(), this);
     const QString keyText = keyEventToText(event);
     if (isReadOnly()) {
         ReadOnlyKeyPress(event, keyText);

@@ -6,6 +6,8 @@
 
 #include "core/editor/textedit.h"
 
+#include "core/editor/documentrecord.h"
+
 #include "core/editor/clickaddress.h"
 #include "core/editor/insertlimit.h"
 #include "core/editor/preeditbox.h"
@@ -159,6 +161,7 @@ void TextEdit::focusInEvent(QFocusEvent* event)
 
 void TextEdit::inputMethodEvent(QInputMethodEvent* event)
 {
+    const DocumentRecord::Input input(Record(), this);
     // Under edit lock nothing is typed, through the input method neither.
     if (IsEditLocked()) {
         event->accept();

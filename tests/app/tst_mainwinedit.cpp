@@ -506,6 +506,22 @@ private slots:
         QVERIFY(statusTexts(&win).contains(QStringLiteral("行：1")));
     }
 
+    // Ctrl+A moves the cursor to the end: the status bar says where it
+    // stands and how much is selected.
+    void selectAllMovesTheStatusBar()
+    {
+        MainWin win;
+        TextEdit* e = tabWith(&win, "[ab]\ncd");
+        QCOMPARE(win.statusBar()->currentMessage(), QStringLiteral("選択範囲=   2 文字"));
+        QTest::keyClick(e, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(markedText(e), QStringLiteral("[ab\ncd]"));
+        const QStringList texts = statusTexts(&win);
+        QVERIFY2(texts.contains(QStringLiteral("行：2")) && texts.contains(QStringLiteral("桁：3")),
+            qPrintable(texts.join('|')));
+        QCOMPARE(win.statusBar()->currentMessage(), QStringLiteral("選択範囲=   5 文字"));
+    }
+
     // The status bar shows the box of the current tab's editor only.
     void boxModeLabelFollowsTheTab()
     {

@@ -262,6 +262,44 @@ private slots:
         QCOMPARE(info.last().at(2).value<QChar>(), QChar());
     }
 
+    // Qt's select all moves the cursor to the end telling only that the
+    // selection changed; a selection that changes where the cursor stands
+    // is told too.
+    void selectionChangesAreReported_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("select all by its key") << "key";
+        QTest::newRow("select all") << "selectAll";
+        QTest::newRow("anchor moved, cursor kept") << "anchor";
+    }
+
+    void selectionChangesAreReported()
+    {
+        QFETCH(QString, how);
+        Editor e;
+        setMarkedText(e.get(), how == "anchor" ? "ab\n[cd]" : "[ab]\ncd");
+        if (how != "anchor")
+            e->moveCursor(QTextCursor::Start);
+        QSignalSpy info(e.get(), &TextEdit::CursorInfo);
+        if (how == "key") {
+            QTest::keyClick(e.get(), Qt::Key_A, Qt::ControlModifier);
+        } else if (how == "selectAll") {
+            e->selectAll();
+        } else {
+            QTextCursor c = e->textCursor();
+            c.setPosition(0);
+            c.setPosition(5, QTextCursor::KeepAnchor);
+            e->setTextCursor(c);
+        }
+        QCOMPARE(markedText(e.get()), QString("[ab\ncd]"));
+        if (how != "anchor") {
+            QVERIFY(!info.isEmpty());
+            QCOMPARE(info.last().at(0).toInt(), 2);
+            QCOMPARE(info.last().at(1).toInt(), 3);
+        }
+        QCOMPARE(e.window.messages.last(), QString("選択範囲=   5 文字|0"));
+    }
+
     void smallViewFollowsTheEditor()
     {
         Editor e;

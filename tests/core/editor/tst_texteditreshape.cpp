@@ -281,6 +281,81 @@ private slots:
         QCOMPARE(e->IsModified(), modified);
     }
 
+    // With the mode on and the cursor on a line longer than the column,
+    // what changes no character (a colour pass, a view attached, the fill
+    // from a file) reshapes nothing and keeps the modified flag and the
+    // redo step; a change of characters made in the view reshapes, a change
+    // of the same length included.
+    void automaticReshapingFollowsEditsOnly_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("expected");
+        const QString text = "abcdefghijklmnopqrstuvwxyzabcd\nshort";
+        QTest::newRow("a language set") << "language" << text;
+        QTest::newRow("the language taken off") << "no language" << text;
+        QTest::newRow("a find highlighted") << "find" << text;
+        QTest::newRow("the lock on and off") << "lock" << text;
+        QTest::newRow("a second view attached") << "view" << text;
+        QTest::newRow("the document filled from its file") << "fill" << "x" + text;
+        QTest::newRow("a character typed") << "type" << "xabcdefghijklmnopqr\nstuvwxyzabcd\nshort";
+        QTest::newRow("a conversion of the same length") << "convert" << "ABCdefghijklmnopqrs\ntuvwxyzabcd\nshort";
+        QTest::newRow("Backspace joining two lines") << "join" << "abcdefghijklmnopqrs\ntuvwxyzabcdshort";
+    }
+
+    void automaticReshapingFollowsEditsOnly()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, expected);
+        EditorHarness e(plain);
+        installCLanguage(Settings::Instance());
+        plain(Settings::Instance());
+        setMarkedText(e.get(), "abcdefghijklmnopqrstuvwxyzabcd\nshort|");
+        // A redo step to keep.
+        QTest::keyClicks(e.get(), "x");
+        e->Undo();
+        QVERIFY(e->document()->isRedoAvailable());
+        QVERIFY(!e->IsModified());
+        e->moveCursor(QTextCursor::Start);
+        // Highlighted, so that a colour pass goes over the document.
+        if (change != "language")
+            QVERIFY(e->SetLanguage("c", QString()));
+        if (change == "convert" || change == "join") {
+            QTextCursor c = e->textCursor();
+            c.setPosition(change == "convert" ? 0 : 31);
+            c.setPosition(change == "convert" ? 3 : 31, QTextCursor::KeepAnchor);
+            e->setTextCursor(c);
+        }
+        e.settings->autoFormat = true;
+        e.settings->byretcolum = 20;
+
+        std::unique_ptr<TextEdit> other;
+        if (change == "language") {
+            QVERIFY(e->SetLanguage("c", QString()));
+        } else if (change == "no language") {
+            e->ClearLanguage();
+        } else if (change == "find") {
+            e->SetFindWord(FindPattern("short", FindOptions{}));
+        } else if (change == "lock") {
+            e->SetEditMode(EditMode::EditLock);
+            e->SetEditMode(EditMode::Normal);
+        } else if (change == "view") {
+            other.reset(new TextEdit(e->GetHighlighter()));
+            other->ShareDocument(e->document());
+        } else if (change == "fill") {
+            e->FillText("xabcdefghijklmnopqrstuvwxyzabcd\nshort");
+        } else if (change == "type") {
+            QTest::keyClicks(e.get(), "x");
+        } else if (change == "convert") {
+            e->CvtUpper();
+        } else if (change == "join") {
+            QTest::keyClick(e.get(), Qt::Key_Backspace);
+        }
+        QCOMPARE(e->toPlainText(), expected);
+        const bool edited = change == "type" || change == "convert" || change == "join";
+        QCOMPARE(e->IsModified(), edited);
+        QCOMPARE(e->document()->isRedoAvailable(), !edited && change != "fill");
+    }
+
     void typingAfterAnUndoReshapesAgain()
     {
         EditorHarness e(plain);

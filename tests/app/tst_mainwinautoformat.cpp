@@ -1,0 +1,224 @@
+// Automatic reshaping ("自動テキスト整形モード") reshapes an edit made in a
+// view, at that view's cursor, and nothing else: filling a tab from its file,
+// a second view, a colour pass and an edit in the other view of a split tab
+// leave the text, the modified flag and the redo steps as they are.
+
+#include "common/mainwinfixture.h"
+#include "search/lineinputwidget.h"
+
+#include <QMenu>
+#include <QStatusBar>
+#include <QToolButton>
+
+namespace {
+
+const QString kLong = QStringLiteral("abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz");
+// The long line as the reshaping at column 20 gives it, without indents.
+const QString kLongReshaped = QStringLiteral("abcdefghijklmnopqrs\ntuvwxyzabcdefghijkl\nmnopqrstuvwxyz");
+const QString kText = kLong + QStringLiteral("\n\nsecond");
+
+}  // namespace
+
+class TestMainWinAutoFormat : public QObject
+{
+    Q_OBJECT
+
+private:
+    TestAppDir appDir;
+    TestFiles files;
+
+    static void setAutoFormat(bool on)
+    {
+        Settings::Instance()->autoFormat = on;
+    }
+
+    static void moveTo(TextEdit* editor, int position)
+    {
+        QTextCursor cursor = editor->textCursor();
+        cursor.setPosition(position);
+        editor->setTextCursor(cursor);
+    }
+
+    static void chooseLanguage(MainWin* win, const QString& entry)
+    {
+        auto* button = win->statusBar()->findChild<QToolButton*>(QStringLiteral("langButton"));
+        QVERIFY(button && button->menu());
+        bool chosen = false;
+        for (QAction* action : button->menu()->actions()) {
+            if (action->text() == entry) {
+                action->trigger();
+                chosen = true;
+            }
+        }
+        QVERIFY2(chosen, qPrintable(entry));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(files.isValid());
+        loadTestSettings();
+        // The shipped INI language, for a language chosen on the status bar.
+        QFile shipped(QStringLiteral(TAVRIN_SHIPPED_APPDIR "/list/INI.lst"));
+        QVERIFY(shipped.open(QIODevice::ReadOnly));
+        appDir.write(QStringLiteral("list/INI.lst"), shipped.readAll());
+        Settings* s = Settings::Instance();
+        s->langlistNames = QStringList{QStringLiteral("INI")};
+        s->langlistValues = QStringList{QStringLiteral("ini")};
+    }
+
+    void init()
+    {
+        Settings* s = Settings::Instance();
+        s->chk_filehistory = false;
+        s->byretcolum = 20;
+        s->chk_blocktop = false;
+        s->grp_linemerge = false;
+        s->grp_kinsoku = false;
+        s->chk_format = false;
+        s->chk_alphabet = false;
+        s->chk_alphaspc = false;
+        setAutoFormat(false);
+        Prompt::setDialogResponder(nullptr);
+    }
+
+    void cleanup()
+    {
+        setAutoFormat(false);
+        Prompt::setDialogResponder(nullptr);
+    }
+
+    // Each path runs with the mode on and the cursor of the tab's main view
+    // at the start of the long line, after a typed character taken back (so
+    // that a redo step waits). Only the paths marked as typing change text.
+    void onlyEditsInAViewReshape_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("modified");
+        QTest::addColumn<bool>("redo");
+        QTest::newRow("opening a file") << "open" << kText << false << false;
+        QTest::newRow("reloading the file") << "reload" << kText << false << false;
+        QTest::newRow("reading it again in another code") << "reread" << kText << false << false;
+        QTest::newRow("opening a second view") << "split" << kText << false << true;
+        QTest::newRow("typing in the other view") << "type in the other view" << kText + "x" << true << false;
+        QTest::newRow("a find") << "find" << kText << false << true;
+        QTest::newRow("options' OK with nothing changed") << "options" << kText << false << true;
+        QTest::newRow("a language on the status bar") << "language" << kText << false << true;
+        QTest::newRow("the lock on and off") << "lock" << kText << false << true;
+    }
+
+    void onlyEditsInAViewReshape()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, expected);
+        QFETCH(bool, modified);
+        QFETCH(bool, redo);
+        const QString file = files.make(QStringLiteral("t.ini"), kText.toUtf8());
+        MainWin win;
+        if (path == "open")
+            setAutoFormat(true);
+        TabPage* page = openAndWait(&win, file);
+        QVERIFY(page);
+        TextEdit* editor = page->MainEditor();
+        QCOMPARE(editor->GetLanguage(), QStringLiteral("INI"));
+        if (path == "type in the other view")
+            trigger(&win, "duplicateAct");
+        TextEdit* second = page->SplitOrMainEditor();
+        if (path != "open") {
+            // A redo step to keep.
+            moveTo(editor, kText.size());
+            QTest::keyClicks(editor, "x");
+            editor->Undo();
+            QCOMPARE(editor->toPlainText(), kText);
+            QVERIFY(editor->document()->isRedoAvailable());
+            if (second != editor)
+                moveTo(second, kText.size());
+            moveTo(editor, 0);
+            setAutoFormat(true);
+        }
+
+        if (path == "reload") {
+            win.ReloadFileInTab(win.IndexOfPage(page), OpenRequest{file, std::nullopt, 1, 1, false, true, QString()});
+            QVERIFY(waitLoaded(&win));
+        } else if (path == "reread") {
+            trigger(&win, "reloadUTF8");
+            QVERIFY(waitLoaded(&win));
+        } else if (path == "split") {
+            trigger(&win, "duplicateAct");
+            QVERIFY(page->IsSplit());
+        } else if (path == "type in the other view") {
+            QVERIFY(page->IsSplit());
+            QTest::keyClicks(second, "x");
+        } else if (path == "find") {
+            win.SetKey1Case(true);
+            win.SetKey1Word(false);
+            win.SetKey1Regexp(false);
+            win.GetKeywordWidget(1)->setText(QStringLiteral("second"));
+            trigger(&win, "findnextAct");
+            QVERIFY2(editor->textCursor().selectedText() == QStringLiteral("second"),
+                qPrintable(win.statusBar()->currentMessage()));
+        } else if (path == "options") {
+            Prompt::setDialogResponder([](QDialog*) { return int(QDialog::Accepted); });
+            trigger(&win, "optionAct");
+        } else if (path == "language") {
+            chooseLanguage(&win, QStringLiteral("off"));
+            chooseLanguage(&win, QStringLiteral("INI"));
+            QCOMPARE(editor->GetLanguage(), QStringLiteral("INI"));
+        } else if (path == "lock") {
+            trigger(&win, "editLock");
+            QVERIFY(editor->IsEditLocked());
+            trigger(&win, "editLock");
+            QVERIFY(!editor->IsEditLocked());
+        }
+
+        QCOMPARE(editor->toPlainText(), expected);
+        QCOMPARE(editor->IsModified(), modified);
+        QCOMPARE(editor->document()->isRedoAvailable(), redo);
+    }
+
+    // Typing reshapes at the cursor of the view typed in, whichever of the
+    // two views of a split tab it is; the other view's cursor stands on a
+    // short line.
+    void typingReshapesAtTheCursorOfItsView_data()
+    {
+        QTest::addColumn<bool>("inSecondView");
+        QTest::newRow("main view") << false;
+        QTest::newRow("second view") << true;
+    }
+
+    void typingReshapesAtTheCursorOfItsView()
+    {
+        QFETCH(bool, inSecondView);
+        MainWin win;
+        TextEdit* editor = tabWith(&win, kText);
+        trigger(&win, "duplicateAct");
+        TabPage* page = win.GetCurrentTabPage();
+        QVERIFY(page->IsSplit());
+        TextEdit* typed = inSecondView ? page->SplitOrMainEditor() : editor;
+        TextEdit* other = inSecondView ? editor : page->SplitOrMainEditor();
+        moveTo(typed, kLong.size());
+        moveTo(other, kText.size());
+        setAutoFormat(true);
+        QTest::keyClicks(typed, "x");
+        QCOMPARE(editor->toPlainText(), kLongReshaped + QStringLiteral("x\n\nsecond"));
+        QCOMPARE(typed->textCursor().position(), kLongReshaped.size() + 1);
+    }
+
+    // A save after the opening writes the file's own bytes.
+    void openingAndSavingKeepsTheFile()
+    {
+        const QByteArray bytes = (kLong + QStringLiteral("\nshort\n")).toUtf8();
+        const QString file = files.make(QStringLiteral("kept.txt"), bytes);
+        setAutoFormat(true);
+        MainWin win;
+        TabPage* page = openAndWait(&win, file);
+        QVERIFY(page);
+        trigger(&win, "saveAct");
+        QCOMPARE(readFile(file), bytes);
+        QVERIFY(!page->MainEditor()->IsModified());
+    }
+};
+
+QTEST_MAIN(TestMainWinAutoFormat)
+#include "tst_mainwinautoformat.moc"
