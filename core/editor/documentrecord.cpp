@@ -9,9 +9,9 @@ namespace {
 
 // Whether a change that the document reports changed its characters. A
 // colour pass (a highlighter attached, detached or run again) is reported
-// too, as the change of as many characters as there were; a change of
-// characters marks each block it edits with the document's revision, which
-// every change moves on.
+// too, as the change of as many characters as there were. A change of
+// characters that keeps their number marks the blocks it edits with the
+// document's revision, which every change, a colour pass too, moves on.
 bool changesCharacters(const QTextDocument* document, int position, int removed, int added)
 {
     if (removed != added)
@@ -69,7 +69,8 @@ void DocumentRecord::MoveTo(QTextDocument* document)
 
 void DocumentRecord::Watch(QTextDocument* document)
 {
-    // Attaching a view reports a changed document without a change here.
+    // Attaching a view or laying the text out reports a changed document
+    // without a change of its contents.
     connect(document, &QTextDocument::contentsChange, this, [this, document](int position, int removed, int added) {
         if (!filling && changesCharacters(document, position, removed, added))
             ++edits;
