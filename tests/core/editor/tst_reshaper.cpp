@@ -151,6 +151,43 @@ private slots:
         QVERIFY(!result.cancelled);
     }
 
+    // A character above U+FFFF folds as any other wide character does: each
+    // row also holds for its text with あ in place of every such character.
+    void charactersAboveTheBmpFoldAsWideCharacters_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("switches");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("expected");
+        const QString text = QString::fromUtf8("ab😀cdefghijklmnopqrstuvwxyz");
+        const QString folded = QString::fromUtf8("  ab😀\ncdefg\nhijkl\nmnopq\nrstuv\nwxyz");
+        QTest::newRow("emoji at the column, rules off") << 6 << "blocktop" << text << folded;
+        QTest::newRow("emoji at the column, rules on") << 6 << "rules,blocktop" << text << folded;
+        QTest::newRow("emoji at the column, every rule")
+            << 6 << "rules,blocktop,format,kinsoku,merge,alphabet" << text << folded;
+        QTest::newRow("one emoji a line") << 2 << "" << QString::fromUtf8("😀😀😀") << QString::fromUtf8("😀\n😀\n😀");
+        QTest::newRow("one U+20BB7 a line")
+            << 2 << "" << QString::fromUtf8("𠮷𠮷𠮷") << QString::fromUtf8("𠮷\n𠮷\n𠮷");
+        QTest::newRow("emoji after a letter without the paragraph indent")
+            << 3 << "" << QString::fromUtf8("a😀bcdefghij") << QString::fromUtf8("a😀\nbc\nde\nfg\nhi\nj");
+    }
+
+    void charactersAboveTheBmpFoldAsWideCharacters()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, switches);
+        QFETCH(QString, input);
+        QFETCH(QString, expected);
+        const Reshaper reshaper(options(width, switches));
+        QCOMPARE(reshaper.Run(lines(input), false).lines.join('\n'), expected);
+        const auto inBmp = [](QString text) {
+            for (const QString& pair : {QString::fromUtf8("😀"), QString::fromUtf8("𠮷")})
+                text.replace(pair, QString::fromUtf8("あ"));
+            return text;
+        };
+        QCOMPARE(reshaper.Run(lines(inBmp(input)), false).lines.join('\n'), inBmp(expected));
+    }
+
     void autoFirst_data()
     {
         QTest::addColumn<QString>("switches");
