@@ -505,7 +505,8 @@ bool Reshaper::Job::Pass()
                 prefix += QString(HeadWidth(head, o.tabWidth), kSpace);
             // An indent that leaves no column for the text would take a
             // line for every character of it: the line starts bare instead.
-            InsertPrefix(prefix);
+            if (DisplayColumn::At(prefix, 0, prefix.size(), o.tabWidth) < o.width)
+                InsertPrefix(prefix);
         }
         if (o.lineMerge && merge && next < in.size() && r.NextLineTopCheck(in.at(next), true))
             Join();
