@@ -430,13 +430,13 @@ bool Reshaper::Job::Pass()
     const QString head = o.rules && o.format ? r.LineHead(buf, off) : QString();
 
     // The scan: the break goes before the first character that starts at
-    // the width or beyond.
+    // the width or beyond. Only columns count: a surrogate pair is one wide
+    // character, and the break never falls inside it.
     bool atEnd = false;
     bool reached = false;
     int scanJ = 0;
     if (o.width > 0) {
         int i = off;
-        int j = 0;
         int column = 1;
         for (;;) {
             if (i >= end) {
@@ -447,21 +447,17 @@ bool Reshaper::Job::Pass()
             if (column >= o.width) {
                 autoFirst = false;
                 reached = true;
-                scanJ = j;
+                scanJ = i - off;
                 break;
             }
             if (atEnd) {
                 reached = true;
-                scanJ = j;
+                scanJ = i - off;
                 break;
             }
-            // A surrogate pair is one wide character, never cut in two.
             const DisplayColumn::Step step = DisplayColumn::Next(buf, i, end, column, o.tabWidth);
-            j += step.end - i;
             i = step.end;
             column = step.column;
-            if (j >= o.width)
-                break;
         }
     }
 
@@ -507,7 +503,10 @@ bool Reshaper::Job::Pass()
             QString prefix = continuation;
             if (!head.isEmpty())
                 prefix += QString(HeadWidth(head, o.tabWidth), kSpace);
-            InsertPrefix(prefix);
+            // An indent that leaves no column for the text would take a
+            // line for every character of it: the line starts bare instead.
+            if (DisplayColumn::At(prefix, 0, prefix.size(), o.tabWidth) < o.width)
+                InsertPrefix(prefix);
         }
         if (o.lineMerge && merge && next < in.size() && r.NextLineTopCheck(in.at(next), true))
             Join();

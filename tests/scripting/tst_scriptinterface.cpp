@@ -147,6 +147,11 @@ private slots:
                      "c.addItems(['x', 'y']); c.setCurrentIndex(1); s.setValue(7);"
                      "editor.InsertText(c.currentText + s.value);"
             << "[]0y7";
+        // An emoji is one wide character: it ends the first line at the
+        // column, behind the paragraph indent.
+        QTest::newRow("fold at a column with a character above U+FFFF")
+            << "ab😀cdefghijklmnopqrstuvwxyz" << "editor.ByReturn(6, false);"
+            << "  ab😀\ncdefg\nhijkl\nmnopq\nrstuv\nwxyz";
         QTest::newRow("a nested script runs in the same engine")
             << "" << "editor.ExecuteScript('inner.js', false); editor.InsertText(innerValue);" << "inner";
     }

@@ -151,6 +151,109 @@ private slots:
         QVERIFY(!result.cancelled);
     }
 
+    // A character above U+FFFF folds as any other wide character does: each
+    // row also holds for its text with あ in place of every such character.
+    void charactersAboveTheBmpFoldAsWideCharacters_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("switches");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("expected");
+        const QString text = QString::fromUtf8("ab😀cdefghijklmnopqrstuvwxyz");
+        const QString folded = QString::fromUtf8("  ab😀\ncdefg\nhijkl\nmnopq\nrstuv\nwxyz");
+        QTest::newRow("emoji at the column, rules off") << 6 << "blocktop" << text << folded;
+        QTest::newRow("emoji at the column, rules on") << 6 << "rules,blocktop" << text << folded;
+        QTest::newRow("emoji at the column, every rule")
+            << 6 << "rules,blocktop,format,kinsoku,merge,alphabet" << text << folded;
+        QTest::newRow("one emoji a line") << 2 << "" << QString::fromUtf8("😀😀😀") << QString::fromUtf8("😀\n😀\n😀");
+        QTest::newRow("one U+20BB7 a line")
+            << 2 << "" << QString::fromUtf8("𠮷𠮷𠮷") << QString::fromUtf8("𠮷\n𠮷\n𠮷");
+        QTest::newRow("emoji after a letter without the paragraph indent")
+            << 3 << "" << QString::fromUtf8("a😀bcdefghij") << QString::fromUtf8("a😀\nbc\nde\nfg\nhi\nj");
+    }
+
+    void charactersAboveTheBmpFoldAsWideCharacters()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, switches);
+        QFETCH(QString, input);
+        QFETCH(QString, expected);
+        const Reshaper reshaper(options(width, switches));
+        QCOMPARE(reshaper.Run(lines(input), false).lines.join('\n'), expected);
+        const auto inBmp = [](QString text) {
+            for (const QString& pair : {QString::fromUtf8("😀"), QString::fromUtf8("𠮷")})
+                text.replace(pair, QString::fromUtf8("あ"));
+            return text;
+        };
+        QCOMPARE(reshaper.Run(lines(inBmp(input)), false).lines.join('\n'), inBmp(expected));
+    }
+
+    // The indent of a continued line (continuation and the blanks of an
+    // item head) is put in only where a character still fits behind it;
+    // folding the result again changes nothing.
+    void indentsThatLeaveNoRoomAreLeftOut_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("switches");
+        QTest::addColumn<QString>("lineTop");  // empty: the default
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("head wider than the column")
+            << 3 << "rules,format" << "" << "abcdefghijklmn." << "ab\ncd\nef\ngh\nij\nkl\nmn\n.";
+        QTest::newRow("head wider than the column, paragraph indent")
+            << 6 << "rules,format,blocktop" << "" << "abcdefghijklmn." << "  abc\ndefgh\nijklm\nn.";
+        QTest::newRow("head that ends one column before the width")
+            << 5 << "rules,format" << "" << "abc.defghij" << "abc.\ndefg\nhij";
+        // The continuation alone would leave room; with the head it leaves
+        // none after the first break, and some after the second.
+        QTest::newRow("continuation and head together too wide")
+            << 8 << "rules,format,blocktop" << "" << "      ab.cdefghijk" << "      a\nb.cdefg\n      h\n    ijk";
+        QTest::newRow("a pattern that takes the whole line")
+            << 4 << "rules,format" << "(.*)" << "abcdefgh" << "abc\ndef\ngh";
+        QTest::newRow("a pattern that takes the whole line, wide characters")
+            << 6 << "rules,format,blocktop" << "(.*)" << "あいうえおかきくけ" << "  あい\nうえお\nかきく\nけ";
+    }
+
+    void indentsThatLeaveNoRoomAreLeftOut()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, switches);
+        QFETCH(QString, lineTop);
+        QFETCH(QString, input);
+        QFETCH(QString, expected);
+        ReshapeOptions o = options(width, switches);
+        if (!lineTop.isEmpty())
+            o.lineTopChar = lineTop;
+        const Reshaper reshaper(o);
+        const QStringList folded = reshaper.Run(lines(input), false).lines;
+        QCOMPARE(folded.join('\n'), expected);
+        QCOMPARE(reshaper.Run(folded, false).lines.join('\n'), expected);
+    }
+
+    // A long line under such a head keeps its size: no blanks are added.
+    void longLinesUnderAHeadWiderThanTheColumn_data()
+    {
+        QTest::addColumn<QString>("lineTop");  // empty: the default
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<int>("lineCount");
+        QTest::newRow("a word of letters with a full stop") << "" << QString(1000, 'a') + "." << 14;
+        QTest::newRow("a pattern that takes the whole line") << "(.*)" << QString(1000, QChar(0x3042)) << 26;
+    }
+
+    void longLinesUnderAHeadWiderThanTheColumn()
+    {
+        QFETCH(QString, lineTop);
+        QFETCH(QString, input);
+        QFETCH(int, lineCount);
+        ReshapeOptions o = options(78, "rules,format,blocktop");
+        if (!lineTop.isEmpty())
+            o.lineTopChar = lineTop;
+        const QStringList folded = Reshaper(o).Run({input}, false).lines;
+        QCOMPARE(folded.size(), lineCount);
+        // The paragraph indent and the line breaks are all that is added.
+        QCOMPARE(folded.join('\n').size(), input.size() + 2 + lineCount - 1);
+    }
+
     void autoFirst_data()
     {
         QTest::addColumn<QString>("switches");
