@@ -120,6 +120,47 @@ private slots:
         QCOMPARE(status(&win), QString("\\bfoo\\bは見つかりませんでした"));
     }
 
+    void findNextAfterTheLastEmptyMatchSaysSo_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QStringList>("places");
+        // The matches of re.finditer(expression, "ab\ncd", re.M) after the
+        // one at the cursor (the engine's interpreter for the verb).
+        const QStringList everyPlace{"1:2", "1:3", "2:1", "2:2", "2:3"};
+        QTest::newRow("line end") << "$" << QStringList{"1:3", "2:3"};
+        QTest::newRow("anything of a letter") << "x*" << everyPlace;
+        QTest::newRow("commit, or a letter") << "(*COMMIT)|x" << everyPlace;
+    }
+
+    // Find next walks the empty matches up to the one at the very end of
+    // the text; pressed again there, it says that nothing further is found.
+    void findNextAfterTheLastEmptyMatchSaysSo()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QStringList, places);
+        MainWin win;
+        TextEdit* e = tabWith(&win, "|ab\ncd");
+        win.EnableActions(true);
+        win.SetKey1Regexp(true);
+        win.GetKeywordWidget(1)->setText(expression);
+        const auto place = [e] {
+            const QPair<int, int> at = lineColumn(e);
+            return QString("%1:%2").arg(at.first).arg(at.second);
+        };
+        QStringList walked;
+        win.SetFocusTextEditFind();
+        walked << place();
+        for (int more = 1; more < places.size(); ++more) {
+            trigger(&win, "findnextAct");
+            walked << place();
+        }
+        QCOMPARE(walked, places);
+        win.statusBar()->clearMessage();
+        trigger(&win, "findnextAct");
+        QCOMPARE(status(&win), expression + "は見つかりませんでした");
+        QCOMPARE(place(), places.last());
+    }
+
     void secondKeywordTakesTheOldOne()
     {
         KeywordHistory* history = Settings::Instance()->keywordHistory.get();
