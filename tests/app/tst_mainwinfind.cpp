@@ -83,6 +83,14 @@ private slots:
         QTest::newRow("tab escape") << "|a b\ta\tb" << "a\\tb" << "" << "findnextAct" << "a b\t[a\tb]";
         QTest::newRow("keyword across lines") << "|ab\ncd" << "b\\nc" << "" << "findnextAct" << "a[b\nc]d";
         QTest::newRow("regexp line break") << "|ab ab\nx" << "ab\\n" << "r" << "findnextAct" << "ab [ab\n]x";
+        // Over lines that the find looks at in parts: the search from the
+        // cursor on ends at "x", and "\G" matches only where it began.
+        const QString failed = "|ax\n" + QString("a\n").repeated(100);
+        QTest::newRow("a verb that fails the search, many lines")
+            << failed << "x(*COMMIT)y|\\n" << "r" << "findnextAct" << failed;
+        const QString started = "|ab\n" + QString("ab\n").repeated(100);
+        QTest::newRow("the search's start, many lines")
+            << started << "\\G(?:ab)?\\n" << "r" << "findnextAct" << started;
     }
 
     void find()
@@ -300,6 +308,13 @@ private slots:
         QTest::newRow("join lines regexp") << "|a;\nb;\nc." << ";\\n" << true << "" << "abc." << "2個置換しました";
         QTest::newRow("join lines plain") << "|a;\nb;\nc." << ";\\n" << false << "" << "abc." << "2個置換しました";
         QTest::newRow("none") << "|abc" << "z" << false << "y" << "abc" << "見つかりませんでした";
+        // Over a text that the replace looks at in parts.
+        const QString failed = "x\n" + QString("a\n").repeated(3000);
+        QTest::newRow("a verb that fails the search, many lines")
+            << "|" + failed << "x(*COMMIT)y|\\n" << true << "#" << failed << "見つかりませんでした";
+        const QString started = QString("ab\n").repeated(2000);
+        QTest::newRow("the search's start, many lines")
+            << "|" + started << "\\G\\n" << true << "#" << started << "見つかりませんでした";
     }
 
     void replaceAll()

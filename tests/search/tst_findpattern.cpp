@@ -954,12 +954,31 @@ void TestFindPattern::textsOfManyStretches_data()
         << fillerLines(4090) + "yyyyyb\n\n" + fillerLines(5800) + "b" << "b\\Z|\\n\\n" << "E";
     QTest::newRow("a match over a stretch's end")
         << fillerLines(4095) + "c\n\nd" + fillerLines(6000) << "c\\n\\nd" << "X";
+    // A search that the engine ends at once, or that matches only where it
+    // began, in a text of one stretch of two windows of lines, of two
+    // stretches and of many.
+    QTest::newRow("a verb that fails the search, one stretch")
+        << "x\n" + QString("a\n").repeated(100) << "x(*COMMIT)y|\\n" << "#";
+    QTest::newRow("a verb that fails the search, two stretches")
+        << "x\n" + QString("a\n").repeated(3000) << "x(*COMMIT)y|\\n" << "#";
+    QTest::newRow("a verb that fails the search, many stretches")
+        << "x\n" + QString("a\n").repeated(20000) << "x(*COMMIT)y|\\n" << "#";
+    QTest::newRow("a verb that fails the search after matches")
+        << QString("b\n").repeated(50) + QString("q\n").repeated(100) + "x\n" + QString("b\n").repeated(3000)
+        << "b\\n|x(*COMMIT)y" << "#";
+    QTest::newRow("the search's start, at a stretch's end")
+        << QString("ab\n").repeated(2000) << "\\G\\n" << "#";
+    QTest::newRow("the search's start, after matches")
+        << QString("ab\n").repeated(50) + "c\n" + QString("ab\n").repeated(3000) << "\\G(?:ab)?\\n" << "#";
+    QTest::newRow("no empty match where the search starts")
+        << QString(5000, 'a') + "c\n" + QString(10, 'a') << "(*NOTEMPTY_ATSTART)(?<=c)\\n??" << "#";
 }
 
-// The whole text is searched stretch after stretch: replace-all and a
-// search backward from the end find what one search of the whole text
-// finds. (No text ends in a line break, after which "^" matches at the
-// start of the document's empty last line.)
+// The whole text is searched stretch after stretch: replace-all, a
+// search forward from the start and one backward from the end find what
+// the engine's interpreter finds in its walk over the whole text at once.
+// (No text ends in a line break, after which "^" matches at the start of
+// the document's empty last line.)
 void TestFindPattern::textsOfManyStretches()
 {
     QFETCH(QString, text);
@@ -968,23 +987,28 @@ void TestFindPattern::textsOfManyStretches()
     QString expected;
     int copied = 0;
     int count = 0;
+    QRegularExpressionMatch first;
     QRegularExpressionMatch last;
     QRegularExpressionMatchIterator all
-        = QRegularExpression(keyword, QRegularExpression::MultilineOption).globalMatch(text);
+        = QRegularExpression("(*NO_JIT)" + keyword, QRegularExpression::MultilineOption).globalMatch(text);
     while (all.hasNext()) {
         last = all.next();
+        if (count == 0)
+            first = last;
         expected += text.midRef(copied, last.capturedStart() - copied);
         expected += replacement;
         copied = last.capturedEnd();
         ++count;
     }
     expected += text.midRef(copied);
-    QVERIFY(count > 0);
 
     QTextDocument doc;
     holdAsTheEditor(doc, text);
     const FindPattern pattern(keyword, FindOptions{false, false, true});
     QVERIFY(pattern.spansLines());
+    const FindMatch next = pattern.findForward(&doc, 0);
+    QCOMPARE(next.start, first.capturedStart());
+    QCOMPARE(next.end, first.capturedEnd());
     const FindMatch previous = pattern.findBackward(&doc, doc.characterCount());
     QCOMPARE(previous.start, last.capturedStart());
     QCOMPARE(previous.end, last.capturedEnd());
