@@ -579,6 +579,13 @@ ExpressionLineBreaks readLineBreaks(const QString& pattern)
             copy(i, 1);
             continue;
         }
+        if (pattern.midRef(i, 7) == QLatin1String("[[:<:]]") || pattern.midRef(i, 7) == QLatin1String("[[:>:]]")) {
+            // The start and the end of a word, as "\b" takes no character.
+            copy(i, 7);
+            assertion();
+            i += 6;
+            continue;
+        }
         if (c == QLatin1Char('[')) {
             // A "]" first in the class, after a "^" or not, is one of its
             // characters.

@@ -636,6 +636,8 @@ void TestFindPattern::compiledOnlyInsideTheCore_data()
     QTest::newRow("empty alternative of the whole expression") << "a|" << true;
     QTest::newRow("alternative of an anchor") << "(?:.|\\A)a*x" << true;
     QTest::newRow("alternative of a lookahead") << "(?:.|(?=y))a*x" << true;
+    QTest::newRow("alternative of a word start") << "(?:a|[[:<:]])x" << true;
+    QTest::newRow("alternative of a word end") << "x(?:a|[[:>:]])" << true;
     QTest::newRow("alternative repeated no times") << "(?:.|b{0,0})a*x" << true;
     QTest::newRow("alternative that may take nothing") << "(?:a?|b)c" << true;
     QTest::newRow("alternative of a backreference") << "(a)|\\1" << true;
