@@ -308,6 +308,11 @@ private slots:
         QTest::newRow("join lines regexp") << "|a;\nb;\nc." << ";\\n" << true << "" << "abc." << "2個置換しました";
         QTest::newRow("join lines plain") << "|a;\nb;\nc." << ";\\n" << false << "" << "abc." << "2個置換しました";
         QTest::newRow("none") << "|abc" << "z" << false << "y" << "abc" << "見つかりませんでした";
+        // The engine gives up its search for a longer match after the empty
+        // one at the line's end: what was replaced before is said.
+        QTest::newRow("a search given up after an empty match at a line's end")
+            << "|ab" << "(?:|){40}(?:.|$)" << true << "#" << "###"
+            << "検索式の照合が複雑になりすぎたため、1行目で置換を中止しました。式を簡単にしてやり直してください。（中止までに3個置換しました）";
         // Over a text that the replace looks at in parts.
         const QString failed = "x\n" + QString("a\n").repeated(3000);
         QTest::newRow("a verb that fails the search, many lines")

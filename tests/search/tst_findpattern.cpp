@@ -641,6 +641,8 @@ void TestFindPattern::compiledOnlyInsideTheCore_data()
     QTest::newRow("alternative repeated no times") << "(?:.|b{0,0})a*x" << true;
     QTest::newRow("alternative that may take nothing") << "(?:a?|b)c" << true;
     QTest::newRow("alternative of a backreference") << "(a)|\\1" << true;
+    QTest::newRow("alternative of a backreference by a quoted name") << "(?'n'a)|\\k'n'" << true;
+    QTest::newRow("alternative of a repeated group") << "(?:.|(?:b)*)a*x" << true;
     QTest::newRow("alternative of a line end, in single lines") << "(?:.|\\n)a*x" << true;
     QTest::newRow("backtracking verb") << "a*(*PRUNE)n|b" << true;
     QTest::newRow("verb that fails the search") << "(*COMMIT)x" << true;
@@ -650,6 +652,7 @@ void TestFindPattern::compiledOnlyInsideTheCore_data()
     QTest::newRow("call by Python's name") << "(?P<n>a++)b|(?P>n)" << true;
     QTest::newRow("call of a named group") << "(?<n>a)(?&n)" << true;
     QTest::newRow("conditional") << "(a)?(?(1)b|c)" << true;
+    QTest::newRow("conditional on a lookahead") << "(?(?=a)a|b)" << true;
     QTest::newRow("branch reset") << "(?|(a)|(b))" << true;
     QTest::newRow("match start reset") << "a\\Kb" << true;
     QTest::newRow("callout") << "a(?C1)b" << true;
@@ -715,6 +718,10 @@ void TestFindPattern::replacesOfSpellingsOutsideTheCore_data()
     QTest::newRow("lazy quoted letter in an atomic group") << "(?>\\Qx\\E+?)b" << "#" << "xxb\nb" << "x#\nb";
     QTest::newRow("call by a quoted number") << "(a++)b|\\g'1'" << "#" << "aa ab" << "# #";
     QTest::newRow("call by Python's name") << "(?P<n>a++)b|(?P>n)" << "#" << "aa ab" << "# #";
+    // The call takes a character after it: no alternative of the
+    // expression may take none.
+    QTest::newRow("call by a number in angle brackets, then a letter") << "(a++)b|\\g<1>x" << "#" << "aax" << "#";
+    QTest::newRow("call by Python's name, then a letter") << "(?P<n>a++)b|(?P>n)x" << "#" << "aax" << "#";
 }
 
 void TestFindPattern::replacesOfSpellingsOutsideTheCore()
@@ -747,6 +754,9 @@ void TestFindPattern::afterAnEmptyMatchLinesWalkAsTheWholeText_data()
     const QStringList everyPlace{"0-0", "1-1", "2-2", "3-3", "4-4"};
     QTest::newRow("commit, or a letter") << "(*COMMIT)|x" << "ab\nc" << "-a-b-\n-c-" << everyPlace;
     QTest::newRow("commit, or a line break") << "(*COMMIT)|\\n" << "ab\nc" << "-a-b-\n-c-" << everyPlace;
+    // As the engine walks: after the empty match at 0, no longer one there;
+    // the search from 1 begins there.
+    QTest::newRow("the search's start, or a letter") << "\\G|a" << "ba" << "-b---" << QStringList{"0-0", "1-1", "1-2", "2-2"};
 }
 
 void TestFindPattern::afterAnEmptyMatchLinesWalkAsTheWholeText()
@@ -761,8 +771,10 @@ void TestFindPattern::afterAnEmptyMatchLinesWalkAsTheWholeText()
 
     QTextDocument doc;
     holdAsTheEditor(doc, text);
+    // No more than an empty match at each place and a longer one at each
+    // character: a walk that goes on past them is cut short.
     QStringList found;
-    for (FindMatch m = pattern.findForward(&doc, 0); m.isValid() && found.size() <= text.size();
+    for (FindMatch m = pattern.findForward(&doc, 0); m.isValid() && found.size() <= 2 * text.size() + 1;
          m = pattern.findAfter(&doc, m))
         found << span(m);
     QCOMPARE(found, matches);
