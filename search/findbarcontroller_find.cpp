@@ -69,13 +69,18 @@ bool FindBarController::FindKeyword(
     m_findkeyword = k;
 
     QTextCursor c = editor->textCursor();
+    // Forward, a match at the cursor is passed over: the search goes on one
+    // character further, or from the end of a selection. At the very end of
+    // the text there is nothing further, not even the empty match there.
+    const bool nothingFurther = !backward && !fromStart && !c.hasSelection() && c.atEnd();
     if (!backward)
         c.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor);
     if (fromStart)
         c.movePosition(QTextCursor::Start);
 
-    const FindMatch match = backward ? pattern.findBackward(editor->document(), c.selectionStart())
-                                     : pattern.findForward(editor->document(), c.selectionEnd());
+    const FindMatch match = nothingFurther ? FindMatch()
+        : backward                         ? pattern.findBackward(editor->document(), c.selectionStart())
+                                           : pattern.findForward(editor->document(), c.selectionEnd());
     if (!match.isValid()) {
         if (!ReportInvalid(pattern) && !ReportGaveUp(editor->document(), match, QStringLiteral("検索")))
             ReportNotFound(pattern);

@@ -61,12 +61,13 @@ int digitsEnd(const QString& pattern, int from, int base, int max)
 // what it is to the shape of the expression.
 struct Escape {
     enum What {
-        Character,  // a character or a class of them ("\x41", "\d", "\p{L}", "\.")
-        Assertion,  // "\b", "\B", "\A", "\z", "\Z"
-        Reference,  // a backreference ("\1", "\g{-1}", "\k<name>")
-        Quote,      // "\Q"
-        QuoteEnd,   // "\E" outside quoted text: nothing
-        Other,      // anything else ("\K", "\G", "\R", a call "\g<1>", an unknown letter)
+        Character,    // a character or a class of them ("\x41", "\d", "\p{L}", "\.")
+        Assertion,    // "\b", "\B", "\A", "\z", "\Z"
+        Reference,    // a backreference ("\1", "\g{-1}", "\k<name>")
+        Quote,        // "\Q"
+        QuoteEnd,     // "\E" outside quoted text: nothing
+        SearchStart,  // "\G", where the search began
+        Other,        // anything else ("\K", "\R", a call "\g<1>", an unknown letter)
     };
     int length = 2;
     bool lineFeed = false;
@@ -161,6 +162,9 @@ Escape readEscape(const QString& pattern, int at)
         break;
     case 'Q':
         e.what = Escape::Quote;
+        break;
+    case 'G':
+        e.what = Escape::SearchStart;
         break;
     case 'E':
         e.what = Escape::QuoteEnd;
@@ -305,6 +309,9 @@ struct Opening {
     // group. Never before the "(": an opening cut short takes the rest of
     // the expression, which the engine refuses.
     int end = -1;
+    // A verb or setting that ties the matches to the search as a whole
+    // ("(*COMMIT)", "(*NOTEMPTY_ATSTART)").
+    bool tiedToTheSearch = false;
 };
 
 // The end of a callout's text ("(?C"...")"), its ")".
@@ -360,8 +367,11 @@ Opening readOpening(const QString& pattern, int i)
         int j = i + 2;
         while (j < n && isUpperCaseName(pattern.at(j)))
             ++j;
-        if (j < n && (pattern.at(j) == QLatin1Char(')') || pattern.at(j) == QLatin1Char(':')))
+        if (j < n && (pattern.at(j) == QLatin1Char(')') || pattern.at(j) == QLatin1Char(':'))) {
+            const QStringRef name = pattern.midRef(i + 2, j - i - 2);
+            o.tiedToTheSearch = name == QLatin1String("COMMIT") || name == QLatin1String("NOTEMPTY_ATSTART");
             return ended(j, Opening::Ended);
+        }
         return otherGroup(i + 2 + assertionVerb(pattern, i).size());
     }
     if (next != QLatin1Char('?'))
@@ -530,6 +540,10 @@ ExpressionLineBreaks readLineBreaks(const QString& pattern)
                         break;
                     case Escape::QuoteEnd:
                         break;
+                    case Escape::SearchStart:
+                        out.tiedToTheSearch = true;
+                        outsideCore();
+                        break;
                     case Escape::Quote:
                     case Escape::Other:
                         outsideCore();
@@ -563,6 +577,13 @@ ExpressionLineBreaks readLineBreaks(const QString& pattern)
             }
             inClass = c != QLatin1Char(']');
             copy(i, 1);
+            continue;
+        }
+        if (pattern.midRef(i, 7) == QLatin1String("[[:<:]]") || pattern.midRef(i, 7) == QLatin1String("[[:>:]]")) {
+            // The start and the end of a word, as "\b" takes no character.
+            copy(i, 7);
+            assertion();
+            i += 6;
             continue;
         }
         if (c == QLatin1Char('[')) {
@@ -615,6 +636,7 @@ ExpressionLineBreaks readLineBreaks(const QString& pattern)
             const Opening opening = readOpening(pattern, i);
             if (!opening.core)
                 outsideCore();
+            out.tiedToTheSearch = out.tiedToTheSearch || opening.tiedToTheSearch;
             switch (opening.what) {
             case Opening::Group:
                 outside.append(extended);

@@ -35,6 +35,12 @@ struct ExpressionLineBreaks {
     bool looksBack = false;
     // The expression has a lookahead ("(?=", "(?!", a verb of one).
     bool looksAhead = false;
+    // What the expression matches depends on the search as a whole, not on
+    // each place it starts at alone: "(*COMMIT)" fails the whole search,
+    // "\G" and "(*NOTEMPTY_ATSTART)" tell the place where the search
+    // began. A search of part of a text that finds nothing then proves
+    // nothing of the text after it.
+    bool tiedToTheSearch = false;
     // One of the two forms is not made entirely of the core that the
     // engine's compiled matching gets right (ExpressionShape says which): it
     // is matched by the engine's interpreter.

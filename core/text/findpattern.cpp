@@ -130,6 +130,7 @@ FindPattern::FindPattern(const QString& keyword, const FindOptions& options)
                 read.started(wordBounded(read.acrossLines, options.wholeWord)),
                 po | QRegularExpression::MultilineOption);
             m_looksBack = read.looksBack;
+            m_tiedToTheSearch = read.tiedToTheSearch;
         }
     } else {
         m_searched = keyword;
@@ -283,6 +284,14 @@ FindPattern::TextMatches::TextMatches(
 
 void FindPattern::TextMatches::stretch(int length)
 {
+    // A stretch without a match proves that no later start matches only
+    // where each start is tried on its own: an expression tied to its
+    // search is matched in the rest of the text at once, as the engine
+    // walks it.
+    if (m_pattern.m_tiedToTheSearch) {
+        m_end = m_text.size();
+        return;
+    }
     // Whole lines: a stretch ends before a line feed, or with the text.
     const qint64 wanted = qint64(m_resume) + length;
     const int lineEnd = wanted >= m_text.size() ? -1 : m_text.indexOf(QLatin1Char('\n'), int(wanted));
@@ -449,11 +458,12 @@ FindMatch FindPattern::findFrom(const QTextDocument* document, int from, AtStart
 // the line before from's on, grown while a match in it could change with
 // the text after it (the expression engine says so when it reaches the
 // window's end): a find costs the text up to its match, not the whole
-// document. An expression that looks back further is matched in the whole
-// text.
+// document. An expression that looks back further, or one tied to its
+// search (a window without a match proves nothing of the lines after it),
+// is matched in the whole text.
 FindMatch FindPattern::findAcrossLines(const QTextDocument* document, int from) const
 {
-    if (m_looksBack) {
+    if (m_looksBack || m_tiedToTheSearch) {
         const QString text = documentText(document);
         if (from > text.size())
             return FindMatch();

@@ -120,10 +120,12 @@ public:
     static QString documentText(const QTextDocument* document);
     // The matches of a keyword that spans lines in a document's text, from
     // a position on, one after another, each at or after the end of the
-    // one before: the matches that a replace of them all takes. The text is
-    // searched in stretches of lines; between two, stopped is asked (when
-    // given), and true ends the walk there. A match that the engine gave up
-    // on also ends it.
+    // one before: the matches that a replace of them all takes, those of
+    // the engine's own walk over the whole text. The text is searched in
+    // stretches of lines (an expression tied to its search in the rest of
+    // the text at once); between two, stopped is asked (when given), and
+    // true ends the walk there. A match that the engine gave up on also
+    // ends it.
     class TextMatches
     {
     public:
@@ -199,6 +201,9 @@ private:
     // The expression has a lookbehind, which may look at text before the
     // line before its match.
     bool m_looksBack = false;
+    // Its search is not the sum of searches of parts of the text
+    // (ExpressionLineBreaks::tiedToTheSearch).
+    bool m_tiedToTheSearch = false;
 };
 
 // Expands "$N" and backslash-digit references of replacement with the

@@ -83,6 +83,14 @@ private slots:
         QTest::newRow("tab escape") << "|a b\ta\tb" << "a\\tb" << "" << "findnextAct" << "a b\t[a\tb]";
         QTest::newRow("keyword across lines") << "|ab\ncd" << "b\\nc" << "" << "findnextAct" << "a[b\nc]d";
         QTest::newRow("regexp line break") << "|ab ab\nx" << "ab\\n" << "r" << "findnextAct" << "ab [ab\n]x";
+        // Over lines that the find looks at in parts: the search from the
+        // cursor on ends at "x", and "\G" matches only where it began.
+        const QString failed = "|ax\n" + QString("a\n").repeated(100);
+        QTest::newRow("a verb that fails the search, many lines")
+            << failed << "x(*COMMIT)y|\\n" << "r" << "findnextAct" << failed;
+        const QString started = "|ab\n" + QString("ab\n").repeated(100);
+        QTest::newRow("the search's start, many lines")
+            << started << "\\G(?:ab)?\\n" << "r" << "findnextAct" << started;
     }
 
     void find()
@@ -118,6 +126,47 @@ private slots:
         win.SetKey1Word(true);
         trigger(&win, "findnextAct");
         QCOMPARE(status(&win), QString("\\bfoo\\bは見つかりませんでした"));
+    }
+
+    void findNextAfterTheLastEmptyMatchSaysSo_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QStringList>("places");
+        // The matches of re.finditer(expression, "ab\ncd", re.M) after the
+        // one at the cursor (the engine's interpreter for the verb).
+        const QStringList everyPlace{"1:2", "1:3", "2:1", "2:2", "2:3"};
+        QTest::newRow("line end") << "$" << QStringList{"1:3", "2:3"};
+        QTest::newRow("anything of a letter") << "x*" << everyPlace;
+        QTest::newRow("commit, or a letter") << "(*COMMIT)|x" << everyPlace;
+    }
+
+    // Find next walks the empty matches up to the one at the very end of
+    // the text; pressed again there, it says that nothing further is found.
+    void findNextAfterTheLastEmptyMatchSaysSo()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QStringList, places);
+        MainWin win;
+        TextEdit* e = tabWith(&win, "|ab\ncd");
+        win.EnableActions(true);
+        win.SetKey1Regexp(true);
+        win.GetKeywordWidget(1)->setText(expression);
+        const auto place = [e] {
+            const QPair<int, int> at = lineColumn(e);
+            return QString("%1:%2").arg(at.first).arg(at.second);
+        };
+        QStringList walked;
+        win.SetFocusTextEditFind();
+        walked << place();
+        for (int more = 1; more < places.size(); ++more) {
+            trigger(&win, "findnextAct");
+            walked << place();
+        }
+        QCOMPARE(walked, places);
+        win.statusBar()->clearMessage();
+        trigger(&win, "findnextAct");
+        QCOMPARE(status(&win), expression + "は見つかりませんでした");
+        QCOMPARE(place(), places.last());
     }
 
     void secondKeywordTakesTheOldOne()
@@ -259,6 +308,18 @@ private slots:
         QTest::newRow("join lines regexp") << "|a;\nb;\nc." << ";\\n" << true << "" << "abc." << "2個置換しました";
         QTest::newRow("join lines plain") << "|a;\nb;\nc." << ";\\n" << false << "" << "abc." << "2個置換しました";
         QTest::newRow("none") << "|abc" << "z" << false << "y" << "abc" << "見つかりませんでした";
+        // The engine gives up its search for a longer match after the empty
+        // one at the line's end: what was replaced before is said.
+        QTest::newRow("a search given up after an empty match at a line's end")
+            << "|ab" << "(?:|){40}(?:.|$)" << true << "#" << "###"
+            << "検索式の照合が複雑になりすぎたため、1行目で置換を中止しました。式を簡単にしてやり直してください。（中止までに3個置換しました）";
+        // Over a text that the replace looks at in parts.
+        const QString failed = "x\n" + QString("a\n").repeated(3000);
+        QTest::newRow("a verb that fails the search, many lines")
+            << "|" + failed << "x(*COMMIT)y|\\n" << true << "#" << failed << "見つかりませんでした";
+        const QString started = QString("ab\n").repeated(2000);
+        QTest::newRow("the search's start, many lines")
+            << "|" + started << "\\G\\n" << true << "#" << started << "見つかりませんでした";
     }
 
     void replaceAll()

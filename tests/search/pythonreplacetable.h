@@ -106,6 +106,8 @@ inline QVector<PythonReplaceRow> pythonReplaceRows()
         {"possessive count of a group of a lazy run", "(?:(?:x+?)){1,2}+b", "#", "xxxb", 1, "x#", "1-4", "1-4"},
         {"alternative of the text's start before a run", "(?:.|\\A)a*x", "#", "x", 1, "#", "0-1", "0-1"},
         {"alternative repeated no times before a run", "(?:.|b{0,0})a*x", "#", "x", 1, "#", "0-1", "0-1"},
+        {"alternative repeated no times, lazily, before a run", "(?:.|b{0}?)a*x", "#", "x", 1, "#", "0-1", "0-1"},
+        {"empty group as an alternative before a run", "(?:.|())a*x", "#", "x", 1, "#", "0-1", "0-1"},
         {"atomic run of line breaks over empty lines", "(?>\\n+|b)\\n?b", "#", "a\n\n\nb\n", 1, "a#\n", "1-5", "1-5"},
         {"atomic run of line breaks before a line end, empty matches", "(?>\\n*)$", "#", "a\n\n\nb\n", 2, "a\n\n\nb##", "5-6", "6-6"},
         {"lazy line breaks in an atomic group, empty lines", "(?>\\n*?)$", "#", "a\n\n\nb", 4, "a#\n#\n#\nb#", "1-1", "5-5"},

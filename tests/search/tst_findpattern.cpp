@@ -636,9 +636,13 @@ void TestFindPattern::compiledOnlyInsideTheCore_data()
     QTest::newRow("empty alternative of the whole expression") << "a|" << true;
     QTest::newRow("alternative of an anchor") << "(?:.|\\A)a*x" << true;
     QTest::newRow("alternative of a lookahead") << "(?:.|(?=y))a*x" << true;
+    QTest::newRow("alternative of a word start") << "(?:a|[[:<:]])x" << true;
+    QTest::newRow("alternative of a word end") << "x(?:a|[[:>:]])" << true;
     QTest::newRow("alternative repeated no times") << "(?:.|b{0,0})a*x" << true;
     QTest::newRow("alternative that may take nothing") << "(?:a?|b)c" << true;
     QTest::newRow("alternative of a backreference") << "(a)|\\1" << true;
+    QTest::newRow("alternative of a backreference by a quoted name") << "(?'n'a)|\\k'n'" << true;
+    QTest::newRow("alternative of a repeated group") << "(?:.|(?:b)*)a*x" << true;
     QTest::newRow("alternative of a line end, in single lines") << "(?:.|\\n)a*x" << true;
     QTest::newRow("backtracking verb") << "a*(*PRUNE)n|b" << true;
     QTest::newRow("verb that fails the search") << "(*COMMIT)x" << true;
@@ -648,6 +652,7 @@ void TestFindPattern::compiledOnlyInsideTheCore_data()
     QTest::newRow("call by Python's name") << "(?P<n>a++)b|(?P>n)" << true;
     QTest::newRow("call of a named group") << "(?<n>a)(?&n)" << true;
     QTest::newRow("conditional") << "(a)?(?(1)b|c)" << true;
+    QTest::newRow("conditional on a lookahead") << "(?(?=a)a|b)" << true;
     QTest::newRow("branch reset") << "(?|(a)|(b))" << true;
     QTest::newRow("match start reset") << "a\\Kb" << true;
     QTest::newRow("callout") << "a(?C1)b" << true;
@@ -713,6 +718,10 @@ void TestFindPattern::replacesOfSpellingsOutsideTheCore_data()
     QTest::newRow("lazy quoted letter in an atomic group") << "(?>\\Qx\\E+?)b" << "#" << "xxb\nb" << "x#\nb";
     QTest::newRow("call by a quoted number") << "(a++)b|\\g'1'" << "#" << "aa ab" << "# #";
     QTest::newRow("call by Python's name") << "(?P<n>a++)b|(?P>n)" << "#" << "aa ab" << "# #";
+    // The call takes a character after it: no alternative of the
+    // expression may take none.
+    QTest::newRow("call by a number in angle brackets, then a letter") << "(a++)b|\\g<1>x" << "#" << "aax" << "#";
+    QTest::newRow("call by Python's name, then a letter") << "(?P<n>a++)b|(?P>n)x" << "#" << "aax" << "#";
 }
 
 void TestFindPattern::replacesOfSpellingsOutsideTheCore()
@@ -745,6 +754,9 @@ void TestFindPattern::afterAnEmptyMatchLinesWalkAsTheWholeText_data()
     const QStringList everyPlace{"0-0", "1-1", "2-2", "3-3", "4-4"};
     QTest::newRow("commit, or a letter") << "(*COMMIT)|x" << "ab\nc" << "-a-b-\n-c-" << everyPlace;
     QTest::newRow("commit, or a line break") << "(*COMMIT)|\\n" << "ab\nc" << "-a-b-\n-c-" << everyPlace;
+    // As the engine walks: after the empty match at 0, no longer one there;
+    // the search from 1 begins there.
+    QTest::newRow("the search's start, or a letter") << "\\G|a" << "ba" << "-b---" << QStringList{"0-0", "1-1", "1-2", "2-2"};
 }
 
 void TestFindPattern::afterAnEmptyMatchLinesWalkAsTheWholeText()
@@ -759,8 +771,10 @@ void TestFindPattern::afterAnEmptyMatchLinesWalkAsTheWholeText()
 
     QTextDocument doc;
     holdAsTheEditor(doc, text);
+    // No more than an empty match at each place and a longer one at each
+    // character: a walk that goes on past them is cut short.
     QStringList found;
-    for (FindMatch m = pattern.findForward(&doc, 0); m.isValid() && found.size() <= text.size();
+    for (FindMatch m = pattern.findForward(&doc, 0); m.isValid() && found.size() <= 2 * text.size() + 1;
          m = pattern.findAfter(&doc, m))
         found << span(m);
     QCOMPARE(found, matches);
@@ -954,12 +968,31 @@ void TestFindPattern::textsOfManyStretches_data()
         << fillerLines(4090) + "yyyyyb\n\n" + fillerLines(5800) + "b" << "b\\Z|\\n\\n" << "E";
     QTest::newRow("a match over a stretch's end")
         << fillerLines(4095) + "c\n\nd" + fillerLines(6000) << "c\\n\\nd" << "X";
+    // A search that the engine ends at once, or that matches only where it
+    // began, in a text of one stretch of two windows of lines, of two
+    // stretches and of many.
+    QTest::newRow("a verb that fails the search, one stretch")
+        << "x\n" + QString("a\n").repeated(100) << "x(*COMMIT)y|\\n" << "#";
+    QTest::newRow("a verb that fails the search, two stretches")
+        << "x\n" + QString("a\n").repeated(3000) << "x(*COMMIT)y|\\n" << "#";
+    QTest::newRow("a verb that fails the search, many stretches")
+        << "x\n" + QString("a\n").repeated(20000) << "x(*COMMIT)y|\\n" << "#";
+    QTest::newRow("a verb that fails the search after matches")
+        << QString("b\n").repeated(50) + QString("q\n").repeated(100) + "x\n" + QString("b\n").repeated(3000)
+        << "b\\n|x(*COMMIT)y" << "#";
+    QTest::newRow("the search's start, at a stretch's end")
+        << QString("ab\n").repeated(2000) << "\\G\\n" << "#";
+    QTest::newRow("the search's start, after matches")
+        << QString("ab\n").repeated(50) + "c\n" + QString("ab\n").repeated(3000) << "\\G(?:ab)?\\n" << "#";
+    QTest::newRow("no empty match where the search starts")
+        << QString(5000, 'a') + "c\n" + QString(10, 'a') << "(*NOTEMPTY_ATSTART)(?<=c)\\n??" << "#";
 }
 
-// The whole text is searched stretch after stretch: replace-all and a
-// search backward from the end find what one search of the whole text
-// finds. (No text ends in a line break, after which "^" matches at the
-// start of the document's empty last line.)
+// The whole text is searched stretch after stretch: replace-all, a
+// search forward from the start and one backward from the end find what
+// the engine's interpreter finds in its walk over the whole text at once.
+// (No text ends in a line break, after which "^" matches at the start of
+// the document's empty last line.)
 void TestFindPattern::textsOfManyStretches()
 {
     QFETCH(QString, text);
@@ -968,23 +1001,28 @@ void TestFindPattern::textsOfManyStretches()
     QString expected;
     int copied = 0;
     int count = 0;
+    QRegularExpressionMatch first;
     QRegularExpressionMatch last;
     QRegularExpressionMatchIterator all
-        = QRegularExpression(keyword, QRegularExpression::MultilineOption).globalMatch(text);
+        = QRegularExpression("(*NO_JIT)" + keyword, QRegularExpression::MultilineOption).globalMatch(text);
     while (all.hasNext()) {
         last = all.next();
+        if (count == 0)
+            first = last;
         expected += text.midRef(copied, last.capturedStart() - copied);
         expected += replacement;
         copied = last.capturedEnd();
         ++count;
     }
     expected += text.midRef(copied);
-    QVERIFY(count > 0);
 
     QTextDocument doc;
     holdAsTheEditor(doc, text);
     const FindPattern pattern(keyword, FindOptions{false, false, true});
     QVERIFY(pattern.spansLines());
+    const FindMatch next = pattern.findForward(&doc, 0);
+    QCOMPARE(next.start, first.capturedStart());
+    QCOMPARE(next.end, first.capturedEnd());
     const FindMatch previous = pattern.findBackward(&doc, doc.characterCount());
     QCOMPARE(previous.start, last.capturedStart());
     QCOMPARE(previous.end, last.capturedEnd());
