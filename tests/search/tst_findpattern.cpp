@@ -958,34 +958,35 @@ void TestFindPattern::textsOfManyStretches_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("keyword");
     QTest::addColumn<QString>("replacement");
-    QTest::newRow("pairs of line breaks") << QString("a\n\n").repeated(3000) << "\\n\\n" << "\n";
+    QTest::addColumn<bool>("found");  // the engine's walk over the whole text finds a match
+    QTest::newRow("pairs of line breaks") << QString("a\n\n").repeated(3000) << "\\n\\n" << "\n" << true;
     QTest::newRow("a run of line breaks over a stretch's end")
-        << fillerLines(4000) + "b" + QString(5000, '\n') + fillerLines(1000) << "b\\n+" << "B";
-    QTest::newRow("lookbehind to the line before") << QString("line\n\n").repeated(1700) << "(?<=\\n)\\n" << "-";
+        << fillerLines(4000) + "b" + QString(5000, '\n') + fillerLines(1000) << "b\\n+" << "B" << true;
+    QTest::newRow("lookbehind to the line before") << QString("line\n\n").repeated(1700) << "(?<=\\n)\\n" << "-" << true;
     QTest::newRow("empty matches at every line start")
-        << QString("ab\n\n").repeated(2500) + "ab" << "^(?=\\n?)" << ">";
+        << QString("ab\n\n").repeated(2500) + "ab" << "^(?=\\n?)" << ">" << true;
     QTest::newRow("the end of a stretch is no end of the text")
-        << fillerLines(4090) + "yyyyyb\n\n" + fillerLines(5800) + "b" << "b\\Z|\\n\\n" << "E";
+        << fillerLines(4090) + "yyyyyb\n\n" + fillerLines(5800) + "b" << "b\\Z|\\n\\n" << "E" << true;
     QTest::newRow("a match over a stretch's end")
-        << fillerLines(4095) + "c\n\nd" + fillerLines(6000) << "c\\n\\nd" << "X";
+        << fillerLines(4095) + "c\n\nd" + fillerLines(6000) << "c\\n\\nd" << "X" << true;
     // A search that the engine ends at once, or that matches only where it
     // began, in a text of one stretch of two windows of lines, of two
     // stretches and of many.
     QTest::newRow("a verb that fails the search, one stretch")
-        << "x\n" + QString("a\n").repeated(100) << "x(*COMMIT)y|\\n" << "#";
+        << "x\n" + QString("a\n").repeated(100) << "x(*COMMIT)y|\\n" << "#" << false;
     QTest::newRow("a verb that fails the search, two stretches")
-        << "x\n" + QString("a\n").repeated(3000) << "x(*COMMIT)y|\\n" << "#";
+        << "x\n" + QString("a\n").repeated(3000) << "x(*COMMIT)y|\\n" << "#" << false;
     QTest::newRow("a verb that fails the search, many stretches")
-        << "x\n" + QString("a\n").repeated(20000) << "x(*COMMIT)y|\\n" << "#";
+        << "x\n" + QString("a\n").repeated(20000) << "x(*COMMIT)y|\\n" << "#" << false;
     QTest::newRow("a verb that fails the search after matches")
         << QString("b\n").repeated(50) + QString("q\n").repeated(100) + "x\n" + QString("b\n").repeated(3000)
-        << "b\\n|x(*COMMIT)y" << "#";
+        << "b\\n|x(*COMMIT)y" << "#" << true;
     QTest::newRow("the search's start, at a stretch's end")
-        << QString("ab\n").repeated(2000) << "\\G\\n" << "#";
+        << QString("ab\n").repeated(2000) << "\\G\\n" << "#" << false;
     QTest::newRow("the search's start, after matches")
-        << QString("ab\n").repeated(50) + "c\n" + QString("ab\n").repeated(3000) << "\\G(?:ab)?\\n" << "#";
+        << QString("ab\n").repeated(50) + "c\n" + QString("ab\n").repeated(3000) << "\\G(?:ab)?\\n" << "#" << true;
     QTest::newRow("no empty match where the search starts")
-        << QString(5000, 'a') + "c\n" + QString(10, 'a') << "(*NOTEMPTY_ATSTART)(?<=c)\\n??" << "#";
+        << QString(5000, 'a') + "c\n" + QString(10, 'a') << "(*NOTEMPTY_ATSTART)(?<=c)\\n??" << "#" << true;
 }
 
 // The whole text is searched stretch after stretch: replace-all, a
@@ -998,6 +999,7 @@ void TestFindPattern::textsOfManyStretches()
     QFETCH(QString, text);
     QFETCH(QString, keyword);
     QFETCH(QString, replacement);
+    QFETCH(bool, found);
     QString expected;
     int copied = 0;
     int count = 0;
@@ -1015,6 +1017,7 @@ void TestFindPattern::textsOfManyStretches()
         ++count;
     }
     expected += text.midRef(copied);
+    QCOMPARE(count > 0, found);
 
     QTextDocument doc;
     holdAsTheEditor(doc, text);
