@@ -72,12 +72,7 @@ private slots:
         Settings* s = Settings::Instance();
         s->chk_filehistory = false;
         s->byretcolum = 20;
-        s->chk_blocktop = false;
-        s->grp_linemerge = false;
-        s->grp_kinsoku = false;
-        s->chk_format = false;
-        s->chk_alphabet = false;
-        s->chk_alphaspc = false;
+        plainReshaping(s);
         setAutoFormat(false);
         Prompt::setDialogResponder(nullptr);
     }

@@ -116,6 +116,18 @@ inline QString markedText(const TextEdit* editor)
     return text;
 }
 
+// Reshaping that only folds: no paragraph indent, merge, kinsoku, item
+// heads or spacing, unless a test sets them again.
+inline void plainReshaping(Settings* s)
+{
+    s->chk_blocktop = false;
+    s->grp_linemerge = false;
+    s->grp_kinsoku = false;
+    s->chk_format = false;
+    s->chk_alphabet = false;
+    s->chk_alphaspc = false;
+}
+
 // Writes the language "C" for the suffixes "c" and "h" into the program
 // folder (the settings' "langlist" and "list/C.lst") and reads the settings
 // again: comments of both kinds and the reserved word "int".

@@ -183,12 +183,8 @@ private slots:
         EditorHarness e([](Settings* s) {
             s->tabcolm = 4;
             // Reflow joins the lines of a paragraph, and adds nothing else.
+            plainReshaping(s);
             s->grp_linemerge = true;
-            s->chk_blocktop = false;
-            s->grp_kinsoku = false;
-            s->chk_format = false;
-            s->chk_alphabet = false;
-            s->chk_alphaspc = false;
         });
         setMarkedText(e.get(), start);
         e->document()->setModified(false);

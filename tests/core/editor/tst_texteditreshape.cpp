@@ -10,17 +10,6 @@ class TestTextEditReshape : public QObject
     Q_OBJECT
 
 private:
-    // Reshaping settings without the paragraph indent unless a test asks.
-    static void plain(Settings* s)
-    {
-        s->chk_blocktop = false;
-        s->grp_linemerge = false;
-        s->grp_kinsoku = false;
-        s->chk_format = false;
-        s->chk_alphabet = false;
-        s->chk_alphaspc = false;
-    }
-
     // The marked text, shown in the extraction view of keyword when there
     // is one, with its cursor or selection; whether the view came.
     static bool setShownText(TextEdit* e, const QString& marked, const QString& keyword)
@@ -71,7 +60,7 @@ private slots:
         QFETCH(bool, rules);
         QFETCH(QString, expected);
         EditorHarness e([](Settings* s) {
-            plain(s);
+            plainReshaping(s);
             s->grp_linemerge = true;
         });
         QVERIFY(setShownText(e.get(), text, extracted));
@@ -81,7 +70,7 @@ private slots:
 
     void byReturnIsOneUndoStep()
     {
-        EditorHarness e(plain);
+        EditorHarness e(plainReshaping);
         setMarkedText(e.get(), "abcdefghijklmnopqrstuvwxyz\nabcdefghijklmnopqrstuvwxyz|");
         QSignalSpy begin(e.get(), &TextEdit::SignalBeingProcess);
         QSignalSpy end(e.get(), &TextEdit::SignalEndProcess);
@@ -97,7 +86,7 @@ private slots:
 
     void nothingToFoldLeavesTheDocumentAlone()
     {
-        EditorHarness e(plain);
+        EditorHarness e(plainReshaping);
         setMarkedText(e.get(), "abc\nde|f");
         e->ByReturn(10, true);
         QCOMPARE(markedText(e.get()), QString("abc\nde|f"));
@@ -118,7 +107,7 @@ private slots:
         QFETCH(bool, zenspcwhite);
         QFETCH(QString, expected);
         EditorHarness e([zenspcwhite](Settings* s) {
-            plain(s);
+            plainReshaping(s);
             s->chk_blocktop = true;
             s->zenspcwhite = zenspcwhite;
         });
@@ -129,7 +118,7 @@ private slots:
 
     void readOnlyAndEditLockedDocumentsStay()
     {
-        EditorHarness e(plain);
+        EditorHarness e(plainReshaping);
         setMarkedText(e.get(), "abcdefghijklmno");
         e->SetEditMode(EditMode::EditLock);
         e->ByReturn(10, false);
@@ -165,7 +154,7 @@ private slots:
         QFETCH(QString, extracted);
         QFETCH(QString, expected);
         EditorHarness e([](Settings* s) {
-            plain(s);
+            plainReshaping(s);
             s->grp_linemerge = true;
         });
         QVERIFY(setShownText(e.get(), text, extracted));
@@ -176,7 +165,7 @@ private slots:
     void typingFoldsAndKeepsTheCursorBehindTheTypedText()
     {
         EditorHarness e([](Settings* s) {
-            plain(s);
+            plainReshaping(s);
             s->autoFormat = true;
             s->byretcolum = 10;
         });
@@ -226,7 +215,7 @@ private slots:
         QFETCH(QStringList, steps);
         QFETCH(QString, expected);
         QFETCH(bool, modified);
-        EditorHarness e(plain);
+        EditorHarness e(plainReshaping);
         if (path == "base editor") {
             e.keys.table.actions.value("undoAct")->setShortcut(QKeySequence());
             e.keys.table.actions.value("redoAct")->setShortcut(QKeySequence());
@@ -306,9 +295,9 @@ private slots:
     {
         QFETCH(QString, change);
         QFETCH(QString, expected);
-        EditorHarness e(plain);
+        EditorHarness e(plainReshaping);
         installCLanguage(Settings::Instance());
-        plain(Settings::Instance());
+        plainReshaping(Settings::Instance());
         setMarkedText(e.get(), "abcdefghijklmnopqrstuvwxyzabcd\nshort|");
         // A redo step to keep.
         QTest::keyClicks(e.get(), "x");
@@ -358,7 +347,7 @@ private slots:
 
     void typingAfterAnUndoReshapesAgain()
     {
-        EditorHarness e(plain);
+        EditorHarness e(plainReshaping);
         setMarkedText(e.get(), "123456789012345678901234567890|");
         e.settings->autoFormat = true;
         e.settings->byretcolum = 20;
@@ -375,7 +364,7 @@ private slots:
 
     void cancelStopsAndKeepsTheText()
     {
-        EditorHarness e(plain);
+        EditorHarness e(plainReshaping);
         QStringList lines;
         for (int i = 0; i < 300; ++i)
             lines << QString(30, QChar(0x3042 + i % 50));
@@ -401,7 +390,7 @@ private slots:
 
     void alignLineEndLeavesColumnMode()
     {
-        EditorHarness e(plain);
+        EditorHarness e(plainReshaping);
         setMarkedText(e.get(), "[ab\nabcd]");
         QSignalSpy modes(e.get(), &TextEdit::ColsModeChange);
         e->AlignLineEnd();
