@@ -110,7 +110,10 @@ private slots:
         QFETCH(bool, modified);
         QFETCH(bool, redo);
         const QString file = files.make(QStringLiteral("t.ini"), kText.toUtf8());
-        MainWin win;
+        const std::unique_ptr<MainWin> window = windowWithShippedKeys(appDir);
+        QVERIFY(window);
+        MainWin& win = *window;
+        QVERIFY(showActive(&win));
         if (path == "open")
             setAutoFormat(true);
         TabPage* page = openAndWait(&win, file);
@@ -150,7 +153,7 @@ private slots:
             win.SetKey1Word(false);
             win.SetKey1Regexp(false);
             win.GetKeywordWidget(1)->setText(QStringLiteral("second"));
-            trigger(&win, "findnextAct");
+            QTest::keyClick(editor, Qt::Key_F3);
             QVERIFY2(editor->textCursor().selectedText() == QStringLiteral("second"),
                 qPrintable(win.statusBar()->currentMessage()));
         } else if (path == "options") {
@@ -186,6 +189,7 @@ private slots:
     {
         QFETCH(bool, inSecondView);
         MainWin win;
+        QVERIFY(showActive(&win));
         TextEdit* editor = tabWith(&win, kText);
         trigger(&win, "duplicateAct");
         TabPage* page = win.GetCurrentTabPage();
@@ -200,16 +204,47 @@ private slots:
         QCOMPARE(typed->textCursor().position(), kLongReshaped.size() + 1);
     }
 
+    // A command of the window acts on the view with the keyboard focus, the
+    // second view of a split tab here, and reshapes at its cursor.
+    void aCommandReshapesAtTheFocusedView()
+    {
+        MainWin win;
+        QVERIFY(showActive(&win));
+        TextEdit* editor = tabWith(&win, kText);
+        trigger(&win, "duplicateAct");
+        TabPage* page = win.GetCurrentTabPage();
+        TextEdit* second = page->SplitOrMainEditor();
+        QVERIFY(second != editor);
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                if (!second->hasFocus())
+                    second->setFocus(Qt::OtherFocusReason);
+                return win.GetCurrentTextEdit() == second;
+            },
+            5000));
+        moveTo(editor, kText.size());
+        QTextCursor word = second->textCursor();
+        word.setPosition(0);
+        word.setPosition(3, QTextCursor::KeepAnchor);
+        second->setTextCursor(word);
+        setAutoFormat(true);
+        trigger(&win, "cvtupperAct");
+        QCOMPARE(editor->toPlainText(), QStringLiteral("ABC") + kLongReshaped.mid(3) + QStringLiteral("\n\nsecond"));
+    }
+
     // A save after the opening writes the file's own bytes.
     void openingAndSavingKeepsTheFile()
     {
         const QByteArray bytes = (kLong + QStringLiteral("\nshort\n")).toUtf8();
         const QString file = files.make(QStringLiteral("kept.txt"), bytes);
         setAutoFormat(true);
-        MainWin win;
+        const std::unique_ptr<MainWin> window = windowWithShippedKeys(appDir);
+        QVERIFY(window);
+        MainWin& win = *window;
+        QVERIFY(showActive(&win));
         TabPage* page = openAndWait(&win, file);
         QVERIFY(page);
-        trigger(&win, "saveAct");
+        QTest::keyClick(page->MainEditor(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(readFile(file), bytes);
         QVERIFY(!page->MainEditor()->IsModified());
     }

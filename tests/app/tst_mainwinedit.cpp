@@ -510,7 +510,10 @@ private slots:
     // stands and how much is selected.
     void selectAllMovesTheStatusBar()
     {
-        MainWin win;
+        const std::unique_ptr<MainWin> window = windowWithShippedKeys(appDir);
+        QVERIFY(window);
+        MainWin& win = *window;
+        QVERIFY(showActive(&win));
         TextEdit* e = tabWith(&win, "[ab]\ncd");
         QCOMPARE(win.statusBar()->currentMessage(), QStringLiteral("選択範囲=   2 文字"));
         QTest::keyClick(e, Qt::Key_Home, Qt::ControlModifier);

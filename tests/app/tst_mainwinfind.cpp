@@ -38,19 +38,6 @@ private:
         win->GetKeywordWidget(4)->setText(replacement);
     }
 
-    // A window that read the shipped key file (Alt+R replaces one, Alt+A
-    // all, F11 shows the extraction view); the windows after it read none.
-    std::unique_ptr<MainWin> windowWithShippedKeys()
-    {
-        const QString keys = appDir.path() + "tavrin.key";
-        QFile::remove(keys);
-        if (!QFile::copy(QStringLiteral(TAVRIN_SHIPPED_APPDIR "/tavrin.key"), keys))
-            return nullptr;
-        auto win = std::make_unique<MainWin>();
-        QFile::remove(keys);
-        return win;
-    }
-
 private slots:
     void initTestCase() { loadTestSettings(); }
 
@@ -146,25 +133,30 @@ private slots:
     {
         QFETCH(QString, expression);
         QFETCH(QStringList, places);
-        MainWin win;
+        const std::unique_ptr<MainWin> window = windowWithShippedKeys(appDir);
+        QVERIFY(window);
+        MainWin& win = *window;
         TextEdit* e = tabWith(&win, "|ab\ncd");
-        win.EnableActions(true);
         win.SetKey1Regexp(true);
-        win.GetKeywordWidget(1)->setText(expression);
+        QVERIFY(showActive(&win));
         const auto place = [e] {
             const QPair<int, int> at = lineColumn(e);
             return QString("%1:%2").arg(at.first).arg(at.second);
         };
-        QStringList walked;
-        win.SetFocusTextEditFind();
-        walked << place();
+        // Enter in the keyword line finds the first, F3 the others.
+        QLineEdit* line = win.GetKeywordWidget(1)->lineEditWidget();
+        line->setFocus();
+        line->clear();
+        QTest::keyClicks(line, expression);
+        QTest::keyClick(line, Qt::Key_Return);
+        QStringList walked{place()};
         for (int more = 1; more < places.size(); ++more) {
-            trigger(&win, "findnextAct");
+            QTest::keyClick(e, Qt::Key_F3);
             walked << place();
         }
         QCOMPARE(walked, places);
         win.statusBar()->clearMessage();
-        trigger(&win, "findnextAct");
+        QTest::keyClick(e, Qt::Key_F3);
         QCOMPARE(status(&win), expression + "は見つかりませんでした");
         QCOMPARE(place(), places.last());
     }
@@ -242,7 +234,7 @@ private slots:
         QFETCH(QString, replacement);
         QFETCH(QString, text);
         QFETCH(QString, result);
-        const std::unique_ptr<MainWin> window = windowWithShippedKeys();
+        const std::unique_ptr<MainWin> window = windowWithShippedKeys(appDir);
         QVERIFY(window);
         MainWin& win = *window;
         QCOMPARE(win.Action("replaceOneAct")->shortcut(), QKeySequence("Alt+R"));
@@ -268,7 +260,7 @@ private slots:
     // target of its own.
     void aTargetBelongsToItsTab()
     {
-        const std::unique_ptr<MainWin> window = windowWithShippedKeys();
+        const std::unique_ptr<MainWin> window = windowWithShippedKeys(appDir);
         QVERIFY(window);
         MainWin& win = *window;
         TextEdit* first = tabWith(&win, "|ab");
@@ -629,7 +621,7 @@ private slots:
         QFETCH(QString, command);
         QFETCH(QStringList, shown);
         QFETCH(QString, message);
-        const std::unique_ptr<MainWin> window = windowWithShippedKeys();
+        const std::unique_ptr<MainWin> window = windowWithShippedKeys(appDir);
         QVERIFY(window);
         MainWin& win = *window;
         TextEdit* e = tabWith(&win, "|" + ExtractionView::text());

@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+
 // Reads the settings of the test's program folder once; each test sets the
 // members it depends on.
 inline void loadTestSettings()
@@ -117,6 +119,28 @@ inline void trigger(MainWin* win, const QString& id)
     QVERIFY2(action, qPrintable(id));
     QVERIFY2(action->isEnabled(), qPrintable(id + " is disabled"));
     action->trigger();
+}
+
+// A window that read the shipped key file (F3 finds next, Ctrl+A selects
+// all, Ctrl+S saves, Alt+R replaces one); the windows after it read none.
+inline std::unique_ptr<MainWin> windowWithShippedKeys(const TestAppDir& appDir)
+{
+    const QString keys = appDir.path() + "tavrin.key";
+    QFile::remove(keys);
+    if (!QFile::copy(QStringLiteral(TAVRIN_SHIPPED_APPDIR "/tavrin.key"), keys))
+        return nullptr;
+    auto win = std::make_unique<MainWin>();
+    QFile::remove(keys);
+    return win;
+}
+
+// Shows the window and waits until it is active, so that keys reach its
+// shortcuts as a user's keys do.
+inline bool showActive(MainWin* win)
+{
+    win->show();
+    win->activateWindow();
+    return QTest::qWaitForWindowActive(win);
 }
 
 // A new tab with the text of setMarkedText; its editor.
