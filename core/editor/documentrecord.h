@@ -84,7 +84,7 @@ public:
     };
 
     // The view an edit is made in: the view handling the user's input (a
-    // key, the input method, a drop) while it does, else the view with the
+    // key, the input method, a paste) while it does, else the view with the
     // keyboard focus, else the first view, the tab's main editor: the
     // editor that the window's commands act on.
     TextEdit* EditingView() const;

@@ -299,8 +299,8 @@ void TextEdit::TellLineTooLong()
 void TextEdit::insertFromMimeData(const QMimeData* source)
 {
     // A drop and the middle button's paste come in here; the extraction
-    // view takes neither, as it takes no paste. A drop is an edit in this
-    // view though another may have the focus.
+    // view takes neither, as it takes no paste. What comes in is an edit in
+    // this view, whichever view has the focus.
     const DocumentRecord::Input input(Record(), this);
     if (IsExtractionView())
         return;
