@@ -8,6 +8,7 @@
 #include "search/grep/grepcache.h"
 #include "search/grep/grepsettings.h"
 #include "search/grep/signalspool.h"
+#include "search/grep/spoolsearch.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -73,15 +74,11 @@ QVector<QString> loadAndSearch(SignalSpool* spool, const GrepArgs& a, qint64* lo
     QObject::disconnect(loaded);
     *loadMs = clock.restart();
 
-    auto searched = QObject::connect(spool, &SignalSpool::searchFinished, &loop, &QEventLoop::quit);
-    QMetaObject::invokeMethod(spool, "search", Qt::QueuedConnection,
-                              Q_ARG(QStringList, QStringList{a.folder}), Q_ARG(QString, a.mask),
-                              Q_ARG(QString, a.keyword), Q_ARG(bool, !a.matchCase),
-                              Q_ARG(bool, a.word), Q_ARG(bool, a.regexp));
-    loop.exec();
-    QObject::disconnect(searched);
-    QVector<QString> lines;
-    spool->takeResultLines(&lines, 0);
+    // The lines are taken while the search runs, as the panel takes them:
+    // the engine's workers wait once its buffer of results is full.
+    const QVector<QString> lines =
+        runSpoolSearch(spool, SpoolSearchRequest{{a.folder}, a.mask, a.keyword, !a.matchCase, a.word, a.regexp})
+            .lines;
     *searchMs = clock.elapsed();
     return lines;
 }

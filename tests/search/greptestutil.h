@@ -7,6 +7,7 @@
 #include "search/grep/grepcache.h"
 #include "search/grep/grepsettings.h"
 #include "search/grep/signalspool.h"
+#include "search/grep/spoolsearch.h"
 #include "search/grep/textloader.h"
 
 #include <QDir>
@@ -181,13 +182,7 @@ public:
                             const QString& mask = QString(), bool ignoreCase = false,
                             bool word = false, bool regexp = false)
     {
-        const int before = searchesFinished;
-        startSearch(paths, keyword, mask, ignoreCase, word, regexp);
-        QVector<QString> lines;
-        if (!waitFor([&] { return searchesFinished > before; }))
-            qWarning("search did not finish");
-        spool->takeResultLines(&lines, 0);
-        return lines;
+        return runSpoolSearch(spool, {paths, mask, keyword, ignoreCase, word, regexp}).lines;
     }
 
     SignalSpool* spool;

@@ -23,6 +23,7 @@ private slots:
     void bufferStaysWithinItsBound();
     void abortOrANewSearchEndsTheWaitForRoom_data();
     void abortOrANewSearchEndsTheWaitForRoom();
+    void aReaderWithoutAWindowGetsEveryHitPastTheBound();
     void searchesTheEngineGaveUpAreListed();
 };
 
@@ -408,6 +409,31 @@ void TestSignalSpool::abortOrANewSearchEndsTheWaitForRoom()
     }
     const QVector<QString> lines = run.search({tree.root()}, "other");
     QCOMPARE(lines, (QVector<QString>{"::" + tree.path("other.txt"), QString("      1:    1:other")}));
+}
+
+// A reader without a window (tavrin-bench) takes the lines while the search
+// runs: with hits far past the bound, the search ends by itself and every
+// line is delivered.
+void TestSignalSpool::aReaderWithoutAWindowGetsEveryHitPastTheBound()
+{
+    TestTree tree;
+    writeManyHits(&tree);
+    GrepCache cache;
+    SpoolRun run(&cache);
+    QVERIFY(run.scan({tree.root()}));
+    run.spool->setPendingBound(16 * 1024);
+    // A search that waits for room for ever is ended, so that the fault
+    // fails this test instead of holding up the suite.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    connect(&watchdog, &QTimer::timeout, [&] { run.spool->abort(); });
+    watchdog.start(20000);
+    const SpoolSearchResult result = runSpoolSearch(run.spool, {{tree.root()}, QString(), "hit"});
+    QVERIFY2(!result.aborted, "the search waited for room until the watchdog ended it");
+    const QMap<QString, QStringList> files = byFile(result.lines);
+    QCOMPARE(files.size(), BoundedFiles);
+    for (const QStringList& hits : files)
+        QCOMPARE(hits.size(), BoundedLines);
 }
 
 // The expression is too much for the engine in the second line of one
