@@ -77,6 +77,7 @@ class TabWidget;
 class TextEdit;
 class TextPrinter;
 class Ui_MainWin;
+class WarningBar;
 
 namespace Commands {
 struct WindowState;
@@ -165,10 +166,11 @@ public:
     // Title and the code, line-break and language buttons for the current
     // tab.
     void UpdateFileStatus(TextFormat format, const QString& language);
-    void ShowLoadWarning(const QString& message);
+    WarningBar* ShowLoadWarning(const QString& message);
 
     // ---- Warning bar over the tab area ----
-    void ShowWarningBar(const QString& richText);
+    // The bar that shows the text: a new one, or the one already showing it.
+    WarningBar* ShowWarningBar(const QString& richText);
 
     // ---- File commands ----
     // Activates the tab that shows path in any window, else opens it here.
@@ -784,7 +786,8 @@ private:
     void ShowLoadProgress();
     // Records on the page's document how many bytes of its file did not
     // decode and whether the file mixes line breaks, to be told (with a size
-    // too large to highlight, which FillPage notes) by TellLoadFindings.
+    // too large to highlight, which FillPage notes) by TellLoadFindings; the
+    // bar that told an earlier reading's findings goes.
     void NoteLoadFindings(TabPage* page, const FileLoadResult& result);
     // Shows the load warning of a page its user has not seen, once it is
     // the current tab and no new tab is still to come.
@@ -880,5 +883,11 @@ private:
     GrepPanel* grepPanel = nullptr;
     QString grepLanguage;  // the language the grep panel's mask was made for
     QPointer<TabPage> focusKeepingSwitch;  // see KeepFocusOnSwitchTo
+    // The bar that told a tab what the reading of its file found: what a
+    // new reading finds replaces it.
+    struct ToldFindings {
+        QPointer<WarningBar> bar;
+        QPointer<TabPage> page;
+    } toldFindings;
     bool suppressAutoSearch = false;
 };

@@ -469,18 +469,18 @@ void MainWin::UpdateFileStatus(TextFormat format, const QString& language)
     SetLanguageButton(language);
 }
 
-void MainWin::ShowLoadWarning(const QString& message)
+WarningBar* MainWin::ShowLoadWarning(const QString& message)
 {
-    ShowWarningBar(QStringLiteral("<center><b><big>読込時ワーニング</big></b></center><center><b>") + message
+    return ShowWarningBar(QStringLiteral("<center><b><big>読込時ワーニング</big></b></center><center><b>") + message
         + QStringLiteral("</b></center>"));
 }
 
-void MainWin::ShowWarningBar(const QString& richText)
+WarningBar* MainWin::ShowWarningBar(const QString& richText)
 {
     TabWidget* tabs = form->tabWidget;
-    for (const WarningBar* bar : tabs->findChildren<WarningBar*>()) {
+    for (WarningBar* bar : tabs->findChildren<WarningBar*>()) {
         if (!bar->IsClosing() && bar->Text() == richText)
-            return;
+            return bar;
     }
     TabPage* page = GetCurrentTabPage();
     const int offset = page ? page->height() - page->MainEditor()->height() : 0;
@@ -500,6 +500,7 @@ void MainWin::ShowWarningBar(const QString& richText)
         });
         connect(page, &QObject::destroyed, bar, &WarningBar::closeBar);
     }
+    return bar;
 }
 
 void MainWin::CloseWarningBar()

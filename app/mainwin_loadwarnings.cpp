@@ -6,6 +6,7 @@
 
 #include "app/mainwin.h"
 
+#include "app/warningbar.h"
 #include "core/editor/documentrecord.h"
 #include "core/editor/textedit.h"
 #include "core/settings/settings.h"
@@ -25,6 +26,9 @@ void MainWin::NoteLoadFindings(TabPage* page, const FileLoadResult& result)
     untold.mixedLineBreaks.reset();
     if (result.lineBreaks.mixed())
         untold.mixedLineBreaks = result.lineBreaks;
+    // What an earlier reading of the file found holds no more.
+    if (toldFindings.page == page && toldFindings.bar)
+        toldFindings.bar->closeBar();
 }
 
 void MainWin::TellLoadFindings(TabPage* page)
@@ -55,7 +59,7 @@ void MainWin::TellLoadFindings(TabPage* page)
             + findings.join(QLatin1Char('\n')) + QLatin1Char('\n');
     }
     if (!message.isEmpty())
-        ShowLoadWarning(message);
+        toldFindings = ToldFindings{ShowLoadWarning(message), page};
 }
 
 void MainWin::WatchHighlighter(TextEdit* editor)

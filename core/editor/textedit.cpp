@@ -283,8 +283,7 @@ bool TextEdit::SetLanguage(const QString& suffix, const QString& language)
         r->suffix = suffix;
     r->languageName = language.isEmpty() ? LanguageConfig::GetLanguageName(r->suffix) : language;
     AttachHighlighter(true);
-    highlighter->SetLanguage(r->suffix, r->languageName);
-    highlighter->EnsureHighlighted();
+    ApplyLanguage();
     r->languageActive = true;
     return true;
 }
@@ -325,10 +324,15 @@ void TextEdit::SetEditMode(EditMode mode)
                                                          : Highlighter::NormalMode);
     // Only a document whose language was applied is highlighted again: a
     // large document that was refused highlighting stays without it.
-    if (r->languageActive) {
-        highlighter->SetLanguage(r->suffix, r->languageName);
-        highlighter->EnsureHighlighted();
-    }
+    if (r->languageActive)
+        ApplyLanguage();
+}
+
+void TextEdit::ApplyLanguage()
+{
+    const DocumentRecord* r = Record();
+    highlighter->SetLanguage(r->suffix, r->languageName, Highlighter::KeepFindWords);
+    highlighter->EnsureHighlighted();
 }
 
 void TextEdit::ApplyModeColors()

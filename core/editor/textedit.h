@@ -402,6 +402,9 @@ private:
     void ApplyReadOnlyAttribute();
     // Hands the document to the own highlighter, or takes it away.
     void AttachHighlighter(bool attach);
+    // Highlights the document in the record's language, keeping the find
+    // keywords marked.
+    void ApplyLanguage();
     void CreateColsFuncActions();
     // Keeps the long lines of the document about to be shown laid out,
     // and wraps the view for an overlong one.

@@ -168,10 +168,17 @@ void Highlighter::SetColorMode(ColorMode mode)
     m_formats[HighlightScanner::FindWord2Slot] = make(colors.findcolor2);
 }
 
-void Highlighter::SetLanguage(const QString& suffix, const QString& name)
+void Highlighter::SetLanguage(const QString& suffix, const QString& name, FindWords findWords)
 {
     ++m_generation;
-    m_scanner.ClearRules();
+    if (findWords == KeepFindWords) {
+        for (const QString& rule : m_scanner.RuleNames()) {
+            if (rule != findRule1 && rule != findRule2)
+                m_scanner.RemoveRule(rule);
+        }
+    } else {
+        m_scanner.ClearRules();
+    }
     // A file without a language must not keep the comments of the last one.
     m_scanner.ClearComments();
     m_highlighting = true;

@@ -55,10 +55,12 @@ public:
     // and leaves the single-line comment rule out.
     bool grepMode = false;
 
+    // What SetLanguage does with the find keywords' rules.
+    enum FindWords { DropFindWords, KeepFindWords };
     // Rebuilds the rules for a file suffix and a language name (empty: the
     // language of the suffix) and highlights the document again. The find
-    // patterns are removed too and must be given again.
-    void SetLanguage(const QString& suffix, const QString& name);
+    // patterns are removed too and must be given again, unless kept.
+    void SetLanguage(const QString& suffix, const QString& name, FindWords findWords = DropFindWords);
     // No highlighting at all until the next SetLanguage.
     void ClearLanguage();
     // Formats for mode 0 (normal), 1 (edit lock) or 2 (read-only); takes

@@ -6,6 +6,7 @@
 #include "common/editorfixture.h"
 #include "common/extractionview.h"
 #include "common/filechooser.h"
+#include "common/highlightreadback.h"
 #include "common/mainwinfixture.h"
 #include "core/editor/processbuffers.h"
 #include "core/widgets/tabwidget.h"
@@ -17,8 +18,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QMenu>
 #include <QStatusBar>
 #include <QTextBlock>
+#include <QToolButton>
 
 class TestMainWinEdit : public QObject
 {
@@ -26,6 +29,7 @@ class TestMainWinEdit : public QObject
 
 private:
     TestAppDir appDir;
+    TestFiles files;
 
     static QLabel* modeLabel(MainWin* win)
     {
@@ -42,8 +46,18 @@ private:
 private slots:
     void initTestCase()
     {
+        QVERIFY(files.isValid());
         appDir.write("tavrin.key", "[shortcuts]\ncvtupperAct=Ctrl+Shift+U\nextractionAct=F11\nsnippetsAct=Ctrl+I\n");
+        // Two shipped languages, for a document's own and one chosen on the
+        // status bar.
+        for (const QString& language : {QStringLiteral("CPP"), QStringLiteral("INI")}) {
+            QFile shipped(QStringLiteral(TAVRIN_SHIPPED_APPDIR "/list/") + language + QStringLiteral(".lst"));
+            QVERIFY(shipped.open(QIODevice::ReadOnly));
+            appDir.write(QStringLiteral("list/") + language + QStringLiteral(".lst"), shipped.readAll());
+        }
         loadTestSettings();
+        Settings::Instance()->langlistNames = QStringList{QStringLiteral("CPP"), QStringLiteral("INI")};
+        Settings::Instance()->langlistValues = QStringList{QStringLiteral("cpp"), QStringLiteral("ini")};
     }
 
     void init()
@@ -315,6 +329,64 @@ private slots:
         QVERIFY(!win.Action("editLock")->isEnabled());
         win.OnEditLock();
         QVERIFY(!e->IsEditLocked());
+    }
+
+    // A find's highlight, of both keywords, stays on the document while its
+    // colours or its language are applied again.
+    void findHighlightOutlivesTheLockAndTheLanguage_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("lock on") << "lock";
+        QTest::newRow("lock on and off") << "lock and unlock";
+        QTest::newRow("language chosen on the status bar") << "language";
+        QTest::newRow("options' OK") << "options";
+    }
+
+    void findHighlightOutlivesTheLockAndTheLanguage()
+    {
+        QFETCH(QString, change);
+        const QString path = files.make("find.cpp", "int f(int a)\n{\n    return a;\n}\n\nint g() { return 2; }\n");
+        MainWin win;
+        TabPage* page = openAndWait(&win, path);
+        QVERIFY(page);
+        TextEdit* e = page->MainEditor();
+        QCOMPARE(e->GetLanguage(), QStringLiteral("CPP"));
+        win.SetKey1Case(true);
+        win.SetKey1Word(false);
+        win.SetKey1Regexp(false);
+        win.GetKeywordWidget(1)->setText("return");
+        win.GetKeywordWidget(2)->setText("int");
+        trigger(&win, "findnextAct");
+        QCOMPARE(e->textCursor().selectedText(), QStringLiteral("return"));
+        const Settings* s = Settings::Instance();
+        const auto marks = [e](const QColor& color) { return HighlightReadBack::coloured(*e->document(), color); };
+        const QString returns = "............\n.\n....FFFFFF...\n.\n\n..........FFFFFF.....\n";
+        const QString ints = "FFF...FFF...\n.\n.............\n.\n\nFFF..................\n";
+        QCOMPARE(marks(s->color_findcolor1), returns);
+        QCOMPARE(marks(s->color_findcolor2), ints);
+
+        if (change.startsWith("lock")) {
+            trigger(&win, "editLock");
+            QVERIFY(e->IsEditLocked());
+            if (change == "lock and unlock") {
+                trigger(&win, "editLock");
+                QVERIFY(!e->IsEditLocked());
+            }
+        } else if (change == "language") {
+            auto* button = win.statusBar()->findChild<QToolButton*>(QStringLiteral("langButton"));
+            QVERIFY(button && button->menu());
+            for (QAction* action : button->menu()->actions()) {
+                if (action->text() == QLatin1String("INI"))
+                    action->trigger();
+            }
+            QCOMPARE(e->GetLanguage(), QStringLiteral("INI"));
+        } else if (change == "options") {
+            Prompt::setDialogResponder([](QDialog*) { return int(QDialog::Accepted); });
+            trigger(&win, "optionAct");
+            Prompt::setDialogResponder(nullptr);
+        }
+        QCOMPARE(marks(s->color_findcolor1), returns);
+        QCOMPARE(marks(s->color_findcolor2), ints);
     }
 
     // ---- Tabs ----

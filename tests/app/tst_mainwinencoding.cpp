@@ -2,6 +2,7 @@
 // its own tab, after a question when it is modified, with the cursor back
 // in place) and saving it as UTF-8.
 
+#include "app/warningbar.h"
 #include "common/mainwinfixture.h"
 #include "core/settings/loadsettings.h"
 #include "core/settings/settings.h"
@@ -11,6 +12,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QTextCodec>
 #include <QTextDocument>
 
 class TestMainWinEncoding : public QObject
@@ -163,6 +165,53 @@ private slots:
         QCOMPARE(win.GetTabCount(), 1);
         QCOMPARE(win.GetTabPage(0), back);
         QCOMPARE(documentText(back), QString("changed on disk\n"));
+    }
+
+    // The load warning and the save's question follow the last reading: a
+    // Shift-JIS file read in EUC-JP has bytes that do not decode, read in
+    // Shift-JIS again it has none.
+    void readingAgainReplacesTheLoadWarning_data()
+    {
+        QTest::addColumn<QStringList>("readings");
+        QTest::addColumn<bool>("told");  // the bar tells undecoded bytes, and a save asks
+        QTest::newRow("Shift-JIS after EUC-JP") << QStringList{"reloadEUCJP", "reloadShiftJIS"} << false;
+        QTest::newRow("EUC-JP after the detected Shift-JIS") << QStringList{"reloadEUCJP"} << true;
+        QTest::newRow("EUC-JP again after Shift-JIS")
+            << QStringList{"reloadEUCJP", "reloadShiftJIS", "reloadEUCJP"} << true;
+    }
+
+    void readingAgainReplacesTheLoadWarning()
+    {
+        QFETCH(QStringList, readings);
+        QFETCH(bool, told);
+        const QByteArray bytes = QTextCodec::codecForName("Shift-JIS")->fromUnicode(
+            QStringLiteral("日本語のテキストです。\r\nかな漢字まじり文\r\n"));
+        const QString path = files.make("reread.txt", bytes);
+        PromptRecorder prompts;
+        MainWin win;
+        TabPage* page = openAndWait(&win, path);
+        QVERIFY(page);
+        QCOMPARE(page->MainEditor()->GetEncoding().codeset, Codeset::ShiftJis);
+        for (const QString& id : readings) {
+            trigger(&win, id);
+            QVERIFY(waitLoaded(&win));
+        }
+        const auto warned = [&win] {
+            for (const WarningBar* bar : win.GetTabWidget()->findChildren<WarningBar*>()) {
+                if (!bar->IsClosing() && bar->Text().contains(QStringLiteral("読めないバイト")))
+                    return true;
+            }
+            return false;
+        };
+        QTRY_COMPARE(warned(), told);
+
+        QVERIFY(prompts.messages.isEmpty());
+        prompts.answers << QMessageBox::No;
+        QCOMPARE(win.SaveFile(), !told);
+        QCOMPARE(prompts.messages.size(), told ? 1 : 0);
+        if (told)
+            QVERIFY(prompts.messages[0].text.contains(QStringLiteral("U+FFFD")));
+        QCOMPARE(readFile(path), bytes);
     }
 
     // An unnamed document takes the codes and reads nothing.
