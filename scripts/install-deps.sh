@@ -4,7 +4,7 @@
 set -e
 
 PACKAGES="g++ cmake make qtbase5-dev qtbase5-dev-tools qtscript5-dev qttools5-dev-tools \
-libqt5svg5-dev zlib1g-dev fonts-ipafont-gothic xvfb xauth poppler-utils"
+libqt5svg5-dev zlib1g-dev libpcre2-dev fonts-ipafont-gothic xvfb xauth poppler-utils"
 # What the programs use when it is there and do without otherwise: Qt's
 # own texts in Japanese, and the settings' default editor font, whose
 # full-width glyphs are exactly two half-width cells.

@@ -5,6 +5,8 @@
 #include <QVector>
 #include <QStringList>
 
+#include <optional>
+
 namespace {
 
 const QChar LineFeed(QLatin1Char('\n'));
@@ -64,6 +66,9 @@ struct Escape {
         Character,    // a character or a class of them ("\x41", "\d", "\p{L}", "\.")
         Assertion,    // "\b", "\B", "\A", "\z", "\Z"
         Reference,    // a backreference ("\1", "\g{-1}", "\k<name>")
+        // Digits that are a backreference or an octal character by the
+        // number of groups before them, which the reader could not count.
+        ReferenceOrOctal,
         Quote,        // "\Q"
         QuoteEnd,     // "\E" outside quoted text: nothing
         SearchStart,  // "\G", where the search began
@@ -83,7 +88,35 @@ int closedBy(const QString& pattern, int from, QChar closer)
     return close < 0 ? pattern.size() - 1 : close;
 }
 
-Escape readEscape(const QString& pattern, int at)
+// A backslash and a number of two or more digits that does not begin with
+// 8 or 9 is a backreference where at least that many capture groups open
+// before it, else up to three octal digits; any other number is a
+// backreference. groupsBefore: the capture groups that open before the
+// escape, none where the reader could not count them. Sets the escape's
+// length and kind, and returns the octal character's code (-1 for none).
+long readNumbered(Escape& e, const QString& pattern, int at, std::optional<int> groupsBefore)
+{
+    const int digitsFrom = at + 1;
+    const int digits = digitsEnd(pattern, digitsFrom, 10, 8);
+    const long number = numberIn(pattern, digitsFrom, digits, 10);
+    e.length = digits - at;
+    e.what = Escape::Reference;
+    if (number >= 0 && (number < 10 || pattern.at(digitsFrom) >= QLatin1Char('8')))
+        return -1;
+    // A number too long for the reader to take is the engine's to read.
+    if (number < 0 || !groupsBefore) {
+        e.what = Escape::ReferenceOrOctal;
+        return -1;
+    }
+    if (number <= *groupsBefore)
+        return -1;
+    const int octal = digitsEnd(pattern, digitsFrom, 8, 3);
+    e.length = octal - at;
+    e.what = Escape::Character;
+    return numberIn(pattern, digitsFrom, octal, 8);
+}
+
+Escape readEscape(const QString& pattern, int at, std::optional<int> groupsBefore)
 {
     Escape e;
     const int n = pattern.size();
@@ -188,10 +221,7 @@ Escape readEscape(const QString& pattern, int at)
         break;
     default:
         if (letter >= QLatin1Char('1') && letter <= QLatin1Char('9')) {
-            // A backreference, or an octal character where there are not
-            // so many groups: either is read as a reference.
-            e.length = digitsEnd(pattern, at + 1, 10, 8) - at;
-            e.what = Escape::Reference;
+            value = readNumbered(e, pattern, at, groupsBefore);
         } else if (letter.isLetterOrNumber() && letter.unicode() < 0x80) {
             e.what = Escape::Other;
         }
@@ -224,15 +254,26 @@ int posixClassEnd(const QString& pattern, int i)
     return -1;
 }
 
-// An option setting opening at the "(" at i ("(?x)", "(?-x:", "(?^)"):
-// the index of its ")" or ":", and the extended mode after it; -1 when the
-// "(" opens anything else.
-struct OptionSetting {
-    int end = -1;
+// The options that the reading of an expression depends on, as they stand
+// at a place in it.
+struct Modes {
+    // "x": white space is ignored, "#" opens a comment.
     bool extended = false;
+    // "m": "^" is a line start; the whole text is compiled with it on.
+    bool multiline = true;
 };
 
-OptionSetting readOptionSetting(const QString& pattern, int i, bool extended)
+// An option setting opening at the "(" at i ("(?x)", "(?-x:", "(?^)"):
+// the index of its ")" or ":", and the modes after it; -1 when the "(" opens
+// anything else.
+struct OptionSetting {
+    int end = -1;
+    Modes modes;
+    // It sets "n" on or off, which decides whether a "(" captures.
+    bool capturing = false;
+};
+
+OptionSetting readOptionSetting(const QString& pattern, int i, Modes modes)
 {
     OptionSetting setting;
     if (pattern.midRef(i, 2) != QLatin1String("(?"))
@@ -241,18 +282,24 @@ OptionSetting readOptionSetting(const QString& pattern, int i, bool extended)
     int j = i + 2;
     for (; j < pattern.size(); ++j) {
         const QChar c = pattern.at(j);
-        if (c == QLatin1Char('-'))
+        if (c == QLatin1Char('-')) {
             on = false;
-        else if (c == QLatin1Char('^'))
-            extended = false;
-        else if (c == QLatin1Char('x'))
-            extended = on;
-        else if (!QStringLiteral("iJmnsU").contains(c))
+        } else if (c == QLatin1Char('^')) {
+            modes.extended = false;
+            modes.multiline = false;
+        } else if (c == QLatin1Char('x')) {
+            modes.extended = on;
+        } else if (c == QLatin1Char('m')) {
+            modes.multiline = on;
+        } else if (c == QLatin1Char('n')) {
+            setting.capturing = true;
+        } else if (!QStringLiteral("iJsU").contains(c)) {
             break;
+        }
     }
     if (j < pattern.size() && (pattern.at(j) == QLatin1Char(')') || pattern.at(j) == QLatin1Char(':'))) {
         setting.end = j;
-        setting.extended = extended;
+        setting.modes = modes;
     }
     return setting;
 }
@@ -312,6 +359,8 @@ struct Opening {
     // A verb or setting that ties the matches to the search as a whole
     // ("(*COMMIT)", "(*NOTEMPTY_ATSTART)").
     bool tiedToTheSearch = false;
+    // A branch reset ("(?|"), whose alternatives number their groups alike.
+    bool branchReset = false;
 };
 
 // The end of a callout's text ("(?C"...")"), its ")".
@@ -411,8 +460,10 @@ Opening readOpening(const QString& pattern, int i)
         if (fourth == QLatin1Char('?') || fourth == QLatin1Char('*'))
             return otherGroup(i + 1);
         return otherGroup(closedBy(pattern, i + 3, QLatin1Char(')')));
-    case '>':
     case '|':
+        o.branchReset = true;
+        return otherGroup(i + 2);
+    case '>':
     case '*':
         return otherGroup(i + 2);
     default:
@@ -481,9 +532,12 @@ ExpressionLineBreaks readLineBreaks(const QString& pattern)
     const int n = pattern.size();
     bool inClass = false;
     bool quoted = false;
-    bool extended = false;
-    // The extended mode outside each group that is open.
-    QVector<bool> outside;
+    Modes modes;
+    // The modes outside each group that is open.
+    QVector<Modes> outside;
+    // The capture groups opened so far, none once the reader cannot count
+    // them.
+    std::optional<int> groups = 0;
     // Each step reads from i on and leaves i at the last character it read;
     // the walk goes on after the furthest of that and the step's start, so
     // that no reading, whatever the expression holds, can take it back or
@@ -511,7 +565,7 @@ ExpressionLineBreaks readLineBreaks(const QString& pattern)
             continue;
         }
         if (c == QLatin1Char('\\')) {
-            const Escape e = readEscape(pattern, i);
+            const Escape e = readEscape(pattern, i, groups);
             if (e.what == Escape::Quote) {
                 quoted = true;
                 copy(i++, 2);
@@ -538,6 +592,10 @@ ExpressionLineBreaks readLineBreaks(const QString& pattern)
                     case Escape::Reference:
                         shapes([](ExpressionShape& shape) { shape.reference(); });
                         break;
+                    case Escape::ReferenceOrOctal:
+                        out.mayNameALineBreak = true;
+                        outsideCore();
+                        break;
                     case Escape::QuoteEnd:
                         break;
                     case Escape::SearchStart:
@@ -558,7 +616,7 @@ ExpressionLineBreaks readLineBreaks(const QString& pattern)
             if (inClass) {
                 inLines += QLatin1String("\\n");
                 acrossLines += QLatin1String("\\n");
-            } else if (extended) {
+            } else if (modes.extended) {
                 // White space, which the expression ignores.
                 inLines += LineFeed;
                 acrossLines += LineFeed;
@@ -600,7 +658,7 @@ ExpressionLineBreaks readLineBreaks(const QString& pattern)
             i = end - 1;
             continue;
         }
-        if (c == QLatin1Char('#') && extended) {
+        if (c == QLatin1Char('#') && modes.extended) {
             // A comment up to the line break, which is white space.
             int end = i;
             while (end < n && !isLineBreak(pattern.at(end)))
@@ -620,13 +678,15 @@ ExpressionLineBreaks readLineBreaks(const QString& pattern)
             out.looksAhead = out.looksAhead || isLookahead(pattern, i);
             // An option setting holds for the rest of its group, or of the
             // group it opens.
-            const OptionSetting setting = readOptionSetting(pattern, i, extended);
+            const OptionSetting setting = readOptionSetting(pattern, i, modes);
             if (setting.end >= 0) {
                 if (pattern.at(setting.end) == QLatin1Char(':')) {
-                    outside.append(extended);
+                    outside.append(modes);
                     shapes([](ExpressionShape& shape) { shape.open(ExpressionShape::Group::NonCapturing); });
                 }
-                extended = setting.extended;
+                modes = setting.modes;
+                if (setting.capturing)
+                    groups.reset();
                 copy(i, setting.end + 1 - i);
                 i = setting.end;
                 continue;
@@ -637,9 +697,13 @@ ExpressionLineBreaks readLineBreaks(const QString& pattern)
             if (!opening.core)
                 outsideCore();
             out.tiedToTheSearch = out.tiedToTheSearch || opening.tiedToTheSearch;
+            if (opening.branchReset)
+                groups.reset();
+            else if (groups && opening.what == Opening::Group && opening.kind == ExpressionShape::Group::Capturing)
+                ++*groups;
             switch (opening.what) {
             case Opening::Group:
-                outside.append(extended);
+                outside.append(modes);
                 shapes([&](ExpressionShape& shape) { shape.open(opening.kind); });
                 break;
             case Opening::Reference:
@@ -654,16 +718,17 @@ ExpressionLineBreaks readLineBreaks(const QString& pattern)
         }
         if (c == QLatin1Char(')')) {
             if (!outside.isEmpty())
-                extended = outside.takeLast();
+                modes = outside.takeLast();
             shapes([](ExpressionShape& shape) { shape.close(); });
             copy(i, 1);
             continue;
         }
         if (c == QLatin1Char('^')) {
-            // Not preceded by a character of a line: a line start, also
-            // after the line feed that ends the text.
+            // In multi-line mode, not preceded by a character of a line: a
+            // line start, also after the line feed that ends the text.
+            // Else the start of the text, as the engine takes it.
             inLines += c;
-            acrossLines += QLatin1String("(?<![^\\n])");
+            acrossLines += modes.multiline ? QLatin1String("(?<![^\\n])") : QLatin1String("^");
             assertion();
             continue;
         }
@@ -685,7 +750,7 @@ ExpressionLineBreaks readLineBreaks(const QString& pattern)
             shapes([](ExpressionShape& shape) { shape.alternative(); });
         else if (c == QLatin1Char('$'))
             assertion();
-        else if (!(extended && c.isSpace()))
+        else if (!(modes.extended && c.isSpace()))
             character();
         copy(i, 1);
     }

@@ -20,15 +20,22 @@ struct ExpressionLineBreaks {
     // where it is white space, nor a class of characters that holds one
     // ("\s", "[^a]").
     bool held = false;
+    // The reader cannot tell whether the expression names a line break: a
+    // backslash and digits, which the engine reads as a backreference or as
+    // an octal character by the number of capture groups before them, where
+    // the reader cannot count them (after a branch reset "(?|", or an "n"
+    // option setting).
+    bool mayNameALineBreak = false;
     // For single lines: each such line break is the line end, "(?:$)", which
     // takes a quantifier after it as the line break did ("\n+" is "(?:$)+");
     // inside a class a line break character is backslash-n, which no line
     // holds. The name of a backtracking verb ("(*MARK:...)") stands for
     // itself.
     QString inLines;
-    // For the whole text: U+2029 is a line feed, "^" also matches after a
-    // line feed that ends the text, as it does at the start of the empty
-    // last line of a document, and "\Z" matches at the text's end only.
+    // For the whole text: U+2029 is a line feed, "^" in multi-line mode (on
+    // unless "(?-m)" turns it off) also matches after a line feed that ends
+    // the text, as it does at the start of the empty last line of a
+    // document, and "\Z" matches at the text's end only.
     QString acrossLines;
     // The expression has a lookbehind, which may look at text before the
     // line before its match.
@@ -45,6 +52,12 @@ struct ExpressionLineBreaks {
     // engine's compiled matching gets right (ExpressionShape says which): it
     // is matched by the engine's interpreter.
     bool interpreted = false;
+
+    // The find and replace commands match the expression over the whole
+    // text, as the engine walks it: it names a line break or may name one,
+    // or it is tied to its search, which a search of each line on its own
+    // would start again at every line.
+    bool overTheWholeText() const { return held || mayNameALineBreak || tiedToTheSearch; }
 
     // A form of the expression (inLines or acrossLines, wrapped as the
     // caller needs) with what the engine must know before it: the

@@ -1,6 +1,7 @@
 #include "core/text/findpattern.h"
 
 #include "core/text/expressionlinebreaks.h"
+#include "core/text/expressionrefusal.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -78,15 +79,13 @@ QRegularExpression notEmptyAtStart(const QRegularExpression& expression)
 // The message of an invalid expression: the keyword's own fault where it
 // has one, as the user typed it; else the fault of the form it was matched
 // in (a line break read as a line end), without a place.
-QString invalidExpression(const QString& keyword, const QRegularExpression& matched)
+QString invalidExpression(const QString& keyword, const ExpressionRefusal& ofTheForm)
 {
-    const QRegularExpression typed(keyword);
-    if (!typed.isValid()) {
-        return QStringLiteral("正規表現が正しくありません（%1文字目: %2）")
-            .arg(typed.patternErrorOffset() + 1)
-            .arg(typed.errorString());
+    const ExpressionRefusal typed = refusalOf(QRegularExpression(keyword));
+    if (typed.refused) {
+        return QStringLiteral("正規表現が正しくありません（%1文字目: %2）").arg(typed.offset + 1).arg(typed.reason);
     }
-    return QStringLiteral("正規表現が正しくありません（%1）").arg(matched.errorString());
+    return QStringLiteral("正規表現が正しくありません（%1）").arg(ofTheForm.reason);
 }
 
 QString wordBounded(const QString& pattern, bool wholeWord)
@@ -120,12 +119,12 @@ FindPattern::FindPattern(const QString& keyword, const FindOptions& options)
         const ExpressionLineBreaks read = readLineBreaks(keyword);
         // Shown as matched: a line break as backslash-n where the whole
         // text is matched, else as the line end.
-        QString shown = read.held ? keyword : read.inLines;
+        QString shown = read.overTheWholeText() ? keyword : read.inLines;
         shown.replace(LineBreak, QLatin1String("\\n")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
         m_searched = options.wholeWord ? b + shown + b : shown;
         m_expression = QRegularExpression(
             read.started(wordBounded(read.inLines, options.wholeWord)), po);
-        if (read.held) {
+        if (read.overTheWholeText()) {
             m_acrossLines = QRegularExpression(
                 read.started(wordBounded(read.acrossLines, options.wholeWord)),
                 po | QRegularExpression::MultilineOption);
@@ -159,14 +158,14 @@ FindPattern::FindPattern(const QString& keyword, const FindOptions& options)
     // Valid only where every form is: a keyword that the find commands
     // match over the whole text is also matched in single lines (the
     // highlight, grep), which would find nothing without a word.
-    const QRegularExpression* refused = nullptr;
-    if (spansLines() && !m_acrossLines.isValid())
-        refused = &m_acrossLines;
-    else if (!m_expression.isValid())
-        refused = &m_expression;
-    m_valid = !refused;
-    if (refused)
-        m_invalidReason = invalidExpression(keyword, *refused);
+    ExpressionRefusal refusal;
+    if (spansLines())
+        refusal = refusalOf(m_acrossLines);
+    if (!refusal.refused)
+        refusal = refusalOf(m_expression);
+    m_valid = !refusal.refused;
+    if (refusal.refused)
+        m_invalidReason = invalidExpression(keyword, refusal);
 }
 
 FindMatch FindPattern::matchInLine(const QString& line, int from) const

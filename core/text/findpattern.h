@@ -56,17 +56,18 @@ public:
     // it needs (KeywordEscape). A line break (U+2029) in a plain keyword
     // matches the end of one line and the start of the next. In regular-
     // expression mode the keyword is wrapped in "\b" for whole words. An
-    // expression that names a line break (ExpressionLineBreaks says which
-    // do) is matched by the find and replace commands over the whole text,
-    // lines joined by line feeds, as a text holding them would be matched
-    // with "^" and "$" at every line's ends; in single lines each such line
-    // break stands for the line end, with its quantifier ("a\n+" matches
-    // as "a$", "a\n?" as "a").
+    // expression that names a line break, or is tied to its search
+    // (ExpressionLineBreaks says which), is matched by the find and replace
+    // commands over the whole text, lines joined by line feeds, as a text
+    // holding them would be matched with "^" and "$" at every line's ends;
+    // in single lines each such line break stands for the line end, with
+    // its quantifier ("a\n+" matches as "a$", "a\n?" as "a").
     FindPattern(const QString& keyword, const FindOptions& options);
 
     // An empty keyword or an invalid expression finds nothing. An
     // expression is invalid where the engine refuses it in any of the forms
-    // it is matched in (the whole text, single lines).
+    // it is matched in (the whole text, single lines), "\C" included
+    // (ExpressionRefusal).
     bool isValid() const { return m_valid; }
     // Why the expression is invalid, for the user: the engine's reason and
     // where in the keyword it found the fault. Empty for a valid pattern
@@ -78,8 +79,8 @@ public:
     const FindOptions& options() const { return m_options; }
 
     // A keyword that the find and replace commands match over the whole
-    // text: a plain keyword with a line break, or an expression that names
-    // one.
+    // text: a plain keyword with a line break, or an expression that
+    // ExpressionLineBreaks::overTheWholeText says so of.
     bool spansLines() const { return !m_acrossLines.pattern().isEmpty(); }
 
     // The first match in one line that begins at or after from; positions

@@ -6,7 +6,7 @@
 #include "common/editorfixture.h"
 #include "common/extractionview.h"
 #include "common/mainwinfixture.h"
-#include "search/pythonreplacetable.h"
+#include "search/enginereplacetable.h"
 #include "core/settings/keywordhistory.h"
 #include "search/lineinputwidget.h"
 
@@ -78,6 +78,12 @@ private slots:
         const QString started = "|ab\n" + QString("ab\n").repeated(100);
         QTest::newRow("the search's start, many lines")
             << started << "\\G(?:ab)?\\n" << "r" << "findnextAct" << started;
+        // As the engine reads them over the whole text.
+        QTest::newRow("octal line feed of two digits") << "|xa\nAy" << "a\\12A" << "r" << "findnextAct" << "x[a\nA]y";
+        QTest::newRow("the search's start, no line break") << "|b\na" << "\\Ga" << "r" << "findnextAct" << "|b\na";
+        QTest::newRow("line start with multi-line mode off")
+            << "|ab\n\nb" << "(?-m)^\\n" << "r" << "findnextAct" << "|ab\n\nb";
+        QTest::newRow("a code unit, refused") << "|😀a" << "\\C" << "r" << "findnextAct" << "|😀a";
     }
 
     void find()
@@ -221,13 +227,13 @@ private slots:
         QTest::addColumn<QString>("replacement");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("result");
-        for (const PythonReplaceRow& row : pythonReplaceRows())
+        for (const ReplaceRow& row : pythonReplaceRows() + engineReplaceRows())
             QTest::newRow(row.name) << row.expression << row.replacement << row.text << row.result;
     }
 
     // The replace-one key, pressed in the shown window until nothing more
-    // is found, leaves the text Python's re.sub gives; pressed again, it
-    // changes nothing.
+    // is found, leaves the text of the table (Python's re.sub, or the
+    // engine's own walk); pressed again, it changes nothing.
     void altRPressedUntilNothingIsFoundGivesPythonsText()
     {
         QFETCH(QString, expression);
@@ -312,6 +318,16 @@ private slots:
         const QString started = QString("ab\n").repeated(2000);
         QTest::newRow("the search's start, many lines")
             << "|" + started << "\\G\\n" << true << "#" << started << "見つかりませんでした";
+        // As the engine reads them over the whole text.
+        QTest::newRow("octal line feed of two digits")
+            << "|xa\nAy" << "a\\12A" << true << "@" << "x@y" << "1個置換しました";
+        QTest::newRow("the search's start, no line break")
+            << "|b\na" << "\\Ga" << true << "@" << "b\na" << "見つかりませんでした";
+        QTest::newRow("line start with multi-line mode off")
+            << "|ab\n\nb" << "(?-m)^\\n" << true << "@" << "ab\n\nb" << "見つかりませんでした";
+        QTest::newRow("a code unit, refused")
+            << "|😀a" << "\\C" << true << "@" << "😀a"
+            << "正規表現が正しくありません（3文字目: using \\C is disabled by the application）";
     }
 
     void replaceAll()

@@ -30,6 +30,8 @@ inline QVector<Row> rows()
         {"group name not closed", "x(?<n",
             "正規表現が正しくありません（6文字目: syntax error in subpattern name (missing terminator?)）"},
         {"condition not closed", "(?(1", "正規表現が正しくありません（5文字目: missing closing parenthesis for condition）"},
+        // One code unit of the engine's text, which splits a character.
+        {"a code unit", "a\\Cb", "正規表現が正しくありません（4文字目: using \\C is disabled by the application）"},
         {"refused in single lines", "(?<=(?:\\n|,))x",
             "正規表現が正しくありません（lookbehind assertion is not fixed length）"},
     };

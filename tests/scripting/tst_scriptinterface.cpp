@@ -193,6 +193,9 @@ private slots:
         QTest::newRow("whole word expression") << "-abcd abc" << "a\\w+" << false << true << true << "1:abcd";
         QTest::newRow("alternatives") << "-bb aa" << "aa|bb" << false << false << true << "1:bb";
         QTest::newRow("no match") << "-abc" << "xyz" << true << false << false << "";
+        // As the engine reads them over the whole text.
+        QTest::newRow("octal line feed of two digits") << "xa\nAy" << "a\\12A" << false << false << true << "1:a\nA";
+        QTest::newRow("the search's start, no line break") << "b\na" << "\\Ga" << false << false << true << "";
     }
 
     void findAgreesWithTheFindCommand()

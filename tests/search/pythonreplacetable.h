@@ -13,7 +13,7 @@
 #include <QString>
 #include <QVector>
 
-struct PythonReplaceRow {
+struct ReplaceRow {
     const char* name;
     QString expression;
     QString replacement;
@@ -24,7 +24,7 @@ struct PythonReplaceRow {
     QString last;
 };
 
-inline QVector<PythonReplaceRow> pythonReplaceRows()
+inline QVector<ReplaceRow> pythonReplaceRows()
 {
     const QString paragraph(QChar(QChar::ParagraphSeparator));
     // The lines of the single-line tests of the find core.

@@ -10,7 +10,7 @@
 #include "search/currentsearch.h"
 #include "search/findbarhost.h"
 #include "search/lineinputwidget.h"
-#include "search/pythonreplacetable.h"
+#include "search/enginereplacetable.h"
 #include "search/replaceengine.h"
 
 #include <QCoreApplication>
@@ -372,7 +372,7 @@ private slots:
         QTest::addColumn<QString>("keyword");
         QTest::addColumn<QString>("replacement");
         QTest::addColumn<QString>("text");
-        for (const PythonReplaceRow& row : pythonReplaceRows())
+        for (const ReplaceRow& row : pythonReplaceRows() + engineReplaceRows())
             QTest::newRow(row.name) << true << row.expression << row.replacement << row.text;
         QTest::newRow("run of line breaks to one") << true << "\\n+" << "\\n" << "a\n\n\nb\n\nc\n";
         QTest::newRow("pairs of line breaks to one") << true << "\\n\\n" << "\\n" << "a\n\n\n\nb\n\n\nc\n";

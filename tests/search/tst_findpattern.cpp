@@ -8,7 +8,7 @@
 #include "core/text/searchgaveup.h"
 #include "search/grep/grepmatcher.h"
 #include "search/keywordescape.h"
-#include "search/pythonreplacetable.h"
+#include "search/enginereplacetable.h"
 #include "search/replaceengine.h"
 #include "tools/linetools.h"
 #include "tools/regexpreplace.h"
@@ -37,6 +37,50 @@ void holdAsTheEditor(QTextDocument& doc, const QString& text)
     doc.setPlainText(text);
 }
 
+// The columns of a table of replaces, a row each.
+void addReplaceTable(const QVector<ReplaceRow>& rows)
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    for (const ReplaceRow& row : rows) {
+        QTest::newRow(row.name) << row.expression << row.replacement << row.text << row.count << row.result
+                                << row.first << row.last;
+    }
+}
+
+// The matching engine's own walk over the matches of a whole text, by its
+// interpreter, in multi-line mode.
+struct EngineWalk {
+    int count = 0;
+    QString replaced;  // every match replaced by the replacement as given
+    QRegularExpressionMatch first;
+    QRegularExpressionMatch last;
+};
+
+EngineWalk enginesWalk(const QString& expression, const QString& text, const QString& replacement)
+{
+    EngineWalk walk;
+    int copied = 0;
+    QRegularExpressionMatchIterator all
+        = QRegularExpression("(*NO_JIT)" + expression, QRegularExpression::MultilineOption).globalMatch(text);
+    while (all.hasNext()) {
+        walk.last = all.next();
+        if (walk.count == 0)
+            walk.first = walk.last;
+        walk.replaced += text.midRef(copied, walk.last.capturedStart() - copied);
+        walk.replaced += replacement;
+        copied = walk.last.capturedEnd();
+        ++walk.count;
+    }
+    walk.replaced += text.midRef(copied);
+    return walk;
+}
+
 }  // namespace
 
 class TestFindPattern : public QObject
@@ -57,6 +101,8 @@ private slots:
     void acrossLines_data();
     void acrossLines();
     void regexpLineEnd();
+    void aCodeUnitIsRefusedWhereTheEngineReadsIt_data();
+    void aCodeUnitIsRefusedWhereTheEngineReadsIt();
     void invalidExpressionFindsNothing_data();
     void invalidExpressionFindsNothing();
     void anOpeningCutShortIsReadOnce_data();
@@ -81,6 +127,8 @@ private slots:
     void afterAnEmptyMatchLinesWalkAsTheWholeText();
     void lineBreaksAcrossLines_data();
     void lineBreaksAcrossLines();
+    void engineRowsAreTheEnginesWalk_data();
+    void engineRowsAreTheEnginesWalk();
     void findNextAcrossLinesTakesTheReplacesMatch_data();
     void findNextAcrossLinesTakesTheReplacesMatch();
     void lineBreakInAClassWhenReplacingAll_data();
@@ -296,6 +344,38 @@ void TestFindPattern::regexpLineEnd()
     QCOMPARE(literal.searchedText(), QString("a\\\\nb"));
 }
 
+void TestFindPattern::aCodeUnitIsRefusedWhereTheEngineReadsIt_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<bool>("regexp");
+    QTest::addColumn<bool>("wholeWord");
+    QTest::addColumn<QString>("said");  // empty for a valid keyword
+    const QString refused("正規表現が正しくありません（3文字目: using \\C is disabled by the application）");
+    QTest::newRow("alone") << "\\C" << true << false << refused;
+    QTest::newRow("before a line break") << "\\C\\n" << true << false << refused;
+    QTest::newRow("as a whole word") << "\\C" << true << true << refused;
+    QTest::newRow("in a plain keyword") << "\\C" << false << false << QString();
+    QTest::newRow("quoted") << "\\Q\\C\\E" << true << false << QString();
+    QTest::newRow("in a comment") << "(?#\\C)a" << true << false << QString();
+    QTest::newRow("in a comment of extended mode") << "(?x)a#\\C\nb" << true << false << QString();
+}
+
+// "\C" takes one code unit of the engine's text, half of a character beyond
+// the basic plane: the engine refuses it, with its reason, wherever it reads
+// it as that.
+void TestFindPattern::aCodeUnitIsRefusedWhereTheEngineReadsIt()
+{
+    QFETCH(QString, keyword);
+    QFETCH(bool, regexp);
+    QFETCH(bool, wholeWord);
+    QFETCH(QString, said);
+    const FindPattern pattern(keyword, FindOptions{false, wholeWord, regexp});
+    QCOMPARE(pattern.invalidReason(), said);
+    QCOMPARE(pattern.isValid(), said.isEmpty());
+    const QString text = QString::fromUtf8("😀ab\\C\n") + keyword;
+    QCOMPARE(pattern.scan(text).next(0).isValid(), said.isEmpty());
+}
+
 void TestFindPattern::invalidExpressionFindsNothing_data()
 {
     InvalidExpressions::addTable();
@@ -480,6 +560,19 @@ void TestFindPattern::lineEndsAsAnchors_data()
     QTest::newRow("octal line feed") << "a\\012" << "a(?:$)" << true;
     QTest::newRow("octal of another character") << "a\\0123" << "a(?:$)3" << true;
     QTest::newRow("octal of a character") << "\\011" << "\\011" << false;
+    // Two or more digits are a backreference where as many groups open
+    // before them, else up to three octal digits.
+    QTest::newRow("octal line feed of two digits") << "a\\12A" << "a(?:$)A" << true;
+    QTest::newRow("two octal digits and a digit") << "b\\129" << "b(?:$)9" << true;
+    QTest::newRow("two digits after as many groups")
+        << "(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)(k)(l)\\12" << "(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)(k)(l)\\12" << false;
+    QTest::newRow("two digits before their group")
+        << "(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)(k)\\12(l)" << "(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)(k)(?:$)(l)" << true;
+    QTest::newRow("two digits after named groups")
+        << "(?<a>a)(?'b'b)(?P<c>c)(d)(e)(f)(g)(h)(i)(j)(k)(l)\\12" << "(?<a>a)(?'b'b)(?P<c>c)(d)(e)(f)(g)(h)(i)(j)(k)(l)\\12"
+        << false;
+    QTest::newRow("two digits after groups that capture nothing")
+        << "(?:a)(?=b)(?#c)[(]\\Q(\\E(d)\\12" << "(?:a)(?=b)(?#c)[(]\\Q(\\E(d)(?:$)" << true;
     QTest::newRow("braced octal line feed") << "\\o{12}" << "(?:$)" << true;
     QTest::newRow("control line feed") << "\\cj" << "(?:$)" << true;
     QTest::newRow("control character") << "\\cK" << "\\cK" << false;
@@ -743,8 +836,9 @@ void TestFindPattern::replacesOfSpellingsOutsideTheCore()
 // After an empty match a walk takes a longer match at the same place, else
 // the first one after it, as the engine's own walk does: a verb that fails
 // the whole search ("(*COMMIT)") fails it at that place only. Single lines
-// (an expression without a line break) and the whole text (one with) walk
-// alike: find next after find next, the scan of a line and replace all.
+// (the scan of each line, for an expression without a line break) and the
+// whole text walk alike: find next after find next, the scan of a line and
+// replace all.
 void TestFindPattern::afterAnEmptyMatchLinesWalkAsTheWholeText_data()
 {
     QTest::addColumn<QString>("expression");
@@ -779,7 +873,7 @@ void TestFindPattern::afterAnEmptyMatchLinesWalkAsTheWholeText()
         found << span(m);
     QCOMPARE(found, matches);
 
-    if (!pattern.spansLines()) {
+    if (!readLineBreaks(expression).held) {
         QStringList scanned;
         int lineStart = 0;
         for (const QString& line : text.split('\n')) {
@@ -798,20 +892,10 @@ void TestFindPattern::afterAnEmptyMatchLinesWalkAsTheWholeText()
     QCOMPARE(doc.toPlainText(), result);
 }
 
-// The rows of pythonReplaceRows.
+// The rows of pythonReplaceRows and engineReplaceRows.
 void TestFindPattern::lineBreaksAcrossLines_data()
 {
-    QTest::addColumn<QString>("expression");
-    QTest::addColumn<QString>("replacement");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("count");
-    QTest::addColumn<QString>("result");
-    QTest::addColumn<QString>("first");
-    QTest::addColumn<QString>("last");
-    for (const PythonReplaceRow& row : pythonReplaceRows()) {
-        QTest::newRow(row.name) << row.expression << row.replacement << row.text << row.count << row.result
-                                << row.first << row.last;
-    }
+    addReplaceTable(pythonReplaceRows() + engineReplaceRows());
 }
 
 void TestFindPattern::lineBreaksAcrossLines()
@@ -853,6 +937,32 @@ void TestFindPattern::lineBreaksAcrossLines()
     QTextDocument tool(text);
     QCOMPARE(RegexpReplace::Apply(&tool, expression, replacement, false).count, count);
     QCOMPARE(tool.toPlainText(), result);
+}
+
+void TestFindPattern::engineRowsAreTheEnginesWalk_data()
+{
+    addReplaceTable(engineReplaceRows());
+}
+
+// The rows that the engine computed hold what its walk over the whole text
+// gives (their replacements are plain text).
+void TestFindPattern::engineRowsAreTheEnginesWalk()
+{
+    QFETCH(QString, expression);
+    QFETCH(QString, replacement);
+    QFETCH(QString, text);
+    QFETCH(int, count);
+    QFETCH(QString, result);
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    const EngineWalk walk = enginesWalk(expression, text, replacement);
+    const auto span = [](const QRegularExpressionMatch& m) {
+        return m.hasMatch() ? QString("%1-%2").arg(m.capturedStart()).arg(m.capturedEnd()) : QString();
+    };
+    QCOMPARE(walk.count, count);
+    QCOMPARE(walk.replaced, result);
+    QCOMPARE(span(walk.first), first);
+    QCOMPARE(span(walk.last), last);
 }
 
 // Find next looks at the lines after its start only as far as its match
@@ -987,6 +1097,14 @@ void TestFindPattern::textsOfManyStretches_data()
         << QString("ab\n").repeated(50) + "c\n" + QString("ab\n").repeated(3000) << "\\G(?:ab)?\\n" << "#" << true;
     QTest::newRow("no empty match where the search starts")
         << QString(5000, 'a') + "c\n" + QString(10, 'a') << "(*NOTEMPTY_ATSTART)(?<=c)\\n??" << "#" << true;
+    // Tied to the search without a line break: a search of each line on its
+    // own would start again at every line.
+    QTest::newRow("the search's start, no line break")
+        << QString("ab\n").repeated(2000) << "\\Gab" << "#" << true;
+    QTest::newRow("a verb that fails the search, no line break")
+        << "ax\n" + QString("c\n").repeated(3000) << "a(*COMMIT)b|c" << "#" << false;
+    QTest::newRow("no empty match where the search starts, no line break")
+        << QString("a\n\nb\n").repeated(1500) + "b" << "(*NOTEMPTY_ATSTART)x*" << "-" << true;
 }
 
 // The whole text is searched stretch after stretch: replace-all, a
@@ -1000,41 +1118,25 @@ void TestFindPattern::textsOfManyStretches()
     QFETCH(QString, keyword);
     QFETCH(QString, replacement);
     QFETCH(bool, found);
-    QString expected;
-    int copied = 0;
-    int count = 0;
-    QRegularExpressionMatch first;
-    QRegularExpressionMatch last;
-    QRegularExpressionMatchIterator all
-        = QRegularExpression("(*NO_JIT)" + keyword, QRegularExpression::MultilineOption).globalMatch(text);
-    while (all.hasNext()) {
-        last = all.next();
-        if (count == 0)
-            first = last;
-        expected += text.midRef(copied, last.capturedStart() - copied);
-        expected += replacement;
-        copied = last.capturedEnd();
-        ++count;
-    }
-    expected += text.midRef(copied);
-    QCOMPARE(count > 0, found);
+    const EngineWalk walk = enginesWalk(keyword, text, replacement);
+    QCOMPARE(walk.count > 0, found);
 
     QTextDocument doc;
     holdAsTheEditor(doc, text);
     const FindPattern pattern(keyword, FindOptions{false, false, true});
     QVERIFY(pattern.spansLines());
     const FindMatch next = pattern.findForward(&doc, 0);
-    QCOMPARE(next.start, first.capturedStart());
-    QCOMPARE(next.end, first.capturedEnd());
+    QCOMPARE(next.start, walk.first.capturedStart());
+    QCOMPARE(next.end, walk.first.capturedEnd());
     const FindMatch previous = pattern.findBackward(&doc, doc.characterCount());
-    QCOMPARE(previous.start, last.capturedStart());
-    QCOMPARE(previous.end, last.capturedEnd());
+    QCOMPARE(previous.start, walk.last.capturedStart());
+    QCOMPARE(previous.end, walk.last.capturedEnd());
 
     ReplaceEngine::Request request;
     request.replacement = replacement;
     const auto r = ReplaceEngine::replaceAll(&doc, pattern, request);
-    QCOMPARE(r.count, count);
-    QVERIFY(FindPattern::documentText(&doc) == expected);
+    QCOMPARE(r.count, walk.count);
+    QVERIFY(FindPattern::documentText(&doc) == walk.replaced);
 }
 
 // Asked between stretches with no match, a stop ends the run and takes

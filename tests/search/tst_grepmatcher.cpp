@@ -126,6 +126,8 @@ void TestGrepMatcher::hits_data()
         << "12ah\n" << "(?>[0-9]+|[0-9a-f]+)h" << false << false << true << QStringList{"      1:    3:12ah"};
     QTest::newRow("invalid regexp finds nothing")
         << "a(b\n" << "a(" << false << false << true << QStringList{};
+    QTest::newRow("a code unit is refused, finds nothing")
+        << QString::fromUtf8("😀a\nb\n") << "\\C" << false << false << true << QStringList{};
     QTest::newRow("a line is listed once")
         << "x x x\n" << "x" << false << false << false << QStringList{"      1:    1:x x x"};
     QTest::newRow("keyword spanning lines is no hit")

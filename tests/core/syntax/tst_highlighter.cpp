@@ -469,6 +469,7 @@ private slots:
             << "C:\\d C:1" << "C:\\d" << "c" << QString() << "FFFF...V";
         QTest::newRow("regular expression keyword") << "a.b axb" << "a.b" << "rc" << QString() << "FFF.FFF";
         QTest::newRow("invalid expression matches nothing") << "f(x)" << "(" << "rc" << QString() << "....";
+        QTest::newRow("a code unit is refused, matches nothing") << "fx" << "\\C" << "rc" << QString() << "..";
         // After an empty match, the longer one at the same place.
         QTest::newRow("letters or nothing, lazy") << "xaa" << "a??" << "rc" << QString() << ".FF";
         QTest::newRow("nothing, or a letter") << "xa a" << "|a" << "rc" << QString() << ".F.F";
