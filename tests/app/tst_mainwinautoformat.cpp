@@ -1,11 +1,13 @@
 // Automatic reshaping ("自動テキスト整形モード") reshapes an edit made in a
 // view, at that view's cursor, and nothing else: filling a tab from its file,
 // a second view, a colour pass and an edit in the other view of a split tab
-// leave the text, the modified flag and the redo steps as they are.
+// leave the text, the modified flag and the redo steps as they are, and the
+// result of a reshaping command is not reshaped again.
 
 #include "common/mainwinfixture.h"
 #include "search/lineinputwidget.h"
 
+#include <QLineEdit>
 #include <QMenu>
 #include <QStatusBar>
 #include <QToolButton>
@@ -37,6 +39,25 @@ private:
         QTextCursor cursor = editor->textCursor();
         cursor.setPosition(position);
         editor->setTextCursor(cursor);
+    }
+
+    struct OpenedFile {
+        std::unique_ptr<MainWin> window;
+        TextEdit* editor = nullptr;  // null when the file did not open
+    };
+
+    // A shown window with the shipped keys, and a file of the text opened in
+    // it.
+    OpenedFile openInShownWindow(const QString& name, const QString& text)
+    {
+        OpenedFile opened;
+        const QString file = files.make(name, text.toUtf8());
+        opened.window = windowWithShippedKeys(appDir);
+        if (!opened.window || !showActive(opened.window.get()))
+            return opened;
+        if (TabPage* page = openAndWait(opened.window.get(), file))
+            opened.editor = page->MainEditor();
+        return opened;
     }
 
     static void chooseLanguage(MainWin* win, const QString& entry)
@@ -230,6 +251,43 @@ private slots:
         setAutoFormat(true);
         trigger(&win, "cvtupperAct");
         QCOMPARE(editor->toPlainText(), QStringLiteral("ABC") + kLongReshaped.mid(3) + QStringLiteral("\n\nsecond"));
+    }
+
+    // The reshaping commands give the text its shape themselves: the mode
+    // does not reshape their result again at the cursor.
+    void reshapingCommandsAreNotReshapedAgain_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<int>>("lengths");
+        QTest::newRow("fold at a column") << "byreturnAct" << QString(300, 'a') + "." << QList<int>{77, 77, 77, 72};
+        QTest::newRow("alignment of line ends")
+            << "alignAct" << "ab\n" + QString(25, 'c') + "\nde" << QList<int>{25, 25, 25};
+    }
+
+    void reshapingCommandsAreNotReshapedAgain()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, text);
+        QFETCH(QList<int>, lengths);
+        const OpenedFile opened = openInShownWindow(QStringLiteral("shaped.txt"), text);
+        QVERIFY(opened.editor);
+        TextEdit* editor = opened.editor;
+        // The paragraph indent of the first line, as shipped.
+        Settings::Instance()->chk_blocktop = true;
+        setAutoFormat(true);
+        QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
+        Prompt::setDialogResponder([](QDialog* dialog) {
+            if (auto* column = dialog->findChild<QLineEdit*>(QStringLiteral("lineEdit")))
+                column->setText(QStringLiteral("78"));
+            return int(QDialog::Accepted);
+        });
+        trigger(opened.window.get(), command);
+        QList<int> shown;
+        for (const QString& line : editor->toPlainText().split('\n'))
+            shown << line.size();
+        QCOMPARE(shown, lengths);
+        QCOMPARE(editor->toPlainText().remove('\n').remove(' '), text.remove('\n'));
     }
 
     // A save after the opening writes the file's own bytes.
