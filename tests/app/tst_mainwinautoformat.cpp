@@ -2,14 +2,20 @@
 // view, at that view's cursor, and nothing else: filling a tab from its file,
 // a second view, a colour pass and an edit in the other view of a split tab
 // leave the text, the modified flag and the redo steps as they are, and the
-// result of a reshaping command is not reshaped again.
+// result of a reshaping command is not reshaped again. What it reshapes is
+// coloured as its text is.
 
+#include "common/highlightreadback.h"
 #include "common/mainwinfixture.h"
+#include "core/syntax/highlighter.h"
 #include "search/lineinputwidget.h"
 
+#include <QClipboard>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QStatusBar>
+#include <QToolBar>
 #include <QToolButton>
 
 namespace {
@@ -83,9 +89,13 @@ private slots:
         QFile shipped(QStringLiteral(TAVRIN_SHIPPED_APPDIR "/list/INI.lst"));
         QVERIFY(shipped.open(QIODevice::ReadOnly));
         appDir.write(QStringLiteral("list/INI.lst"), shipped.readAll());
+        // And the C one, for a text with comments.
+        QFile c(QStringLiteral(TAVRIN_SHIPPED_APPDIR "/list/CPP.lst"));
+        QVERIFY(c.open(QIODevice::ReadOnly));
+        appDir.write(QStringLiteral("list/CPP.lst"), c.readAll());
         Settings* s = Settings::Instance();
-        s->langlistNames = QStringList{QStringLiteral("INI")};
-        s->langlistValues = QStringList{QStringLiteral("ini")};
+        s->langlistNames = QStringList{QStringLiteral("INI"), QStringLiteral("CPP")};
+        s->langlistValues = QStringList{QStringLiteral("ini"), QStringLiteral("c")};
     }
 
     void init()
@@ -288,6 +298,70 @@ private slots:
             shown << line.size();
         QCOMPARE(shown, lengths);
         QCOMPARE(editor->toPlainText().remove('\n').remove(' '), text.remove('\n'));
+    }
+
+    // Each command that changes text under the mode leaves the reshaped
+    // lines coloured as a colour pass over the whole text colours them, and
+    // the status bar where the cursor stands.
+    void reshapedLinesAreColouredAndTheStatusBarFollows_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("replace all") << "replaceAllAct";
+        QTest::newRow("replace one") << "replaceOneAct";
+        QTest::newRow("regular-expression replace") << "regexpselectAct";
+        QTest::newRow("conversion") << "cvtupperAct";
+        QTest::newRow("paste") << "pasteAct";
+    }
+
+    void reshapedLinesAreColouredAndTheStatusBarFollows()
+    {
+        QFETCH(QString, command);
+        const QString text = QStringLiteral(
+            "/* a comment line that is much longer than twenty columns to check colour pass */\n"
+            "int main(void) { return 0; } /* trailing comment that is long */\n");
+        const OpenedFile opened = openInShownWindow(QStringLiteral("colours.c"), text);
+        QVERIFY(opened.editor);
+        MainWin& win = *opened.window;
+        TextEdit* editor = opened.editor;
+        QCOMPARE(editor->GetLanguage(), QStringLiteral("CPP"));
+        editor->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
+        win.findChild<QToolBar*>(QStringLiteral("replaceBar"))->show();
+        win.EnableActions(true);
+        win.GetKeywordWidget(3)->setText(QStringLiteral("comment"));
+        win.GetKeywordWidget(4)->setText(QStringLiteral("COMMENT"));
+        Prompt::setDialogResponder([](QDialog* dialog) {
+            dialog->findChild<QComboBox*>(QStringLiteral("cb_name"))->setEditText(QStringLiteral("upper"));
+            dialog->findChild<QLineEdit*>(QStringLiteral("le_before"))->setText(QStringLiteral("comment"));
+            dialog->findChild<QLineEdit*>(QStringLiteral("le_after"))->setText(QStringLiteral("COMMENT"));
+            return int(QDialog::Accepted);
+        });
+        QApplication::clipboard()->setText(QStringLiteral("COMMENT "));
+        if (command == "replaceOneAct") {
+            // The first press selects the target.
+            trigger(&win, command);
+        } else if (command == "cvtupperAct") {
+            QTextCursor word = editor->textCursor();
+            word.setPosition(5);
+            word.setPosition(12, QTextCursor::KeepAnchor);
+            editor->setTextCursor(word);
+        }
+        // The paragraph indent of the first line, as shipped.
+        Settings::Instance()->chk_blocktop = true;
+        setAutoFormat(true);
+        trigger(&win, command);
+
+        QVERIFY2(editor->toPlainText().contains(QStringLiteral("COMMENT")), qPrintable(editor->toPlainText()));
+        QVERIFY2(editor->blockCount() > 4, qPrintable(editor->toPlainText()));
+        const HighlightSettings colours = HighlightSettings::Current();
+        const QStringList shown = HighlightReadBack::kinds(*editor->document(), colours);
+        editor->GetHighlighter()->RehighlightAll();
+        QCOMPARE(shown, HighlightReadBack::kinds(*editor->document(), colours));
+        const LineColumn place = editor->GetLineColumn();
+        const QStringList labels = statusTexts(&win);
+        QVERIFY2(labels.contains(QStringLiteral("行：%1").arg(place.line))
+                && labels.contains(QStringLiteral("桁：%1").arg(place.column)),
+            qPrintable(QStringLiteral("%1:%2 ").arg(place.line).arg(place.column) + labels.join('|')));
     }
 
     // A save after the opening writes the file's own bytes.
