@@ -124,6 +124,8 @@ private slots:
         QTest::addColumn<bool>("modified");
         QTest::addColumn<bool>("redo");
         QTest::newRow("opening a file") << "open" << kText << false << false;
+        QTest::newRow("typing at the end of the long line of a file opened")
+            << "open and type" << kLongReshaped + QStringLiteral("x\n\nsecond") << true << false;
         QTest::newRow("reloading the file") << "reload" << kText << false << false;
         QTest::newRow("reading it again in another code") << "reread" << kText << false << false;
         QTest::newRow("opening a second view") << "split" << kText << false << true;
@@ -145,7 +147,8 @@ private slots:
         QVERIFY(window);
         MainWin& win = *window;
         QVERIFY(showActive(&win));
-        if (path == "open")
+        const bool opening = path.startsWith(QStringLiteral("open"));
+        if (opening)
             setAutoFormat(true);
         TabPage* page = openAndWait(&win, file);
         QVERIFY(page);
@@ -154,7 +157,7 @@ private slots:
         if (path == "type in the other view")
             trigger(&win, "duplicateAct");
         TextEdit* second = page->SplitOrMainEditor();
-        if (path != "open") {
+        if (!opening) {
             // A redo step to keep.
             moveTo(editor, kText.size());
             QTest::keyClicks(editor, "x");
@@ -167,7 +170,10 @@ private slots:
             setAutoFormat(true);
         }
 
-        if (path == "reload") {
+        if (path == "open and type") {
+            QTest::keyClick(editor, Qt::Key_End);
+            QTest::keyClicks(editor, "x");
+        } else if (path == "reload") {
             win.ReloadFileInTab(win.IndexOfPage(page), OpenRequest{file, std::nullopt, 1, 1, false, true, QString()});
             QVERIFY(waitLoaded(&win));
         } else if (path == "reread") {
@@ -235,10 +241,26 @@ private slots:
         QCOMPARE(typed->textCursor().position(), kLongReshaped.size() + 1);
     }
 
-    // A command of the window acts on the view with the keyboard focus, the
-    // second view of a split tab here, and reshapes at its cursor.
+    // A command of the window acts on the view with the keyboard focus, and
+    // reshapes at its cursor: the second view of a split tab, also when it
+    // was clicked after typing in the main view; with the focus in none of
+    // them, the tab's main view. The conversion takes the selection abc of
+    // that view; the other view's cursor stands on the short last line.
+    void aCommandReshapesAtTheFocusedView_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QString>("expected");
+        const QString converted = QStringLiteral("ABC") + kLongReshaped.mid(3) + QStringLiteral("\n\nsecond");
+        QTest::newRow("the second view") << "second" << converted;
+        QTest::newRow("the second view clicked after typing in the main view")
+            << "typed in the main view, second clicked" << converted + "x";
+        QTest::newRow("none: the main view") << "keyword box" << converted;
+    }
+
     void aCommandReshapesAtTheFocusedView()
     {
+        QFETCH(QString, focus);
+        QFETCH(QString, expected);
         MainWin win;
         QVERIFY(showActive(&win));
         TextEdit* editor = tabWith(&win, kText);
@@ -246,21 +268,38 @@ private slots:
         TabPage* page = win.GetCurrentTabPage();
         TextEdit* second = page->SplitOrMainEditor();
         QVERIFY(second != editor);
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                if (!second->hasFocus())
-                    second->setFocus(Qt::OtherFocusReason);
-                return win.GetCurrentTextEdit() == second;
-            },
-            5000));
-        moveTo(editor, kText.size());
-        QTextCursor word = second->textCursor();
+        setAutoFormat(true);
+        TextEdit* converted = second;
+        TextEdit* other = editor;
+        if (focus == "second") {
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    if (!second->hasFocus())
+                        second->setFocus(Qt::OtherFocusReason);
+                    return win.GetCurrentTextEdit() == second;
+                },
+                5000));
+        } else if (focus == "typed in the main view, second clicked") {
+            moveTo(editor, kText.size());
+            QTest::keyClicks(editor, "x");
+            QTest::mouseClick(second->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+            QTRY_VERIFY(second->hasFocus());
+        } else {
+            converted = editor;
+            other = second;
+            LineInputWidget* keyword = win.GetKeywordWidget(1);
+            QTest::mouseClick(keyword->lineEditWidget(), Qt::LeftButton);
+            QTRY_VERIFY(keyword->lineHasFocus());
+            QVERIFY(!editor->hasFocus() && !second->hasFocus());
+        }
+        moveTo(other, other->document()->characterCount() - 1);
+        QTextCursor word = converted->textCursor();
         word.setPosition(0);
         word.setPosition(3, QTextCursor::KeepAnchor);
-        second->setTextCursor(word);
-        setAutoFormat(true);
+        converted->setTextCursor(word);
+        QCOMPARE(win.GetCurrentTextEdit(), converted);
         trigger(&win, "cvtupperAct");
-        QCOMPARE(editor->toPlainText(), QStringLiteral("ABC") + kLongReshaped.mid(3) + QStringLiteral("\n\nsecond"));
+        QCOMPARE(editor->toPlainText(), expected);
     }
 
     // The reshaping commands give the text its shape themselves: the mode
