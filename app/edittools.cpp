@@ -278,6 +278,8 @@ void EditTools::RegexpReplace(const QString& pattern, const QString& replacement
     const ::RegexpReplace::Result result = ::RegexpReplace::Apply(editor->document(), pattern, replacement,
         ignoreCase, [this](int done, int total) { m_window->SetProgressCount(done, total); });
     editor->setUpdatesEnabled(true);
+    // The edits moved the cursor while the view held its reports back.
+    editor->SlotCursorPositionChanged();
     m_window->EndProcess();
     if (result.lineTooLong) {
         editor->TellLineTooLong();

@@ -43,11 +43,12 @@ FindMatch matchAtSelection(const FindPattern& pattern, const QTextCursor& cursor
 // The view while a replace-all runs: not painted, and without the keyboard
 // focus, whose blinking cursor would lay out the changed line each time the
 // run lets events in (a line of megabytes takes most of a second). Both come
-// back with Release, or at the end of the command.
+// back with Release, or at the end of the command; so does the report of
+// where its cursor stands, which a view not painted holds back.
 class ViewAtRest
 {
 public:
-    explicit ViewAtRest(QWidget* view) : m_view(view)
+    explicit ViewAtRest(TextEdit* view) : m_view(view)
     {
         if (!m_view)
             return;
@@ -65,13 +66,14 @@ public:
         if (!m_view)
             return;
         m_view->setUpdatesEnabled(true);
+        m_view->SlotCursorPositionChanged();
         if (m_hadFocus)
             m_view->setFocus(Qt::OtherFocusReason);
         m_view = nullptr;
     }
 
 private:
-    QPointer<QWidget> m_view;
+    QPointer<TextEdit> m_view;
     bool m_hadFocus = false;
 };
 

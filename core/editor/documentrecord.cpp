@@ -88,6 +88,17 @@ DocumentRecord::Filling::~Filling()
         record->filling = wasFilling;
 }
 
+DocumentRecord::Reshape::Reshape(DocumentRecord* record) : record(record), wasReshaping(record->reshaping)
+{
+    record->reshaping = true;
+}
+
+DocumentRecord::Reshape::~Reshape()
+{
+    if (record)
+        record->reshaping = wasReshaping;
+}
+
 TextEdit* DocumentRecord::EditingView() const
 {
     const QList<TextEdit*> shown = Views();

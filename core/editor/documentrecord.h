@@ -83,6 +83,22 @@ public:
         bool wasFilling;
     };
 
+    // Reshaping: the text a reshaping command gives is in its shape, so the
+    // automatic reshaping leaves the command's edit alone.
+    bool Reshaping() const { return reshaping; }
+    class Reshape
+    {
+    public:
+        explicit Reshape(DocumentRecord* record);
+        ~Reshape();
+        Reshape(const Reshape&) = delete;
+        Reshape& operator=(const Reshape&) = delete;
+
+    private:
+        QPointer<DocumentRecord> record;
+        bool wasReshaping;
+    };
+
     // The view an edit is made in: the view handling the user's input (a
     // key, the input method, a paste) while it does, else the view with the
     // keyboard focus, else the first view, the tab's main editor: the
@@ -108,5 +124,6 @@ private:
     QList<QPointer<TextEdit>> views;
     quint64 edits = 0;
     bool filling = false;
+    bool reshaping = false;
     QPointer<TextEdit> inputView;
 };

@@ -692,11 +692,11 @@ void TextEdit::SlotTextChanged()
     // colour pass or a view attached (no character changed), of the fill
     // from the file; none of them is reshaped. Nor is a step of the history:
     // it brings back the text as recorded (the reshaping that followed an
-    // edit is a step of its own).
+    // edit is a step of its own), nor a reshaping command's result.
     DocumentRecord* shared = Record();
     const bool edited = shared->Edits() != seenEdits;
     if (edited && s->autoFormat && s->byretcolum > 0 && shared->EditingView() == this
-        && !LimitedHistory::taking(document())) {
+        && !LimitedHistory::taking(document()) && !shared->Reshaping()) {
         QTextCursor cursor = textCursor();
         const int start = LineStartPosition(&cursor);
         cursor.movePosition(QTextCursor::EndOfLine);

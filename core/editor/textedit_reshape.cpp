@@ -4,6 +4,7 @@
 
 #include "core/editor/textedit.h"
 
+#include "core/editor/documentrecord.h"
 #include "core/editor/reshaper.h"
 #include "core/settings/settings.h"
 #include "core/editor/colsmode.h"
@@ -80,6 +81,8 @@ void TextEdit::ByReturnAuto(int width, bool rules)
 void TextEdit::Reflow(int width, bool rules, int lastBlock, int firstBlock, bool autoFirst)
 {
     fillCharacter = fillFromSettings();
+    // The run's edit has its shape: the automatic reshaping leaves it.
+    const DocumentRecord::Reshape reshape(Record());
     QTextDocument* doc = document();
     firstBlock = qBound(0, firstBlock, doc->blockCount() - 1);
     lastBlock = qBound(firstBlock, lastBlock, doc->blockCount() - 1);
@@ -142,8 +145,10 @@ void TextEdit::AlignLineEnd()
         return;
     fillCharacter = fillFromSettings();
     SetColsMode(true);
-    if (colsMode)
+    if (colsMode) {
+        const DocumentRecord::Reshape reshape(Record());
         colsMode->AlignLineEnd();
+    }
     SetColsMode(false);
     emit cursorPositionChanged();
 }

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QFont>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QFileInfo>
 #include <QTextDocument>
@@ -125,6 +126,13 @@ void Highlighter::FollowSplitsAndJoins(int position, int removed, int added)
     const QTextBlock next = last.next();
     if (!next.isValid())
         return;
+    // The colouring reports a changed document when it ends, while the
+    // document is still reporting the edit: a view that edits on that report
+    // (automatic reshaping) would make an edit that no highlighter hears of
+    // (the document reports no change inside its report of another), and the
+    // new lines would keep the old lines' colours. The edit's own report
+    // follows.
+    const QSignalBlocker unreported(document());
     m_following = true;
     rehighlightBlock(next);
     m_following = false;

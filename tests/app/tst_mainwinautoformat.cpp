@@ -1,13 +1,21 @@
 // Automatic reshaping ("自動テキスト整形モード") reshapes an edit made in a
 // view, at that view's cursor, and nothing else: filling a tab from its file,
 // a second view, a colour pass and an edit in the other view of a split tab
-// leave the text, the modified flag and the redo steps as they are.
+// leave the text, the modified flag and the redo steps as they are, and the
+// result of a reshaping command is not reshaped again. What it reshapes is
+// coloured as its text is.
 
+#include "common/highlightreadback.h"
 #include "common/mainwinfixture.h"
+#include "core/syntax/highlighter.h"
 #include "search/lineinputwidget.h"
 
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QStatusBar>
+#include <QToolBar>
 #include <QToolButton>
 
 namespace {
@@ -39,6 +47,25 @@ private:
         editor->setTextCursor(cursor);
     }
 
+    struct OpenedFile {
+        std::unique_ptr<MainWin> window;
+        TextEdit* editor = nullptr;  // null when the file did not open
+    };
+
+    // A shown window with the shipped keys, and a file of the text opened in
+    // it.
+    OpenedFile openInShownWindow(const QString& name, const QString& text)
+    {
+        OpenedFile opened;
+        const QString file = files.make(name, text.toUtf8());
+        opened.window = windowWithShippedKeys(appDir);
+        if (!opened.window || !showActive(opened.window.get()))
+            return opened;
+        if (TabPage* page = openAndWait(opened.window.get(), file))
+            opened.editor = page->MainEditor();
+        return opened;
+    }
+
     static void chooseLanguage(MainWin* win, const QString& entry)
     {
         auto* button = win->statusBar()->findChild<QToolButton*>(QStringLiteral("langButton"));
@@ -62,9 +89,13 @@ private slots:
         QFile shipped(QStringLiteral(TAVRIN_SHIPPED_APPDIR "/list/INI.lst"));
         QVERIFY(shipped.open(QIODevice::ReadOnly));
         appDir.write(QStringLiteral("list/INI.lst"), shipped.readAll());
+        // And the C one, for a text with comments.
+        QFile c(QStringLiteral(TAVRIN_SHIPPED_APPDIR "/list/CPP.lst"));
+        QVERIFY(c.open(QIODevice::ReadOnly));
+        appDir.write(QStringLiteral("list/CPP.lst"), c.readAll());
         Settings* s = Settings::Instance();
-        s->langlistNames = QStringList{QStringLiteral("INI")};
-        s->langlistValues = QStringList{QStringLiteral("ini")};
+        s->langlistNames = QStringList{QStringLiteral("INI"), QStringLiteral("CPP")};
+        s->langlistValues = QStringList{QStringLiteral("ini"), QStringLiteral("c")};
     }
 
     void init()
@@ -93,6 +124,8 @@ private slots:
         QTest::addColumn<bool>("modified");
         QTest::addColumn<bool>("redo");
         QTest::newRow("opening a file") << "open" << kText << false << false;
+        QTest::newRow("typing at the end of the long line of a file opened")
+            << "open and type" << kLongReshaped + QStringLiteral("x\n\nsecond") << true << false;
         QTest::newRow("reloading the file") << "reload" << kText << false << false;
         QTest::newRow("reading it again in another code") << "reread" << kText << false << false;
         QTest::newRow("opening a second view") << "split" << kText << false << true;
@@ -114,7 +147,8 @@ private slots:
         QVERIFY(window);
         MainWin& win = *window;
         QVERIFY(showActive(&win));
-        if (path == "open")
+        const bool opening = path.startsWith(QStringLiteral("open"));
+        if (opening)
             setAutoFormat(true);
         TabPage* page = openAndWait(&win, file);
         QVERIFY(page);
@@ -123,7 +157,7 @@ private slots:
         if (path == "type in the other view")
             trigger(&win, "duplicateAct");
         TextEdit* second = page->SplitOrMainEditor();
-        if (path != "open") {
+        if (!opening) {
             // A redo step to keep.
             moveTo(editor, kText.size());
             QTest::keyClicks(editor, "x");
@@ -136,7 +170,10 @@ private slots:
             setAutoFormat(true);
         }
 
-        if (path == "reload") {
+        if (path == "open and type") {
+            QTest::keyClick(editor, Qt::Key_End);
+            QTest::keyClicks(editor, "x");
+        } else if (path == "reload") {
             win.ReloadFileInTab(win.IndexOfPage(page), OpenRequest{file, std::nullopt, 1, 1, false, true, QString()});
             QVERIFY(waitLoaded(&win));
         } else if (path == "reread") {
@@ -204,10 +241,26 @@ private slots:
         QCOMPARE(typed->textCursor().position(), kLongReshaped.size() + 1);
     }
 
-    // A command of the window acts on the view with the keyboard focus, the
-    // second view of a split tab here, and reshapes at its cursor.
+    // A command of the window acts on the view with the keyboard focus, and
+    // reshapes at its cursor: the second view of a split tab, also when it
+    // was clicked after typing in the main view; with the focus in none of
+    // them, the tab's main view. The conversion takes the selection abc of
+    // that view; the other view's cursor stands on the short last line.
+    void aCommandReshapesAtTheFocusedView_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QString>("expected");
+        const QString converted = QStringLiteral("ABC") + kLongReshaped.mid(3) + QStringLiteral("\n\nsecond");
+        QTest::newRow("the second view") << "second" << converted;
+        QTest::newRow("the second view clicked after typing in the main view")
+            << "typed in the main view, second clicked" << converted + "x";
+        QTest::newRow("none: the main view") << "keyword box" << converted;
+    }
+
     void aCommandReshapesAtTheFocusedView()
     {
+        QFETCH(QString, focus);
+        QFETCH(QString, expected);
         MainWin win;
         QVERIFY(showActive(&win));
         TextEdit* editor = tabWith(&win, kText);
@@ -215,21 +268,139 @@ private slots:
         TabPage* page = win.GetCurrentTabPage();
         TextEdit* second = page->SplitOrMainEditor();
         QVERIFY(second != editor);
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                if (!second->hasFocus())
-                    second->setFocus(Qt::OtherFocusReason);
-                return win.GetCurrentTextEdit() == second;
-            },
-            5000));
-        moveTo(editor, kText.size());
-        QTextCursor word = second->textCursor();
+        setAutoFormat(true);
+        TextEdit* converted = second;
+        TextEdit* other = editor;
+        if (focus == "second") {
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    if (!second->hasFocus())
+                        second->setFocus(Qt::OtherFocusReason);
+                    return win.GetCurrentTextEdit() == second;
+                },
+                5000));
+        } else if (focus == "typed in the main view, second clicked") {
+            moveTo(editor, kText.size());
+            QTest::keyClicks(editor, "x");
+            QTest::mouseClick(second->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+            QTRY_VERIFY(second->hasFocus());
+        } else {
+            converted = editor;
+            other = second;
+            LineInputWidget* keyword = win.GetKeywordWidget(1);
+            QTest::mouseClick(keyword->lineEditWidget(), Qt::LeftButton);
+            QTRY_VERIFY(keyword->lineHasFocus());
+            QVERIFY(!editor->hasFocus() && !second->hasFocus());
+        }
+        moveTo(other, other->document()->characterCount() - 1);
+        QTextCursor word = converted->textCursor();
         word.setPosition(0);
         word.setPosition(3, QTextCursor::KeepAnchor);
-        second->setTextCursor(word);
-        setAutoFormat(true);
+        converted->setTextCursor(word);
+        QCOMPARE(win.GetCurrentTextEdit(), converted);
         trigger(&win, "cvtupperAct");
-        QCOMPARE(editor->toPlainText(), QStringLiteral("ABC") + kLongReshaped.mid(3) + QStringLiteral("\n\nsecond"));
+        QCOMPARE(editor->toPlainText(), expected);
+    }
+
+    // The reshaping commands give the text its shape themselves: the mode
+    // does not reshape their result again at the cursor.
+    void reshapingCommandsAreNotReshapedAgain_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<int>>("lengths");
+        QTest::newRow("fold at a column") << "byreturnAct" << QString(300, 'a') + "." << QList<int>{77, 77, 77, 72};
+        QTest::newRow("alignment of line ends")
+            << "alignAct" << "ab\n" + QString(25, 'c') + "\nde" << QList<int>{25, 25, 25};
+    }
+
+    void reshapingCommandsAreNotReshapedAgain()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, text);
+        QFETCH(QList<int>, lengths);
+        const OpenedFile opened = openInShownWindow(QStringLiteral("shaped.txt"), text);
+        QVERIFY(opened.editor);
+        TextEdit* editor = opened.editor;
+        // The paragraph indent of the first line, as shipped.
+        Settings::Instance()->chk_blocktop = true;
+        setAutoFormat(true);
+        QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
+        Prompt::setDialogResponder([](QDialog* dialog) {
+            if (auto* column = dialog->findChild<QLineEdit*>(QStringLiteral("lineEdit")))
+                column->setText(QStringLiteral("78"));
+            return int(QDialog::Accepted);
+        });
+        trigger(opened.window.get(), command);
+        QList<int> shown;
+        for (const QString& line : editor->toPlainText().split('\n'))
+            shown << line.size();
+        QCOMPARE(shown, lengths);
+        QCOMPARE(editor->toPlainText().remove('\n').remove(' '), text.remove('\n'));
+    }
+
+    // Each command that changes text under the mode leaves the reshaped
+    // lines coloured as a colour pass over the whole text colours them, and
+    // the status bar where the cursor stands.
+    void reshapedLinesAreColouredAndTheStatusBarFollows_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("replace all") << "replaceAllAct";
+        QTest::newRow("replace one") << "replaceOneAct";
+        QTest::newRow("regular-expression replace") << "regexpselectAct";
+        QTest::newRow("conversion") << "cvtupperAct";
+        QTest::newRow("paste") << "pasteAct";
+    }
+
+    void reshapedLinesAreColouredAndTheStatusBarFollows()
+    {
+        QFETCH(QString, command);
+        const QString text = QStringLiteral(
+            "/* a comment line that is much longer than twenty columns to check colour pass */\n"
+            "int main(void) { return 0; } /* trailing comment that is long */\n");
+        const OpenedFile opened = openInShownWindow(QStringLiteral("colours.c"), text);
+        QVERIFY(opened.editor);
+        MainWin& win = *opened.window;
+        TextEdit* editor = opened.editor;
+        QCOMPARE(editor->GetLanguage(), QStringLiteral("CPP"));
+        editor->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
+        win.findChild<QToolBar*>(QStringLiteral("replaceBar"))->show();
+        win.EnableActions(true);
+        win.GetKeywordWidget(3)->setText(QStringLiteral("comment"));
+        win.GetKeywordWidget(4)->setText(QStringLiteral("COMMENT"));
+        Prompt::setDialogResponder([](QDialog* dialog) {
+            dialog->findChild<QComboBox*>(QStringLiteral("cb_name"))->setEditText(QStringLiteral("upper"));
+            dialog->findChild<QLineEdit*>(QStringLiteral("le_before"))->setText(QStringLiteral("comment"));
+            dialog->findChild<QLineEdit*>(QStringLiteral("le_after"))->setText(QStringLiteral("COMMENT"));
+            return int(QDialog::Accepted);
+        });
+        QApplication::clipboard()->setText(QStringLiteral("COMMENT "));
+        if (command == "replaceOneAct") {
+            // The first press selects the target.
+            trigger(&win, command);
+        } else if (command == "cvtupperAct") {
+            QTextCursor word = editor->textCursor();
+            word.setPosition(5);
+            word.setPosition(12, QTextCursor::KeepAnchor);
+            editor->setTextCursor(word);
+        }
+        // The paragraph indent of the first line, as shipped.
+        Settings::Instance()->chk_blocktop = true;
+        setAutoFormat(true);
+        trigger(&win, command);
+
+        QVERIFY2(editor->toPlainText().contains(QStringLiteral("COMMENT")), qPrintable(editor->toPlainText()));
+        QVERIFY2(editor->blockCount() > 4, qPrintable(editor->toPlainText()));
+        const HighlightSettings colours = HighlightSettings::Current();
+        const QStringList shown = HighlightReadBack::kinds(*editor->document(), colours);
+        editor->GetHighlighter()->RehighlightAll();
+        QCOMPARE(shown, HighlightReadBack::kinds(*editor->document(), colours));
+        const LineColumn place = editor->GetLineColumn();
+        const QStringList labels = statusTexts(&win);
+        QVERIFY2(labels.contains(QStringLiteral("行：%1").arg(place.line))
+                && labels.contains(QStringLiteral("桁：%1").arg(place.column)),
+            qPrintable(QStringLiteral("%1:%2 ").arg(place.line).arg(place.column) + labels.join('|')));
     }
 
     // A save after the opening writes the file's own bytes.

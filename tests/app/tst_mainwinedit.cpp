@@ -545,14 +545,6 @@ private slots:
         QVERIFY(!e->IsBoxselMode());
     }
 
-    static QStringList statusTexts(MainWin* win)
-    {
-        QStringList texts;
-        for (const QLabel* label : win->statusBar()->findChildren<QLabel*>())
-            texts << label->text();
-        return texts;
-    }
-
     // The cursor labels describe the current tab's editor as soon as it is
     // current, not the editor that last moved its cursor.
     void cursorLabelsFollowTheTab()

@@ -510,6 +510,26 @@ private slots:
         QCOMPARE(editor->toPlainText(), QString("x<b>y\n<i>"));
     }
 
+    // The replacements before the cursor move it along: the status bar says
+    // where it stands then.
+    void regexpReplaceMovesTheStatusBar()
+    {
+        MainWin win;
+        TextEdit* editor = tabWith(&win, "ab\naa|");
+        win.EnableActions(true);
+        Prompt::setDialogResponder([](QDialog* dialog) {
+            dialog->findChild<QComboBox*>("cb_name")->setEditText("double");
+            dialog->findChild<QLineEdit*>("le_before")->setText("a");
+            dialog->findChild<QLineEdit*>("le_after")->setText("aa");
+            return int(QDialog::Accepted);
+        });
+        trigger(&win, "regexpselectAct");
+        QFile::remove(appDir.path() + "pattern.ini");
+        QCOMPARE(markedText(editor), QString("aab\naaaa|"));
+        const QStringList labels = statusTexts(&win);
+        QVERIFY2(labels.contains("行：2") && labels.contains("桁：5"), qPrintable(labels.join('|')));
+    }
+
     // The presets file as a FIFO: the dialog opens without presets and
     // does not wait for a writer.
     void regexpReplaceWithAFifoPresetsFile()

@@ -15,8 +15,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -132,6 +134,16 @@ inline std::unique_ptr<MainWin> windowWithShippedKeys(const TestAppDir& appDir)
     auto win = std::make_unique<MainWin>();
     QFile::remove(keys);
     return win;
+}
+
+// The texts of the status bar's labels: the cursor's line and column among
+// them.
+inline QStringList statusTexts(MainWin* win)
+{
+    QStringList texts;
+    for (const QLabel* label : win->statusBar()->findChildren<QLabel*>())
+        texts << label->text();
+    return texts;
 }
 
 // Shows the window and waits until it is active, so that keys reach its

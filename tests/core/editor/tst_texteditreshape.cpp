@@ -286,6 +286,8 @@ private slots:
         QTest::newRow("the lock on and off") << "lock" << text;
         QTest::newRow("a second view attached") << "view" << text;
         QTest::newRow("the document filled from its file") << "fill" << "x" + text;
+        QTest::newRow("a character typed after the fill from the file")
+            << "fill and type" << "xabcdefghijklmnopqr\nstuvwxyzabcd\nshort";
         QTest::newRow("a character typed") << "type" << "xabcdefghijklmnopqr\nstuvwxyzabcd\nshort";
         QTest::newRow("a conversion of the same length") << "convert" << "ABCdefghijklmnopqrs\ntuvwxyzabcd\nshort";
         QTest::newRow("Backspace joining two lines") << "join" << "abcdefghijklmnopqrs\ntuvwxyzabcdshort";
@@ -332,6 +334,9 @@ private slots:
             other->ShareDocument(e->document());
         } else if (change == "fill") {
             e->FillText("xabcdefghijklmnopqrstuvwxyzabcd\nshort");
+        } else if (change == "fill and type") {
+            e->FillText("abcdefghijklmnopqrstuvwxyzabcd\nshort");
+            QTest::keyClicks(e.get(), "x");
         } else if (change == "type") {
             QTest::keyClicks(e.get(), "x");
         } else if (change == "convert") {
@@ -340,7 +345,7 @@ private slots:
             QTest::keyClick(e.get(), Qt::Key_Backspace);
         }
         QCOMPARE(e->toPlainText(), expected);
-        const bool edited = change == "type" || change == "convert" || change == "join";
+        const bool edited = change == "type" || change == "fill and type" || change == "convert" || change == "join";
         QCOMPARE(e->IsModified(), edited);
         QCOMPARE(e->document()->isRedoAvailable(), !edited && change != "fill");
     }

@@ -345,6 +345,43 @@ private slots:
         }
     }
 
+    // An edit made when the document reports a change (as automatic
+    // reshaping makes one) is coloured as well, after an edit over several
+    // lines too, whose colouring goes on to the lines after it.
+    void anEditOnTheReportOfAChangeIsColoured()
+    {
+        addLanguage(cLike, "c");
+        PlainDocument document("/* one comment */ x\nint y; /* two comment */\nint z;");
+        Highlighter highlighter(&document);
+        highlighter.SetLanguage("c", QString());
+        const QString reshaped = "  /* one\nCOMMENT */\nx\nint y; /*\ntwo COMMENT */";
+        bool answered = false;
+        connect(&document, &QTextDocument::contentsChanged, &document, [&] {
+            if (answered)
+                return;
+            answered = true;
+            QTextCursor paragraph(&document);
+            paragraph.setPosition(document.findBlockByNumber(1).position() + document.findBlockByNumber(1).length() - 1,
+                QTextCursor::KeepAnchor);
+            paragraph.insertText(reshaped);
+        });
+        QTextCursor edit(&document);
+        edit.beginEditBlock();
+        for (const int line : {1, 0}) {
+            const QTextBlock block = document.findBlockByNumber(line);
+            edit.setPosition(block.position() + block.text().indexOf("comment"));
+            edit.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor, 7);
+            edit.insertText("COMMENT");
+        }
+        edit.endEditBlock();
+        QCOMPARE(document.toPlainText(), reshaped + "\nint z;");
+
+        PlainDocument fresh(document.toPlainText());
+        Highlighter freshHighlighter(&fresh);
+        freshHighlighter.SetLanguage("c", QString());
+        QCOMPARE(kinds(document, testColors()), kinds(fresh, testColors()));
+    }
+
     void noSecondFullPassAfterTheEventLoop()
     {
         // A highlighter attached to a filled document highlights it once,
