@@ -77,26 +77,16 @@ void DocumentRecord::Watch(QTextDocument* document)
     });
 }
 
-DocumentRecord::Filling::Filling(DocumentRecord* record) : record(record), wasFilling(record->filling)
+DocumentRecord::FlagScope::FlagScope(DocumentRecord* record, bool DocumentRecord::*flag)
+    : record(record), flag(flag), was(record->*flag)
 {
-    record->filling = true;
+    record->*flag = true;
 }
 
-DocumentRecord::Filling::~Filling()
+DocumentRecord::FlagScope::~FlagScope()
 {
     if (record)
-        record->filling = wasFilling;
-}
-
-DocumentRecord::Reshape::Reshape(DocumentRecord* record) : record(record), wasReshaping(record->reshaping)
-{
-    record->reshaping = true;
-}
-
-DocumentRecord::Reshape::~Reshape()
-{
-    if (record)
-        record->reshaping = wasReshaping;
+        record->*flag = was;
 }
 
 TextEdit* DocumentRecord::EditingView() const

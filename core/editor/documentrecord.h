@@ -70,33 +70,35 @@ public:
     // attaches a view, which the document reports as a change too. Filling
     // the document from its file changes characters but is no edit.
     quint64 Edits() const { return edits; }
-    class Filling
+
+    // Sets one of the record's flags for its lifetime, then puts back what
+    // it was.
+    class FlagScope
     {
     public:
-        explicit Filling(DocumentRecord* record);
-        ~Filling();
-        Filling(const Filling&) = delete;
-        Filling& operator=(const Filling&) = delete;
+        FlagScope(DocumentRecord* record, bool DocumentRecord::*flag);
+        ~FlagScope();
+        FlagScope(const FlagScope&) = delete;
+        FlagScope& operator=(const FlagScope&) = delete;
 
     private:
         QPointer<DocumentRecord> record;
-        bool wasFilling;
+        bool DocumentRecord::*flag;
+        bool was;
+    };
+    class Filling : public FlagScope
+    {
+    public:
+        explicit Filling(DocumentRecord* record) : FlagScope(record, &DocumentRecord::filling) {}
     };
 
     // Reshaping: the text a reshaping command gives is in its shape, so the
     // automatic reshaping leaves the command's edit alone.
     bool Reshaping() const { return reshaping; }
-    class Reshape
+    class Reshape : public FlagScope
     {
     public:
-        explicit Reshape(DocumentRecord* record);
-        ~Reshape();
-        Reshape(const Reshape&) = delete;
-        Reshape& operator=(const Reshape&) = delete;
-
-    private:
-        QPointer<DocumentRecord> record;
-        bool wasReshaping;
+        explicit Reshape(DocumentRecord* record) : FlagScope(record, &DocumentRecord::reshaping) {}
     };
 
     // The view an edit is made in: the view handling the user's input (a
