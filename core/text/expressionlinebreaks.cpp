@@ -64,7 +64,8 @@ int digitsEnd(const QString& pattern, int from, int base, int max)
 struct Escape {
     enum What {
         Character,    // a character or a class of them ("\x41", "\d", "\p{L}", "\.")
-        Assertion,    // "\b", "\B", "\A", "\z", "\Z"
+        Assertion,    // "\b", "\B"
+        TextEnd,      // "\A", "\z", "\Z": the start or the end of the text
         Reference,    // a backreference ("\1", "\g{-1}", "\k<name>")
         // Digits that are a backreference or an octal character by the
         // number of groups before them, which the reader could not count.
@@ -190,8 +191,11 @@ Escape readEscape(const QString& pattern, int at, std::optional<int> groupsBefor
     case 'a': case 'e': case 'f': case 'r': case 't':
     case 'd': case 'D': case 'w': case 'W': case 's': case 'S': case 'h': case 'H': case 'v': case 'V':
         break;
-    case 'b': case 'B': case 'A': case 'z': case 'Z':
+    case 'b': case 'B':
         e.what = Escape::Assertion;
+        break;
+    case 'A': case 'z': case 'Z':
+        e.what = Escape::TextEnd;
         break;
     case 'Q':
         e.what = Escape::Quote;
@@ -518,6 +522,11 @@ ExpressionLineBreaks readLineBreaks(const QString& pattern)
     const auto character = [&] { shapes([](ExpressionShape& shape) { shape.character(); }); };
     const auto assertion = [&] { shapes([](ExpressionShape& shape) { shape.assertion(); }); };
     const auto outsideCore = [&] { shapes([](ExpressionShape& shape) { shape.outsideCore(); }); };
+    // A line of its own would take its ends for the text's.
+    const auto textEnd = [&] {
+        out.anchoredToTheText = true;
+        assertion();
+    };
     const auto copy = [&](int from, int length) {
         inLines += pattern.midRef(from, length);
         acrossLines += pattern.midRef(from, length);
@@ -578,7 +587,7 @@ ExpressionLineBreaks readLineBreaks(const QString& pattern)
                 // line feed that ends it, as the engine's own "\Z" is.
                 inLines += pattern.midRef(i, 2);
                 acrossLines += QLatin1String("\\z");
-                assertion();
+                textEnd();
             } else {
                 copy(i, e.length);
                 if (!inClass) {
@@ -588,6 +597,9 @@ ExpressionLineBreaks readLineBreaks(const QString& pattern)
                         break;
                     case Escape::Assertion:
                         assertion();
+                        break;
+                    case Escape::TextEnd:
+                        textEnd();
                         break;
                     case Escape::Reference:
                         shapes([](ExpressionShape& shape) { shape.reference(); });
@@ -729,7 +741,10 @@ ExpressionLineBreaks readLineBreaks(const QString& pattern)
             // Else the start of the text, as the engine takes it.
             inLines += c;
             acrossLines += modes.multiline ? QLatin1String("(?<![^\\n])") : QLatin1String("^");
-            assertion();
+            if (modes.multiline)
+                assertion();
+            else
+                textEnd();
             continue;
         }
         const bool quantifier = c == QLatin1Char('*') || c == QLatin1Char('+') || c == QLatin1Char('?');
@@ -748,8 +763,10 @@ ExpressionLineBreaks readLineBreaks(const QString& pattern)
         }
         if (c == QLatin1Char('|'))
             shapes([](ExpressionShape& shape) { shape.alternative(); });
-        else if (c == QLatin1Char('$'))
+        else if (c == QLatin1Char('$') && modes.multiline)
             assertion();
+        else if (c == QLatin1Char('$'))
+            textEnd();
         else if (!(modes.extended && c.isSpace()))
             character();
         copy(i, 1);

@@ -48,6 +48,10 @@ struct ExpressionLineBreaks {
     // began. A search of part of a text that finds nothing then proves
     // nothing of the text after it.
     bool tiedToTheSearch = false;
+    // The expression asserts the start or the end of the text ("\A", "\z",
+    // "\Z", "^" and "$" where multi-line mode is off), which a line matched
+    // on its own would take at its own ends.
+    bool anchoredToTheText = false;
     // One of the two forms is not made entirely of the core that the
     // engine's compiled matching gets right (ExpressionShape says which): it
     // is matched by the engine's interpreter.
@@ -55,9 +59,9 @@ struct ExpressionLineBreaks {
 
     // The find and replace commands match the expression over the whole
     // text, as the engine walks it: it names a line break or may name one,
-    // or it is tied to its search, which a search of each line on its own
-    // would start again at every line.
-    bool overTheWholeText() const { return held || mayNameALineBreak || tiedToTheSearch; }
+    // it is tied to its search, which a search of each line on its own
+    // would start again at every line, or it is anchored to the text.
+    bool overTheWholeText() const { return held || mayNameALineBreak || tiedToTheSearch || anchoredToTheText; }
 
     // A form of the expression (inLines or acrossLines, wrapped as the
     // caller needs) with what the engine must know before it: the

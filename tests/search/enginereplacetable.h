@@ -6,8 +6,8 @@
 // whole text in multi-line mode (pcre2test's global replace, and the first
 // and last of its global matches), and is checked against it again
 // (TestFindPattern::engineRowsAreTheEnginesWalk). An expression tied to its
-// search is matched over the whole text by the find and replace commands,
-// with or without a line break.
+// search, or anchored to the text's start or end, is matched over the whole
+// text by the find and replace commands, with or without a line break.
 
 #include "search/pythonreplacetable.h"
 
@@ -38,6 +38,15 @@ inline QVector<ReplaceRow> engineReplaceRows()
         {"line start after the options are reset", "(?^)^\\n", "@", "ab\n\nb", 0, "ab\n\nb", "", ""},
         {"line start with multi-line mode off, at the text's start", "(?-m)^a\\n", "@", "a\na\nb", 1, "@a\nb", "0-2",
             "0-2"},
+        // The text's own start and end, without a line break: a line on its
+        // own would take its ends for the text's.
+        {"the text's start, no line break", "\\Aa", "@", "a\na", 1, "@\na", "0-1", "0-1"},
+        {"the text's end, no line break", "b\\z", "@", "ab\nb", 1, "ab\n@", "3-4", "3-4"},
+        {"the text's end or a final line feed, no line break", "b\\Z", "@", "ab\nb", 1, "ab\n@", "3-4", "3-4"},
+        {"line start with multi-line mode off, no line break", "(?-m)^a", "@", "a\na", 1, "@\na", "0-1", "0-1"},
+        {"line end with multi-line mode off, no line break", "(?-m)a$", "@", "a\na", 1, "a\n@", "2-3", "2-3"},
+        {"line start with multi-line mode off in a group, no line break", "(?-m:^b)|c", "@", "b\nb\nc", 2,
+            "@\nb\n@", "0-1", "4-5"},
         {"line start with multi-line mode off and on again", "(?-m)(?m)^\\n", "@", "ab\n\nb", 1, "ab\n@b", "3-4",
             "3-4"},
     };

@@ -1105,6 +1105,12 @@ void TestFindPattern::textsOfManyStretches_data()
         << "ax\n" + QString("c\n").repeated(3000) << "a(*COMMIT)b|c" << "#" << false;
     QTest::newRow("no empty match where the search starts, no line break")
         << QString("a\n\nb\n").repeated(1500) + "b" << "(*NOTEMPTY_ATSTART)x*" << "-" << true;
+    // Anchored to the text's ends without a line break: a stretch's ends
+    // are none of the text's.
+    QTest::newRow("the text's start, many stretches") << QString("ab\n").repeated(6000) << "\\Aa" << "#" << true;
+    QTest::newRow("the text's end, many stretches") << QString("ab\n").repeated(6000) + "ab" << "b\\z" << "#" << true;
+    QTest::newRow("line end with multi-line mode off, many stretches")
+        << QString("ab\n").repeated(6000) + "ab" << "(?-m)b$" << "#" << true;
 }
 
 // The whole text is searched stretch after stretch: replace-all, a
