@@ -277,9 +277,7 @@ void EditTools::RegexpReplace(const QString& pattern, const QString& replacement
     editor->setUpdatesEnabled(false);
     const ::RegexpReplace::Result result = ::RegexpReplace::Apply(editor->document(), pattern, replacement,
         ignoreCase, [this](int done, int total) { m_window->SetProgressCount(done, total); });
-    editor->setUpdatesEnabled(true);
-    // The edits moved the cursor while the view held its reports back.
-    editor->SlotCursorPositionChanged();
+    editor->ResumeUpdates();
     m_window->EndProcess();
     if (result.lineTooLong) {
         editor->TellLineTooLong();

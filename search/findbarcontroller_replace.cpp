@@ -65,8 +65,7 @@ public:
     {
         if (!m_view)
             return;
-        m_view->setUpdatesEnabled(true);
-        m_view->SlotCursorPositionChanged();
+        m_view->ResumeUpdates();
         if (m_hadFocus)
             m_view->setFocus(Qt::OtherFocusReason);
         m_view = nullptr;

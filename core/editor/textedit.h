@@ -296,6 +296,9 @@ public:
     void BoxKeyPress(QKeyEvent* event);
     void BoxCopyCut(bool cut);
     void BoxPaste();
+    // Paints the view again after an edit made with updates off, and reports
+    // where the cursor stands then: the reports are held back meanwhile.
+    void ResumeUpdates();
 
 public slots:
     // ---- Cursor, scrolling and the small view ----

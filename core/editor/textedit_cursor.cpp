@@ -231,6 +231,12 @@ int TextEdit::FindSioriSlot(int line) const
 
 // ---- Cursor moves ----
 
+void TextEdit::ResumeUpdates()
+{
+    setUpdatesEnabled(true);
+    SlotCursorPositionChanged();
+}
+
 void TextEdit::SlotCursorPositionChanged()
 {
     getwordCount = 0;

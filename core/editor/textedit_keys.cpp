@@ -285,7 +285,8 @@ bool TextEdit::ControlKeyPress(QKeyEvent* event)
         cursor.setPosition(position, QTextCursor::KeepAnchor);
     }
     setTextCursor(cursor);
-    setUpdatesEnabled(true);
+    // The character under the cursor is another one now.
+    ResumeUpdates();
     if (!fits)
         TellLineTooLong();
     return true;

@@ -300,6 +300,30 @@ private slots:
         QCOMPARE(e.window.messages.last(), QString("選択範囲=   5 文字|0"));
     }
 
+    // A deletion after the cursor leaves it where it stands, but another
+    // character under it: the status bar tells that one.
+    void deletionAfterTheCursorReportsTheCharacterUnderIt_data()
+    {
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("the word after the cursor") << int(Qt::ControlModifier) << "ab| ef\ngh";
+        QTest::newRow("the rest of the line") << int(Qt::ControlModifier | Qt::ShiftModifier) << "ab|\ngh";
+    }
+
+    void deletionAfterTheCursorReportsTheCharacterUnderIt()
+    {
+        QFETCH(int, modifiers);
+        QFETCH(QString, after);
+        Editor e;
+        setMarkedText(e.get(), "ab|cd ef\ngh");
+        QSignalSpy info(e.get(), &TextEdit::CursorInfo);
+        QTest::keyClick(e.get(), Qt::Key_Delete, Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(markedText(e.get()), after);
+        QVERIFY(!info.isEmpty());
+        const QChar under = after.at(after.indexOf('|') + 1);
+        QCOMPARE(info.last().at(2).value<QChar>(), under == '\n' ? QChar() : under);
+    }
+
     void smallViewFollowsTheEditor()
     {
         Editor e;
