@@ -7,7 +7,7 @@
 
 #include <QCoreApplication>
 #include <QFont>
-#include <QSignalBlocker>
+#include <QMetaObject>
 #include <QTextBlock>
 #include <QFileInfo>
 #include <QTextDocument>
@@ -113,12 +113,11 @@ void Highlighter::Attach(QTextDocument* document)
 void Highlighter::FollowSplitsAndJoins(int position, int removed, int added)
 {
     // The base class has highlighted the edit; the next one has its own time.
-    if (!m_following)
-        m_passClock.invalidate();
+    m_passClock.invalidate();
     const int blockCount = document()->blockCount();
     const bool linesJoinedOrAdded = blockCount != m_blockCount;
     m_blockCount = blockCount;
-    if (!m_highlighting || m_following || (removed == 0 && added == 0))
+    if (!m_highlighting || (removed == 0 && added == 0))
         return;
     const QTextBlock last = document()->findBlock(position + added);
     if (!linesJoinedOrAdded && document()->findBlock(position) == last)
@@ -126,16 +125,18 @@ void Highlighter::FollowSplitsAndJoins(int position, int removed, int added)
     const QTextBlock next = last.next();
     if (!next.isValid())
         return;
-    // The colouring reports a changed document when it ends, while the
-    // document is still reporting the edit: a view that edits on that report
-    // (automatic reshaping) would make an edit that no highlighter hears of
-    // (the document reports no change inside its report of another), and the
-    // new lines would keep the old lines' colours. The edit's own report
-    // follows.
-    const QSignalBlocker unreported(document());
-    m_following = true;
-    rehighlightBlock(next);
-    m_following = false;
+    // The base class's own way on from a block, as it goes on after the
+    // edit's blocks: inside the document's report of the edit it reports
+    // nothing of its own. rehighlightBlock would end an edit block of its
+    // own there, whose end tells the edit's moved cursor, modified state
+    // and block count before the edit's report is over: a view that edits
+    // on that early report (automatic reshaping) makes an edit that no
+    // highlighter hears of, and the reports are spent before the window
+    // hears them.
+    const bool followed = QMetaObject::invokeMethod(this, "_q_reformatBlocks", Qt::DirectConnection,
+        Q_ARG(int, next.position()), Q_ARG(int, 0), Q_ARG(int, 0));
+    Q_ASSERT(followed);
+    Q_UNUSED(followed);
 }
 
 int Highlighter::BlockState(const QTextBlock& block)

@@ -158,10 +158,8 @@ private:
     quint64 m_passGeneration = 0;
     // The generation of the last full pass that ran to its end.
     quint64 m_doneGeneration = 0;
-    // Blocks of the document after the last edit, and whether a block is
-    // being highlighted again after a split or join.
+    // Blocks of the document after the last edit.
     int m_blockCount = 0;
-    bool m_following = false;
     // The time of the highlighting that runs now: started by its first
     // block, ended by a full pass, an edit or the event loop.
     QElapsedTimer m_passClock;
