@@ -3,6 +3,7 @@
 
 #include "search/findbarcontroller.h"
 
+#include "core/editor/documentrecord.h"
 #include "core/editor/hiddenlines.h"
 #include "core/editor/textedit.h"
 #include "core/settings/historylimits.h"
@@ -246,9 +247,20 @@ void FindBarController::ReplaceOne()
         if (!held.run.text)
             held.run.text = FindPattern::documentText(document);
         const FindMatch after = MatchAfterTarget(document, job.pattern, held);
+        const DocumentRecord* record = DocumentRecord::Of(document);
+        const quint64 editsBefore = record->Edits();
         const int end = ReplaceEngine::replaceMatch(cur, job.pattern, target, job.replacement);
-        next = after.shiftedBy(end - target.end);
-        held.run.shift += end - target.end;
+        if (record->Edits() <= editsBefore + 1) {
+            next = after.shiftedBy(end - target.end);
+            held.run.shift += end - target.end;
+        } else {
+            // An edit followed the replacement on its report (automatic
+            // reshaping) and moved the text under the run's positions: the
+            // run begins again in the text as it is, after the replacement,
+            // which ends where the editor's cursor now stands.
+            held.run = ReplaceRun();
+            next = job.pattern.findAfter(document, target.shiftedBy(editor->textCursor().position() - target.end));
+        }
     } else {
         // Searched at the end of the document too, where an expression may
         // match as a replace of them all finds it.

@@ -403,6 +403,66 @@ private slots:
             qPrintable(QStringLiteral("%1:%2 ").arg(place.line).arg(place.column) + labels.join('|')));
     }
 
+    // Replace one reshaped after each replacement goes on in the text as the
+    // reshaping left it, and changes no character but blanks and line breaks
+    // on the way: pressed until nothing more is found, it replaces every
+    // keyword that the folds leave whole, and where the reshaping joins a
+    // paragraph's lines again and keeps words whole, it leaves the text of a
+    // replace of them all under the mode.
+    void replaceOneGoesOnInTheReshapedText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("regexp");
+        QTest::addColumn<bool>("joined");  // the paragraph's lines joined, words kept whole
+        const QString words = QStringLiteral("color").repeated(10).replace(QStringLiteral("rc"), QStringLiteral("r c"));
+        const QString two = words + QStringLiteral("\n\n") + QStringLiteral("abcdefghij\n").repeated(12).chopped(1);
+        for (const bool joined : {false, true}) {
+            const char* rules = joined ? ", lines joined" : ", folds only";
+            QTest::newRow(qPrintable(QStringLiteral("one paragraph") + rules)) << words << false << joined;
+            QTest::newRow(qPrintable(QStringLiteral("two paragraphs") + rules)) << two << false << joined;
+            QTest::newRow(qPrintable(QStringLiteral("an expression") + rules)) << two << true << joined;
+        }
+    }
+
+    void replaceOneGoesOnInTheReshapedText()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, regexp);
+        QFETCH(bool, joined);
+        Settings* s = Settings::Instance();
+        s->grp_linemerge = joined;
+        s->chk_alphabet = joined;
+        auto replaced = [&](const QString& name, bool all) {
+            const OpenedFile opened = openInShownWindow(name, text);
+            if (!opened.editor)
+                return QString();
+            MainWin& win = *opened.window;
+            trigger(&win, QStringLiteral("replacebarAct"));
+            win.SetKey3Case(false);
+            win.SetKey3Word(false);
+            win.SetKey3Regexp(regexp);
+            win.GetKeywordWidget(3)->setText(regexp ? QStringLiteral("colou?r") : QStringLiteral("color"));
+            win.GetKeywordWidget(4)->setText(QStringLiteral("colour"));
+            setAutoFormat(true);
+            opened.editor->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(opened.editor, Qt::Key_Home, Qt::ControlModifier);
+            if (all) {
+                trigger(&win, QStringLiteral("replaceAllAct"));
+            } else {
+                for (int presses = 0; presses < 40 && win.statusBar()->currentMessage() != "見つかりませんでした"; ++presses)
+                    QTest::keyClick(&win, Qt::Key_R, Qt::AltModifier);
+            }
+            setAutoFormat(false);
+            return opened.editor->toPlainText();
+        };
+        const QString one = replaced(QStringLiteral("one.txt"), false);
+        auto characters = [](QString t) { return t.remove(QRegularExpression(QStringLiteral("[ \n]"))); };
+        QVERIFY2(!one.contains(QStringLiteral("color")), qPrintable(one));
+        QCOMPARE(characters(one).replace(QStringLiteral("colour"), QStringLiteral("color")), characters(text));
+        if (joined)
+            QCOMPARE(one, replaced(QStringLiteral("all.txt"), true));
+    }
+
     // A save after the opening writes the file's own bytes.
     void openingAndSavingKeepsTheFile()
     {
