@@ -23,6 +23,51 @@ Difference Between(const QStringRef& before, const QString& after)
     return Difference{head, before.size() - tail, after.mid(head, after.size() - head - tail)};
 }
 
+namespace {
+
+bool isBlank(QChar c)
+{
+    return c.isSpace();
+}
+
+// Each change costs the document a few microseconds of its own: a change of
+// more runs (a whole file folded) is made as one edit, whose time does not
+// grow with them.
+const int MaxRuns = 1000;
+
+}  // namespace
+
+QVector<Difference> Differences(const QStringRef& before, const QString& after)
+{
+    QVector<Difference> runs;
+    int i = 0;
+    int j = 0;
+    for (;;) {
+        const int runStart = i;
+        const int newStart = j;
+        while (i < before.size() && isBlank(before.at(i)))
+            ++i;
+        while (j < after.size() && isBlank(after.at(j)))
+            ++j;
+        const QStringRef run = before.mid(runStart, i - runStart);
+        const QStringRef newRun = after.midRef(newStart, j - newStart);
+        if (run != newRun) {
+            if (runs.size() == MaxRuns)
+                break;
+            const Difference inRun = Between(run, newRun.toString());
+            runs.append({runStart + inRun.start, runStart + inRun.end, inRun.text});
+        }
+        if (i == before.size() && j == after.size())
+            return runs;
+        if (i == before.size() || j == after.size() || before.at(i) != after.at(j))
+            break;
+        ++i;
+        ++j;
+    }
+    // Other characters changed too, or too many runs.
+    return {Between(before, after)};
+}
+
 bool Replace(QTextDocument* document, int position, const QString& before, const QString& after)
 {
     if (before == after)

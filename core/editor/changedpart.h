@@ -5,6 +5,7 @@
 // highlighting and the undo step cover only the difference.
 
 #include <QString>
+#include <QVector>
 
 class QTextDocument;
 
@@ -20,6 +21,16 @@ struct Difference {
     QString text;
 };
 Difference Between(const QStringRef& before, const QString& after);
+
+// The changes of `before` into `after`, each with its place in `before`,
+// from the first to the last. When the two hold the same characters in the
+// same order but for blanks and line breaks (a reshaping, a conversion of
+// tabs and spaces), each is a run of blanks that differs, so that every
+// other character stays where the cursors on the document see it: a cursor
+// kept across the change keeps its place among the words. Otherwise, and
+// for a change of more than a thousand runs, the one Difference of Between;
+// none when the two are equal.
+QVector<Difference> Differences(const QStringRef& before, const QString& after);
 
 // Replaces `before`, which stands in the document at `position`, by
 // `after`, as one undo step that removes and inserts only the characters

@@ -221,18 +221,20 @@ bool TextEdit::ReplaceShownParts(const QVector<ShownPart>& parts, const QStringL
         if (!AcceptsInsert(edit, texts.at(i)))
             return false;
     }
-    // From the last part up: a part's new length leaves the ones before it
-    // where they were. Only what differs is replaced: the undo step stays
-    // small and the lines around keep their state.
+    // From the last change up: a change's new length leaves the ones before
+    // it where they were. Only what differs is replaced: the undo step stays
+    // small, the lines around keep their state and, where only blanks and
+    // line breaks change, every cursor keeps its place among the words.
     edit.beginEditBlock();
     for (int i = parts.size() - 1; i >= 0; --i) {
         const ShownPart& part = parts.at(i);
-        const ChangedPart::Difference change = ChangedPart::Between(QStringRef(&part.text), texts.at(i));
-        if (change.start == change.end && change.text.isEmpty())
-            continue;
-        edit.setPosition(part.from + change.start);
-        edit.setPosition(part.from + change.end, QTextCursor::KeepAnchor);
-        edit.insertText(change.text);
+        const QVector<ChangedPart::Difference> changes = ChangedPart::Differences(QStringRef(&part.text), texts.at(i));
+        for (int k = changes.size() - 1; k >= 0; --k) {
+            const ChangedPart::Difference& change = changes.at(k);
+            edit.setPosition(part.from + change.start);
+            edit.setPosition(part.from + change.end, QTextCursor::KeepAnchor);
+            edit.insertText(change.text);
+        }
     }
     edit.endEditBlock();
     return true;

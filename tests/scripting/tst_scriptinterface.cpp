@@ -223,6 +223,45 @@ private slots:
         QCOMPARE(command, found);
     }
 
+    // A script's replace (Find, then InsertText) under automatic reshaping
+    // goes on among the words where the reshaping left them: its cursor
+    // keeps its place while the paragraph around it is reshaped, so every
+    // keyword that the folds leave whole is replaced and no character but
+    // blanks and line breaks changes.
+    void aScriptsReplaceGoesOnAfterAutomaticReshaping_data()
+    {
+        QTest::addColumn<bool>("joined");  // the paragraph's lines joined, words kept whole
+        QTest::addColumn<bool>("shown");   // the editor's cursor follows the script's
+        QTest::newRow("lines joined, the editor's cursor at the start") << true << false;
+        QTest::newRow("lines joined, the editor's cursor following") << true << true;
+        QTest::newRow("folds only, the editor's cursor following") << false << true;
+    }
+
+    void aScriptsReplaceGoesOnAfterAutomaticReshaping()
+    {
+        QFETCH(bool, joined);
+        QFETCH(bool, shown);
+        const QString words = QStringLiteral("color").repeated(10).replace(QStringLiteral("rc"), QStringLiteral("r c"));
+        const QString text = words + "\n\n" + QStringLiteral("abcdefghij\n").repeated(12).chopped(1);
+        TextEdit* editor = openDocument(text);
+        QVERIFY(editor);
+        Settings* s = Settings::Instance();
+        plainReshaping(s);
+        s->grp_linemerge = joined;
+        s->chk_alphabet = joined;
+        s->byretcolum = 20;
+        s->autoFormat = true;
+        const Result result = run(QString("while (editor.Find('color', false, false, false)) {"
+                                             "  editor.InsertText('colour'); %1 }")
+                                         .arg(shown ? "editor.SetTextCursor();" : ""));
+        s->autoFormat = false;
+        QCOMPARE(result, Result::Completed);
+        const QString replaced = editor->toPlainText();
+        QVERIFY2(replaced != text && !replaced.contains(QStringLiteral("color")), qPrintable(replaced));
+        auto characters = [](QString t) { return t.remove(QRegularExpression(QStringLiteral("[ \n]"))); };
+        QCOMPARE(characters(replaced).replace(QStringLiteral("colour"), QStringLiteral("color")), characters(text));
+    }
+
     // A Find that the expression engine gives up on raises an error that
     // names the line, as the find command says it, finds nothing and
     // leaves the cursor and its selection where they were.

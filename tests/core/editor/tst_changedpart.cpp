@@ -59,6 +59,55 @@ private slots:
         QCOMPARE(doc.toPlainText(), document);
     }
 
+    // The differences applied from the last to the first give the new text,
+    // and a cursor kept across them (the | of before) stands where the | of
+    // after is: among the words, where only blanks and line breaks change.
+    void differencesKeepTheWords_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("changes");
+        QTest::newRow("a space folded") << "one two |three" << "one two\n|three" << 1;
+        QTest::newRow("two spaces folded around the cursor") << "aa bb |cc dd" << "aa\nbb |cc\ndd" << 2;
+        QTest::newRow("lines joined") << "aa\nbb |cc\ndd" << "aa bb |cc dd" << 2;
+        QTest::newRow("an indent put in") << "|one two\nthree" << "  |one two\n  three" << 2;
+        QTest::newRow("blanks at line ends dropped") << "aa  \nbb |cc  \ndd" << "aa\nbb |cc\ndd" << 2;
+        QTest::newRow("tabs for spaces") << "a\tb |c\td" << "a    b |c    d" << 2;
+        QTest::newRow("equal") << "ab |cd" << "ab |cd" << 0;
+        // Other characters changed: the one change between the common start
+        // and end, after which the cursor inside it stands.
+        QTest::newRow("a word changed") << "x ab|c d" << "x ABC| d" << 1;
+        // A whole file folded is one change, as many runs would take long.
+        QTest::newRow("more runs than are worth a change each")
+            << "|" + QString("a ").repeated(1200) << "|" + QString("a\n").repeated(1200) << 1;
+    }
+    void differencesKeepTheWords()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(int, changes);
+        const int cursorBefore = before.indexOf('|');
+        const int cursorAfter = after.indexOf('|');
+        before.remove('|');
+        after.remove('|');
+        QTextDocument doc;
+        doc.setPlainText(before);
+        QTextCursor kept(&doc);
+        kept.setPosition(cursorBefore);
+        const QVector<ChangedPart::Difference> differences = ChangedPart::Differences(QStringRef(&before), after);
+        QCOMPARE(differences.size(), changes);
+        QTextCursor edit(&doc);
+        edit.beginEditBlock();
+        for (int k = differences.size() - 1; k >= 0; --k) {
+            edit.setPosition(differences.at(k).start);
+            edit.setPosition(differences.at(k).end, QTextCursor::KeepAnchor);
+            edit.insertText(differences.at(k).text);
+        }
+        edit.endEditBlock();
+        QCOMPARE(doc.toPlainText(), after);
+        QCOMPARE(kept.position(), cursorAfter);
+    }
+
     void equalTextsChangeNothing()
     {
         QTextDocument doc;
