@@ -214,6 +214,43 @@ private slots:
         QCOMPARE(readFile(path), bytes);
     }
 
+    // Files opened together, both with bytes that do not decode: while the
+    // second is read again, the first is made current and tells its load
+    // warning. The end of that reading replaces only its own tab's warning:
+    // the first's stays. The second file is long enough (about 4 MB) that
+    // its reading is still running when the first tab has been shown.
+    void readingAgainLeavesTheLoadWarningOfAnotherTab()
+    {
+        const QByteArray undecoded("\xEF\xBB\xBF" "a\xFF\n", 6);
+        const QString first = files.make("warnedfirst.txt", undecoded);
+        const QString second =
+            files.make("warnedsecond.txt", undecoded + QByteArray("a longer line of text\n").repeated(200000));
+        MainWin win;
+        win.show();
+        win.OpenFileInNewTab(first, 1, 1, false);
+        win.OpenFileInNewTab(second, 1, 1, false);
+        QVERIFY(waitLoaded(&win));
+        QCOMPARE(win.GetTabCount(), 2);
+        TabPage* firstPage = win.GetTabPage(0);
+        QCOMPARE(firstPage->MainEditor()->GetFileName(), first);
+        const auto told = [&win](const QString& path) {
+            for (const WarningBar* bar : win.GetTabWidget()->findChildren<WarningBar*>()) {
+                if (!bar->IsClosing() && bar->Text().contains(QFileInfo(path).fileName())
+                    && bar->Text().contains(QStringLiteral("読めないバイト")))
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY(told(second));
+
+        trigger(&win, "reloadShiftJIS");
+        win.SetCurrentTabPage(firstPage);
+        QTRY_VERIFY(told(first));
+        QVERIFY2(!win.IsLoadFinished(), "the second file was read again before the first tab was shown");
+        QVERIFY(waitLoaded(&win));
+        QVERIFY(told(first));
+    }
+
     // An unnamed document takes the codes and reads nothing.
     void unnamedDocument()
     {

@@ -7,11 +7,11 @@
 // A file of mode 000 is unreadable to a user, not to root: run by root, the
 // command given such a file runs as the user "nobody".
 
+#include "bench/benchrun.h"
 #include "common/nobody.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -19,8 +19,6 @@
 
 namespace {
 
-const char* const Bench = TAVRIN_BIN_DIR "/tavrin-bench";
-const int RunTimeoutMs = 60000;
 // The exit code of a child of root that could not become nobody.
 const int NotNobody = 90;
 
@@ -151,19 +149,9 @@ private slots:
 
         // Only a user meets the mode of the unreadable file.
         BenchProcess bench(files.contains(Locked));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("TAVRIN_APPDIR", path("appdir"));
-        env.insert("HOME", path("home"));
-        env.insert("XDG_CONFIG_HOME", path("home/.config"));
-        env.insert("XDG_DATA_HOME", path("home/.local/share"));
-        env.insert("XDG_CACHE_HOME", path("home/.cache"));
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("LC_ALL", "C.UTF-8");
-        bench.setProcessEnvironment(env);
-        bench.setWorkingDirectory(m_dir.path());
-        bench.start(QString::fromUtf8(Bench), arguments);
-        QVERIFY2(bench.waitForStarted(RunTimeoutMs), qPrintable(bench.errorString()));
-        QVERIFY2(bench.waitForFinished(RunTimeoutMs), "tavrin-bench detect did not end");
+        startBench(&bench, m_dir.path(), arguments);
+        QVERIFY2(bench.waitForStarted(BenchTimeoutMs), qPrintable(bench.errorString()));
+        QVERIFY2(bench.waitForFinished(BenchTimeoutMs), "tavrin-bench detect did not end");
         const QString out = QString::fromUtf8(bench.readAllStandardOutput());
         const QString err = QString::fromUtf8(bench.readAllStandardError());
         if (::geteuid() == 0 && bench.exitCode() == NotNobody && out.isEmpty() && err.isEmpty())

@@ -24,6 +24,7 @@ private slots:
     void abortOrANewSearchEndsTheWaitForRoom_data();
     void abortOrANewSearchEndsTheWaitForRoom();
     void aReaderWithoutAWindowGetsEveryHitPastTheBound();
+    void aReaderWithoutAWindowIsToldOfAnAbort();
     void searchesTheEngineGaveUpAreListed();
 };
 
@@ -434,6 +435,34 @@ void TestSignalSpool::aReaderWithoutAWindowGetsEveryHitPastTheBound()
     QCOMPARE(files.size(), BoundedFiles);
     for (const QStringList& hits : files)
         QCOMPARE(hits.size(), BoundedLines);
+}
+
+// A search aborted while such a reader takes its lines says so. It is
+// aborted once more files are found than the bound and one batch hold, so
+// the reader has taken lines and most hits are still to hand over.
+void TestSignalSpool::aReaderWithoutAWindowIsToldOfAnAbort()
+{
+    TestTree tree;
+    writeManyHits(&tree);
+    GrepCache cache;
+    SpoolRun run(&cache);
+    QVERIFY(run.scan({tree.root()}));
+    run.spool->setPendingBound(16 * 1024);
+    const int abortAfterFiles = BoundedFiles / 4;
+    QTimer aborter;
+    connect(&aborter, &QTimer::timeout, [&] {
+        if (run.spool->foundFileCount() > abortAfterFiles) {
+            run.spool->abort();
+            aborter.stop();
+        }
+    });
+    aborter.start(0);
+    const SpoolSearchResult result = runSpoolSearch(run.spool, {{tree.root()}, QString(), "hit"});
+    QVERIFY2(!aborter.isActive(), "the search ended before the abort");
+    QVERIFY(result.aborted);
+    // The lines taken before the abort, and not all of them.
+    QVERIFY(!result.lines.isEmpty());
+    QVERIFY2(byFile(result.lines).size() < BoundedFiles, qPrintable(QString::number(byFile(result.lines).size())));
 }
 
 // The expression is too much for the engine in the second line of one
