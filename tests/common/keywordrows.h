@@ -59,6 +59,11 @@ inline void addTable()
     row("expression line start", "ab ab\nab", "^ab", "r", "FF...\nFF");
     row("expression line end", "ab ab\nab", "ab$", "r", "...FF\nFF");
     row("expression typed line end", "ab ab\nab x", "ab\\n", "r", "...FF\n....", "...FFF....");
+    // Digits after a backslash: a backreference where as many groups open
+    // before them, else up to three octal digits.
+    row("expression of three octal digits", "aS\nb", "a\\123", "rc", "FF\n.");
+    row("expression of twelve groups and a backreference after the option turned off", "abcdefghijkl\nabcdefghijkll",
+        "(?-n)(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)(k)(l)\\12", "rc", "............\nFFFFFFFFFFFFF");
     row("expression tab escape", "a\tb", "a\\tb", "r", "FFF");
     row("expression word class", "日本 x", "\\w+", "r", "FF.F");
 }

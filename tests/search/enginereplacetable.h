@@ -22,12 +22,17 @@ inline QVector<ReplaceRow> engineReplaceRows()
             "abcdefghijkll\nabcdefghijk\nl", 1, "@\nabcdefghijk\nl", "0-13", "0-13"},
         {"two digits before their group, an octal line feed", "(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)(k)\\12(l)", "@",
             "abcdefghijk\nl abcdefghijkk", 1, "@ abcdefghijkk", "0-13", "0-13"},
+        {"two digits after atomic groups, an octal line feed",
+            "(?>a)(?>b)(?>c)(?>d)(?>e)(?>f)(?>g)(?>h)(?>i)(?>j)(?>k)(l)\\12", "@", "abcdefghijkl\nx", 1, "@x", "0-13",
+            "0-13"},
         {"two octal digits and a digit", "b\\129", "@", "ab\n9", 1, "a@", "1-4", "1-4"},
         // Groups that the reader does not count: the whole text is walked.
         {"two digits after a branch reset", "(?|(a)|(b))(c)(d)(e)(f)(g)(h)(i)(j)(k)(l)\\12", "@", "acdefghijkl\nx", 1,
             "@x", "0-12", "0-12"},
         {"two digits after the option that leaves plain groups uncaptured", "(?n)(a)(?<b>c)\\12", "@", "ac\nx", 1,
             "@x", "0-3", "0-3"},
+        {"two digits after as many plain groups that the option leaves uncaptured",
+            "(?n)(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)(k)(l)\\12", "@", "abcdefghijkl\nx", 1, "@x", "0-13", "0-13"},
         // Tied to the search, without a line break.
         {"the search's start, then a letter", "\\Ga", "@", "b\na", 0, "b\na", "", ""},
         {"the search's start, then word characters", "\\G\\w", "@", "ab\ncd", 2, "@@\ncd", "0-1", "1-2"},

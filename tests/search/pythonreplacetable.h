@@ -117,6 +117,7 @@ inline QVector<ReplaceRow> pythonReplaceRows()
         {"anything of a letter at the text's end", "x*", "-", "a", 2, "-a-", "0-0", "1-1"},
         {"line start before and after the last line break", "^", "X", "a\n", 2, "Xa\nX", "0-0", "2-2"},
         {"empty last line", "^$", "E", "a\n", 1, "a\nE", "2-2", "2-2"},
+        {"empty last line after a group with multi-line mode off", "(?-m:q)|^$", "E", "a\n", 1, "a\nE", "2-2", "2-2"},
         {"empty document, line break or nothing", "\\n|", "X", "", 1, "X", "0-0", "0-0"},
         {"empty document, nothing", "x*", "-", "", 1, "-", "0-0", "0-0"},
         {"anything of a letter around a character beyond the basic plane", "x*", "-", "𠮷", 2, "-𠮷-", "0-0", "2-2"},

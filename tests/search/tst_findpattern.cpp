@@ -564,6 +564,7 @@ void TestFindPattern::lineEndsAsAnchors_data()
     // before them, else up to three octal digits.
     QTest::newRow("octal line feed of two digits") << "a\\12A" << "a(?:$)A" << true;
     QTest::newRow("two octal digits and a digit") << "b\\129" << "b(?:$)9" << true;
+    QTest::newRow("three octal digits, a character") << "a\\123" << "a\\123" << false;
     QTest::newRow("two digits after as many groups")
         << "(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)(k)(l)\\12" << "(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)(k)(l)\\12" << false;
     QTest::newRow("two digits before their group")
@@ -573,6 +574,9 @@ void TestFindPattern::lineEndsAsAnchors_data()
         << false;
     QTest::newRow("two digits after groups that capture nothing")
         << "(?:a)(?=b)(?#c)[(]\\Q(\\E(d)\\12" << "(?:a)(?=b)(?#c)[(]\\Q(\\E(d)(?:$)" << true;
+    QTest::newRow("two digits after atomic groups, which capture nothing")
+        << "(?>a)(?>b)(?>c)(?>d)(?>e)(?>f)(?>g)(?>h)(?>i)(?>j)(?>k)(l)\\12"
+        << "(?>a)(?>b)(?>c)(?>d)(?>e)(?>f)(?>g)(?>h)(?>i)(?>j)(?>k)(l)(?:$)" << true;
     QTest::newRow("braced octal line feed") << "\\o{12}" << "(?:$)" << true;
     QTest::newRow("control line feed") << "\\cj" << "(?:$)" << true;
     QTest::newRow("control character") << "\\cK" << "\\cK" << false;

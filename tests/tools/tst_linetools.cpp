@@ -185,6 +185,12 @@ private slots:
         // A line break is the line end, with its quantifier.
         QTest::newRow("line breaks, one or more") << "xa\nab\nb\n\nza\n" << contain << "a\\n+" << "xa\nza\n";
         QTest::newRow("a line break or none") << "xa\nab\nb\n\nza\n" << notContain << "a\\n?" << "b\n\n";
+        // Digits are a backreference where as many groups open before them,
+        // else up to three octal digits.
+        QTest::newRow("three octal digits, a character") << "aS\nb\n" << contain << "a\\123" << "aS\n";
+        QTest::newRow("twelve groups and a backreference after the option turned off")
+            << "abcdefghijkl\nabcdefghijkll\n" << contain << "(?-n)(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)(k)(l)\\12"
+            << "abcdefghijkll\n";
         QTest::newRow("tabs allowed") << "a\tb\nc" << contain << "\\t" << "a\tb\n";
         // The result is one line break longer than its source.
         QTest::newRow("every line kept, the last without break") << "a\n\nb" << notContain << "x" << "a\n\nb\n";
